@@ -1,0 +1,86 @@
+// The window system's start-up and shutdown, in their fixed order.
+
+#include "ctrl/x11/startup/window_system.h"
+
+#include "ctrl/settings/gui_settings.h"
+#include "ctrl/settings/layout_zoom.h"
+#include "ctrl/settings/skin_change.h"
+#include "ctrl/state/other_windows.h"
+#include "ctrl/timer/timer.h"
+#include "ctrl/topwindow/top_window.h"
+#include "ctrl/x11/display/x11_display.h"
+#include "ctrl/x11/display/x11_errors.h"
+#include "ctrl/x11/events/x_events.h"
+#include "ctrl/x11/host/window_host.h"
+#include "draw/font/font_metrics.h"
+#include "foundation/ini.h"
+
+#include <clocale>
+
+namespace Qor {
+
+namespace {
+
+// The modifier combinations a hot key was grabbed with: Caps Lock, Num Lock and Mod3 must
+// not stop it, so each was grabbed with every combination of them.
+void ReleaseHotKeys()
+{
+    Vector<HotKey>& keys = GetHotKeys();
+    for(HotKey& h : keys) {
+        if(!h.action)
+            continue;
+        if(display) {
+            bool trap = BeginErrorTrap();
+            for(unsigned mask = 0; mask < 8; mask++) {
+                unsigned extra =
+                    ((mask & 1) ? LockMask : 0) | ((mask & 2) ? Mod2Mask : 0) | ((mask & 4) ? Mod3Mask : 0);
+                XUngrabKey(display, (int)h.keycode, h.modifiers | extra, root);
+            }
+            // Errors come back later: the trap must still be set when they arrive.
+            XSync(display, false);
+            EndErrorTrap(trap);
+        }
+        h = HotKey();
+    }
+}
+
+} // namespace
+
+void InitWindowSystem()
+{
+    XInitThreads();
+    InstallPanicBox();
+    SetupDisplay();
+    InitTimers();
+    unsigned char map[5];
+    HostState& host = GetHostState();
+    host.pointer_button_count = XGetPointerMapping(display, map, 5);
+    host.last_event_time = 0;
+    XSetErrorHandler(XErrorHandler);
+    if(IniText("X11_SYNCHRONIZE") == "1")
+        XSynchronize(display, true);
+    ReadSupportedHints();
+    SetStandardFont(Font(Font::SANSSERIF, 12));
+    ApplySkinChange();
+    SetLookStyleLevel(2);
+    SetUnusedGuiFlag(1);
+    SetPopupAnimation(IsCompositorRunning() ? 0 : 1);
+    SetPopupOpenFlag(1);
+    SetAccessKeysOnAltOnly(1);
+    SetAutoAccessKeysWhenNone(0);
+    std::setlocale(LC_ALL, "en_US.utf8");
+    // Without an input method windows get no input context and keys go through
+    // XLookupString.
+    OpenInputMethod();
+    EnsureLayoutZoom();
+}
+
+void ExitWindowSystem()
+{
+    CloseTopWindows();
+    CloseAllTopCtrls();
+    ReleaseHotKeys();
+    CloseInputMethod();
+}
+
+} // namespace Qor
