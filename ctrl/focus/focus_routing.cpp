@@ -21,8 +21,6 @@ Ctrl* RootOf(Ctrl* c) { return c ? c->GetRootCtrl() : nullptr; }
 
 bool MoveFocusHereImpl(Ctrl& c, bool activate)
 {
-    if(user_log_flag.Get())
-        LogUserAction("      SETFOCUS " + DescribeCtrl(&c));
     CtrlGlobalRefs& refs = GetCtrlGlobalRefs();
     refs.deferred_focus_target.Clear();
     if(refs.focus_ctrl.Get() == &c)
@@ -41,6 +39,9 @@ bool MoveFocusHereImpl(Ctrl& c, bool activate)
     win->ActivateWindowCall();
     if(!self)
         return false;
+    // Only a real move is logged: a busy loop sets the focus it already has many times a second.
+    if(user_log_flag.Get())
+        LogUserAction("      SETFOCUS " + DescribeCtrl(&c));
     refs.focus_ctrl = &c;
     refs.active_window = win;
     SendFocusLost(old, &c);

@@ -1,6 +1,11 @@
 // Focus moves and their notices in order, the window system's focus reports, deferred focus
 // after a destroyed focus control, key routing and the access-key underlines.
 #include "tests/ctrl/input/input_fixture.h"
+#include "tests/support/ini_home.h"
+
+#include "foundation/log.h"
+
+#include <functional>
 
 namespace {
 
@@ -54,6 +59,24 @@ TEST_F(FocusRoutingTest, MoveWithinAWindowSendsNoActivation)
     journal.clear();
     EXPECT_TRUE(a2.SetFocus());
     EXPECT_EQ(journal, Journal{});
+}
+
+TEST_F(FocusRoutingTest, TheUserLogHasALineForEachRealMoveOnly)
+{
+    IniHome home("user_log=1\n");
+    ASSERT_TRUE(a.SetFocus());
+    a2.Disable();
+    // The log may live in a file an earlier test's home held, so its growth is what is read.
+    auto logged = [](const std::function<void()>& move) {
+        int64 before = CurrentLog().GetSize();
+        move();
+        return CurrentLog().GetSize() - before;
+    };
+    std::string line = "      SETFOCUS " + std::string(DescribeCtrl(&b).Begin()) + "\n";
+    EXPECT_EQ(logged([&] { b.SetFocus(); }), (int64)line.size()) << "a move";
+    EXPECT_EQ(logged([&] { b.SetFocus(); }), 0) << "the focus it already has";
+    EXPECT_EQ(logged([&] { a2.SetFocus(); }), 0) << "a refused move";
+    EXPECT_TRUE(b.HasFocus());
 }
 
 TEST_F(FocusRoutingTest, ControlsThatCannotTakeTheFocus)
