@@ -40,9 +40,32 @@ bool HasWindowNamed(::Display* d, const std::string& caption)
     return found;
 }
 
+// Leaves a change of a root window property in the window system's display's buffer, unsent.
+void BufferPropertyChange(const std::string& name)
+{
+    if(!Qor::display)
+        return;
+    Atom a = XInternAtom(Qor::display, name.c_str(), false); // a round trip: nothing is left before it
+    long value = 1;
+    XChangeProperty(Qor::display, DefaultRootWindow(Qor::display), a, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&value), 1);
+}
+
+// A static of the program itself, made before the libraries' start-up registrations run, so
+// destroyed after whatever they made.
+struct ChangeOnExit {
+    std::string property;
+    ~ChangeOnExit()
+    {
+        if(!property.empty())
+            BufferPropertyChange(property);
+    }
+} change_on_exit;
+
 // A child connects as the window system's display, leaves a property change in its buffer
-// and exits: only a display closed at exit sends it.
-bool BufferedRequestSurvivesExit(::Display* d)
+// (from its body or from the destructor of its static) and exits: only a display closed
+// after that sends it.
+bool BufferedRequestSurvivesExit(::Display* d, bool from_static)
 {
     std::string name = "QOR_EXIT_FLUSH_" + std::to_string(getpid());
     Atom property = XInternAtom(d, name.c_str(), false);
@@ -53,12 +76,10 @@ bool BufferedRequestSurvivesExit(::Display* d)
     if(child == 0) {
         QorTest::PrepareTestChild(parent);
         Qor::display = XOpenDisplay(nullptr);
-        if(Qor::display) {
-            Atom a = XInternAtom(Qor::display, name.c_str(), false); // a round trip: nothing is left before it
-            long value = 1;
-            XChangeProperty(Qor::display, DefaultRootWindow(Qor::display), a, XA_CARDINAL, 32, PropModeReplace,
-                            reinterpret_cast<unsigned char*>(&value), 1);
-        }
+        if(from_static)
+            change_on_exit.property = name;
+        else
+            BufferPropertyChange(name);
         std::exit(0);
     }
     if(child < 0)
@@ -110,8 +131,10 @@ int main()
           "images pasted as PNG are decoded");
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    Check(BufferedRequestSurvivesExit(d),
+    Check(BufferedRequestSurvivesExit(d, false),
           "the display is closed at process exit, so what it still held reaches the server");
+    Check(BufferedRequestSurvivesExit(d, true),
+          "the display is closed after the program's own statics are gone, so what they sent reaches the server");
     XCloseDisplay(d);
     return QorRegistration::Finish("ctrl_x11_registration");
 }

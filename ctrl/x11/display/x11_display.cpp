@@ -105,20 +105,18 @@ void InitDisplayState(::Display* d)
 
 namespace {
 
-// Built by the start-up registration, before anything the program builds itself, so it goes
-// after all of that at process exit.
-struct DisplayCloser {
-    ~DisplayCloser()
-    {
-        if(display)
-            XCloseDisplay(display);
-        display = nullptr;
-    }
-};
+// A finaliser of the program rather than a static: those run after every static destructor
+// and exit handler, so whatever the program's own statics still send on their way out
+// reaches the server. A static would be built by the start-up registration, after the
+// statics of the program's own files, and so be destroyed before them.
+[[gnu::destructor]] void CloseDisplayAtExit()
+{
+    if(display)
+        XCloseDisplay(display);
+    display = nullptr;
+}
 
 } // namespace
-
-void RegisterDisplayClose() { static DisplayCloser closer; }
 
 void SetupDisplay()
 {
