@@ -1,5 +1,5 @@
 // The seams to the neighbouring parts of the window core, the process-wide references into
-// the tree, and the window operations and focus moves that go through them.
+// the tree, and the focus moves that go through them.
 
 #include "ctrl/tree/core_seams.h"
 
@@ -18,61 +18,6 @@ CtrlGlobalRefs& GetCtrlGlobalRefs()
 {
     static CtrlGlobalRefs refs;
     return refs;
-}
-
-// A control without a window: every operation does nothing and answers its starting value.
-void Ctrl::DestroyWindowCall()
-{
-    if(auto op = GetCtrlCoreSeams().destroy_window)
-        op(*this);
-}
-
-void Ctrl::ShowWindowCall(bool show)
-{
-    if(auto op = GetCtrlCoreSeams().show_window)
-        op(*this, show);
-}
-
-void Ctrl::UpdateWindowCall()
-{
-    if(auto op = GetCtrlCoreSeams().update_window)
-        op(*this);
-}
-
-void Ctrl::ActivateWindowCall()
-{
-    if(auto op = GetCtrlCoreSeams().activate_window)
-        op(*this);
-}
-
-bool Ctrl::EnableWindowCall(bool enable)
-{
-    auto op = GetCtrlCoreSeams().enable_window;
-    return op ? op(*this, enable) : false;
-}
-
-bool Ctrl::FocusWindowCall()
-{
-    auto op = GetCtrlCoreSeams().focus_window;
-    return op ? op(*this) : false;
-}
-
-void Ctrl::SetWindowRectCall(const Rect& r)
-{
-    if(auto op = GetCtrlCoreSeams().set_window_rect)
-        op(*this, r);
-}
-
-void Ctrl::UpdateWindowRectCall(const Rect& r)
-{
-    if(auto op = GetCtrlCoreSeams().update_window_rect)
-        op(*this, r);
-}
-
-void Ctrl::ScrollWindowCall(const Rect& r, int dx, int dy)
-{
-    if(auto op = GetCtrlCoreSeams().scroll_window)
-        op(*this, r, dx, dy);
 }
 
 bool Ctrl::SetFocus() { return MoveFocusHere(true); }

@@ -1,11 +1,9 @@
-// What the control tree asks of the parts of the control library beside it: timers, the
-// weak window operations, focus, the caret, settings and zoom. Each part installs its entry
-// when it registers; an empty entry means the part is absent, and the tree then behaves as
-// for a control without a window (nothing open, nothing focused, no zoom). The window
-// system itself is reached through GetPlatform().
+// What the control tree asks of the parts of the control library beside it: timers, mouse
+// and keyboard routing, the caret, settings and zoom. Each part installs its entry when it
+// registers; an empty entry means the part is absent, and the tree then behaves as for a
+// control without a window (nothing focused, no zoom). The window system is never reached
+// through this table: the tree calls its weak window operations (ctrl/window_ops) directly.
 #pragma once
-
-#include "foundation/values/rect.h"
 
 namespace Qor {
 
@@ -15,17 +13,6 @@ class TopWindow;
 struct CtrlCoreSeams {
     // Kills every timer whose owner id lies in [begin, end).
     void (*kill_timers_in)(const void* begin, const void* end) = nullptr;
-
-    // Window operations of a top-level control, run at once on a weak target.
-    void (*destroy_window)(Ctrl& c) = nullptr;
-    void (*show_window)(Ctrl& c, bool show) = nullptr;
-    void (*update_window)(Ctrl& c) = nullptr;
-    void (*activate_window)(Ctrl& c) = nullptr;
-    bool (*enable_window)(Ctrl& c, bool enable) = nullptr;
-    bool (*focus_window)(Ctrl& c) = nullptr;
-    void (*set_window_rect)(Ctrl& c, const Rect& r) = nullptr;
-    void (*update_window_rect)(Ctrl& c, const Rect& r) = nullptr;
-    void (*scroll_window)(Ctrl& c, const Rect& r, int dx, int dy) = nullptr;
 
     // Mouse and keyboard routing.
     bool (*release_capture)() = nullptr;

@@ -1,10 +1,9 @@
-// The weak callbacks of the window operations, their dispatch point, and their installation
-// as the control tree's seams.
+// The weak callbacks of the window operations and their dispatch point: the control tree's
+// way to the window system's operations on a top-level control.
 
 #include "ctrl/window_ops/window_ops.h"
 
 #include "ctrl/platform/platform.h"
-#include "ctrl/tree/core_seams.h"
 #include "ctrl/tree/ctrl_class.h"
 #include "ctrl/window_ops/window_ops_internal.h"
 #include "foundation/callback_action.h"
@@ -87,22 +86,19 @@ void OpenPopupCall(Ctrl& c, Ctrl* owner, bool save_under, bool activate)
 
 Rect GetWorkAreaAtCall(Point p) { return GetPlatform().GetWorkAreaAt(p); }
 
-void RegisterWindowOperations()
+// A control without a window: the window system answers as for none (Platform's base).
+void Ctrl::DestroyWindowCall() { RunWeak(this, &WindowPlatform::DestroyWindow); }
+void Ctrl::ShowWindowCall(bool show) { RunWeak(this, &WindowPlatform::ShowWindow, show); }
+void Ctrl::UpdateWindowCall() { RunWeak(this, &WindowPlatform::UpdateWindow); }
+void Ctrl::ActivateWindowCall() { RunWeak(this, &WindowPlatform::ActivateWindow); }
+bool Ctrl::EnableWindowCall(bool enable) { return EnableWindowOf(this, enable); }
+bool Ctrl::FocusWindowCall() { return FocusWindowOf(this); }
+void Ctrl::SetWindowRectCall(const Rect& r) { RunWeak<const Rect&>(this, &WindowPlatform::SetWindowRect, r); }
+void Ctrl::UpdateWindowRectCall(const Rect& r) { RunWeak<const Rect&>(this, &WindowPlatform::UpdateWindowRect, r); }
+
+void Ctrl::ScrollWindowCall(const Rect& r, int dx, int dy)
 {
-    CtrlCoreSeams& seams = GetCtrlCoreSeams();
-    seams.destroy_window = [](Ctrl& c) { RunWeak(&c, &WindowPlatform::DestroyWindow); };
-    seams.show_window = [](Ctrl& c, bool show) { RunWeak(&c, &WindowPlatform::ShowWindow, show); };
-    seams.update_window = [](Ctrl& c) { RunWeak(&c, &WindowPlatform::UpdateWindow); };
-    seams.activate_window = [](Ctrl& c) { RunWeak(&c, &WindowPlatform::ActivateWindow); };
-    seams.enable_window = [](Ctrl& c, bool enable) { return EnableWindowOf(&c, enable); };
-    seams.focus_window = [](Ctrl& c) { return FocusWindowOf(&c); };
-    seams.set_window_rect = [](Ctrl& c, const Rect& r) { RunWeak<const Rect&>(&c, &WindowPlatform::SetWindowRect, r); };
-    seams.update_window_rect = [](Ctrl& c, const Rect& r) {
-        RunWeak<const Rect&>(&c, &WindowPlatform::UpdateWindowRect, r);
-    };
-    seams.scroll_window = [](Ctrl& c, const Rect& r, int dx, int dy) {
-        RunWeak<const Rect&, int, int>(&c, &WindowPlatform::ScrollWindow, r, dx, dy);
-    };
+    RunWeak<const Rect&, int, int>(this, &WindowPlatform::ScrollWindow, r, dx, dy);
 }
 
 } // namespace Qor

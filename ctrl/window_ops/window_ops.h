@@ -19,7 +19,4 @@ void OpenPopupCall(Ctrl& c, Ctrl* owner, bool save_under, bool activate);
 // The work area containing p; an empty rectangle without a window system.
 Rect GetWorkAreaAtCall(Point p);
 
-// Start-up: the control tree's window operations go through the weak callbacks.
-void RegisterWindowOperations();
-
 } // namespace Qor

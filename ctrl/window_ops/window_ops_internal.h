@@ -1,5 +1,5 @@
-// The weak window operations on a control pointer, for the control tree's seams and for
-// checking that an operation on a control that is gone does nothing.
+// The weak window operations on a control pointer, for the control tree's window calls and
+// for checking that an operation on a control that is gone does nothing.
 #pragma once
 
 #include "ctrl/window_ops/window_ops.h"

@@ -221,9 +221,9 @@ TEST_F(PlacementFixture, OpenTopLevelControlAsksTheWindowSystem)
 {
     static Rect asked;
     asked = Rect();
-    GetCtrlCoreSeams().set_window_rect = [](Ctrl&, const Rect& r) { asked = r; };
     struct Desktop : Platform {
         Rect GetWorkArea() override { return Rect(0, 0, 1000, 800); }
+        void SetWindowRect(Ctrl&, const Rect& r) override { asked = r; }
     } desktop;
     PlatformScope installed(desktop);
     Journal j;

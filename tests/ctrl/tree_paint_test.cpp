@@ -172,17 +172,8 @@ class FakeWindowTest : public ::testing::Test {
 protected:
     static inline std::vector<Rect> invalid;
     static inline std::vector<std::string> copies;
-    static void Copy(Ctrl&, const Rect& r, int dx, int dy)
-    {
-        copies.push_back(std::to_string(r.Width()) + "x" + std::to_string(r.Height()) + " by " + std::to_string(dx) +
-                         "," + std::to_string(dy));
-    }
-
     void SetUp() override
     {
-        CtrlCoreSeams& s = GetCtrlCoreSeams();
-        saved = s;
-        s.scroll_window = Copy;
         invalid.clear();
         copies.clear();
         top.SetRect(0, 0, 200, 100);
@@ -193,14 +184,17 @@ protected:
     {
         top.SetOpenFlag(false);
         top.SetHostRecord(nullptr);
-        GetCtrlCoreSeams() = saved;
     }
 
     struct Host : Platform {
         void InvalidateHostArea(Ctrl&, const Rect& r) override { invalid.push_back(r); }
+        void ScrollWindow(Ctrl&, const Rect& r, int dx, int dy) override
+        {
+            copies.push_back(std::to_string(r.Width()) + "x" + std::to_string(r.Height()) + " by " +
+                             std::to_string(dx) + "," + std::to_string(dy));
+        }
     } host;
     QorTest::PlatformScope installed{ host };
-    CtrlCoreSeams saved;
     HostWindowRecord record;
     Box top;
 };

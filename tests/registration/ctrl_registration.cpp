@@ -1,8 +1,8 @@
 // Start-up registrations of the control library hold in a program that links only it and
 // the libraries below it: a new standard font runs the skin change, a destroyed control
 // cancels the timers of its record, the control tree reads the layout zoom and the GUI
-// settings, its window operations go through the weak window calls, and rich-text images
-// use the image clipboard formats. Exits non-zero when a check fails.
+// settings, and rich-text images use the image clipboard formats; without a back end a
+// control answers that it has no window. Exits non-zero when a check fails.
 
 #include "ctrl/ctrl.h"
 #include "draw/font/font_metrics.h"
@@ -28,10 +28,6 @@ int main()
     Check(seams.kill_timers_in == &CancelTimersInRange, "a destroyed control cancels the timers of its record");
     Check(seams.sync_caret == &SyncCaret, "focus and enable changes move the caret with the focus");
     Check(seams.as_top_window == &AsTopWindow, "the control tree recognises top-level windows");
-    Check(seams.destroy_window && seams.show_window && seams.update_window && seams.activate_window &&
-              seams.enable_window && seams.focus_window && seams.set_window_rect && seams.update_window_rect &&
-              seams.scroll_window,
-          "the control tree's window operations go through the weak window calls");
     Check(seams.release_capture != nullptr, "the tree releases the pointer capture through the mouse routing");
     Check(seams.move_focus_here != nullptr && seams.send_focus_lost == &SendFocusLost &&
               seams.focus_top_control == &FocusTopControl,

@@ -33,8 +33,6 @@ bool FakeInputHost::ReleasePointerGrab(Ctrl& top)
 InputScope::InputScope()
 {
     Input() = FakeInput();
-    // The window system takes every rectangle asked for.
-    GetCtrlCoreSeams().set_window_rect = [](Ctrl& c, const Rect& r) { c.AdoptRect(r); };
     // The real routing, not the stand-ins of the window-system scope.
     RegisterFocusRouting();
     GetCtrlCoreSeams().release_capture = [] { return Ctrl::ReleaseCapture(); };

@@ -38,6 +38,8 @@ public:
     bool GrabPointer(Qor::Ctrl& top) override;
     bool ReleasePointerGrab(Qor::Ctrl& top) override;
     bool HoldsPointerGrab(const Qor::Ctrl& top) override { return Input().grab == &top; }
+    // Takes every rectangle asked for.
+    void SetWindowRect(Qor::Ctrl& c, const Qor::Rect& r) override { c.AdoptRect(r); }
 };
 
 // Installs the fake host and the window-system stand-ins; puts everything back at the end.

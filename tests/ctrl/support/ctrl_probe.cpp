@@ -82,12 +82,6 @@ FakeWindowSystem::FakeWindowSystem()
         GetCtrlGlobalRefs().focus_ctrl = &c;
         return true;
     };
-    s.show_window = [](Ctrl&, bool show) { Calls().push_back(show ? "show" : "hide"); };
-    s.enable_window = [](Ctrl&, bool enable) {
-        Calls().push_back(enable ? "enable" : "disable");
-        return true;
-    };
-    s.destroy_window = [](Ctrl&) { Calls().push_back("destroy"); };
     s.send_focus_lost = [](Ctrl*, Ctrl*) { Calls().push_back("focus lost"); };
 }
 
@@ -96,6 +90,16 @@ FakeWindowSystem::~FakeWindowSystem()
     Marks().clear();
     Calls().clear();
 }
+
+void FakeWindowSystem::Host::ShowWindow(Ctrl&, bool show) { Calls().push_back(show ? "show" : "hide"); }
+
+bool FakeWindowSystem::Host::EnableWindow(Ctrl&, bool enable)
+{
+    Calls().push_back(enable ? "enable" : "disable");
+    return true;
+}
+
+void FakeWindowSystem::Host::DestroyWindow(Ctrl&) { Calls().push_back("destroy"); }
 
 std::vector<Rect>& FakeWindowSystem::Marks()
 {

@@ -65,9 +65,10 @@ private:
     Qor::Ctrl& root;
 };
 
-// Focus moves and refresh marks as a window system would take them: a focus move succeeds
-// for a control in an open window and sets the focus control; every mark reaching a
-// window is recorded.
+// Focus moves, refresh marks and window operations as a window system would take them: a
+// focus move succeeds for a control in an open window and sets the focus control; every
+// mark reaching a window is recorded, and so is every window shown, hidden, enabled,
+// disabled or destroyed.
 class FakeWindowSystem : public SeamsScope {
 public:
     FakeWindowSystem();
@@ -76,10 +77,13 @@ public:
     static std::vector<Qor::Rect>& Marks();
     static std::vector<std::string>& Calls();
 
-    // Records the marks; the base of test window systems that need more.
+    // Records into Marks and Calls; the base of test window systems that need more.
     class Host : public Qor::Platform {
     public:
         void InvalidateHostArea(Qor::Ctrl&, const Qor::Rect& r) override { Marks().push_back(r); }
+        void ShowWindow(Qor::Ctrl&, bool show) override;
+        bool EnableWindow(Qor::Ctrl&, bool enable) override;
+        void DestroyWindow(Qor::Ctrl&) override;
     };
 
 private:

@@ -224,13 +224,7 @@ std::vector<Ctrl*>& OpenTops()
 
 class ShutdownScope : public SeamsScope {
 public:
-    ShutdownScope()
-    {
-        activations = 0;
-        CtrlCoreSeams& s = GetCtrlCoreSeams();
-        s.activate_window = [](Ctrl&) { activations++; };
-        s.destroy_window = [](Ctrl& c) { c.SetOpenFlag(false); };
-    }
+    ShutdownScope() { activations = 0; }
     ~ShutdownScope() { OpenTops().clear(); }
     static inline int activations = 0;
 
@@ -244,6 +238,8 @@ private:
                     v.Add(c);
             return v;
         }
+        void ActivateWindow(Ctrl&) override { activations++; }
+        void DestroyWindow(Ctrl& c) override { c.SetOpenFlag(false); }
     } host;
     PlatformScope installed{ host };
 };
