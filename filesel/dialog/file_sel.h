@@ -99,6 +99,10 @@ public:
     int columns = 1; // columns of `list`, 1 to 4
 
 private:
+    // Set while a reload falls back from a folder that failed: only the first failure is
+    // reported.
+    bool falling_back = false;
+
     // The file list's double click, which has no use for OpenItem's answer.
     void OpenItemAction();
 };

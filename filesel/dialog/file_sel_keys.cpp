@@ -17,13 +17,23 @@ enum : dword {
     KEY_F7 = 0x1FFC4,
 };
 
+// Presses of a key that arrived together come folded into a count: each one acts, while
+// the button shows its pressed face once for them all.
+void PushTimes(Pusher& b, int count)
+{
+    b.SimulatePush();
+    for(int k = 1; k < count && b.IsEnabled(); k++)
+        b.RunAction();
+}
+
 } // namespace
 
+// The keys that open a prompt act once: further presses belong to the prompt.
 bool FileSel::ProcessKey(dword key, int count)
 {
     switch(key) {
     case '*':
-        togglefiles.SimulatePush();
+        PushTimes(togglefiles, count);
         return true;
     case '+':
         selectfiles.SimulatePush();
@@ -34,7 +44,7 @@ bool FileSel::ProcessKey(dword key, int count)
     case '.':
     case KEY_CTRL | KEY_UP:
         list.SetFocus();
-        dirup.SimulatePush();
+        PushTimes(dirup, count);
         return true;
     case KEY_UP:
     case KEY_DOWN:

@@ -4,6 +4,7 @@
 
 #include "filesel/folder/load_file_list.h"
 #include "filesel/folder/sort_orders.h"
+#include "filesel/navigate/directory_up.h"
 #include "foundation/path.h"
 #include "foundation/system_text.h"
 #include "foundation/values/translate.h"
@@ -13,6 +14,18 @@
 #include <cerrno>
 
 namespace Qor {
+
+namespace {
+
+// One folder up; a text that does not shrink gives the root list, so falling back ends.
+String ParentFolderText(String text, bool relative)
+{
+    String before = text;
+    DirectoryUp(text, relative);
+    return text == before ? String() : text;
+}
+
+} // namespace
 
 String FileSel::GetFolder() const
 {
@@ -56,19 +69,26 @@ void FileSel::Reload()
     bool ok = LoadFileList(list, d, mask.Begin(), mode == MODE_FOLDER, WhenIcon, *filesystem, search_text, show_hidden,
                            show_hidden_files);
     if(!ok) {
-        int reason = errno;
-        String message = String(Translate("[A3* Unable to read the directory !]&&")) +
-                         EscapeQtfText(folder_text.Begin()) + "&&" + SystemErrorText(reason);
-        ShowExclamation(message.Begin());
+        if(!falling_back) {
+            int reason = errno;
+            String message = String(Translate("[A3* Unable to read the directory !]&&")) +
+                             EscapeQtfText(folder_text.Begin()) + "&&" + SystemErrorText(reason);
+            ShowExclamation(message.Begin());
+        }
         if(!basefolder.IsEmpty() && folder_text.IsEmpty()) {
             Break(2);
             return;
         }
-        // Back to the last folder that could be read; failing that, the root list,
-        // which always lists. That reload sets up everything for the folder shown.
-        dir.SetValue(lastfolder);
+        // Back to the last folder that could be read. When that is the failed folder itself
+        // (removed while shown) or fails as well, the nearest parent that still lists; the
+        // root list always lists. That reload sets up everything for the folder shown.
+        bool up = falling_back || lastfolder == folder_text;
+        dir.SetValue(up ? ParentFolderText(folder_text, !basefolder.IsEmpty()) : lastfolder);
         lastfolder.Clear();
+        bool was_falling_back = falling_back;
+        falling_back = true;
         Reload();
+        falling_back = was_falling_back;
         return;
     }
     places.ClearCursor();

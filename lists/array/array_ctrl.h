@@ -505,6 +505,9 @@ private:
     int anchor = -1;
     int select_count = 0;
     int accept_nesting = 0;
+    // While above 0, reverting an edit does not tell the owner: the command that reverts it
+    // does so once for all it changed.
+    int action_hold = 0;
     int default_row_height;
     int virtual_count = -1;
     dword options;
@@ -515,6 +518,9 @@ private:
     void ReloadEditors(int index);
     // Every column editor and bound control takes the cursor row's values.
     void LoadEditors();
+    // Clears the modified flags of the column editors and bound controls only: the index
+    // flags tell of values stored, which a revert does not undo.
+    void ClearEditorsModified();
     // Without a cursor the bound controls show Null and are disabled.
     void ClearBoundCtrls();
     // Deletes the cell controls of a row's overrides (and the owned hosted controls).

@@ -183,16 +183,22 @@ void ArrayCtrl::RevertRowEdits()
             ClearBoundCtrls();
             cursor = -1;
             EndEdit();
-            WhenArrayAction();
+            if(!action_hold)
+                WhenArrayAction();
             WhenCursor();
             WhenSel();
             SyncInfoPopup();
             return;
         }
+        // An editor's own cancel need not restore its text: without the reload the discarded
+        // value would still be read as the cursor row's and stored by a later move.
+        LoadEditors();
+        ClearEditorsModified();
         RefreshRow(cursor);
     }
     EndEdit();
-    WhenArrayAction();
+    if(!action_hold)
+        WhenArrayAction();
     SyncInfoPopup();
 }
 
@@ -202,6 +208,11 @@ void ArrayCtrl::ClearModified()
         modified.SetCount(GetIndexCount(), false);
     for(bool& m : modified)
         m = false;
+    ClearEditorsModified();
+}
+
+void ArrayCtrl::ClearEditorsModified()
+{
     for(const Column& c : columns)
         if(Ctrl* e = c.GetEditor())
             e->ClearModified();

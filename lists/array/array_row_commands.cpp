@@ -77,6 +77,8 @@ bool ArrayCtrl::DoRemove()
         if(!AskOkCancel(EscapeQtfText(question.Begin()).Begin()))
             return false;
     }
+    // The edits a removal discards are part of this one command: the owner hears of it once.
+    action_hold++;
     if(HasOption(MULTI_SELECT)) {
         // Noted first, removed from the last on, so the rows still to go keep their numbers.
         BitSet selected;
@@ -89,6 +91,7 @@ bool ArrayCtrl::DoRemove()
     }
     else
         Remove(cursor);
+    action_hold--;
     WhenArrayAction();
     return true;
 }

@@ -127,6 +127,27 @@ TEST_F(FolderGuiTest, AFolderThatCannotBeListedFallsBack)
     EXPECT_EQ(fresh.places.GetCursor(), -1);
 }
 
+TEST_F(FolderGuiTest, AShownFolderRemovedFromOutsideGivesWayToItsNearestParent)
+{
+    MakeFolder("kept");
+    MakeFile("kept/note.txt");
+    MakeFolder("kept/gone");
+    MakeFolder("kept/gone/shown");
+    FileSel fs;
+    ASSERT_TRUE(OpenSelector(fs, PathOf("kept/gone/shown")));
+    // The folder shown and its parent go while the selector is open.
+    ASSERT_EQ(rmdir(dir.Path("kept/gone/shown").c_str()), 0);
+    ASSERT_EQ(rmdir(dir.Path("kept/gone").c_str()), 0);
+    PromptsAnswered prompts("OK");
+    fs.Reload();
+    EXPECT_EQ(prompts.texts,
+              (std::vector<std::string>{ "Unable to read the directory !\n\n" + dir.Path("kept/gone/shown") +
+                                         "\n\nNo such file or directory" }));
+    EXPECT_EQ(fs.dir.GetValue(), Value(PathOf("kept")));
+    EXPECT_EQ(ListedNames(fs), (std::vector<std::string>{ "note.txt" }));
+    EXPECT_TRUE(fs.dirup.IsEnabled());
+}
+
 } // namespace
 
 namespace {

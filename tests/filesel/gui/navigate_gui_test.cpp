@@ -9,6 +9,9 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <sys/stat.h>
+
+#include <X11/extensions/XTest.h>
 
 namespace {
 
@@ -57,6 +60,53 @@ TEST_F(NavigateGuiTest, UpWithDotAndCtrlUpLeavesTheCursorOnTheFolderLeft)
     PumpFor(100);
     EXPECT_EQ(fs.dir.GetValue(), Value("/"));
     EXPECT_GT(fs.list.GetCount(), 1);
+}
+
+// Presses of a key queued faster than they are handled arrive folded into one event with a
+// count; every press goes one folder up.
+TEST_F(NavigateGuiTest, QuickPressesEachGoOneFolderUp)
+{
+    struct Case {
+        const char* what;
+        KeySym key;
+        std::vector<KeySym> held;
+        int presses;
+        std::string expected; // the folder text reached, below the test folder
+    };
+    const Case cases[] = {
+        { "dot", XK_period, {}, 5, "/l1/l2/l3" },
+        { "Ctrl+Up", XK_Up, { XK_Control_L }, 7, "/l1" },
+        { "more presses than folders: up to the root and no further", XK_period, {}, 100, "" },
+    };
+    std::string deepest = Folder().Begin();
+    for(int i = 1; i <= 8; i++) {
+        deepest += "/l" + std::to_string(i);
+        ASSERT_EQ(mkdir(deepest.c_str(), 0755), 0);
+    }
+    FileSel fs;
+    ASSERT_TRUE(OpenSelector(fs, deepest.c_str()));
+    for(const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs.SetFolder(deepest.c_str());
+        fs.list.SetFocus();
+        PumpFor(20);
+        // All queued before the selector reads the first.
+        KeyCode code = XKeysymToKeycode(display, c.key);
+        for(KeySym k : c.held)
+            XTestFakeKeyEvent(display, XKeysymToKeycode(display, k), true, 0);
+        for(int i = 0; i < c.presses; i++) {
+            XTestFakeKeyEvent(display, code, true, 0);
+            XTestFakeKeyEvent(display, code, false, 0);
+        }
+        for(KeySym k : c.held)
+            XTestFakeKeyEvent(display, XKeysymToKeycode(display, k), false, 0);
+        XSync(display, false);
+        String expected = c.expected.empty() ? String("/") : Folder() + c.expected.c_str();
+        EXPECT_TRUE(PumpUntil([&] { return fs.dir.GetValue() == expected; }, 10000))
+            << Std(fs.dir.GetValue().GetString()) << ", expected " << Std(expected);
+        PumpFor(100);
+        EXPECT_EQ(fs.dir.GetValue(), Value(expected)) << "no press is handled twice";
+    }
 }
 
 TEST_F(NavigateGuiTest, IntoAFolderByDoubleClickAndByTypedName)

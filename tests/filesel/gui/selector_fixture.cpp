@@ -123,21 +123,51 @@ int RunSelector(FileSel& fs, std::function<void(FileSel&)> step, int limit_ms)
     return code;
 }
 
+namespace {
+
+// Clicks the prompt's button of that label; the prompt's text goes to text.
+void AnswerPrompt(PromptDlgWnd__& d, const char* button, std::string& text)
+{
+    Button* answer = nullptr;
+    for(Ctrl* c = d.GetFirstChild(); c; c = c->GetNext()) {
+        if(auto* b = dynamic_cast<Button*>(c); b && b->GetLabel() == button)
+            answer = b;
+        else if(auto* t = dynamic_cast<RichTextCtrl*>(c))
+            text = String(t->GetText().GetPlainText()).Begin();
+    }
+    if(answer)
+        Click(GetHostWindow(d), InWindow(answer->GetRectOnScreen().CenterPoint(), d));
+    else
+        ADD_FAILURE() << "the prompt has no button " << button;
+}
+
+} // namespace
+
 PromptAnswer::PromptAnswer(PromptSeen& seen, const char* button)
     : script([&seen, button](PromptDlgWnd__& d) {
           seen.ran = true;
-          Button* answer = nullptr;
-          for(Ctrl* c = d.GetFirstChild(); c; c = c->GetNext()) {
-              if(auto* b = dynamic_cast<Button*>(c); b && b->GetLabel() == button)
-                  answer = b;
-              else if(auto* t = dynamic_cast<RichTextCtrl*>(c))
-                  seen.text = String(t->GetText().GetPlainText()).Begin();
-          }
-          if(answer)
-              Click(GetHostWindow(d), InWindow(answer->GetRectOnScreen().CenterPoint(), d));
-          else
-              ADD_FAILURE() << "the prompt has no button " << button;
+          AnswerPrompt(d, button, seen.text);
       })
 {}
+
+PromptsAnswered::PromptsAnswered(const char* button) : button(button)
+{
+    ScheduleTimer(20, MakeCallbackArg(&PromptsAnswered::Poll, this), this);
+}
+
+PromptsAnswered::~PromptsAnswered() { CancelTimers(this); }
+
+void PromptsAnswered::Poll(PromptsAnswered* p)
+{
+    for(Ctrl* c : GetTopCtrls()) {
+        auto* d = dynamic_cast<PromptDlgWnd__*>(c);
+        WindowMapEntry* e = d ? GetWindowMapEntry(*d) : nullptr;
+        if(e && e->exposed && d->IsVisible() && GetHostWindow(*d) != p->answered) {
+            p->answered = GetHostWindow(*d);
+            AnswerPrompt(*d, p->button, p->texts.emplace_back());
+        }
+    }
+    ScheduleTimer(20, MakeCallbackArg(&PromptsAnswered::Poll, p), p);
+}
 
 } // namespace QorTest

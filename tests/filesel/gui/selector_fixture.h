@@ -69,4 +69,18 @@ private:
     DialogScript<Qor::PromptDlgWnd__> script;
 };
 
+// Answers every prompt that opens while it lives with the button of that label, so that
+// the prompts can be counted.
+class PromptsAnswered {
+public:
+    explicit PromptsAnswered(const char* button);
+    ~PromptsAnswered();
+    std::vector<std::string> texts; // what each prompt showed, in order
+
+private:
+    const char* button;
+    Window answered = 0; // the host window of the prompt answered last, which may not have closed yet
+    static void Poll(PromptsAnswered* p);
+};
+
 } // namespace QorTest

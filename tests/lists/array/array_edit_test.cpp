@@ -7,6 +7,8 @@
 
 #include "foundation/values/value_array.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace Qor;
@@ -200,6 +202,12 @@ TEST_F(ArrayEdit, RevertingDiscardsTheEdit)
     EXPECT_EQ(list.GetStoredValue(1, 0), Value("r1"));
     EXPECT_EQ(list.GetCursor(), 1);
     EXPECT_EQ(events, (Events{ "ArrayAction 1" }));
+    // The editors hold the row again, so neither reading the row nor moving it brings the
+    // discarded text back.
+    EXPECT_EQ(list.Get(1, 0), Value("r1"));
+    EXPECT_FALSE(name.HasModifications());
+    list.DoMoveUp();
+    EXPECT_EQ(Names(), (Rows{ "r1", "r0", "r2", "r3", "r4" }));
 }
 
 TEST_F(ArrayEdit, ANewRowGoesAgainWhenItsEditIsCancelledAndADuplicateStays)
@@ -387,6 +395,49 @@ TEST_F(ArrayEdit, DeletingMovesTheCursorToTheNextRowOrTheNewLast)
     EXPECT_EQ(list.GetCursor(), -1);
     EXPECT_FALSE(list.DoRemove()) << "no cursor, nothing to delete";
 }
+
+// Deleting the cursor row discards its edit on the way: one command, one notification.
+struct DeleteCase {
+    const char* what;
+    bool multi_select;
+    void (*prepare)(ArrayCtrl& list, TestEditor& name);
+};
+
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.what; }
+
+class ArrayDelete : public ArrayEdit, public ::testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(ArrayDelete, TellsTheOwnerOnce)
+{
+    list.NoAskRemove().MultiSelect(GetParam().multi_select);
+    ASSERT_TRUE(list.SetCursor(1));
+    GetParam().prepare(list, name);
+    events.clear();
+    EXPECT_TRUE(list.DoRemove());
+    auto actions =
+        std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.starts_with("ArrayAction"); });
+    EXPECT_EQ(actions, 1) << testing::PrintToString(events);
+    EXPECT_EQ(events.back(), "ArrayAction 1");
+}
+
+const DeleteCase DELETE_CASES[] = {
+    { "Plain", false, [](ArrayCtrl&, TestEditor&) {} },
+    { "UnderEdit", false,
+      [](ArrayCtrl& list, TestEditor& name) {
+          list.StartEdit(0);
+          name.Type("discarded");
+      } },
+    { "NewRowUnderEdit", false, [](ArrayCtrl& list, TestEditor&) { list.DoInsertBefore(); } },
+    { "SelectedWithTheEditedCursorRow", true,
+      [](ArrayCtrl& list, TestEditor& name) {
+          list.StartEdit(0);
+          name.Type("discarded");
+          list.SelectRow(3);
+      } },
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ArrayDelete, ::testing::ValuesIn(DELETE_CASES),
+                         [](const testing::TestParamInfo<DeleteCase>& info) { return info.param.what; });
 
 TEST_F(ArrayEdit, DeletingInAMultiSelectionListTakesTheSelectedRows)
 {
