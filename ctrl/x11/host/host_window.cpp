@@ -57,8 +57,11 @@ void CreateHostWindow(Ctrl& c, Ctrl* owner, bool popup, bool save_under)
     HostWindowRecord* host = new HostWindowRecord;
     host->window = w;
     c.SetHostRecord(host);
-    long mask_events = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                       ExposureMask | VisibilityChangeMask | StructureNotifyMask | FocusChangeMask | PropertyChangeMask;
+    // Crossings too: a pointer that leaves a window gives no motion event there, and a resting
+    // loop learns of the leave only from the server.
+    long mask_events = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | EnterWindowMask |
+                       LeaveWindowMask | PointerMotionMask | ExposureMask | VisibilityChangeMask | StructureNotifyMask |
+                       FocusChangeMask | PropertyChangeMask;
     if(e.xic) {
         long filter = 0;
         if(!XGetICValues(e.xic, XNFilterEvents, &filter, nullptr))
