@@ -16,7 +16,8 @@ bool ProcessPendingEventsCall();
 // Whether a window is being painted; false without a window system. Work that would open
 // windows or run events waits until the paint is done.
 bool IsPaintingWindowCall();
-// Would wake a waiting loop; a loop never waits longer than one turn, so nothing to do.
+// Would wake a waiting loop; nothing to do with one thread: a loop ended by a handler or a
+// timer tests its end before it waits again.
 void WakeEventLoop();
 
 // A nested loop on behalf of master: it takes the capture and the focus, and ends when the

@@ -195,12 +195,12 @@ int GetTimerWaitMs()
     return wait;
 }
 
-void RunDueTimers(int now)
+bool RunDueTimers(int now)
 {
     if(IsPanicking())
-        return;
+        return true;
     if(state.ran && now == state.last_now)
-        return;
+        return false;
     state.ran = true;
     state.last_now = now;
     if(state.step_hooks)
@@ -210,7 +210,7 @@ void RunDueTimers(int now)
         // Searched afresh after every action: actions schedule and cancel timers.
         Vector<TimerEntry>* list = state.entries;
         if(!list)
-            return;
+            return true;
         int i = FindMostOverdue(*list, now);
         if(i < 0)
             break;
@@ -228,6 +228,7 @@ void RunDueTimers(int now)
     }
     if(state.entries)
         Reschedule(*state.entries, ReadClock());
+    return true;
 }
 
 } // namespace Qor

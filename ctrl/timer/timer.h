@@ -27,8 +27,8 @@ void CancelTimersInRecord(const void* record, size_t size);
 void InitTimers();
 // The timer step for the clock value now: runs the due timers, most overdue first (in
 // scheduling order among equals), and does nothing when called again for the same now or
-// while a fatal message is shown.
-void RunDueTimers(int now);
+// while a fatal message is shown. False only when it was left out for having run for now.
+bool RunDueTimers(int now);
 
 // How long the loop may sleep before a timer is due: 0 when one is due now, -1 when none is
 // scheduled. A replaced clock may jump at any moment, so then it is never more than 10 ms.

@@ -160,10 +160,11 @@ TEST_F(TimerTest, ASecondStepAtTheSameClockValueDoesNothing)
     EXPECT_EQ(log, "x");
     int hooks = step_hook_calls;
     ScheduleTimer(0, Log("y"), Id(1));
-    Step(0);
+    EXPECT_FALSE(RunDueTimers((int)fake_clock)) << "left out: the loop owes it a turn in the next tick";
     EXPECT_EQ(log, "x");
     EXPECT_EQ(step_hook_calls, hooks);
-    Step(1);
+    fake_clock++;
+    EXPECT_TRUE(RunDueTimers((int)fake_clock));
     EXPECT_EQ(log, "xy");
     EXPECT_EQ(step_hook_calls, hooks + 1);
 }

@@ -180,6 +180,12 @@ void HandleWindowEventBase(Ctrl& c, WindowMapEntry* entry, XEvent* event)
     case ConfigureNotify:
         Configure(c, event->xconfigure);
         return;
+    case EnterNotify:
+    case LeaveNotify:
+        // After a leave no motion event tells where the pointer went; the pointer-left check
+        // of the next timer step reads it from here.
+        GetHostState().pointer_screen_pos = Point(event->xcrossing.x_root, event->xcrossing.y_root);
+        return;
     default:
         break;
     }

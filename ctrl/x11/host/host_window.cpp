@@ -3,6 +3,8 @@
 
 #include "ctrl/x11/host/window_host.h"
 
+#include "ctrl/input/button_tracking.h"
+#include "ctrl/input/mouse_routing.h"
 #include "ctrl/tree/global_refs.h"
 #include "ctrl/tree/host_window_record.h"
 #include "ctrl/x11/display/x11_atoms.h"
@@ -57,8 +59,11 @@ void CreateHostWindow(Ctrl& c, Ctrl* owner, bool popup, bool save_under)
     HostWindowRecord* host = new HostWindowRecord;
     host->window = w;
     c.SetHostRecord(host);
-    long mask_events = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                       ExposureMask | VisibilityChangeMask | StructureNotifyMask | FocusChangeMask | PropertyChangeMask;
+    // Crossings too: a pointer that leaves a window gives no motion event there, and a resting
+    // loop learns of the leave only from the server.
+    long mask_events = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | EnterWindowMask |
+                       LeaveWindowMask | PointerMotionMask | ExposureMask | VisibilityChangeMask | StructureNotifyMask |
+                       FocusChangeMask | PropertyChangeMask;
     if(e.xic) {
         long filter = 0;
         if(!XGetICValues(e.xic, XNFilterEvents, &filter, nullptr))
@@ -69,6 +74,10 @@ void CreateHostWindow(Ctrl& c, Ctrl* owner, bool popup, bool save_under)
     XChangeProperty(display, w, AtomOf("XdndAware"), XA_ATOM, 32, PropModeReplace, reinterpret_cast<byte*>(&version),
                     1);
     c.CancelInteraction();
+    // No motion event comes until the pointer moves: a window opened under a resting pointer
+    // learns here what lies under it.
+    if(Point m = state.pointer_screen_pos; r.Contains(m))
+        DispatchMouseEvent(&c, MOUSE_MOVE, Point(m.x - r.left, m.y - r.top), 0);
     if(popup)
         SetAtomProperty(w, "_NET_WM_WINDOW_TYPE", AtomOf("_NET_WM_WINDOW_TYPE_POPUP_MENU"));
     c.ResolveLayout(2);

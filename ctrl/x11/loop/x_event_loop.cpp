@@ -78,10 +78,14 @@ int WaitForEvents(int ms)
         FD_SET(p.read_fd, &set);
         top = std::max(top, p.read_fd);
     }
+    // Flushing may have read events while the connection was blocked for writing: then the
+    // socket need not wake the wait, so it does not wait at all.
+    if(XQLength(display) > 0)
+        ms = 0;
     timeval tv;
     tv.tv_sec = ms / 1000;
     tv.tv_usec = (ms % 1000) * 1000;
-    int result = select(top + 1, &set, nullptr, nullptr, &tv);
+    int result = select(top + 1, &set, nullptr, nullptr, ms < 0 ? nullptr : &tv);
     if(result > 0)
         GetEventLoopStats().wakeups++;
     DrainWakePipe();
@@ -140,31 +144,33 @@ bool HasInvalidWindows()
     return false;
 }
 
-// The longest a resting loop waits even with nothing scheduled: a safety net, not a tick.
-constexpr int MAX_IDLE_WAIT_MS = 1000;
-
 // How long the next turn may wait: nothing when events are queued or windows wait for
-// paint, else until the next timer or caret phase is due.
-int IdleWaitMs()
+// paint, one tick when the timer step is owed, else until the next timer or caret phase is
+// due; -1, no limit, when nothing is due: the X server (a pointer leaving a window is an
+// event) or the wake-up pipe ends the wait.
+int IdleWaitMs(bool step_owed)
 {
     if(XQLength(display) > 0 || HasInvalidWindows())
         return 0;
-    int wait = MAX_IDLE_WAIT_MS;
+    int wait = step_owed ? 1 : -1;
     for(int due : { GetTimerWaitMs(), GetCaretWaitMs(MonotonicMs()) })
-        if(due >= 0)
-            wait = std::min(wait, due);
+        if(due >= 0 && (wait < 0 || due < wait))
+            wait = due;
     return wait;
 }
 
-// The idle step; the round trip of XSync only when the turn did something.
-void RunIdleStep(bool sync)
+// The idle step; the round trip of XSync only when the turn did something. Answers whether
+// the timer step is owed: it runs once a tick, so a turn that did something in the tick it
+// already ran for has its pointer-left check in the next tick.
+bool RunIdleStep(bool active)
 {
-    RunDueTimers(int(MonotonicMs()));
+    bool stepped = RunDueTimers(int(MonotonicMs()));
     bool painted = PaintInvalidWindows();
     SyncCaret();
     UpdateCaretBlink(MonotonicMs());
-    if(sync || painted)
+    if(active || painted)
         XSync(display, false);
+    return active && !stepped;
 }
 
 } // namespace
@@ -207,11 +213,12 @@ void RunEventLoop(Ctrl* ctrl)
         LoopCtrl() = ctrl;
         ctrl->SetInLoop(true);
     }
+    bool step_owed = false;
     while(!LoopEnded(ctrl)) {
         GetEventLoopStats().turns++;
         // A turn waits only as long as nothing is due, so a resting program sleeps; a wait
         // that ended with nothing to read leaves the pointer where the last event put it.
-        int woke = WaitForEvents(IdleWaitMs());
+        int woke = WaitForEvents(IdleWaitMs(step_owed));
         bool active = woke != 0 || XPending(display);
         if(active)
             QueryPointerState();
@@ -220,7 +227,7 @@ void RunEventLoop(Ctrl* ctrl)
             XNextEvent(display, &e);
             DispatchXEvent(&e);
         }
-        RunIdleStep(active);
+        step_owed = RunIdleStep(active);
         StartImageCachePhase();
     }
     if(ctrl)

@@ -1,7 +1,7 @@
 // The loop on the X connection: each turn waits for the connection or the wake-up pipe, no
-// longer than until the next timer or caret phase is due, refreshes the pointer state,
-// dispatches every queued event and does the idle work (timers, repaint, caret, XSync, a
-// new phase of the made-image cache).
+// longer than until the next timer or caret phase is due (with nothing due, for as long as
+// they stay quiet), refreshes the pointer state, dispatches every queued event and does the
+// idle work (timers, repaint, caret, XSync, a new phase of the made-image cache).
 #pragma once
 
 #include "ctrl/x11/display/x11_display.h"
@@ -19,7 +19,7 @@ struct WakePipe {
 WakePipe& GetWakePipe();
 
 void RunEventLoop(Ctrl* ctrl);
-// Waits for the connection or the pipe; the select result.
+// Waits for the connection or the pipe, at most ms (no limit when negative); the select result.
 int WaitForEvents(int ms);
 void QueryPointerState();
 bool ProcessPendingEvents();

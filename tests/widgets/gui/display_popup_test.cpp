@@ -4,6 +4,7 @@
 #include "widgets/display/display_popup.h"
 
 #include "tests/support/x11/input_window.h"
+#include "tests/support/x11/pointer_path.h"
 
 #include "ctrl/dnd/drop_target.h"
 #include "draw/display/display.h"
@@ -58,9 +59,10 @@ protected:
         window.reset();
         PrivateDisplayTest::TearDown();
     }
+    // As a user's pointer moves: nothing is raised, so a pop-up over the owner stays on top.
     void PointAt(Point p)
     {
-        MovePointer(window->GetWindow(), p);
+        MovePointerOnScreen(OWNER_ON_SCREEN.TopLeft() + p);
         PumpFor(50);
     }
     void Show(const Rect& item, const Value& v, int margin = 2)

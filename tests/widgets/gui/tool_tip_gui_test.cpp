@@ -1,14 +1,20 @@
 // Tool tips on a private X server through XTest: the tip opens after the hover delay below
-// the pointer, in its colours and frame; it hides when the pointer leaves or a button is
-// pressed; later tips show at once; near the bottom of the work area it opens above the
-// pointer.
+// the pointer, in its colours and frame; it hides when the pointer leaves, also the window
+// from rest in the program's own loop, or a button is pressed; later tips show at once; near
+// the bottom of the work area it opens above the pointer.
+#include "tests/support/lambda_callback.h"
 #include "tests/support/x11/input_window.h"
+#include "tests/support/x11/pointer_path.h"
 
 #include "ctrl/input/input_host.h"
+#include "ctrl/timer/timer.h"
 #include "ctrl/window_ops/window_ops.h"
 #include "draw/look/sys_colors.h"
 #include "foundation/process.h"
+#include "widgets/button/button.h"
 #include "widgets/tooltip/tool_tip.h"
+
+#include <X11/extensions/XTest.h>
 
 #include <algorithm>
 #include <optional>
@@ -179,6 +185,104 @@ TEST_F(ToolTipGuiTest, TallTipAboveThePointerLeavesItFree)
     ASSERT_GT(r.Height(), 22);
     EXPECT_EQ(r.bottom, m.y);
     EXPECT_FALSE(r.Contains(m));
+}
+
+// Ends the loop of `loop` once nothing is under the pointer any more, noting when the last
+// leave came.
+struct LeaveWatch {
+    Ctrl* loop = nullptr;
+    uint32 left_at = 0;
+
+    ~LeaveWatch() { CancelTimers(this); }
+    void Left()
+    {
+        left_at = MonotonicMs();
+        // Checked once the leave is through: the control under the pointer is emptied last.
+        ScheduleTimer(0, Lambda([this] {
+                          if(!Ctrl::GetCtrlUnderMouse())
+                              loop->EndLoop();
+                      }),
+                      this);
+    }
+};
+
+template <class Base>
+struct Watched : Base {
+    LeaveWatch* watch = nullptr;
+    void PointerLeft() override
+    {
+        Base::PointerLeft();
+        watch->Left();
+    }
+};
+
+struct ButtonPanel : Watched<Ctrl> {
+    Watched<Button> search;
+
+    ButtonPanel()
+    {
+        search.SetLabel("Search");
+        search.SetTipText("Open Spreadsheet");
+        search.SetRect(20, 20, 90, 26);
+        AppendChild(search);
+    }
+    void Paint(Draw& w) override { w.DrawRect(Rect(GetSize()), SysColorFace()); }
+};
+
+// The program's own loop runs while the pointer rests on a button for 2 s, its tip showing,
+// and then leaves the window in one jump or in a hand's several motions. The pointer is moved
+// on a connection of the test's own, as a user's is, and nothing is scheduled in the loop that
+// could find the leave by itself: the tip must close and the hot look go within 0.5 s.
+TEST_F(ToolTipGuiTest, APointerLeavingTheWindowFromRestClosesTheTipAndTheHotLookGoes)
+{
+    ::Display* hand = XOpenDisplay(DisplayString(display));
+    ASSERT_TRUE(hand);
+    auto move = [&](Point p) {
+        XTestFakeMotionEvent(hand, DefaultScreen(hand), p.x, p.y, 0);
+        XSync(hand, false);
+    };
+    for(PointerMove how : { PointerMove::JUMP, PointerMove::HAND }) {
+        SCOPED_TRACE(PointerMoveName(how));
+        ButtonPanel panel;
+        LeaveWatch watch;
+        watch.loop = &panel;
+        panel.watch = panel.search.watch = &watch;
+        OpenInput window(panel, Rect(Point(40, 40), Size(200, 80)));
+        ASSERT_TRUE(window.IsOpen());
+        Button& search = panel.search;
+        Point rest = search.GetRectOnScreen().CenterPoint();
+        move(Point(400, 300));
+        PumpFor(100);
+        Pixels normal = GrabPixels(window.GetWindow(), search.GetRectInParent());
+        move(rest);
+        ASSERT_TRUE(PumpUntil([&] { return search.IsUnderMouse(); }));
+
+        bool tip_shown = false;
+        Pixels hot;
+        uint32 left_window_at = 0;
+        char rested, limit;
+        ScheduleTimer(2000, Lambda([&] {
+                          tip_shown = TipOpen();
+                          hot = GrabPixels(window.GetWindow(), search.GetRectInParent());
+                          for(Point p : PointerPath(rest, Point(400, 10), how))
+                              move(p);
+                          left_window_at = MonotonicMs();
+                          ScheduleTimer(3000, Lambda([&] { panel.EndLoop(); }), &limit);
+                      }),
+                      &rested);
+        EventLoopCall(&panel);
+        CancelTimers(&rested);
+        CancelTimers(&limit);
+
+        ASSERT_TRUE(tip_shown) << "the tip did not show while the pointer rested";
+        EXPECT_NE(hot.colors, normal.colors) << "the button did not look hot";
+        ASSERT_EQ(Ctrl::GetCtrlUnderMouse(), nullptr) << "the leave was not noticed within 3 s";
+        EXPECT_LE(int(watch.left_at - left_window_at), 500);
+        EXPECT_FALSE(TipOpen());
+        EXPECT_EQ(GrabPixels(window.GetWindow(), search.GetRectInParent()).colors, normal.colors) << "the hot look stayed";
+        ResetTips();
+    }
+    XCloseDisplay(hand);
 }
 
 // A control in a window without the focus shows no tip.

@@ -1,5 +1,6 @@
 // Clicks through XTest: double clicks by timing, button and window, triple clicks, the
-// wheel, drag thresholds, and the focus moving with Tab and Shift+Tab.
+// wheel, drag thresholds, a window opened under the resting pointer, and the focus moving
+// with Tab and Shift+Tab.
 #include "tests/support/x11/input_window.h"
 
 #include <X11/extensions/XTest.h>
@@ -76,6 +77,28 @@ TEST_F(MouseInputTest, MergedMovesKeepTheirPlaceBetweenPresses)
     ASSERT_TRUE(PumpUntil([&] { return !c.mouse.empty() && c.mouse.back() == "91 130,20"; }));
     std::vector<std::string> expected{ "20 30,20", "81 30,20", "c1 30,20", "20 130,20", "91 130,20" };
     EXPECT_EQ(c.mouse, expected);
+}
+
+// A window opened under a resting pointer learns what lies under it at once, without the
+// pointer moving: its control gets a move at the pointer's place in it, and the one beside
+// it, not under the pointer, gets nothing.
+TEST_F(MouseInputTest, AWindowOpenedUnderARestingPointerGetsAMoveThere)
+{
+    InputRecorder below;
+    OpenInput window(below, Rect(Point(40, 40), Size(200, 100)));
+    ASSERT_TRUE(window.IsOpen());
+    MovePointer(window.GetWindow(), Point(70, 50));
+    ASSERT_TRUE(PumpUntil([&] { return GetMousePosition() == Point(110, 90); }));
+    InputRecorder over, beside;
+    over.log_moves = beside.log_moves = true;
+    over.SetRect(Rect(Point(100, 80), Size(60, 30)));
+    beside.SetRect(Rect(Point(300, 80), Size(60, 30)));
+    for(InputRecorder* c : { &over, &beside })
+        CreateWindowCall(*c, nullptr, true, false);
+    EXPECT_EQ(over.mouse, (std::vector<std::string>{ "10 10,10", "20 10,10" })) << "entered, then moved";
+    EXPECT_TRUE(beside.mouse.empty());
+    for(InputRecorder* c : { &over, &beside })
+        c->DestroyWindowCall();
 }
 
 TEST_F(MouseInputTest, WheelNotchesArriveOnRelease)
