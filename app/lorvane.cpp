@@ -34,7 +34,8 @@ lorvane::lorvane() : listAllTotal(0), rowsFound(0)
     array.StretchHorizontal(5, 5);
     array.GetHeader().SetAbsoluteWidths();
     array.GetScrollBar().SetAutoHide(false);
-    array.AddRowNumberColumn("", 16).SetConvert(LineNumberConvert());
+    // Wide enough for "2000" in the list's font beside the cell margins and the grid line.
+    array.AddRowNumberColumn("", 45).SetConvert(LineNumberConvert());
     array.AddColumn("Word", 300);
     array.AddColumn("Meaning", 600);
     array.SetAllSortable();

@@ -29,7 +29,7 @@ class SearchRun : public ::testing::Test {
 protected:
     SearchRun()
     {
-        list.AddRowNumberColumn("", 16);
+        list.AddRowNumberColumn("", 45);
         list.AddColumn("Word", 300);
         list.AddColumn("Meaning", 600);
     }
@@ -103,7 +103,7 @@ TEST_F(SearchRun, HitsStartAtTheRowsAlreadyFound)
 TEST_F(SearchRun, OnlyFieldsWithAColumnAreStored)
 {
     ArrayCtrl narrow;
-    narrow.AddRowNumberColumn("", 16);
+    narrow.AddRowNumberColumn("", 45);
     narrow.AddColumn("Word", 300);
     PackedWordList words(SAMPLE);
     RunMatchSearch(narrow, progress, words.Get(), 0, MATCH_EXACT, "beta", rows_found);

@@ -291,9 +291,16 @@ int EditField::GetTextWidth(const wchar16* t, int n, bool password, Font f)
 {
     if(password)
         return n * f.GetCharWidth('*');
+    // A long text takes the widths of the common characters from a table: asking the font
+    // costs a glyph lookup per character, too slow for millions of them on every key.
+    int ascii[128];
+    bool table = n > 128;
+    if(table)
+        for(int c = 0; c < 128; c++)
+            ascii[c] = f.GetCharWidth(ShownChar(c));
     int w = 0;
     for(int i = 0; i < n; i++)
-        w += f.GetCharWidth(ShownChar(t[i]));
+        w += table && t[i] < 128 ? ascii[t[i]] : f.GetCharWidth(ShownChar(t[i]));
     return w;
 }
 

@@ -16,7 +16,8 @@ namespace Qor {
 
 class Bar;
 
-// The colours of one character as painted; the leading int is free for the adjuster's use.
+// The colours of one character as painted. Painting colours only the characters that can be
+// seen, so tag holds the character's position in the text.
 struct CharColors {
     int32 tag = 0;
     Color ink;
@@ -70,7 +71,7 @@ public:
     Size MinimumSize() const override;
 
     // ---- Its own virtual operations.
-    // Runs the colour adjuster when one is set.
+    // Runs the colour adjuster when one is set, on the characters that can be seen.
     virtual void AdjustCharColors(Vector<CharColors>& colors);
     int GetLength() const override { return text.GetLength(); }
     int GetChar(int i) const override { return text[i]; }

@@ -45,31 +45,55 @@ void EditField::PaintRun(Draw& w, int& x, int fcy, const wchar16*& t, Color ink,
 
 void EditField::PaintText(Draw& w, int& x, int fcy, Color ink, Color paper, bool enabled)
 {
+    // Only the characters that can be seen get colours and are drawn: a pasted text of
+    // millions of characters would otherwise cost a colour record each on every paint. One
+    // character more on either side keeps glyphs that reach past their advance.
+    const wchar16* t = text.Begin();
     int n = text.GetLength();
+    bool password = IsPassword();
+    auto width = [&](int i) { return GetTextWidth(t + i, 1, password, font); };
+    // Whole blocks first, measured at once, then character by character.
+    constexpr int BLOCK = 4096;
+    int first = 0;
+    while(n - first > BLOCK) {
+        int bw = GetTextWidth(t + first, BLOCK, password, font);
+        if(x + bw > 0)
+            break;
+        x += bw;
+        first += BLOCK;
+    }
+    while(first < n && x + width(first) <= 0)
+        x += width(first++);
+    if(first > 0)
+        x -= width(--first);
+    int end = first;
+    for(int right = x, limit = GetViewSize().cx - 4; end < n && right < limit; end++)
+        right += width(end);
+    end = std::min(end + 1, n);
     Vector<CharColors> colors;
-    colors.SetCount(n);
-    for(CharColors& c : colors) {
+    colors.SetCount(end - first);
+    for(int i = 0; i < colors.GetCount(); i++) {
+        CharColors& c = colors[i];
+        c.tag = first + i;
         c.ink = ink;
         c.paper = paper;
         c.underline = Color();
     }
     AdjustCharColors(colors);
     int l, h;
-    if(GetSelection(l, h)) {
-        h = std::min(h, colors.GetCount());
-        for(int i = l; i < h; i++) {
-            colors[i].ink = enabled ? style->selection_text : paper;
-            colors[i].paper = enabled ? style->selection_paper : ink;
+    if(GetSelection(l, h))
+        for(int i = std::max(l, first); i < std::min(h, first + colors.GetCount()); i++) {
+            colors[i - first].ink = enabled ? style->selection_text : paper;
+            colors[i - first].paper = enabled ? style->selection_paper : ink;
         }
-    }
-    const wchar16* t = text.Begin();
-    int count = std::min(n, colors.GetCount());
+    t += first;
+    int count = std::min(end - first, colors.GetCount());
     for(int i = 0; i < count;) {
         const CharColors& c = colors[i];
         int j = i + 1;
         while(j < count && colors[j].ink == c.ink && colors[j].paper == c.paper && colors[j].underline == c.underline)
             j++;
-        PaintRun(w, x, fcy, t, c.ink, c.paper, j - i, IsPassword(), font, c.underline, IsMarkSpaces());
+        PaintRun(w, x, fcy, t, c.ink, c.paper, j - i, password, font, c.underline, IsMarkSpaces());
         i = j;
     }
 }

@@ -326,7 +326,15 @@ void MenuBar::Paint(Draw& w)
     }
     bool area = !style->area_look.IsNull() && (area_look_mode > 0 || (area_look_mode < 0 && IsInFrameArea()));
     if(area) {
-        PaintLook(w, Rect(GetViewSize()), style->area_look);
+        // The look spans the window's whole area above its view, so that it runs on
+        // unbroken through whatever else shares that area; the bar shows its own part.
+        const Ctrl& root = *GetRootCtrl();
+        Point origin = GetViewRectOnScreen().TopLeft();
+        Rect whole = root.GetRectOnScreen() - Size(origin.x, origin.y);
+        int bar_bottom = GetRectOnScreen().bottom - origin.y;
+        int view_top = root.GetViewRectOnScreen().top - origin.y;
+        PaintLook(w, Rect(whole.left, whole.top, whole.right, bar_bottom), style->area_look);
+        PaintLook(w, Rect(whole.left, whole.top, whole.right, view_top), style->area_look);
         pane.PaintBar(w, style->row_separator, Value(), Value(), 0);
         return;
     }

@@ -259,7 +259,7 @@ TEST_P(LorvaneUser, LooksWordsUp)
     // Two clicks on the "Word" tab sort up, then down; the numbers still run from 1.
     auto word_tab = [&] {
         Rect h = w->array.GetHeader().GetRectOnScreen();
-        return Point(h.left + 16 + 150, h.CenterPoint().y);
+        return Point(h.left + w->array.GetHeader().GetTabRect(1).CenterPoint().x, h.CenterPoint().y);
     };
     auto arrows = [&] {
         int n = 0;

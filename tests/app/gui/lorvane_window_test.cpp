@@ -1,12 +1,19 @@
-// Lorvane's window on the X server: how it first shows, its layout when resized, its columns
-// and the row numbers after sorting.
+// Lorvane's window on the X server: how it first shows, its layout when resized, its columns,
+// the row numbers after sorting and the row numbers as the list shows them.
 #include "tests/support/x11/input_window.h"
+#include "tests/support/x11/xtest_input.h"
 
 #include "app/lorvane.h"
 #include "app/word_match.h"
 #include "ctrl/settings/layout_zoom.h"
+#include "ctrl/x11/host/window_host.h"
+#include "ctrl/x11/image/image_draw.h"
+#include "draw/font/font.h"
+#include "draw/look/sys_colors.h"
+#include "draw/text/text.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -65,7 +72,7 @@ TEST_F(LorvaneWindowTest, ColumnsAndRowNumbersThatFollowSorting)
     HeaderCtrl& h = w.array.GetHeader();
     EXPECT_TRUE(h.IsAbsoluteWidths());
     const char* const titles[] = { "", "Word", "Meaning" };
-    const int widths[] = { 16, 300, 600 };
+    const int widths[] = { 45, 300, 600 };
     for(int i = 0; i < 3; i++) {
         EXPECT_EQ(h.Tab(i).GetText(), String(titles[i])) << i;
         EXPECT_EQ(h.GetTabWidth(i), widths[i]) << i;
@@ -89,6 +96,93 @@ TEST_F(LorvaneWindowTest, ColumnsAndRowNumbersThatFollowSorting)
     EXPECT_EQ(shown(), "1Cherry 2Banana 3Apple ");
     w.array.OnHeaderClick(2);
     EXPECT_EQ(shown(), "1Apple 2Banana 3Cherry ");
+}
+
+// The box of the pixels of p within r that are not paper; empty when none.
+Rect InkBox(const Pixels& p, const Rect& r, Color paper)
+{
+    Rect box(0, 0, 0, 0);
+    for(int y = r.top; y < r.bottom; y++)
+        for(int x = r.left; x < r.right; x++)
+            if(p.At(x, y) != paper)
+                box = box.IsEmpty() ? Rect(x, y, x + 1, y + 1) : box | Rect(x, y, x + 1, y + 1);
+    return box;
+}
+
+// The pixels of r within p, row by row.
+std::vector<Color> Cut(const Pixels& p, const Rect& r)
+{
+    std::vector<Color> out;
+    for(int y = r.top; y < r.bottom; y++)
+        for(int x = r.left; x < r.right; x++)
+            out.push_back(p.At(x, y));
+    return out;
+}
+
+// After a search for "*" the row-number column shows every number from 1 to 2000 whole: the
+// ink of each cell is the number's own, drawn in the list's font, not a cut-short mark.
+TEST_F(LorvaneWindowTest, RowNumbersShowInFull)
+{
+    lorvane w;
+    OpenInput open(w, w.GetRectInParent());
+    ASSERT_TRUE(open.IsOpen());
+    ASSERT_TRUE(HasXTest());
+    auto in_window = [&](const Rect& on_screen) {
+        Point origin = w.GetRectOnScreen().TopLeft();
+        return on_screen - Size(origin.x, origin.y);
+    };
+    Click(open.GetWindow(), in_window(w.criteria.GetRectOnScreen()).CenterPoint());
+    ASSERT_TRUE(PumpUntil([&] { return w.criteria.HasFocus(); }));
+    TypeText("*");
+    ASSERT_TRUE(PumpUntil([&] { return w.criteria.GetText() == WString("*"); }));
+    Click(open.GetWindow(), in_window(w.searchbutton.GetRectOnScreen()).CenterPoint());
+    // Away from the button, whose tool tip would cover the list.
+    MovePointer(open.GetWindow(), Point(2, 2));
+    ASSERT_TRUE(PumpUntil([&] { return w.array.GetCount() == 2000 && w.IsEnabled(); }, 60000));
+
+    Qor::Font font = GetStandardFontReference();
+    auto check_visible_rows = [&](const char* where) {
+        SCOPED_TRACE(where);
+        ASSERT_TRUE(PumpUntil([&] {
+            WindowMapEntry* e = GetWindowMapEntry(w);
+            return e && e->exposed && e->invalid.IsEmpty();
+        }));
+        Pixels shot = GrabPixels(open.GetWindow(), Rect(w.GetSize()));
+        Rect view = in_window(w.array.GetViewRectOnScreen());
+        int checked = 0;
+        for(int row = 0; row < w.array.GetCount(); row++) {
+            Rect cell = w.array.GetCellContentRect(row, 0) + Size(view.left, view.top);
+            if(cell.top < view.top || cell.bottom > view.bottom || row == w.array.GetCursor())
+                continue;
+            String number(std::to_string(row + 1).c_str());
+            Color paper = shot.At(cell.left - 1, cell.top);
+            Rect ink = InkBox(shot, cell, paper);
+            // The number drawn alone in the same font and colours.
+            Size tsz = GetTextSize(number, font);
+            ImageDraw alone(tsz.cx + 8, tsz.cy);
+            alone.DrawRect(0, 0, tsz.cx + 8, tsz.cy, paper);
+            alone.DrawText(4, 0, number, font, SysColorText());
+            Image img = alone.GetImage();
+            Pixels want;
+            want.cx = img.GetWidth();
+            want.cy = img.GetHeight();
+            for(int y = 0; y < want.cy; y++)
+                for(int x = 0; x < want.cx; x++)
+                    want.colors.push_back(Color(img[y][x].r, img[y][x].g, img[y][x].b));
+            Rect want_ink = InkBox(want, Rect(0, 0, want.cx, want.cy), paper);
+            ASSERT_EQ(ink.Width(), want_ink.Width()) << "row " << number.Begin();
+            ASSERT_EQ(ink.Height(), want_ink.Height()) << "row " << number.Begin();
+            EXPECT_TRUE(Cut(shot, ink) == Cut(want, want_ink)) << "row " << number.Begin();
+            checked++;
+        }
+        EXPECT_GT(checked, 10);
+    };
+    check_visible_rows("first rows");
+    // The hundreds, the thousands and the end of the list.
+    for(int row : { 105, 1005, 1999 }) {
+        w.array.ScrollInto(row);
+        check_visible_rows(std::to_string(row + 1).c_str());
+    }
 }
 
 TEST(LorvaneLineNumber, RowIndexPlusOneAsInt64)

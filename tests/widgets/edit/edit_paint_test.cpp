@@ -1,6 +1,7 @@
 // The edit field painted into a recording Draw: runs of text by colour, the selection
 // (ink and paper exchanged when disabled), the hint of an empty field, password stars,
-// control characters, the converter's error paper, and the edge frame of a short field.
+// control characters, the converter's error paper, the edge frame of a short field, and a long
+// text that costs a paint only what can be seen.
 #include "tests/widgets/edit/edit_field_fixture.h"
 
 #include "tests/draw/support/recording_draw.h"
@@ -114,6 +115,35 @@ TEST_F(EditFieldTest, ShortFieldGivesUpItsVerticalEdge)
             EXPECT_GE(r.Height(), line);
         }
     }
+}
+
+// A paint of a long text scrolled into its middle gives the colour adjuster only the
+// characters that can be seen, each tagged with its position, and draws no more than those.
+TEST_F(EditFieldTest, ALongTextIsColouredAndDrawnOnlyWhereItCanBeSeen)
+{
+    constexpr int LENGTH = 1000000, CURSOR = LENGTH / 2;
+    WString text;
+    for(int i = 0; i < LENGTH; i++)
+        text += wchar16('a' + i % 26);
+    field.SetText(text);
+    field.MoveCursor(CURSOR, false);
+    std::vector<int> tags;
+    field.SetColorAdjuster(Lambda<Vector<CharColors>&>([&](Vector<CharColors>& colors) {
+        for(const CharColors& c : colors)
+            tags.push_back(c.tag);
+    }));
+    size_t drawn = 0;
+    for(const auto& run : TextRuns(field))
+        drawn += run.first.size();
+    // Every character is at least a pixel wide; the view is narrower than the field.
+    const size_t most = size_t(field.GetRectInParent().Width());
+    ASSERT_FALSE(tags.empty());
+    EXPECT_LE(tags.size(), most);
+    EXPECT_EQ(drawn, tags.size());
+    for(size_t i = 1; i < tags.size(); i++)
+        ASSERT_EQ(tags[i], tags[0] + int(i)) << "the tags run on from " << tags[0];
+    EXPECT_LT(tags.front(), CURSOR - 1);
+    EXPECT_GE(tags.back(), CURSOR - 1) << "the character before the caret is coloured";
 }
 
 } // namespace

@@ -9,7 +9,10 @@
 #include "ctrl/input/mouse_routing.h"
 #include "ctrl/settings/gui_settings.h"
 #include "ctrl/x11/host/window_host.h"
+#include "ctrl/x11/image/image_draw.h"
 #include "draw/font/font.h"
+#include "draw/image/pixel_buffer.h"
+#include "draw/look/look.h"
 #include "draw/look/sys_colors.h"
 #include "draw/target/draw.h"
 #include "draw/text/text.h"
@@ -323,6 +326,55 @@ TEST_F(MenuPaintGuiTest, MarksAndImagesSitInTheImageColumn)
     int h = InWindow(menu.GetItem(PICTURE)).Height();
     EXPECT_EQ(red, Rect(Point((column - 2 - 8) / 2, (h - 8) / 2), Size(8, 8)));
     EXPECT_EQ(picture.Count(PICTURE_RED), 64);
+}
+
+// Two bars share the window's area above its view; with an area look each shows its own part
+// of one picture spread over that whole area, so that the picture runs on across both.
+using MenuAreaLookGuiTest = PrivateDisplayTest;
+
+TEST_F(MenuAreaLookGuiTest, TheAreaLookSpansTheWholeAreaAboveTheView)
+{
+    PixelBuffer gradient(1, 64);
+    for(int y = 0; y < 64; y++)
+        gradient[y][0] = MakeRGBA(byte(y * 4), 96, byte(255 - y * 4), 255);
+    static MenuBarStyle style;
+    style = MenuBar::GetDefaultStyle();
+    style.area_look = Image(gradient);
+    struct Window : Ctrl {
+        MenuBar bars[2];
+        Window()
+        {
+            for(MenuBar& b : bars) {
+                AddFrame(b);
+                b.SetStyle(style);
+                b.AddItem(Callback()).Text("Item");
+            }
+        }
+        void Paint(Draw& w) override { w.DrawRect(Rect(GetViewSize()), WINDOW_GREEN); }
+    } w;
+    OpenInput window(w, Rect(Point(50, 50), Size(300, 120)));
+    ASSERT_TRUE(window.IsOpen());
+    ASSERT_TRUE(PumpUntil([&] {
+        WindowMapEntry* e = GetWindowMapEntry(w);
+        return e && e->exposed && e->invalid.IsEmpty();
+    }));
+    Rect area(0, 0, w.GetSize().cx, InWindow(w.bars[1]).bottom);
+    ASSERT_GT(InWindow(w.bars[1]).top, 0);
+    ImageDraw want_draw(area.GetSize());
+    PaintLook(want_draw, area, style.area_look);
+    Image want = want_draw.GetImage();
+    Pixels got = GrabPixels(GetHostWindow(w), area);
+    for(MenuBar& b : w.bars) {
+        // Right of the item, where only the look shows.
+        Rect bar = InWindow(b);
+        int mismatched = 0;
+        for(int y = bar.top; y < bar.bottom; y++)
+            for(int x = InWindow(b.GetItem(0)).right; x < bar.right; x++) {
+                RGBA c = want[y][x];
+                mismatched += got.At(x, y) != Color(c.r, c.g, c.b);
+            }
+        EXPECT_EQ(mismatched, 0) << "bar at " << bar.top;
+    }
 }
 
 } // namespace
