@@ -1,7 +1,9 @@
 // The file selector on a live X server (run under Xvfb, e.g. after `. tools/xvfb.sh`), over
 // folders of 10,000 and 100,000 empty files (a few folders among them) made once per
-// process under /tmp. Run each benchmark in its own process (--benchmark_filter), so one
-// run's caches and heap do not flatter the next.
+// process under /tmp. A plain run prints the three figures that matter side by side: the
+// listing's ratio to a readdir + stat loop, the bytes per entry and the sort's ratio to
+// std::sort of the bare names; run a benchmark in its own process (--benchmark_filter) to
+// keep one run's caches and heap from flattering the next.
 //   BM_SetFolderToPaint/n: from FileSel::SetFolder to the list's visible page painted,
 //     beside a plain opendir + readdir + stat loop over the same folder in the same run
 //     (counters plain_ms and ratio = selector / plain loop).
@@ -9,7 +11,8 @@
 //   BM_SearchKeystroke/n: one search text change (the search field's action) to the
 //     painted page.
 //   BM_SortByName/n, BM_SortByExtension/n: FileList::Sort of the listed entries, each
-//     iteration starting from the other order.
+//     iteration starting from the other order, beside std::sort of the names and folder
+//     flags with the same comparison (counters std_sort_ms and sort_ratio).
 #include "ctrl/x11/display/x11_display.h"
 
 #include "ctrl/x11/image/image_draw.h"
@@ -22,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +35,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -198,6 +203,26 @@ void BM_SearchKeystroke(benchmark::State& state)
 }
 BENCHMARK(BM_SearchKeystroke)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The floor of a sort: the listed names and folder flags side by side, sorted by std::sort
+// with the same comparison, from the same starting order.
+double PlainSortMs(const FileList& list, FileList::NameLess less)
+{
+    struct Named {
+        const char* name;
+        bool folder;
+    };
+    std::vector<Named> names;
+    names.reserve(list.GetCount());
+    for(int i = 0; i < list.GetCount(); i++)
+        names.push_back({ list.GetFile(i).name.Begin(), list.GetFile(i).folder });
+    auto start = std::chrono::steady_clock::now();
+    std::sort(names.begin(), names.end(),
+              [&](const Named& a, const Named& b) { return less(a.folder, a.name, b.folder, b.name); });
+    std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    benchmark::DoNotOptimize(names.data());
+    return took.count();
+}
+
 template <class Order, class Other>
 void Sort(benchmark::State& state)
 {
@@ -209,13 +234,21 @@ void Sort(benchmark::State& state)
     FileSel fs;
     PlaceSelector(fs);
     fs.SetFolder(FolderOf(n).Path());
+    double sort_ms = 0;
+    double plain_ms = 0;
     for(auto _ : state) {
         state.PauseTiming();
         fs.list.Sort(Other());
+        plain_ms += PlainSortMs(fs.list, Order().GetNameLess());
         state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
         fs.list.Sort(Order());
+        std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        sort_ms += took.count();
     }
     state.counters["entries"] = fs.list.GetCount();
+    state.counters["std_sort_ms"] = plain_ms / double(state.iterations());
+    state.counters["sort_ratio"] = sort_ms / plain_ms;
 }
 
 void BM_SortByName(benchmark::State& state) { Sort<FileListSortName, FileListSortExt>(state); }
