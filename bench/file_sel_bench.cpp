@@ -7,7 +7,8 @@
 //   BM_SetFolderToPaint/n: from FileSel::SetFolder to the list's visible page painted,
 //     beside a plain opendir + readdir + stat loop over the same folder in the same run
 //     (counters plain_ms and ratio = selector / plain loop).
-//   BM_FolderMemory/n: the heap the listing holds, in bytes per entry.
+//   BM_FolderMemory/n: the heap the listing holds and the resident memory the first listing
+//     adds to an empty dialog (the transient listing's peak included), in bytes per entry.
 //   BM_SearchKeystroke/n: one search text change (the search field's action) to the
 //     painted page.
 //   BM_SortByName/n, BM_SortByExtension/n: FileList::Sort of the listed entries, each
@@ -160,6 +161,18 @@ void BM_SetFolderToPaint(benchmark::State& state)
 }
 BENCHMARK(BM_SetFolderToPaint)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The process's resident bytes now.
+double ResidentBytes()
+{
+    long pages = 0, resident = 0;
+    if(FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if(std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE));
+}
+
 void BM_FolderMemory(benchmark::State& state)
 {
     if(!OpenDisplayOnce()) {
@@ -171,13 +184,19 @@ void BM_FolderMemory(benchmark::State& state)
     FileSel fs;
     PlaceSelector(fs);
     double per_entry = 0;
+    double resident_per_entry = -1;
     for(auto _ : state) {
         fs.SetFolder(String());
         double before = HeapUsedBytes();
+        double resident = ResidentBytes();
         fs.SetFolder(folder);
         per_entry = (HeapUsedBytes() - before) / fs.list.GetCount();
+        // The first listing only: later ones reuse the pages the first left to the heap.
+        if(resident_per_entry < 0)
+            resident_per_entry = (ResidentBytes() - resident) / fs.list.GetCount();
     }
     state.counters["bytes_per_entry"] = per_entry;
+    state.counters["resident_per_entry"] = resident_per_entry;
 }
 BENCHMARK(BM_FolderMemory)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -85,7 +85,6 @@ void FileList::Sort(const Order& order)
     // The comparisons read side by side copies of what they need: reaching each name through
     // its item, Value and record costs cache misses that took ten times the sort of the names.
     struct Key {
-        const File* file;
         const char* name;
         int index;
         bool folder;
@@ -95,17 +94,19 @@ void FileList::Sort(const Order& order)
     keys.Reserve(n);
     for(int i = 0; i < n; i++) {
         const File& f = GetFile(i);
-        keys.Add(Key{ &f, f.name.Begin(), i, f.folder });
+        keys.Add(Key{ f.name.Begin(), i, f.folder });
     }
     if(NameLess less = order.GetNameLess())
         SortRange(keys.begin(), keys.end(),
                   [&](const Key& a, const Key& b) { return less(a.folder, a.name, b.folder, b.name); });
     else
-        SortRange(keys.begin(), keys.end(), [&](const Key& a, const Key& b) { return order.Less(*a.file, *b.file); });
+        SortRange(keys.begin(), keys.end(),
+                  [&](const Key& a, const Key& b) { return order.Less(GetFile(a.index), GetFile(b.index)); });
     Vector<int> positions;
     positions.Reserve(n);
     for(const Key& k : keys)
         positions.Add(k.index);
+    keys.Clear();
     Reorder(positions);
     if(had_cursor)
         FindSetCursor(name.Begin());
