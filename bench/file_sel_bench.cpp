@@ -126,41 +126,6 @@ void PlaceSelector(FileSel& fs)
     fs.ResolveLayout(1);
 }
 
-void BM_SetFolderToPaint(benchmark::State& state)
-{
-    if(!OpenDisplayOnce()) {
-        state.SkipWithError("no X display");
-        return;
-    }
-    int n = int(state.range(0));
-    String folder = FolderOf(n).Path();
-    FileSel fs;
-    PlaceSelector(fs);
-    ImageDraw w(fs.list.GetSize());
-    double total_ms = 0;
-    double plain_ms = 0;
-    int entries = 0;
-    for(auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        fs.SetFolder(folder);
-        fs.list.Paint(w);
-        std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        total_ms += took.count();
-        state.PauseTiming();
-        entries = fs.list.GetCount();
-        fs.SetFolder(String());
-        // Beside each run, under the same load of the machine.
-        plain_ms += PlainLoopMs(folder.Begin());
-        state.ResumeTiming();
-    }
-    double runs = double(state.iterations());
-    state.counters["entries"] = entries;
-    state.counters["selector_ms"] = total_ms / runs;
-    state.counters["plain_ms"] = plain_ms / runs;
-    state.counters["ratio"] = total_ms / plain_ms;
-}
-BENCHMARK(BM_SetFolderToPaint)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-
 // The process's resident bytes now.
 double ResidentBytes()
 {
@@ -198,7 +163,44 @@ void BM_FolderMemory(benchmark::State& state)
     state.counters["bytes_per_entry"] = per_entry;
     state.counters["resident_per_entry"] = resident_per_entry;
 }
-BENCHMARK(BM_FolderMemory)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+// First, and the large folder first: the first listing of the process is the one whose
+// resident memory shows.
+BENCHMARK(BM_FolderMemory)->Arg(100000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_SetFolderToPaint(benchmark::State& state)
+{
+    if(!OpenDisplayOnce()) {
+        state.SkipWithError("no X display");
+        return;
+    }
+    int n = int(state.range(0));
+    String folder = FolderOf(n).Path();
+    FileSel fs;
+    PlaceSelector(fs);
+    ImageDraw w(fs.list.GetSize());
+    double total_ms = 0;
+    double plain_ms = 0;
+    int entries = 0;
+    for(auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        fs.SetFolder(folder);
+        fs.list.Paint(w);
+        std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        total_ms += took.count();
+        state.PauseTiming();
+        entries = fs.list.GetCount();
+        fs.SetFolder(String());
+        // Beside each run, under the same load of the machine.
+        plain_ms += PlainLoopMs(folder.Begin());
+        state.ResumeTiming();
+    }
+    double runs = double(state.iterations());
+    state.counters["entries"] = entries;
+    state.counters["selector_ms"] = total_ms / runs;
+    state.counters["plain_ms"] = plain_ms / runs;
+    state.counters["ratio"] = total_ms / plain_ms;
+}
+BENCHMARK(BM_SetFolderToPaint)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_SearchKeystroke(benchmark::State& state)
 {
