@@ -1,15 +1,19 @@
 // The file selector on a live X server (run under Xvfb, e.g. after `. tools/xvfb.sh`), over
 // folders of 10,000 and 100,000 empty files (a few folders among them) made once per
-// process under /tmp. Run each benchmark in its own process (--benchmark_filter), so one
-// run's caches and heap do not flatter the next.
+// process under /tmp. A plain run prints the three figures that matter side by side: the
+// listing's ratio to a readdir + stat loop, the bytes per entry and the sort's ratio to
+// std::sort of the bare names; run a benchmark in its own process (--benchmark_filter) to
+// keep one run's caches and heap from flattering the next.
 //   BM_SetFolderToPaint/n: from FileSel::SetFolder to the list's visible page painted,
 //     beside a plain opendir + readdir + stat loop over the same folder in the same run
 //     (counters plain_ms and ratio = selector / plain loop).
-//   BM_FolderMemory/n: the heap the listing holds, in bytes per entry.
+//   BM_FolderMemory/n: the heap the listing holds and the resident memory the first listing
+//     adds to an empty dialog (the transient listing's peak included), in bytes per entry.
 //   BM_SearchKeystroke/n: one search text change (the search field's action) to the
 //     painted page.
 //   BM_SortByName/n, BM_SortByExtension/n: FileList::Sort of the listed entries, each
-//     iteration starting from the other order.
+//     iteration starting from the other order, beside std::sort of the names and folder
+//     flags with the same comparison (counters std_sort_ms and sort_ratio).
 #include "ctrl/x11/display/x11_display.h"
 
 #include "ctrl/x11/image/image_draw.h"
@@ -22,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +36,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -120,6 +126,47 @@ void PlaceSelector(FileSel& fs)
     fs.ResolveLayout(1);
 }
 
+// The process's resident bytes now.
+double ResidentBytes()
+{
+    long pages = 0, resident = 0;
+    if(FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if(std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE));
+}
+
+void BM_FolderMemory(benchmark::State& state)
+{
+    if(!OpenDisplayOnce()) {
+        state.SkipWithError("no X display");
+        return;
+    }
+    int n = int(state.range(0));
+    String folder = FolderOf(n).Path();
+    FileSel fs;
+    PlaceSelector(fs);
+    double per_entry = 0;
+    double resident_per_entry = -1;
+    for(auto _ : state) {
+        fs.SetFolder(String());
+        double before = HeapUsedBytes();
+        double resident = ResidentBytes();
+        fs.SetFolder(folder);
+        per_entry = (HeapUsedBytes() - before) / fs.list.GetCount();
+        // The first listing only: later ones reuse the pages the first left to the heap.
+        if(resident_per_entry < 0)
+            resident_per_entry = (ResidentBytes() - resident) / fs.list.GetCount();
+    }
+    state.counters["bytes_per_entry"] = per_entry;
+    state.counters["resident_per_entry"] = resident_per_entry;
+}
+// First, and the large folder first: the first listing of the process is the one whose
+// resident memory shows.
+BENCHMARK(BM_FolderMemory)->Arg(100000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 void BM_SetFolderToPaint(benchmark::State& state)
 {
     if(!OpenDisplayOnce()) {
@@ -155,27 +202,6 @@ void BM_SetFolderToPaint(benchmark::State& state)
 }
 BENCHMARK(BM_SetFolderToPaint)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_FolderMemory(benchmark::State& state)
-{
-    if(!OpenDisplayOnce()) {
-        state.SkipWithError("no X display");
-        return;
-    }
-    int n = int(state.range(0));
-    String folder = FolderOf(n).Path();
-    FileSel fs;
-    PlaceSelector(fs);
-    double per_entry = 0;
-    for(auto _ : state) {
-        fs.SetFolder(String());
-        double before = HeapUsedBytes();
-        fs.SetFolder(folder);
-        per_entry = (HeapUsedBytes() - before) / fs.list.GetCount();
-    }
-    state.counters["bytes_per_entry"] = per_entry;
-}
-BENCHMARK(BM_FolderMemory)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
-
 void BM_SearchKeystroke(benchmark::State& state)
 {
     if(!OpenDisplayOnce()) {
@@ -198,6 +224,26 @@ void BM_SearchKeystroke(benchmark::State& state)
 }
 BENCHMARK(BM_SearchKeystroke)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The floor of a sort: the listed names and folder flags side by side, sorted by std::sort
+// with the same comparison, from the same starting order.
+double PlainSortMs(const FileList& list, FileList::NameLess less)
+{
+    struct Named {
+        const char* name;
+        bool folder;
+    };
+    std::vector<Named> names;
+    names.reserve(list.GetCount());
+    for(int i = 0; i < list.GetCount(); i++)
+        names.push_back({ list.GetFile(i).name.Begin(), list.GetFile(i).folder });
+    auto start = std::chrono::steady_clock::now();
+    std::sort(names.begin(), names.end(),
+              [&](const Named& a, const Named& b) { return less(a.folder, a.name, b.folder, b.name); });
+    std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    benchmark::DoNotOptimize(names.data());
+    return took.count();
+}
+
 template <class Order, class Other>
 void Sort(benchmark::State& state)
 {
@@ -209,13 +255,21 @@ void Sort(benchmark::State& state)
     FileSel fs;
     PlaceSelector(fs);
     fs.SetFolder(FolderOf(n).Path());
+    double sort_ms = 0;
+    double plain_ms = 0;
     for(auto _ : state) {
         state.PauseTiming();
         fs.list.Sort(Other());
+        plain_ms += PlainSortMs(fs.list, Order().GetNameLess());
         state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
         fs.list.Sort(Order());
+        std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        sort_ms += took.count();
     }
     state.counters["entries"] = fs.list.GetCount();
+    state.counters["std_sort_ms"] = plain_ms / double(state.iterations());
+    state.counters["sort_ratio"] = sort_ms / plain_ms;
 }
 
 void BM_SortByName(benchmark::State& state) { Sort<FileListSortName, FileListSortExt>(state); }

@@ -47,9 +47,13 @@ OwnedArray<FileSystemEntry> FileSystemInfo::ListEntries(const String& mask, int 
         if(scanner.HasStatus())
             TakeStatus(entry, s);
         entry.is_folder = entry.is_directory && entry.name != "." && entry.name != "..";
-        struct stat link;
-        String path = JoinPath(scanner.GetFolder(), entry.name.Begin());
-        entry.is_symbolic_link = lstat(ToSystemText(path).Begin(), &link) == 0 && S_ISLNK(link.st_mode);
+        // Most folders tell each entry's kind: a second status read per entry would double
+        // the listing's system calls.
+        if(scanner.MayBeLink()) {
+            struct stat link;
+            String path = JoinPath(scanner.GetFolder(), entry.name.Begin());
+            entry.is_symbolic_link = lstat(ToSystemText(path).Begin(), &link) == 0 && S_ISLNK(link.st_mode);
+        }
         entry.root_kind = FileSystemEntry::ORDINARY_ENTRY;
         if(result.GetCount() >= max_count || !scanner.Next())
             break;

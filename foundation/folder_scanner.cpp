@@ -51,6 +51,7 @@ bool FolderScanner::Search(const char* mask)
         return Next();
     }
     name = name_part;
+    type = DT_UNKNOWN;
     if(stat(ToSystemText(mask).Begin(), &status) != 0)
         return false;
     has_entry = status_read = true;
@@ -64,6 +65,7 @@ bool FolderScanner::Next()
         return false;
     while(const dirent* entry = readdir(handle)) {
         name = FromSystemText(entry->d_name);
+        type = entry->d_type;
         status_read = false;
         if(MatchesPattern(pattern.Begin(), name.Begin())) {
             has_entry = true;

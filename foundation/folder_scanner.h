@@ -35,6 +35,9 @@ public:
     // The last GetStatus (or a search by name) read the current entry's status.
     bool HasStatus() const { return status_read; }
     const String& GetName() const { return name; }
+    // False when the folder tells that the current entry is no symbolic link; true when it
+    // is one or the folder does not say (its file system, or an entry found by name).
+    bool MayBeLink() const { return type == DT_LNK || type == DT_UNKNOWN; }
     // The absolute, normalised folder being scanned.
     const String& GetFolder() const { return folder; }
 
@@ -42,6 +45,7 @@ private:
     bool has_entry = false;
     DIR* handle = nullptr;
     bool status_read = false;
+    unsigned char type = DT_UNKNOWN; // the entry's kind as the folder tells it
     struct stat status;
     String folder;
     String name;

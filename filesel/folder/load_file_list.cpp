@@ -1,38 +1,18 @@
 // One folder into the file list.
 #include "filesel/folder/load_file_list.h"
 
-#include "draw/image/pixel_buffer.h"
+#include "draw/image_ops/image_filters.h"
 #include "draw/look/sys_colors.h"
 #include "filesel/folder/search_match.h"
 #include "filesel/icons/file_icons.h"
 #include "foundation/path.h"
 #include "widgets/images/ctrl_img.h"
 
-#include <algorithm>
 #include <cerrno>
 
 namespace Qor {
 
 namespace {
-
-// Hidden entries are drawn with less contrast: every colour channel drawn toward the
-// middle grey by amount / 256.
-Image FadeIcon(const Image& icon, int amount)
-{
-    if(icon.GetLength() == 0)
-        return icon;
-    Image copy = icon;
-    PixelBuffer b(copy);
-    UnmultiplyPixels(b.Begin(), b.Begin(), (int)b.GetLength());
-    auto fade = [&](byte c) { return (byte)std::clamp(128 + (c - 128) * amount / 256, 0, 255); };
-    for(RGBA* p = b.Begin(); p != b.End(); p++) {
-        p->r = fade(p->r);
-        p->g = fade(p->g);
-        p->b = fade(p->b);
-    }
-    PremultiplyPixels(b.Begin(), b.Begin(), (int)b.GetLength());
-    return Image(b);
-}
 
 bool LoadRoots(FileList& list, FileSystemInfo& fs, const String& search)
 {
@@ -82,9 +62,9 @@ bool LoadFileList(FileList& list, const String& folder, const char* patterns, bo
                               : e.is_directory ? SysColorText()
                               : e.is_hidden    ? MixColors(SysColorMark(), grey, 200)
                                                : SysColorMark();
-        list.Add(e.name, e.is_hidden ? FadeIcon(icon, 200) : icon, e.is_directory ? bold : normal, ink, e.is_directory,
-                 e.is_directory ? -1 : e.length, Time(), extension_ink, String(), Font::Null(), Value(INT_NULL),
-                 Color(), executable, e.is_hidden);
+        list.Add(e.name, e.is_hidden ? AdjustImageContrast(icon, 200) : icon, e.is_directory ? bold : normal, ink,
+                 e.is_directory, e.is_directory ? -1 : e.length, Time(), extension_ink, String(), Font::Null(),
+                 Value(INT_NULL), Color(), executable, e.is_hidden);
     }
     return true;
 }

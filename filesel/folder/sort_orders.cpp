@@ -15,4 +15,8 @@ bool FileListSortExt::Less(const FileList::File& a, const FileList::File& b) con
     return FileExtensionLess(a.folder, a.name.Begin(), b.folder, b.name.Begin());
 }
 
+FileList::NameLess FileListSortName::GetNameLess() const { return FileNameLess; }
+
+FileList::NameLess FileListSortExt::GetNameLess() const { return FileExtensionLess; }
+
 } // namespace Qor

@@ -54,19 +54,20 @@ struct DevIcons {
     Image harddisk = GetThemeFileIcon("dev-harddisk");
 };
 
+// GTK 2 loses a short string each time it loads an icon file; each icon is loaded once per
+// process (the fixed ones are kept, the MIME ones made once), so the loss is bounded. The
+// leak checker is told to look away for this call only.
+Image LoadThemeIcon(const String& name)
+{
+    [[maybe_unused]] LeakCheckPause pause;
+    return LoadGtkThemeIcon(name.Begin(), false);
+}
+
 const Image& Either(const Image& theme, const Image& fallback) { return IsEmptyImage(theme) ? fallback : theme; }
 
 } // namespace
 
-Image GetThemeFileIcon(const char* name)
-{
-    String icon = String("gnome-") + name;
-    // GTK 2 loses a short string each time it loads an icon file; each icon is loaded once
-    // per process (the fixed ones are kept, the MIME ones made once), so the loss is bounded.
-    // The leak checker is told to look away for this call only.
-    [[maybe_unused]] LeakCheckPause pause;
-    return LoadGtkThemeIcon(icon.Begin(), false);
-}
+Image GetThemeFileIcon(const char* name) { return LoadThemeIcon(String("gnome-") + name); }
 
 String FileExtMaker::GetKey() const { return ext; }
 
@@ -80,10 +81,16 @@ Image FileExtMaker::Make() const
     String major, subtype;
     if(!map.Find(ext, major, subtype))
         return Image();
-    Image icon = GetThemeFileIcon(("mime-" + major + "-" + subtype).Begin());
-    if(!IsEmptyImage(icon))
-        return icon;
-    return GetThemeFileIcon(("mime-" + major).Begin());
+    // Today's themes lack the "gnome-mime-" names: after them come the standard names of the
+    // type and of its media type's generic icon.
+    const String names[] = { "gnome-mime-" + major + "-" + subtype, "gnome-mime-" + major, major + "-" + subtype,
+                             major + "-x-generic" };
+    for(const String& name : names) {
+        Image icon = LoadThemeIcon(name);
+        if(!IsEmptyImage(icon))
+            return icon;
+    }
+    return Image();
 }
 
 Image GetFileIcon(const String& folder, const String& name, bool isfolder, bool executable)

@@ -13,8 +13,9 @@ namespace Qor {
 Image GetThemeFileIcon(const char* name);
 
 // The icon of a file extension (without its dot), made once per extension: the theme's
-// icon of its MIME type, else of its major type; empty when neither is known. The first
-// one made reads the glob files.
+// "gnome-" icon of its MIME type, else of its major type, else the standard names (the type
+// with '-' for '/', then the major type's generic icon, as "image-x-generic"); empty when
+// none is known. The first one made reads the glob files.
 class FileExtMaker : public ImageMaker {
 public:
     String GetKey() const override;

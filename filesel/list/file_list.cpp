@@ -7,6 +7,7 @@
 #include "foundation/chartable.h"
 #include "foundation/values/value_rep.h"
 #include "foundation/wstring.h"
+#include "lists/array/index_sort.h"
 
 #include <algorithm>
 
@@ -81,7 +82,32 @@ void FileList::Sort(const Order& order)
     bool had_cursor = IsCursor();
     if(had_cursor)
         name = GetFile(GetCursor()).name;
-    ColumnList::Sort(FileOrder(order));
+    // The comparisons read side by side copies of what they need: reaching each name through
+    // its item, Value and record costs cache misses that took ten times the sort of the names.
+    struct Key {
+        const char* name;
+        int index;
+        bool folder;
+    };
+    int n = GetCount();
+    Vector<Key> keys;
+    keys.Reserve(n);
+    for(int i = 0; i < n; i++) {
+        const File& f = GetFile(i);
+        keys.Add(Key{ f.name.Begin(), i, f.folder });
+    }
+    if(NameLess less = order.GetNameLess())
+        SortRange(keys.begin(), keys.end(),
+                  [&](const Key& a, const Key& b) { return less(a.folder, a.name, b.folder, b.name); });
+    else
+        SortRange(keys.begin(), keys.end(),
+                  [&](const Key& a, const Key& b) { return order.Less(GetFile(a.index), GetFile(b.index)); });
+    Vector<int> positions;
+    positions.Reserve(n);
+    for(const Key& k : keys)
+        positions.Add(k.index);
+    keys.Clear();
+    Reorder(positions);
     if(had_cursor)
         FindSetCursor(name.Begin());
 }

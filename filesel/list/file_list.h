@@ -40,11 +40,17 @@ public:
         Color underline; // Null: no line under the name
     };
 
+    // An order on a folder flag and a name.
+    using NameLess = bool (*)(bool a_folder, const char* a, bool b_folder, const char* b);
+
     // A file order, as the selector's sort choices implement it.
     class Order {
     public:
         virtual bool Less(const File& a, const File& b) const = 0;
         virtual ~Order() = default;
+        // The same order when it reads nothing of a file but its folder flag and name (sorting
+        // then compares the names side by side); null otherwise.
+        virtual NameLess GetNameLess() const { return nullptr; }
     };
 
     // Sorts item Values by the files they hold.

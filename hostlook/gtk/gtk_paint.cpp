@@ -9,6 +9,9 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <cstdlib>
+#include <string>
+
 // GTK 2 keeps a range's stepper rectangles in a private layout record that begins with them;
 // themes read them to tell which stepper they paint.
 struct _GtkRangeLayout {
@@ -36,6 +39,60 @@ GdkColormap* ForeignColormap()
     return cmap;
 }
 
+// The theme folder entry (its index.theme group) that holds the icon file: the file lies in
+// <search path>/<theme>/<folder>/, and the theme's index.theme is the first one found along
+// the search path, as the icon theme reads it. False for a file outside any theme.
+bool FindThemeFolder(const char* file, GKeyFile* index, std::string& group)
+{
+    gchar** paths = nullptr;
+    gint count = 0;
+    gtk_icon_theme_get_search_path(gtk_icon_theme_get_default(), &paths, &count);
+    std::string path = file;
+    std::string theme;
+    for(int i = 0; i < count && theme.empty(); i++) {
+        std::string base = std::string(paths[i]) + "/";
+        if(path.compare(0, base.size(), base) != 0)
+            continue;
+        size_t t = path.find('/', base.size());
+        size_t f = path.rfind('/');
+        if(t != std::string::npos && f > t) {
+            theme = path.substr(base.size(), t - base.size());
+            group = path.substr(t + 1, f - t - 1);
+        }
+    }
+    bool found = false;
+    for(int i = 0; i < count && !theme.empty() && !found; i++)
+        found = g_key_file_load_from_file(index, (std::string(paths[i]) + "/" + theme + "/index.theme").c_str(),
+                                          G_KEY_FILE_NONE, nullptr);
+    g_strfreev(paths);
+    return found && g_key_file_has_group(index, group.c_str());
+}
+
+// The scale GTK gives an icon file asked at size: a fixed-size folder's icons, and those of a
+// threshold folder within its threshold, keep their own size; the others are scaled by the
+// asked size over the folder's.
+double ThemeIconScale(const char* file, int size, int base)
+{
+    GKeyFile* index = g_key_file_new();
+    std::string group;
+    double scale = base > 0 ? double(size) / base : 1;
+    if(FindThemeFolder(file, index, group)) {
+        gchar* type = g_key_file_get_string(index, group.c_str(), "Type", nullptr);
+        GError* missing = nullptr;
+        int threshold = g_key_file_get_integer(index, group.c_str(), "Threshold", &missing);
+        if(missing) {
+            threshold = 2;
+            g_error_free(missing);
+        }
+        std::string kind = type ? type : "Threshold";
+        g_free(type);
+        if(kind == "Fixed" || (kind == "Threshold" && std::abs(size - base) <= threshold))
+            scale = 1;
+    }
+    g_key_file_free(index);
+    return scale;
+}
+
 // The icon theme's icon of the name for a size in pixels, at the size GTK would scale it to.
 // Not through gtk_icon_theme_load_icon, which loses a copy of the file's type name with every
 // icon it loads.
@@ -45,17 +102,18 @@ GdkPixbuf* LoadThemeIcon(const char* name, int size)
     if(!info)
         return nullptr;
     GdkPixbuf* pixbuf = nullptr;
-    const gchar* file = gtk_icon_info_get_filename(info);
-    if(file)
+    int base = gtk_icon_info_get_base_size(info);
+    double scale = base > 0 ? double(size) / base : 1;
+    if(const gchar* file = gtk_icon_info_get_filename(info)) {
         pixbuf = gdk_pixbuf_new_from_file(file, nullptr);
+        scale = ThemeIconScale(file, size, base);
+    }
     else if(GdkPixbuf* builtin = gtk_icon_info_get_builtin_pixbuf(info))
         pixbuf = (GdkPixbuf*)g_object_ref(builtin);
-    int base = gtk_icon_info_get_base_size(info);
     gtk_icon_info_free(info);
-    // GTK scales an icon by the asked size over its folder's size.
-    if(pixbuf && base > 0 && base != size) {
-        int cx = std::max(gdk_pixbuf_get_width(pixbuf) * size / base, 1);
-        int cy = std::max(gdk_pixbuf_get_height(pixbuf) * size / base, 1);
+    if(pixbuf && scale != 1) {
+        int cx = std::max(int(gdk_pixbuf_get_width(pixbuf) * scale + 0.5), 1);
+        int cy = std::max(int(gdk_pixbuf_get_height(pixbuf) * scale + 0.5), 1);
         GdkPixbuf* scaled = gdk_pixbuf_scale_simple(pixbuf, cx, cy, GDK_INTERP_BILINEAR);
         g_object_unref(pixbuf);
         pixbuf = scaled;

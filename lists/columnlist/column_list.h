@@ -83,6 +83,9 @@ public:
 
     // ---- Sorting by the shown values; not stable. Removes the cursor, scrolls to the top.
     void Sort(const ValueOrder& order);
+    // Puts the items in the given order: order[k] is the index of the item that goes to place
+    // k, each index once. Removes the cursor and scrolls to the top, as Sort does.
+    void Reorder(const Vector<int>& order);
 
     // ---- Settings and options.
     // At least 1. The user changes it by dragging a column edge.

@@ -171,4 +171,21 @@ void ColumnList::Sort(const ValueOrder& order)
     SyncInfo();
 }
 
+void ColumnList::Reorder(const Vector<int>& order)
+{
+    int n = items.GetCount();
+    QOR_ASSERT(order.GetCount() == n);
+    if(cursor >= 0)
+        KillCursor();
+    // Moving the records' pointers leaves every record where it is.
+    Vector<ColumnListItem*> old;
+    old.Reserve(n);
+    while(!items.IsEmpty())
+        old.Add(items.PopDetach());
+    for(int k = 0; k < n; k++)
+        items.Add(old[n - 1 - order[k]]);
+    sb.ScrollToStart();
+    SyncInfo();
+}
+
 } // namespace Qor

@@ -2,6 +2,8 @@
 // sorting that keeps the cursor on its entry.
 #include "filesel/list/file_list.h"
 
+#include "filesel/folder/sort_orders.h"
+
 #include "draw/font/font.h"
 #include "draw/font/font_metrics.h"
 #include "foundation/values/value_rep.h"
@@ -123,6 +125,31 @@ TEST(FileListTest, SortingKeepsTheCursorOnTheSameName)
     list.KillCursor();
     list.Sort(FoldersFirst());
     EXPECT_FALSE(list.IsCursor());
+}
+
+// The selector's choices sort on the names alone; the records must follow them, each once.
+TEST(FileListTest, TheSortChoicesMoveEveryRecordWithItsName)
+{
+    struct Entry {
+        const char* name;
+        bool folder;
+    } entries[] = { { "d.zip", false }, { "B", true },  { "c.txt", false }, { "..", true },
+                    { "a.TXT", false }, { "b", false }, { "a", true },      { "E.txt", false } };
+    FileList list;
+    for(const Entry& e : entries)
+        AddEntry(list, e.name, e.folder);
+    list.SetCursor(0);
+    list.Sort(FileListSortName());
+    EXPECT_EQ(Names(list), (std::vector<std::string>{ "..", "a", "B", "a.TXT", "b", "c.txt", "d.zip", "E.txt" }));
+    EXPECT_EQ(list.GetCursor(), 6);
+    list.Sort(FileListSortExt());
+    EXPECT_EQ(Names(list), (std::vector<std::string>{ "..", "a", "B", "b", "a.TXT", "c.txt", "E.txt", "d.zip" }));
+    EXPECT_EQ(list.GetCursor(), 7);
+    for(int i = 0; i < list.GetCount(); i++) {
+        const FileList::File& f = list.GetFile(i);
+        EXPECT_EQ(f.folder, f.length == -1) << f.name.Begin();
+        EXPECT_EQ(list.GetShownValue(i).GetRep(), list.GetKey(i).GetRep()) << f.name.Begin();
+    }
 }
 
 TEST(FileListTest, TheStandardSizeHoldsIconNameAndDescription)

@@ -1,6 +1,9 @@
 // The file selector tests' private icon theme, written as PNG files at start-up.
 #include "tests/filesel/gui/icons_theme_fixture.h"
 
+#include "draw/image_cache/made_image.h"
+
+#include <gtk/gtk.h>
 #include <zlib.h>
 
 #include <cstdlib>
@@ -21,6 +24,17 @@ const ThemeIcon TEST_THEME_ICONS[] = {
     { "dev-harddisk", Color(128, 128, 0) },
 };
 const int TEST_THEME_ICON_COUNT = sizeof(TEST_THEME_ICONS) / sizeof(TEST_THEME_ICONS[0]);
+
+const char* const STANDARD_THEME = "qor-standard";
+const ThemeIcon STANDARD_THEME_ICONS[] = {
+    { "application-pdf", Color(10, 20, 30) },
+    { "text-x-generic", Color(40, 50, 60) },
+    { "text-plain", Color(70, 80, 90) },
+    { "image-png", Color(100, 110, 120) },
+    { "application-x-generic", Color(130, 140, 150) },
+    { "application-x-compressed-tar", Color(160, 170, 180) },
+};
+const int STANDARD_THEME_ICON_COUNT = sizeof(STANDARD_THEME_ICONS) / sizeof(STANDARD_THEME_ICONS[0]);
 
 Color TestThemeColor(const char* name)
 {
@@ -78,6 +92,12 @@ std::string MakeTheme()
     std::filesystem::create_directories(icons);
     for(const ThemeIcon& i : TEST_THEME_ICONS)
         std::ofstream(icons + "/gnome-" + i.name + ".png", std::ios::binary) << SolidPng(i.color);
+    std::string standard = home + "/icons/" + STANDARD_THEME;
+    std::filesystem::create_directories(standard + "/16x16/mimetypes");
+    std::ofstream(standard + "/index.theme") << "[Icon Theme]\nName=Standard\nDirectories=16x16/mimetypes\n\n"
+                                                "[16x16/mimetypes]\nSize=16\nType=Fixed\n";
+    for(const ThemeIcon& i : STANDARD_THEME_ICONS)
+        std::ofstream(standard + "/16x16/mimetypes/" + i.name + ".png", std::ios::binary) << SolidPng(i.color);
     setenv("XDG_DATA_HOME", home.c_str(), 1);
     return home;
 }
@@ -99,6 +119,22 @@ const std::string& TestThemeDataHome()
 {
     static ThemeFolder theme;
     return theme.path;
+}
+
+IconThemePin::IconThemePin(const char* theme)
+{
+    gchar* name = nullptr;
+    g_object_get(gtk_settings_get_default(), "gtk-icon-theme-name", &name, nullptr);
+    saved = name ? name : "";
+    g_free(name);
+    gtk_settings_set_string_property(gtk_settings_get_default(), "gtk-icon-theme-name", theme, "test");
+    Qor::ResetMadeImageCache();
+}
+
+IconThemePin::~IconThemePin()
+{
+    gtk_settings_set_string_property(gtk_settings_get_default(), "gtk-icon-theme-name", saved.c_str(), "test");
+    Qor::ResetMadeImageCache();
 }
 
 // Before main: GLib reads XDG_DATA_HOME once, at its first use.

@@ -3,6 +3,7 @@
 
 // Before Xlib, whose Bool macro would rename GoogleTest's Bool().
 #include "tests/hostlook/gui/gtk_stack_test.h"
+#include "tests/hostlook/gui/theme_pin.h"
 #include "tests/support/x11/gui_test.h"
 
 #include "hostlook/gtk/gtk_element.h"
@@ -261,6 +262,26 @@ TEST_F(GtkPaint, ThemeIconsFitTheirSquare)
     EXPECT_EQ(p.a, 255);
     EXPECT_EQ(LoadGtkThemeIcon("qor-test-wide", true).GetSize(), Size(48, 48));
     EXPECT_TRUE(LoadGtkThemeIcon("qor-no-such-icon", false).IsEmpty());
+}
+
+// GTK keeps the size of icons from fixed-size folders and from threshold folders near the
+// asked size, and scales the rest; larger than the square, they are scaled down to it.
+TEST_F(GtkPaint, ThemeIconsComeAtTheSizeTheirFolderGives)
+{
+    GtkSettings* settings = gtk_settings_get_default();
+    gtk_settings_set_string_property(settings, "gtk-icon-theme-name", QorTest::SIZES_THEME, "test");
+    struct Case {
+        const char* name;
+        bool large;
+        Size size;
+    } cases[] = {
+        { "qor-fixed-12", false, Size(12, 12) },     { "qor-fixed-32", true, Size(32, 32) },
+        { "qor-fixed-32", false, Size(16, 16) },     { "qor-threshold-14", false, Size(14, 14) },
+        { "qor-threshold-12", false, Size(16, 16) }, { "qor-threshold-12", true, Size(48, 48) },
+    };
+    for(const Case& c : cases)
+        EXPECT_EQ(LoadGtkThemeIcon(c.name, c.large).GetSize(), c.size) << c.name << (c.large ? " large" : "");
+    gtk_settings_set_string_property(settings, "gtk-icon-theme-name", "hicolor", "test");
 }
 
 } // namespace

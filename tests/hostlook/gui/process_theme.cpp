@@ -7,6 +7,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 
 namespace QorTest {
@@ -47,6 +48,17 @@ void WriteTestIcons(const std::string& icon_folder)
     WriteIcon(icon_folder + "/16x16/apps", "qor-test-big", 64, 64);
     WriteIcon(icon_folder + "/16x16/apps", "qor-test-small", 12, 12);
     WriteIcon(icon_folder + "/48x48/apps", "qor-test-wide", 96, 48);
+    // A theme beside it whose folders differ in how GTK sizes their icons.
+    std::string sizes = icon_folder + "/../" + SIZES_THEME;
+    std::filesystem::create_directories(sizes);
+    std::ofstream(sizes + "/index.theme") << "[Icon Theme]\nName=Sizes\nDirectories=fixed12,threshold12,threshold14,"
+                                             "fixed32\n\n[fixed12]\nSize=12\nType=Fixed\n\n[threshold12]\nSize=12\n"
+                                             "\n[threshold14]\nSize=14\nType=Threshold\n\n[fixed32]\nSize=32\n"
+                                             "Type=Fixed\n";
+    WriteIcon(sizes + "/fixed12", "qor-fixed-12", 12, 12);
+    WriteIcon(sizes + "/threshold12", "qor-threshold-12", 12, 12);
+    WriteIcon(sizes + "/threshold14", "qor-threshold-14", 14, 14);
+    WriteIcon(sizes + "/fixed32", "qor-fixed-32", 32, 32);
 }
 
 } // namespace QorTest

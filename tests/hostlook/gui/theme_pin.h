@@ -56,8 +56,11 @@ private:
 bool RunUnderTheme(const PinnedTheme& theme, int limit_ms = 60000);
 
 // The test icons qor-test-big (64 x 64), qor-test-small (12 x 12) in the 16 pixel folder
-// and qor-test-wide (96 x 48) in the 48 pixel folder of the icon theme folder.
+// and qor-test-wide (96 x 48) in the 48 pixel folder of the icon theme folder; beside it the
+// theme SIZES_THEME with qor-fixed-12 and qor-fixed-32 in fixed-size folders of their size,
+// and qor-threshold-12 and qor-threshold-14 in threshold folders of theirs (threshold 2).
 void WriteTestIcons(const std::string& icon_folder);
+inline constexpr const char* SIZES_THEME = "qor-sizes";
 
 // The resources a desktop puts on the root window for Xft (dpi, antialiasing, hinting); the
 // connection that set them stays open, so the server keeps them.
