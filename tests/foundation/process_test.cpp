@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace Qor;
@@ -62,10 +63,16 @@ TEST(ProcessTest, SleepWaitsOnTheMonotonicClock)
     EXPECT_GE(slept, 30u);
     EXPECT_LT(slept, 2000u);
 
-    start = MonotonicMs();
-    SleepMs(0);
-    SleepMs(-5);
-    EXPECT_LT(MonotonicMs() - start, 20u);
+    // No wait for zero or less: the quickest of a few tries, so that a busy machine's pause
+    // in one of them does not pass for a sleep.
+    uint32 quickest = ~0u;
+    for(int i = 0; i < 5; i++) {
+        start = MonotonicMs();
+        SleepMs(0);
+        SleepMs(-5);
+        quickest = std::min(quickest, MonotonicMs() - start);
+    }
+    EXPECT_LT(quickest, 20u);
 }
 
 TEST(ProcessTest, PermanentCopyIsSeparateAndComplete)

@@ -11,8 +11,10 @@ namespace QorTest {
 
 class XvfbServer {
 public:
-    // Starts Xvfb with one cx x cy screen of the depth; waits at most limit_ms for it.
-    XvfbServer(int cx, int cy, int depth, int limit_ms = 10000);
+    // Starts Xvfb with one cx x cy screen of the depth; waits at most limit_ms for it. A
+    // server on a busy machine takes seconds to come up (it compiles its key map in a child
+    // process), and the wait ends as soon as it reports its display.
+    XvfbServer(int cx, int cy, int depth, int limit_ms = 30000);
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;

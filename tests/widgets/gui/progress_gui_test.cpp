@@ -80,11 +80,14 @@ TEST_F(ProgressGuiTest, SetIsThrottledAndScalesLargeTotals)
     p.Set(500, 64000);
     EXPECT_EQ(p.pi.GetPos(), 1);
     EXPECT_EQ(p.pi.GetTotal(), 250);
-    // Ten milliseconds later: stored, but nothing shown changes.
-    SleepMs(10);
+    // Within the granularity: stored, but nothing shown changes. The granularity is made
+    // long for this step, so that a busy machine's pause cannot pass it.
+    int granularity = p.GetGranularity();
+    p.SetGranularity(60000);
     p.Set(20000, 64000);
     EXPECT_EQ(p.GetPos(), 20000);
     EXPECT_EQ(p.pi.GetPos(), 1);
+    p.SetGranularity(granularity);
     PassGranularity(p);
     p.Set(15000, 30000);
     EXPECT_EQ(p.pi.GetPos(), 15000) << "a total of 30000 is not scaled";

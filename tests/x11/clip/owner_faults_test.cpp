@@ -165,6 +165,10 @@ TEST_F(ClipTest, DataBeyondOneRequestGoesByIncrToRawRequestor)
     if(data)
         XFree(data);
     EXPECT_EQ(type, r.Intern("INCR"));
+    // The INCR announcement came with a PropertyNewValue of its own; it is no chunk, and
+    // taken for one it reads the property before the program has written the first.
+    XSync(r.d, false);
+    for(XEvent e; XCheckTypedWindowEvent(r.d, r.w, PropertyNotify, &e);) {}
     std::string got;
     int chunks = 0;
     XDeleteProperty(r.d, r.w, property);
