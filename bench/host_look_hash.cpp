@@ -127,8 +127,7 @@ int main(int argc, char** argv, char** envp)
     HashList(images, "CtrlImg");
     HashList(images, "CtrlsImg");
     const ButtonStyle& plain = Button::GetPlainStyle();
-    for(const Image& m : { plain.ok_image, plain.cancel_image, plain.exit_image })
-        images.Img(m);
+    images.Img(plain.ok_image), images.Img(plain.cancel_image), images.Img(plain.exit_image);
     for(const Image& m : { GetPromptYesImage(), GetPromptNoImage(), GetPromptAbortImage(), GetPromptRetryImage() })
         images.Img(m);
     Print("images", images);
