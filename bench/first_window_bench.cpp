@@ -99,7 +99,7 @@ public:
     void PrintSummary() const
     {
         std::printf("\nStart-up goals (medians when repeated):\n");
-        for(const char* label : { "Qor", "QorStandardSkin", "QorHostLook" })
+        for(const char* label : { "Qor", "QorStandardSkin", "QorHostLook", "LorvaneHostLook" })
             if(Has(label) && Has("Gtk2")) {
                 const Figures& q = figures.at(label);
                 const Figures& g = figures.at("Gtk2");
@@ -115,6 +115,13 @@ public:
                 std::printf("  %-16s - %s: wall %+.2f ms, cpu %+.2f ms (goal: wall at most 5 ms)\n", pair[0], pair[1],
                             l.wall_ms - q.wall_ms, l.cpu_ms - q.cpu_ms);
             }
+        // What the host look adds to the program as it ships.
+        if(Has("LorvaneHostLook") && Has("Lorvane")) {
+            const Figures& h = figures.at("LorvaneHostLook");
+            const Figures& l = figures.at("Lorvane");
+            std::printf("  LorvaneHostLook - Lorvane: wall %+.2f ms, cpu %+.2f ms (goal: each at most 40 ms)\n",
+                        h.wall_ms - l.wall_ms, h.cpu_ms - l.cpu_ms);
+        }
         std::fflush(stdout);
     }
 
