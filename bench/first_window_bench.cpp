@@ -103,8 +103,11 @@ public:
             if(Has(label) && Has("Gtk2")) {
                 const Figures& q = figures.at(label);
                 const Figures& g = figures.at("Gtk2");
-                std::printf("  %-16s / Gtk2: wall %.2f, cpu %.2f, peak RSS %.2f (goal: each at most 1)\n", label,
-                            q.wall_ms / g.wall_ms, q.cpu_ms / g.cpu_ms, q.rss_kb / g.rss_kb);
+                // The program as it ships is held to 1.3, the bare label windows to 1.
+                const char* goal =
+                    std::string(label) == "LorvaneHostLook" ? "wall and cpu at most 1.3" : "each at most 1";
+                std::printf("  %-16s / Gtk2: wall %.2f, cpu %.2f, peak RSS %.2f (goal: %s)\n", label,
+                            q.wall_ms / g.wall_ms, q.cpu_ms / g.cpu_ms, q.rss_kb / g.rss_kb, goal);
             }
         // Lorvane's own share: Lorvane less the label window in the same skin.
         const char* pairs[][2] = { { "Lorvane", "QorStandardSkin" }, { "LorvaneHostLook", "QorHostLook" } };
