@@ -99,12 +99,15 @@ public:
     void PrintSummary() const
     {
         std::printf("\nStart-up goals (medians when repeated):\n");
-        for(const char* label : { "Qor", "QorStandardSkin", "QorHostLook" })
+        for(const char* label : { "Qor", "QorStandardSkin", "QorHostLook", "LorvaneHostLook" })
             if(Has(label) && Has("Gtk2")) {
                 const Figures& q = figures.at(label);
                 const Figures& g = figures.at("Gtk2");
-                std::printf("  %-16s / Gtk2: wall %.2f, cpu %.2f, peak RSS %.2f (goal: each at most 1)\n", label,
-                            q.wall_ms / g.wall_ms, q.cpu_ms / g.cpu_ms, q.rss_kb / g.rss_kb);
+                // The program as it ships is held to 1.3, the bare label windows to 1.
+                const char* goal =
+                    std::string(label) == "LorvaneHostLook" ? "wall and cpu at most 1.3" : "each at most 1";
+                std::printf("  %-16s / Gtk2: wall %.2f, cpu %.2f, peak RSS %.2f (goal: %s)\n", label,
+                            q.wall_ms / g.wall_ms, q.cpu_ms / g.cpu_ms, q.rss_kb / g.rss_kb, goal);
             }
         // Lorvane's own share: Lorvane less the label window in the same skin.
         const char* pairs[][2] = { { "Lorvane", "QorStandardSkin" }, { "LorvaneHostLook", "QorHostLook" } };
@@ -115,6 +118,13 @@ public:
                 std::printf("  %-16s - %s: wall %+.2f ms, cpu %+.2f ms (goal: wall at most 5 ms)\n", pair[0], pair[1],
                             l.wall_ms - q.wall_ms, l.cpu_ms - q.cpu_ms);
             }
+        // What the host look adds to the program as it ships.
+        if(Has("LorvaneHostLook") && Has("Lorvane")) {
+            const Figures& h = figures.at("LorvaneHostLook");
+            const Figures& l = figures.at("Lorvane");
+            std::printf("  LorvaneHostLook - Lorvane: wall %+.2f ms, cpu %+.2f ms (goal: each at most 40 ms)\n",
+                        h.wall_ms - l.wall_ms, h.cpu_ms - l.cpu_ms);
+        }
         std::fflush(stdout);
     }
 

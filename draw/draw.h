@@ -6,6 +6,7 @@
 #include "draw/image/rgba.h"
 #include "draw/image/pixel_buffer.h"
 #include "draw/image/image.h"
+#include "draw/image/deferred_image.h"
 #include "draw/image/image_forms.h"
 #include "draw/image/pixel_format.h"
 #include "draw/image_ops/image_filters.h"

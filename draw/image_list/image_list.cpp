@@ -112,6 +112,12 @@ Image ImageList::Decode(int i) const
 Image ImageList::Get(int i) const
 {
     Entry& e = entries[i];
+    if(!e.deferred.IsMade()) {
+        Image m = e.deferred.Get();
+        e.deferred = Image();
+        if(!m.IsEmpty())
+            const_cast<ImageList*>(this)->Set(i, m);
+    }
     if(!e.present) {
         e.image = Decode(i);
         e.present = true;
@@ -131,7 +137,10 @@ void ImageList::Set(int i, const Image& image)
     e.present = true;
     e.recolour = false;
     e.decode_from = -1;
+    e.deferred = Image();
 }
+
+void ImageList::SetDeferred(int i, const DeferredImage& image) { entries[i].deferred = image; }
 
 void ImageList::Reset()
 {

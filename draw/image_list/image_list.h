@@ -2,6 +2,7 @@
 // map of lists by name, and lookup of one image by "List:image" path.
 #pragma once
 
+#include "draw/image/deferred_image.h"
 #include "draw/image/image.h"
 #include "draw/look/recolour.h"
 #include "foundation/key_index.h"
@@ -57,6 +58,9 @@ public:
     Image Get(int i) const;
     // Replaces image i until the next Reset.
     void Set(int i, const Image& image);
+    // The same with the image made on its first request; when it comes out empty, image i
+    // stays what it was.
+    void SetDeferred(int i, const DeferredImage& image);
     // Forgets every image, so that each is decoded anew on its next request.
     void Reset();
     // Each image whose name other also has becomes other's image recoloured into the
@@ -78,6 +82,8 @@ private:
         bool recolour = false;
         int decode_from = -1;
         RecolourColours colours;
+        // A replacement not made yet.
+        DeferredImage deferred;
     };
 
     Vector<Block> blocks;

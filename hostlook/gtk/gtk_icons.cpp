@@ -7,6 +7,8 @@
 #include "hostlook/gtk/gtk_element.h"
 #include "widgets/images/ctrl_img.h"
 
+#include <cstring>
+
 namespace Qor {
 
 namespace {
@@ -17,12 +19,9 @@ Image PaintIcon(const char* name, int kind, int size)
     return PaintGtkElement(GetGtkProbeWindow(), size, 0, name, kind, 0, 0, r);
 }
 
-} // namespace
-
-Image GetGtkStockIcon(const char* stock_id, int icon_size, int max_height)
+// max_height is zoomed already.
+Image StockIcon(const char* stock_id, int icon_size, int max_height)
 {
-    if(max_height != INT_MAX)
-        max_height = ZoomY(max_height);
     Image m = PaintIcon(stock_id, GTK_STOCK_ICON, icon_size);
     int h = m.GetHeight();
     if(!m.IsEmpty() && h > max_height && h)
@@ -30,11 +29,50 @@ Image GetGtkStockIcon(const char* stock_id, int icon_size, int max_height)
     return m;
 }
 
+int ZoomLimit(int max_height) { return max_height == INT_MAX ? max_height : ZoomY(max_height); }
+
+// The stock icons asked for on first request, one record for each distinct request.
+struct StockRequest {
+    const char* stock_id;
+    int icon_size;
+    int max_height;
+};
+
+Vector<StockRequest>& StockRequests()
+{
+    static Vector<StockRequest> requests;
+    return requests;
+}
+
+Image MakeStockRequest(int i)
+{
+    const StockRequest& r = StockRequests()[i];
+    return StockIcon(r.stock_id, r.icon_size, r.max_height);
+}
+
+} // namespace
+
+Image GetGtkStockIcon(const char* stock_id, int icon_size, int max_height)
+{
+    return StockIcon(stock_id, icon_size, ZoomLimit(max_height));
+}
+
+DeferredImage DeferGtkStockIcon(const char* stock_id, int icon_size, int max_height)
+{
+    StockRequest r{ stock_id, icon_size, ZoomLimit(max_height) };
+    Vector<StockRequest>& requests = StockRequests();
+    int i = 0;
+    while(i < requests.GetCount() && !(!strcmp(requests[i].stock_id, r.stock_id) &&
+                                       requests[i].icon_size == r.icon_size && requests[i].max_height == r.max_height))
+        i++;
+    if(i == requests.GetCount())
+        requests.Add(r);
+    return DeferredImage(MakeStockRequest, i);
+}
+
 void SetCtrlImgFromGtkStock(int index, const char* stock_id, int icon_size, int max_height)
 {
-    Image m = GetGtkStockIcon(stock_id, icon_size, max_height);
-    if(!m.IsEmpty())
-        CtrlImg::Set(index, m);
+    CtrlImg::GetList().SetDeferred(index, DeferGtkStockIcon(stock_id, icon_size, max_height));
 }
 
 Image LoadGtkThemeIcon(const char* name, bool large)

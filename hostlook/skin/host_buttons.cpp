@@ -98,9 +98,9 @@ Point SetPlainButtonStyle()
     PushGtkWidget(PlainProbeButton(), "button", GTK_BOX | GTK_MARGIN(3));
     SetGtkButtonLooks(s.look);
     Point pressed(GetTopGtkStyleInt("child-displacement-x"), GetTopGtkStyleInt("child-displacement-y"));
-    s.ok_image = GetGtkStockIcon("gtk-ok", 4, 16);
-    s.cancel_image = GetGtkStockIcon("gtk-cancel", 4, 16);
-    s.exit_image = GetGtkStockIcon("gtk-quit", 4, 16);
+    s.ok_image = DeferGtkStockIcon("gtk-ok", 4, 16);
+    s.cancel_image = DeferGtkStockIcon("gtk-cancel", 4, 16);
+    s.exit_image = DeferGtkStockIcon("gtk-quit", 4, 16);
     GetTopGtkColors(s.text_colour, GTK_COLOR_FG);
     s.pressed_offset = pressed;
     Color face = SysColorFace();
@@ -165,10 +165,10 @@ void SetGtkIcons()
     SetCtrlImgFromGtkStock(CtrlImg::I_information, "gtk-dialog-info", 6);
     SetCtrlImgFromGtkStock(CtrlImg::I_question, "gtk-dialog-question", 6);
     SetCtrlImgFromGtkStock(CtrlImg::I_exclamation, "gtk-dialog-warning", 6);
-    SetPromptYesImage(GetGtkStockIcon("gtk-yes", 4, 16));
-    SetPromptNoImage(GetGtkStockIcon("gtk-no", 4, 16));
-    SetPromptAbortImage(GetGtkStockIcon("gtk-stop", 4, 16));
-    SetPromptRetryImage(GetGtkStockIcon("gtk-refresh", 4, 16));
+    SetPromptYesImage(DeferGtkStockIcon("gtk-yes", 4, 16));
+    SetPromptNoImage(DeferGtkStockIcon("gtk-no", 4, 16));
+    SetPromptAbortImage(DeferGtkStockIcon("gtk-stop", 4, 16));
+    SetPromptRetryImage(DeferGtkStockIcon("gtk-refresh", 4, 16));
 }
 
 } // namespace Qor

@@ -176,6 +176,37 @@ TEST(ImageLists, DecodeOnRequestPremultiplyAndReplace)
     ExpectImage(straight.Get(3), 1, 2, green.pixels);
 }
 
+// A deferred replacement is made on the image's first request, once; one that comes out empty
+// leaves the image as it was, and a later Set or Reset drops one not made yet.
+TEST(ImageLists, DeferredReplacementsAreMadeOnFirstRequest)
+{
+    static const char* const names[] = {"red", "blue"};
+    static const std::string data = Block(Records({red_half, blue}));
+    static int made = 0;
+    ImageList list(nullptr, names, 2);
+    list.AddData(Bytes(data), (int)data.size(), 2);
+    list.SetPremultiplyBlocks(false);
+    Image blue_image = list.Get(1);
+    auto make_blue = [](int) { made++; return Image(PixelBuffer(3, 3)); };
+    auto make_none = [](int) { made++; return Image(); };
+    list.SetDeferred(0, DeferredImage(make_blue, 0));
+    list.SetDeferred(1, DeferredImage(make_none, 0));
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(list.Get(0).GetSize(), Size(3, 3));
+    EXPECT_EQ(list.Get(0).GetSize(), Size(3, 3));
+    EXPECT_EQ(made, 1);
+    ExpectImage(list.Get(1), 1, 1, blue.pixels);
+    EXPECT_EQ(made, 2);
+
+    list.SetDeferred(0, DeferredImage(make_blue, 0));
+    list.Set(0, blue_image);
+    ExpectImage(list.Get(0), 1, 1, blue.pixels);
+    list.SetDeferred(1, DeferredImage(make_blue, 0));
+    list.Reset();
+    ExpectImage(list.Get(1), 1, 1, blue.pixels);
+    EXPECT_EQ(made, 2);
+}
+
 TEST(ImageLists, OneBlockCacheServesConsecutiveRequests)
 {
     static const char* const names[] = {"a", "b"};

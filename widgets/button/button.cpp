@@ -87,10 +87,10 @@ Button& Button::SetImage(const Image& img)
     return *this;
 }
 
-Button& Button::SetRole(byte r, Image ButtonStyle::*role_image)
+Button& Button::SetRole(byte r, DeferredImage ButtonStyle::*role_image)
 {
     if(!HasPicture(image))
-        image = GetCurrentStyle().*role_image;
+        image = (GetCurrentStyle().*role_image).Get();
     role = r;
     Refresh();
     return *this;

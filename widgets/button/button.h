@@ -55,7 +55,7 @@ public:
 
 protected:
     // A button without an image takes the style's image of the role.
-    Button& SetRole(byte r, Image ButtonStyle::*role_image);
+    Button& SetRole(byte r, DeferredImage ButtonStyle::*role_image);
 
 private:
     const ButtonStyle* style = nullptr;

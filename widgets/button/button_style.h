@@ -3,6 +3,7 @@
 #pragma once
 
 #include "draw/font/font.h"
+#include "draw/image/deferred_image.h"
 #include "draw/image/image.h"
 #include "foundation/types.h"
 #include "foundation/values/color.h"
@@ -36,10 +37,10 @@ struct ButtonStyle {
     // The label font when the button's own font is Null.
     Font font = Font::Null();
     // Given by Button::MakeOk and Button::MakeCancel to a button without an image.
-    Image ok_image;
-    Image cancel_image;
+    DeferredImage ok_image;
+    DeferredImage cancel_image;
     // Set by the host look; nothing of this system reads it.
-    Image exit_image;
+    DeferredImage exit_image;
     // Copied into the button's transparent flag at layout.
     bool transparent = false;
 };

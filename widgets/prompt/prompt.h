@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ctrl/topwindow/top_window.h"
+#include "draw/image/deferred_image.h"
 #include "draw/image/image.h"
 #include "foundation/callback.h"
 #include "foundation/values/value.h"
@@ -42,10 +43,10 @@ bool ShowValueError(const Value& v);
 void RegisterValueErrorPrompt();
 
 // Images a skin may give the prompt buttons; each resets to the empty image on a skin change.
-void SetPromptYesImage(const Image& m);
-void SetPromptNoImage(const Image& m);
-void SetPromptAbortImage(const Image& m);
-void SetPromptRetryImage(const Image& m);
+void SetPromptYesImage(const DeferredImage& m);
+void SetPromptNoImage(const DeferredImage& m);
+void SetPromptAbortImage(const DeferredImage& m);
+void SetPromptRetryImage(const DeferredImage& m);
 Image GetPromptYesImage();
 Image GetPromptNoImage();
 Image GetPromptAbortImage();

@@ -11,7 +11,7 @@ namespace {
 struct PromptImageSlot {
     byte state = STATIC_UNSET;
     byte registered = 0;
-    Image image;
+    DeferredImage image;
 };
 
 template <int I>
@@ -36,11 +36,11 @@ template <int I>
 Image Get()
 {
     Init<I>();
-    return Slot<I>().image;
+    return Slot<I>().image.Get();
 }
 
 template <int I>
-void Set(const Image& m)
+void Set(const DeferredImage& m)
 {
     Init<I>();
     PromptImageSlot& s = Slot<I>();
@@ -53,10 +53,10 @@ enum : int { YES, NO, ABORT, RETRY };
 
 } // namespace
 
-void SetPromptYesImage(const Image& m) { Set<YES>(m); }
-void SetPromptNoImage(const Image& m) { Set<NO>(m); }
-void SetPromptAbortImage(const Image& m) { Set<ABORT>(m); }
-void SetPromptRetryImage(const Image& m) { Set<RETRY>(m); }
+void SetPromptYesImage(const DeferredImage& m) { Set<YES>(m); }
+void SetPromptNoImage(const DeferredImage& m) { Set<NO>(m); }
+void SetPromptAbortImage(const DeferredImage& m) { Set<ABORT>(m); }
+void SetPromptRetryImage(const DeferredImage& m) { Set<RETRY>(m); }
 Image GetPromptYesImage() { return Get<YES>(); }
 Image GetPromptNoImage() { return Get<NO>(); }
 Image GetPromptAbortImage() { return Get<ABORT>(); }

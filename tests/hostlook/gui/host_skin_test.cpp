@@ -153,7 +153,7 @@ TEST_F(HostSkin, ButtonsToolButtonsAndIcons)
         EXPECT_EQ(plain.glyph_colour[i], Color(0, 0, 0)) << i;
     EXPECT_EQ(plain.glyph_colour[3], Color(128, 128, 128));
     int limit = ZoomY(16);
-    for(const Image& m : { plain.ok_image, plain.cancel_image, plain.exit_image, GetPromptYesImage(),
+    for(const Image& m : { plain.ok_image.Get(), plain.cancel_image.Get(), plain.exit_image.Get(), GetPromptYesImage(),
                            GetPromptNoImage(), GetPromptAbortImage(), GetPromptRetryImage() }) {
         EXPECT_FALSE(m.IsEmpty());
         EXPECT_LE(m.GetHeight(), limit);
@@ -186,6 +186,25 @@ TEST_F(HostSkin, EveryRunStartsAFreshStackAndKeepsOnePainter)
         painters += p == &PaintGtkElementLook;
     EXPECT_EQ(painters, 1);
     EXPECT_LT(Element(Button::GetOkStyle().look[3]).widget, entries);
+}
+
+// GTK's first stock icon loads the whole icon theme: the button and prompt images and the
+// dialog icons are made when first asked for, as the run would have made them, and a later
+// skin change makes them anew.
+TEST_F(HostSkin, StockIconsAreMadeOnFirstRequest)
+{
+    ApplySkinChange();
+    const ButtonStyle& plain = Button::GetPlainStyle();
+    for(const DeferredImage* m : { &plain.ok_image, &plain.cancel_image, &plain.exit_image })
+        EXPECT_FALSE(m->IsMade());
+    EXPECT_EQ(plain.ok_image.Get(), GetGtkStockIcon("gtk-ok", 4, 16));
+    EXPECT_TRUE(plain.ok_image.IsMade());
+    EXPECT_EQ(plain.exit_image.Get(), GetGtkStockIcon("gtk-quit", 4, 16));
+    EXPECT_EQ(GetPromptRetryImage(), GetGtkStockIcon("gtk-refresh", 4, 16));
+    EXPECT_EQ(CtrlImg::information(), GetGtkStockIcon("gtk-dialog-info", 6));
+    ApplySkinChange();
+    EXPECT_FALSE(Button::GetPlainStyle().ok_image.IsMade());
+    EXPECT_EQ(Button::GetPlainStyle().ok_image.Get(), GetGtkStockIcon("gtk-ok", 4, 16));
 }
 
 // Every control image is recoloured once: the classic ones from the classic list, the rest

@@ -37,7 +37,7 @@ TEST_F(ButtonStyleTest, PlainStyleHoldsItsDefaultsAndAStandardCopy)
     EXPECT_EQ(s.focus_margin, 3);
     EXPECT_EQ(s.overpaint, 0);
     EXPECT_EQ(s.font, GetStandardFontReference());
-    EXPECT_TRUE(s.ok_image.IsEmpty() && s.cancel_image.IsEmpty() && s.exit_image.IsEmpty());
+    EXPECT_TRUE(s.ok_image.Get().IsEmpty() && s.cancel_image.Get().IsEmpty() && s.exit_image.Get().IsEmpty());
     EXPECT_TRUE(s.transparent);
 
     ASSERT_NE(s.standard, nullptr);

@@ -242,7 +242,7 @@ TEST_F(ButtonTest, RoleImagesComeFromTheStyleOnlyForButtonsWithoutOne)
     ok.SetStyle(&s).MakeOk();
     cancel.SetStyle(&s).MakeCancel();
     own.SetImage(CtrlsImg::Get(3)).SetStyle(&s).MakeOk();
-    EXPECT_EQ(ok.GetImage(), s.ok_image);
+    EXPECT_EQ(ok.GetImage(), s.ok_image.Get());
     EXPECT_EQ(cancel.GetImage(), s.cancel_image);
     EXPECT_EQ(own.GetImage(), CtrlsImg::Get(3));
     EXPECT_EQ(ok.GetRole(), Button::ROLE_OK);
