@@ -42,6 +42,7 @@ namespace {
 
 using namespace Qor;
 using QorBench::HeapUsedBytes;
+using QorBench::ResidentBytes;
 
 const Size PAGE(900, 600);
 
@@ -124,18 +125,6 @@ void PlaceSelector(FileSel& fs)
 {
     fs.SetRect(Rect(PAGE));
     fs.ResolveLayout(1);
-}
-
-// The process's resident bytes now.
-double ResidentBytes()
-{
-    long pages = 0, resident = 0;
-    if(FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if(std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE));
 }
 
 void BM_FolderMemory(benchmark::State& state)

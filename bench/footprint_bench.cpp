@@ -4,6 +4,8 @@
 // of its own (bench/compare.py does), since the peak is the process's.
 #include "foundation/heap.h"
 
+#include "bench/bench_heap.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -36,16 +38,7 @@ struct Plan {
     }
 };
 
-double ResidentMB()
-{
-    long pages = 0, resident = 0;
-    if(FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if(std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / double(kMB);
-}
+double ResidentMB() { return QorBench::ResidentBytes() / double(kMB); }
 
 double PeakMB()
 {
