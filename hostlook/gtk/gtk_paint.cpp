@@ -68,14 +68,14 @@ bool FindThemeFolder(const char* file, GKeyFile* index, std::string& group)
     return found && g_key_file_has_group(index, group.c_str());
 }
 
-// The scale GTK gives an icon file asked at size: a fixed-size folder's icons, and those of a
-// threshold folder within its threshold, keep their own size; the others are scaled by the
+// Whether GTK keeps an icon file asked at size at its own size: a fixed-size folder's icons,
+// and those of a threshold folder within its threshold, do; the others are scaled by the
 // asked size over the folder's.
-double ThemeIconScale(const char* file, int size, int base)
+bool KeepsItsOwnSize(const char* file, int size, int base)
 {
     GKeyFile* index = g_key_file_new();
     std::string group;
-    double scale = base > 0 ? double(size) / base : 1;
+    bool keeps = false;
     if(FindThemeFolder(file, index, group)) {
         gchar* type = g_key_file_get_string(index, group.c_str(), "Type", nullptr);
         GError* missing = nullptr;
@@ -86,11 +86,10 @@ double ThemeIconScale(const char* file, int size, int base)
         }
         std::string kind = type ? type : "Threshold";
         g_free(type);
-        if(kind == "Fixed" || (kind == "Threshold" && std::abs(size - base) <= threshold))
-            scale = 1;
+        keeps = kind == "Fixed" || (kind == "Threshold" && std::abs(size - base) <= threshold);
     }
     g_key_file_free(index);
-    return scale;
+    return keeps;
 }
 
 // The icon theme's icon of the name for a size in pixels, at the size GTK would scale it to.
@@ -106,7 +105,8 @@ GdkPixbuf* LoadThemeIcon(const char* name, int size)
     double scale = base > 0 ? double(size) / base : 1;
     if(const gchar* file = gtk_icon_info_get_filename(info)) {
         pixbuf = gdk_pixbuf_new_from_file(file, nullptr);
-        scale = ThemeIconScale(file, size, base);
+        if(KeepsItsOwnSize(file, size, base))
+            scale = 1;
     }
     else if(GdkPixbuf* builtin = gtk_icon_info_get_builtin_pixbuf(info))
         pixbuf = (GdkPixbuf*)g_object_ref(builtin);
