@@ -25,14 +25,22 @@ namespace {
 
 Rect NullRect() { return Rect(INT_NULL, INT_NULL, INT_NULL, INT_NULL); }
 
+GtkWidget* EntryProbe()
+{
+    static GtkWidget* entry = nullptr;
+    if(!entry)
+        entry = AddGtkProbeWidget(gtk_entry_new());
+    return entry;
+}
+
 // The entry's frame in one visual state; m is the frame width measured on the normal one.
+// One entry serves every state: the flags a state sets are cleared again after its paint.
 Image EntryEdge(int visual, int& m)
 {
-    GtkWidget* entry = AddGtkProbeWidget(gtk_entry_new());
+    GtkWidget* entry = EntryProbe();
     if(visual == VISUAL_PRESSED)
         GTK_WIDGET_SET_FLAGS(entry, GTK_HAS_FOCUS);
-    // Only the parent-sensitive bit: clearing the others would drop the realized bit too, and
-    // the entry's window would outlive the entry.
+    // Only the parent-sensitive bit: clearing the others would drop the realized bit too.
     if(visual == VISUAL_DISABLED)
         GTK_WIDGET_UNSET_FLAGS(entry, GTK_PARENT_SENSITIVE);
     Rect r = NullRect();
@@ -42,7 +50,8 @@ Image EntryEdge(int visual, int& m)
         r = NullRect();
     }
     Image g = PaintGtkElement(entry, GTK_STATE_NORMAL, GTK_SHADOW_IN, "entry", GTK_SHADOW, 2 * m + 3, 2 * m + 3, r);
-    gtk_widget_destroy(entry);
+    GTK_WIDGET_UNSET_FLAGS(entry, GTK_HAS_FOCUS);
+    GTK_WIDGET_SET_FLAGS(entry, GTK_PARENT_SENSITIVE);
     static Image earlier[4];
     return KeepEarlierGtkImage(earlier[visual], CopyWithHotSpot(g, m, m));
 }
