@@ -3,8 +3,6 @@
 #include "draw/image_ops/image_parts.h"
 
 #include "draw/look/sys_colors.h"
-#include "draw/raster/raster.h"
-#include "draw/raster/raster_encoder.h"
 
 #include <algorithm>
 #include <climits>
@@ -12,6 +10,8 @@
 #include <cstring>
 
 namespace Qor {
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "RGBA as a 32-bit word is 0xAARRGGBB");
 
 namespace {
 
@@ -52,14 +52,12 @@ Image CopyImagePart(const Image& img, const Rect& r)
     int rr = std::min(r.right, sz.cx), b = std::min(r.bottom, sz.cy);
     if(l >= rr || t >= b)
         return Image();
-    ImageRaster raster(img);
-    ImageEncoder encoder;
-    encoder.Start(Size(rr - l, b - t));
-    for(int y = t; y < b && encoder.GetCurrentLine(); y++) {
-        RasterLine line = raster.GetLine(y);
-        encoder.WriteLine(line.GetRGBA() + l);
-    }
-    return encoder.GetImage();
+    PixelBuffer part(rr - l, b - t);
+    if(part.IsEmpty())
+        return Image();
+    for(int y = t; y < b; y++)
+        memcpy((void*)part[y - t], img[y] + l, (size_t)(rr - l) * sizeof(RGBA));
+    return Image(part);
 }
 
 Image CropImage(const Image& img, int x, int y, int cx, int cy)
@@ -105,14 +103,34 @@ Image ImageFromTwoBackgrounds(const Image& on_white, const Image& on_black)
     const RGBA* w = on_white.GetPixels();
     const RGBA* k = on_black.GetPixels();
     RGBA* t = b.Begin();
+    bool zero = false, opaque = false, partial = false;
     for(int64 i = 0, n = b.GetLength(); i < n; i++) {
-        int a = (k[i].r - w[i].r - 1) & 255;
-        if(a == 0)
-            t[i] = MakeRGBA(0, 0, 0, 0);
-        else
-            t[i] = MakeRGBA((byte)(k[i].r * 255 / a), (byte)(k[i].g * 255 / a), (byte)(k[i].b * 255 / a), a);
+        uint32 kw, ww;
+        memcpy(&kw, k + i, 4);
+        memcpy(&ww, w + i, 4);
+        // On black red is the drawing's premultiplied red, on white 255 - alpha more: their
+        // difference less one is alpha (255 when they are equal).
+        int a = ((kw >> 16) - (ww >> 16) - 1) & 255;
+        if(a == 255) {
+            kw |= 0xFF000000;
+            memcpy((void*)(t + i), &kw, 4);
+            opaque = true;
+        }
+        else if(a == 0) {
+            t[i] = RGBA{};
+            zero = true;
+        }
+        else {
+            // Unmultiplied first, truncated to a byte, then multiplied again as PremultiplyPixels
+            // does: the colours a theme draws beyond their alpha wrap as they always have.
+            int m = a + (a >> 7);
+            auto channel = [&](int c) { return (byte)((byte)(c * 255 / a) * m >> 8); };
+            t[i] = RGBA{ channel(k[i].b), channel(k[i].g), channel(k[i].r), (byte)a };
+            partial = true;
+        }
     }
-    return Premultiply(Image(b));
+    b.SetKind(partial ? IMAGE_ALPHA : !opaque ? IMAGE_EMPTY : zero ? IMAGE_MASK : IMAGE_OPAQUE);
+    return Image(b);
 }
 
 int GetImageBorderWidth(const Image& src, int s, int tolerance)
