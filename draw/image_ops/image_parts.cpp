@@ -26,6 +26,31 @@ PixelBuffer CopyOf(const Image& img)
     return b;
 }
 
+uint32 Word(RGBA p)
+{
+    uint32 w;
+    memcpy(&w, &p, 4);
+    return w;
+}
+
+// The alpha of a pixel drawn on white and on black: on black red is the drawing's
+// premultiplied red, on white 255 - alpha more, so their difference less one is alpha (255
+// when they are equal).
+uint32 TwoBackgroundsAlpha(uint32 on_white, uint32 on_black) { return ((on_black >> 16) - (on_white >> 16) - 1) & 255; }
+
+// The pixel of alpha a drawn as k on black, unmultiplied, truncated to a byte and multiplied
+// again as PremultiplyPixels does: colours a theme draws beyond their alpha wrap.
+RGBA TwoBackgroundsPixel(RGBA k, int a)
+{
+    if(a == 255)
+        return RGBA{ k.b, k.g, k.r, 255 };
+    if(a == 0)
+        return RGBA{};
+    int m = a + (a >> 7);
+    auto channel = [&](int c) { return (byte)((byte)(c * 255 / a) * m >> 8); };
+    return RGBA{ channel(k.b), channel(k.g), channel(k.r), (byte)a };
+}
+
 } // namespace
 
 Image CopyWithHotSpots(const Image& img, int x1, int y1, int x2, int y2)
@@ -104,31 +129,34 @@ Image ImageFromTwoBackgrounds(const Image& on_white, const Image& on_black)
     const RGBA* k = on_black.GetPixels();
     RGBA* t = b.Begin();
     bool zero = false, opaque = false, partial = false;
-    for(int64 i = 0, n = b.GetLength(); i < n; i++) {
-        uint32 kw, ww;
-        memcpy(&kw, k + i, 4);
-        memcpy(&ww, w + i, 4);
-        // On black red is the drawing's premultiplied red, on white 255 - alpha more: their
-        // difference less one is alpha (255 when they are equal).
-        int a = ((kw >> 16) - (ww >> 16) - 1) & 255;
-        if(a == 255) {
-            kw |= 0xFF000000;
-            memcpy((void*)(t + i), &kw, 4);
-            opaque = true;
+    auto one = [&](int64 i) {
+        int a = (int)TwoBackgroundsAlpha(Word(w[i]), Word(k[i]));
+        t[i] = TwoBackgroundsPixel(k[i], a);
+        zero |= a == 0;
+        opaque |= a == 255;
+        partial |= a - 1u < 254;
+    };
+    int64 n = b.GetLength(), i = 0;
+    // Blocks of 16 opaque pixels, the bulk of a drawn element, go as one vectorised copy.
+    for(; i + 16 <= n; i += 16) {
+        uint32 kw[16], ww[16];
+        memcpy(kw, k + i, sizeof kw);
+        memcpy(ww, w + i, sizeof ww);
+        uint32 all = 255;
+        for(int j = 0; j < 16; j++)
+            all &= TwoBackgroundsAlpha(ww[j], kw[j]);
+        if(all != 255) {
+            for(int j = 0; j < 16; j++)
+                one(i + j);
+            continue;
         }
-        else if(a == 0) {
-            t[i] = RGBA{};
-            zero = true;
-        }
-        else {
-            // Unmultiplied first, truncated to a byte, then multiplied again as PremultiplyPixels
-            // does: the colours a theme draws beyond their alpha wrap as they always have.
-            int m = a + (a >> 7);
-            auto channel = [&](int c) { return (byte)((byte)(c * 255 / a) * m >> 8); };
-            t[i] = RGBA{ channel(k[i].b), channel(k[i].g), channel(k[i].r), (byte)a };
-            partial = true;
-        }
+        for(int j = 0; j < 16; j++)
+            kw[j] |= 0xFF000000;
+        memcpy((void*)(t + i), kw, sizeof kw);
+        opaque = true;
     }
+    for(; i < n; i++)
+        one(i);
     b.SetKind(partial ? IMAGE_ALPHA : !opaque ? IMAGE_EMPTY : zero ? IMAGE_MASK : IMAGE_OPAQUE);
     return Image(b);
 }

@@ -211,24 +211,27 @@ Image TwoBackgroundsReference(const Image& on_white, const Image& on_black)
 TEST(ImageFromTwoBackgrounds, SameAsPixelByPixelOnRandomImages)
 {
     std::mt19937 random(62);
-    // Channels near each other on both backgrounds, and any values at all.
+    // Channels near each other on both backgrounds, and any values at all; in the last images
+    // most pixels are opaque, the same on both, as where a theme fills an element.
     for(int spread : { 3, 40, 256 }) {
-        auto pixel = [&](int base) {
-            auto channel = [&] { return std::clamp(base + (int)(random() % spread) - spread / 2, 0, 255); };
-            return Opaque(channel(), channel(), channel());
-        };
-        std::vector<RGBA> white, black;
-        for(int i = 0; i < 37 * 29; i++) {
-            int base = random() % 256;
-            white.push_back(pixel(base));
-            black.push_back(pixel(base));
+        for(int differing : { 1, 40 }) {
+            auto pixel = [&](int base) {
+                auto channel = [&] { return std::clamp(base + (int)(random() % spread) - spread / 2, 0, 255); };
+                return Opaque(channel(), channel(), channel());
+            };
+            std::vector<RGBA> white, black;
+            for(int i = 0; i < 37 * 29; i++) {
+                int base = random() % 256;
+                white.push_back(pixel(base));
+                black.push_back(random() % differing == 0 ? pixel(base) : white.back());
+            }
+            Image on_white = MakeImage(37, 29, [&](int x, int y) { return white[y * 37 + x]; });
+            Image on_black = MakeImage(37, 29, [&](int x, int y) { return black[y * 37 + x]; });
+            Image want = TwoBackgroundsReference(on_white, on_black);
+            Image got = ImageFromTwoBackgrounds(on_white, on_black);
+            EXPECT_EQ(got, want) << spread << " " << differing;
+            EXPECT_EQ(got.GetKind(), want.GetKind()) << spread << " " << differing;
         }
-        Image on_white = MakeImage(37, 29, [&](int x, int y) { return white[y * 37 + x]; });
-        Image on_black = MakeImage(37, 29, [&](int x, int y) { return black[y * 37 + x]; });
-        Image want = TwoBackgroundsReference(on_white, on_black);
-        Image got = ImageFromTwoBackgrounds(on_white, on_black);
-        EXPECT_EQ(got, want) << spread;
-        EXPECT_EQ(got.GetKind(), want.GetKind()) << spread;
     }
 }
 

@@ -81,9 +81,9 @@ bool ReadPixmap(Pixmap pixmap, const Rect& r, PixelBuffer& out)
     XImage* xi = XGetImage(display, pixmap, r.left, r.top, cx, cy, AllPlanes, ZPixmap);
     if(!xi)
         return false;
-    if(IsDirectBGRXLayout(*xi, *visual))
-        for(int y = 0; y < cy; y++)
-            CopyOpaque(out[y], xi->data + (size_t)y * xi->bytes_per_line, cx);
+    // Lines without padding follow each other as in out: one run, mostly in whole blocks.
+    if(IsDirectBGRXLayout(*xi, *visual) && xi->bytes_per_line == 4 * cx)
+        CopyOpaque(out.Begin(), xi->data, (int)out.GetLength());
     else {
         RGBA palette[256] = {};
         PixelFormat f = FormatOf(*xi, palette);
