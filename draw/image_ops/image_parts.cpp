@@ -3,8 +3,6 @@
 #include "draw/image_ops/image_parts.h"
 
 #include "draw/look/sys_colors.h"
-#include "draw/raster/raster.h"
-#include "draw/raster/raster_encoder.h"
 
 #include <algorithm>
 #include <climits>
@@ -12,6 +10,8 @@
 #include <cstring>
 
 namespace Qor {
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "RGBA as a 32-bit word is 0xAARRGGBB");
 
 namespace {
 
@@ -24,6 +24,31 @@ PixelBuffer CopyOf(const Image& img)
         b.SetDots(img.GetDots());
     }
     return b;
+}
+
+uint32 Word(RGBA p)
+{
+    uint32 w;
+    memcpy(&w, &p, 4);
+    return w;
+}
+
+// The alpha of a pixel drawn on white and on black: on black red is the drawing's
+// premultiplied red, on white 255 - alpha more, so their difference less one is alpha (255
+// when they are equal).
+uint32 TwoBackgroundsAlpha(uint32 on_white, uint32 on_black) { return ((on_black >> 16) - (on_white >> 16) - 1) & 255; }
+
+// The pixel of alpha a drawn as k on black, unmultiplied, truncated to a byte and multiplied
+// again as PremultiplyPixels does: colours a theme draws beyond their alpha wrap.
+RGBA TwoBackgroundsPixel(RGBA k, int a)
+{
+    if(a == 255)
+        return RGBA{ k.b, k.g, k.r, 255 };
+    if(a == 0)
+        return RGBA{};
+    int m = a + (a >> 7);
+    auto channel = [&](int c) { return (byte)((byte)(c * 255 / a) * m >> 8); };
+    return RGBA{ channel(k.b), channel(k.g), channel(k.r), (byte)a };
 }
 
 } // namespace
@@ -52,14 +77,12 @@ Image CopyImagePart(const Image& img, const Rect& r)
     int rr = std::min(r.right, sz.cx), b = std::min(r.bottom, sz.cy);
     if(l >= rr || t >= b)
         return Image();
-    ImageRaster raster(img);
-    ImageEncoder encoder;
-    encoder.Start(Size(rr - l, b - t));
-    for(int y = t; y < b && encoder.GetCurrentLine(); y++) {
-        RasterLine line = raster.GetLine(y);
-        encoder.WriteLine(line.GetRGBA() + l);
-    }
-    return encoder.GetImage();
+    PixelBuffer part(rr - l, b - t);
+    if(part.IsEmpty())
+        return Image();
+    for(int y = t; y < b; y++)
+        memcpy((void*)part[y - t], img[y] + l, (size_t)(rr - l) * sizeof(RGBA));
+    return Image(part);
 }
 
 Image CropImage(const Image& img, int x, int y, int cx, int cy)
@@ -105,14 +128,37 @@ Image ImageFromTwoBackgrounds(const Image& on_white, const Image& on_black)
     const RGBA* w = on_white.GetPixels();
     const RGBA* k = on_black.GetPixels();
     RGBA* t = b.Begin();
-    for(int64 i = 0, n = b.GetLength(); i < n; i++) {
-        int a = (k[i].r - w[i].r - 1) & 255;
-        if(a == 0)
-            t[i] = MakeRGBA(0, 0, 0, 0);
-        else
-            t[i] = MakeRGBA((byte)(k[i].r * 255 / a), (byte)(k[i].g * 255 / a), (byte)(k[i].b * 255 / a), a);
+    bool zero = false, opaque = false, partial = false;
+    auto one = [&](int64 i) {
+        int a = (int)TwoBackgroundsAlpha(Word(w[i]), Word(k[i]));
+        t[i] = TwoBackgroundsPixel(k[i], a);
+        zero |= a == 0;
+        opaque |= a == 255;
+        partial |= a - 1u < 254;
+    };
+    int64 n = b.GetLength(), i = 0;
+    // Blocks of 16 opaque pixels, the bulk of a drawn element, go as one vectorised copy.
+    for(; i + 16 <= n; i += 16) {
+        uint32 kw[16], ww[16];
+        memcpy(kw, k + i, sizeof kw);
+        memcpy(ww, w + i, sizeof ww);
+        uint32 all = 255;
+        for(int j = 0; j < 16; j++)
+            all &= TwoBackgroundsAlpha(ww[j], kw[j]);
+        if(all != 255) {
+            for(int j = 0; j < 16; j++)
+                one(i + j);
+            continue;
+        }
+        for(int j = 0; j < 16; j++)
+            kw[j] |= 0xFF000000;
+        memcpy((void*)(t + i), kw, sizeof kw);
+        opaque = true;
     }
-    return Premultiply(Image(b));
+    for(; i < n; i++)
+        one(i);
+    b.SetKind(partial ? IMAGE_ALPHA : !opaque ? IMAGE_EMPTY : zero ? IMAGE_MASK : IMAGE_OPAQUE);
+    return Image(b);
 }
 
 int GetImageBorderWidth(const Image& src, int s, int tolerance)

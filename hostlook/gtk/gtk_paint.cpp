@@ -267,8 +267,8 @@ Image PaintGtkElement(GtkWidget* widget, int state, int shadow, const char* deta
                 PaintKind(widget, pixmap, pixbuf, state, shadow, detail, kind, &clip, rect.left + m, rect.top + m, w,
                           h);
             // GDK draws on the very connection the pixmap is read through, so the read comes
-            // after the drawing without a round trip of its own.
-            renderings[i] = CopyImagePart(iw.GetImage(), crop);
+            // after the drawing without a round trip of its own. Only the crop is sent back.
+            renderings[i] = iw.GetImage(crop);
         }
         g_object_unref(pixmap);
     }

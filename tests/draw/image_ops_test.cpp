@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -155,6 +157,82 @@ TEST(ImageFromTwoBackgrounds, AlphaFromTheRedChannels)
     EXPECT_EQ(out[0][2].a, 128);
     EXPECT_EQ(out[0][2].r, 63); // 127 straight, premultiplied
     EXPECT_EQ(GetMaxChannelDifference(Opaque(1, 9, 3), MakeRGBA(4, 2, 3, 250)), 7);
+}
+
+TEST(ImageFromTwoBackgrounds, EdgeValuesAndKinds)
+{
+    struct Case {
+        const char* what;
+        RGBA on_white, on_black, out;
+        int kind;
+    };
+    const Case cases[] = {
+        { "transparent", Opaque(255, 255, 255), Opaque(0, 0, 0), CLEAR, IMAGE_EMPTY },
+        { "opaque black", Opaque(0, 0, 0), Opaque(0, 0, 0), Opaque(0, 0, 0), IMAGE_OPAQUE },
+        { "opaque colour", Opaque(40, 50, 60), Opaque(40, 50, 60), Opaque(40, 50, 60), IMAGE_OPAQUE },
+        { "alpha 1", Opaque(255, 255, 255), Opaque(1, 1, 0), MakeRGBA(0, 0, 0, 1), IMAGE_ALPHA },
+        { "alpha 254", Opaque(255, 255, 255), Opaque(254, 0, 128), MakeRGBA(254, 0, 127, 254), IMAGE_ALPHA },
+        { "half, rounded down twice", Opaque(191, 191, 255), Opaque(64, 64, 128), MakeRGBA(63, 63, 128, 128),
+          IMAGE_ALPHA },
+        { "alpha 127", Opaque(128, 0, 0), Opaque(0, 9, 9), MakeRGBA(0, 8, 8, 127), IMAGE_ALPHA },
+        { "alpha 126", Opaque(129, 0, 0), Opaque(0, 9, 9), MakeRGBA(0, 8, 8, 126), IMAGE_ALPHA },
+        // Colours beyond their alpha overflow a byte when unmultiplied and wrap.
+        { "green and blue past alpha", Opaque(191, 191, 191), Opaque(64, 200, 255), MakeRGBA(63, 71, 126, 128),
+          IMAGE_ALPHA },
+        { "darker on white", Opaque(10, 10, 10), Opaque(5, 5, 5), MakeRGBA(4, 4, 4, 250), IMAGE_ALPHA },
+        { "lighter on black", Opaque(100, 0, 0), Opaque(200, 100, 3), MakeRGBA(1, 0, 2, 99), IMAGE_ALPHA },
+    };
+    for(const Case& c : cases) {
+        Image out = ImageFromTwoBackgrounds(SolidImage(2, 1, c.on_white), SolidImage(2, 1, c.on_black));
+        ASSERT_EQ(out.GetSize(), Size(2, 1)) << c.what;
+        EXPECT_EQ(out[0][1], c.out) << c.what;
+        EXPECT_EQ(out.GetKind(), c.kind) << c.what;
+    }
+    RGBA mixed_white[] = { Opaque(255, 255, 255), Opaque(7, 7, 7) };
+    RGBA mixed_black[] = { Opaque(0, 0, 0), Opaque(7, 7, 7) };
+    Image mask = ImageFromTwoBackgrounds(MakeImage(2, 1, [&](int x, int) { return mixed_white[x]; }),
+                                         MakeImage(2, 1, [&](int x, int) { return mixed_black[x]; }));
+    EXPECT_EQ(mask.GetKind(), IMAGE_MASK);
+    EXPECT_TRUE(ImageFromTwoBackgrounds(SolidImage(2, 1, CLEAR), SolidImage(1, 2, CLEAR)).IsEmpty()) << "sizes differ";
+}
+
+// The alpha recovered pixel by pixel and the whole image premultiplied afterwards.
+Image TwoBackgroundsReference(const Image& on_white, const Image& on_black)
+{
+    PixelBuffer b(on_white.GetWidth(), on_white.GetHeight());
+    for(int64 i = 0; i < b.GetLength(); i++) {
+        RGBA w = on_white.GetPixels()[i], k = on_black.GetPixels()[i];
+        int a = (k.r - w.r - 1) & 255;
+        b.Begin()[i] = a ? MakeRGBA((byte)(k.r * 255 / a), (byte)(k.g * 255 / a), (byte)(k.b * 255 / a), a) : CLEAR;
+    }
+    return Premultiply(Image(b));
+}
+
+TEST(ImageFromTwoBackgrounds, SameAsPixelByPixelOnRandomImages)
+{
+    std::mt19937 random(62);
+    // Channels near each other on both backgrounds, and any values at all; in the last images
+    // most pixels are opaque, the same on both, as where a theme fills an element.
+    for(int spread : { 3, 40, 256 }) {
+        for(int differing : { 1, 40 }) {
+            auto pixel = [&](int base) {
+                auto channel = [&] { return std::clamp(base + (int)(random() % spread) - spread / 2, 0, 255); };
+                return Opaque(channel(), channel(), channel());
+            };
+            std::vector<RGBA> white, black;
+            for(int i = 0; i < 37 * 29; i++) {
+                int base = random() % 256;
+                white.push_back(pixel(base));
+                black.push_back(random() % differing == 0 ? pixel(base) : white.back());
+            }
+            Image on_white = MakeImage(37, 29, [&](int x, int y) { return white[y * 37 + x]; });
+            Image on_black = MakeImage(37, 29, [&](int x, int y) { return black[y * 37 + x]; });
+            Image want = TwoBackgroundsReference(on_white, on_black);
+            Image got = ImageFromTwoBackgrounds(on_white, on_black);
+            EXPECT_EQ(got, want) << spread << " " << differing;
+            EXPECT_EQ(got.GetKind(), want.GetKind()) << spread << " " << differing;
+        }
+    }
 }
 
 TEST(GetImageBorderWidth, FramesFromEitherCorner)

@@ -9,8 +9,11 @@
 #include <X11/Xft/Xft.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace Qor {
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "RGBA as a 32-bit word is 0xAARRGGBB");
 
 namespace {
 
@@ -50,16 +53,43 @@ PixelFormat FormatOf(const XImage& xi, RGBA* palette)
     return f;
 }
 
-// The pixmap's first size.cx x size.cy pixels into out (already of that size).
-bool ReadPixmap(Pixmap pixmap, Size size, PixelBuffer& out)
+// N pixels of RGBA's byte order with the alpha byte set, through a local block: a full
+// block has a fixed trip count that the compiler vectorises.
+template <int N>
+void CopyOpaqueBlock(RGBA* t, const char* s)
 {
-    XImage* xi = XGetImage(display, pixmap, 0, 0, std::max(size.cx, 1), std::max(size.cy, 1), AllPlanes, ZPixmap);
+    uint32 w[N];
+    memcpy(w, s, sizeof w);
+    for(int i = 0; i < N; i++)
+        w[i] |= 0xFF000000;
+    memcpy((void*)t, w, sizeof w);
+}
+
+void CopyOpaque(RGBA* t, const char* s, int n)
+{
+    int i = 0;
+    for(; i + 16 <= n; i += 16)
+        CopyOpaqueBlock<16>(t + i, s + 4 * i);
+    for(; i < n; i++)
+        CopyOpaqueBlock<1>(t + i, s + 4 * i);
+}
+
+// The part r of the pixmap into out (already of r's size).
+bool ReadPixmap(Pixmap pixmap, const Rect& r, PixelBuffer& out)
+{
+    int cx = r.Width(), cy = r.Height();
+    XImage* xi = XGetImage(display, pixmap, r.left, r.top, cx, cy, AllPlanes, ZPixmap);
     if(!xi)
         return false;
-    RGBA palette[256] = {};
-    PixelFormat f = FormatOf(*xi, palette);
-    for(int y = 0; y < size.cy; y++)
-        f.ReadLine(out[y], (const byte*)xi->data + (size_t)y * xi->bytes_per_line, size.cx, palette);
+    // Lines without padding follow each other as in out: one run, mostly in whole blocks.
+    if(IsDirectBGRXLayout(*xi, *visual) && xi->bytes_per_line == 4 * cx)
+        CopyOpaque(out.Begin(), xi->data, (int)out.GetLength());
+    else {
+        RGBA palette[256] = {};
+        PixelFormat f = FormatOf(*xi, palette);
+        for(int y = 0; y < cy; y++)
+            f.ReadLine(out[y], (const byte*)xi->data + (size_t)y * xi->bytes_per_line, cx, palette);
+    }
     XDestroyImage(xi);
     return true;
 }
@@ -91,34 +121,45 @@ ImageDraw::AlphaPlane::AlphaPlane(Size size)
 {}
 
 ImageDraw::ImageDraw(Size size)
-    : ImageDrawPlane(size), SystemDraw(plane_pixmap, plane_gc, plane_xftdraw, WholeClip(size)), size(size), alpha(size)
+    : ImageDrawPlane(size), SystemDraw(plane_pixmap, plane_gc, plane_xftdraw, WholeClip(size)), size(size)
 {}
 
 Draw& ImageDraw::GetAlphaDraw()
 {
-    if(!alpha_used) {
-        alpha.DrawRect(0, 0, std::max(size.cx, 1), std::max(size.cy, 1), Black());
-        alpha_used = true;
+    if(!alpha) {
+        alpha.Create(size);
+        alpha->DrawRect(0, 0, std::max(size.cx, 1), std::max(size.cy, 1), Black());
     }
-    return alpha;
+    return *alpha;
 }
 
-Image ImageDraw::GetImage() const
+Image ImageDraw::GetImage(const Rect& part) const
 {
-    if(size.cx <= 0 || size.cy <= 0)
+    Rect r = part & Rect(size);
+    if(r.IsEmpty())
         return Image();
-    PixelBuffer b(size.cx, size.cy);
-    if(b.IsEmpty() || !ReadPixmap(plane_pixmap, size, b))
+    PixelBuffer b(r.Width(), r.Height());
+    if(b.IsEmpty() || !ReadPixmap(plane_pixmap, r, b))
         return Image();
-    if(alpha_used) {
-        PixelBuffer a(size.cx, size.cy);
-        if(!ReadPixmap(alpha.GetDrawable(), size, a))
-            return Image();
-        for(RGBA *t = b.Begin(), *s = a.Begin(); t < b.End(); t++, s++)
-            t->a = s->r;
+    if(!alpha) {
+        // Every layout reads back opaque: there is nothing to premultiply or to scan for.
+        b.SetKind(IMAGE_OPAQUE);
+        return Image(b);
     }
+    PixelBuffer a(r.Width(), r.Height());
+    if(!ReadPixmap(alpha->GetDrawable(), r, a))
+        return Image();
+    for(RGBA *t = b.Begin(), *s = a.Begin(); t < b.End(); t++, s++)
+        t->a = s->r;
     b.Premultiply();
     return Image(b);
+}
+
+bool IsDirectBGRXLayout(const XImage& xi, const Visual& v)
+{
+    // Depths 8, 15 and 16 never qualify, whatever their bits a pixel.
+    return xi.depth >= 24 && xi.bits_per_pixel == 32 && xi.byte_order == LSBFirst && v.red_mask == 0xFF0000 &&
+           v.green_mask == 0xFF00 && v.blue_mask == 0xFF;
 }
 
 } // namespace Qor

@@ -4,6 +4,7 @@
 
 #include "ctrl/x11/draw/system_draw.h"
 #include "ctrl/x11/registrations.h"
+#include "foundation/owned_ptr.h"
 
 namespace Qor {
 
@@ -26,12 +27,15 @@ public:
     ImageDraw(int cx, int cy) : ImageDraw(Size(cx, cy)) {}
     ~ImageDraw() override = default;
 
-    // The alpha plane, fully transparent on the first call: grey levels drawn into it are
-    // the alpha of the image (its red channel is read).
+    // The alpha plane, made fully transparent on the first call (until then there is none on
+    // the server): grey levels drawn into it are the alpha of the image (its red channel is read).
     Draw& GetAlphaDraw();
     // What has been drawn: opaque unless the alpha plane was asked for; empty for a size
     // of 0 or when the pixels cannot be read back.
-    Image GetImage() const;
+    Image GetImage() const { return GetImage(Rect(size)); }
+    // The part r of GetImage(), clipped to the drawing (empty when nothing is left), read
+    // from the server alone.
+    Image GetImage(const Rect& r) const;
 
 private:
     struct AlphaPlane : private ImageDrawPlane, public SystemDraw {
@@ -39,9 +43,13 @@ private:
     };
 
     Size size;
-    AlphaPlane alpha;
-    bool alpha_used = false;
+    OwnedPtr<AlphaPlane> alpha;
 };
+
+// Whether the server's lines of xi hold pixels in RGBA's memory order but for the alpha
+// byte (32 bits a pixel, least significant byte first, the usual 24-bit colour masks of v):
+// then they are copied as they come instead of converted.
+bool IsDirectBGRXLayout(const XImage& xi, const Visual& v);
 
 // The image drawing hooks of the drawing layer: a new ImageDraw, the image of a Draw the
 // factory made, and one glyph rendered black on white.

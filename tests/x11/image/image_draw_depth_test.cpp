@@ -5,6 +5,7 @@
 #include "tests/support/x11/gui_test.h"
 
 #include "ctrl/x11/image/image_draw.h"
+#include "draw/image_ops/image_parts.h"
 #include "tests/support/x11/image_pixels.h"
 #include "tests/support/x11/xvfb_server.h"
 
@@ -52,6 +53,8 @@ TEST_P(ImageDrawDepth, ColoursComeBackNearlyAsDrawn)
         for(int i = 0; i < 5; i++)
             w.DrawRect(10 * i, 0, 10, 10, colours[i]);
         img = w.GetImage();
+        // A part is read through the same conversion, from its own corner.
+        EXPECT_EQ(w.GetImage(Rect(7, 2, 33, 9)), CopyImagePart(img, Rect(7, 2, 33, 9)));
     }
     ASSERT_EQ(img.GetSize(), Size(50, 10));
     EXPECT_EQ(img.GetKind(), IMAGE_OPAQUE);

@@ -5,6 +5,7 @@
 #include "tests/support/x11/gui_test.h"
 
 #include "ctrl/x11/image/image_draw.h"
+#include "draw/image_ops/image_parts.h"
 #include "draw/target/image_any_draw.h"
 #include "tests/support/x11/image_pixels.h"
 
@@ -60,6 +61,55 @@ TEST_F(ImageDrawTest, TextDrawnIntoTheAlphaPlane)
     EXPECT_GT(opaque, 30);
     EXPECT_GT(partial, 10) << "anti-aliased edges become partial alpha";
     EXPECT_EQ(img[0][0].a, 0);
+}
+
+TEST_F(ImageDrawTest, PartsReadAloneMatchTheCutOfTheWhole)
+{
+    ImageDraw w(23, 17);
+    for(int y = 0; y < 17; y++)
+        for(int x = 0; x < 23; x++)
+            w.DrawRect(x, y, 1, 1, Color(x * 11, y * 15, (x * y) & 255));
+    for(bool with_alpha : { false, true }) {
+        if(with_alpha)
+            w.GetAlphaDraw().DrawRect(3, 2, 12, 9, Color(90, 90, 90));
+        Image whole = w.GetImage();
+        for(Rect r : { Rect(0, 0, 23, 17), Rect(2, 3, 9, 14), Rect(-4, 5, 6, 40), Rect(22, 16, 30, 30),
+                       Rect(23, 0, 30, 5), Rect(5, 5, 5, 9) }) {
+            Image part = w.GetImage(r);
+            Image want = CopyImagePart(whole, r);
+            ASSERT_EQ(part.GetSize(), want.GetSize()) << r.left << "," << r.top << " alpha " << with_alpha;
+            EXPECT_EQ(part, want) << r.left << "," << r.top << " alpha " << with_alpha;
+            EXPECT_EQ(part.GetKind(), want.GetKind()) << r.left << "," << r.top << " alpha " << with_alpha;
+        }
+    }
+}
+
+TEST(DirectBGRXLayout, OnlyLittleEndian32BitPixelsOfTheUsualMasks)
+{
+    struct Case {
+        int depth, bits_per_pixel, byte_order;
+        unsigned long red, green, blue;
+        bool direct;
+    };
+    const Case cases[] = {
+        { 24, 32, LSBFirst, 0xFF0000, 0xFF00, 0xFF, true },  { 32, 32, LSBFirst, 0xFF0000, 0xFF00, 0xFF, true },
+        { 24, 32, MSBFirst, 0xFF0000, 0xFF00, 0xFF, false }, { 24, 24, LSBFirst, 0xFF0000, 0xFF00, 0xFF, false },
+        { 24, 32, LSBFirst, 0xFF, 0xFF00, 0xFF0000, false }, { 16, 16, LSBFirst, 0xF800, 0x7E0, 0x1F, false },
+        { 16, 32, LSBFirst, 0xFF0000, 0xFF00, 0xFF, false }, { 8, 8, LSBFirst, 0, 0, 0, false },
+        { 8, 32, LSBFirst, 0xFF0000, 0xFF00, 0xFF, false },
+    };
+    for(const Case& c : cases) {
+        XImage xi{};
+        xi.depth = c.depth;
+        xi.bits_per_pixel = c.bits_per_pixel;
+        xi.byte_order = c.byte_order;
+        Visual v{};
+        v.red_mask = c.red;
+        v.green_mask = c.green;
+        v.blue_mask = c.blue;
+        EXPECT_EQ(IsDirectBGRXLayout(xi, v), c.direct)
+            << c.depth << " " << c.bits_per_pixel << " " << c.byte_order << " " << std::hex << c.red;
+    }
 }
 
 TEST_F(ImageDrawTest, EmptySizesGiveEmptyImages)
