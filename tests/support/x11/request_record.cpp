@@ -1,4 +1,4 @@
-// Recording the window system's requests on other connections through the RECORD extension.
+// The window system's requests as the server records them for another connection (RECORD).
 
 #include "tests/support/x11/request_record.h"
 
