@@ -301,19 +301,15 @@ void TopWindow::SyncTitle()
     GetPlatform().SyncTopWindowTitle(*this);
 }
 
-void TopWindow::SyncIcon()
+void TopWindow::AdoptMainWindowIcon()
 {
     TopWindow* main = GetMainWindow();
     if(!main)
         return;
-    if(icon.IsEmpty()) {
+    if(icon.IsEmpty())
         icon = main->icon;
-        SyncHints();
-    }
-    if(large_icon.IsEmpty()) {
+    if(large_icon.IsEmpty())
         large_icon = main->icon;
-        SyncHints();
-    }
 }
 
 void TopWindow::SerializePlacement(Stream& s, bool reminimize)

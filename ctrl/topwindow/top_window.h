@@ -114,7 +114,8 @@ public:
     void SyncSizeHints();
     void ScheduleTitleSync();
     void SyncTitle();
-    void SyncIcon();
+    // A window without icons takes its main window's; the hints are the caller's to sync.
+    void AdoptMainWindowIcon();
     // The placement record: stores, or loads and applies, normal and current rectangle
     // and the state.
     void SerializePlacement(Stream& s, bool reminimize = false);

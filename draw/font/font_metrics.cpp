@@ -83,18 +83,16 @@ GlyphMetrics MeasureWithFallback(Font font, int ch)
 
 void SyncStandardFontSize()
 {
+    // Marked first: measuring a standard font of no height reads the size it replaces.
+    standard_font_size_ready = true;
     Font standard = GetStandardFont();
     standard_font_size.cx = LookupFontMetrics(standard).average_width;
     standard_font_size.cy = LookupFontMetrics(standard.Bold()).height;
-    standard_font_size_ready = true;
 }
 
 } // namespace
 
-FontMetrics LookupFontMetrics(Font font)
-{
-    return CachedMetrics(font.Resolve());
-}
+FontMetrics LookupFontMetrics(Font font) { return CachedMetrics(font.Resolve()); }
 
 const FontMetrics& Font::GetMetrics() const
 {
@@ -204,7 +202,9 @@ void SetStandardFont(Font font)
     font_change = 1;
     InitStandardFont();
     StandardFontSlot() = font;
-    SyncStandardFontSize();
+    // Measured when first read: start-up sets the standard font more than once before
+    // anything reads its size.
+    standard_font_size_ready = false;
     if(StandardFontChangeHook)
         StandardFontChangeHook();
     font_change--;

@@ -64,6 +64,27 @@ TEST(FontMetricsCache, StandardFontChangeReachesTheLastFont)
     EXPECT_EQ(h24, Font(Font::SANSSERIF, 24).GetMetrics().height);
 }
 
+// Start-up sets the standard font several times before anything reads its size: only the
+// font in place when the size is first read is measured, and the size is that font's.
+TEST(FontMetricsCache, StandardFontSizeIsMeasuredWhenRead)
+{
+    Font first = Font(Font::SERIF, 33).Width(2101);
+    Font second = Font(Font::SERIF, 34).Width(2102);
+    {
+        MetricsHookScope hook;
+        SetStandardFont(first);
+        SetStandardFont(second);
+        EXPECT_EQ(metric_calls, 0);
+        Size sz = GetStandardFontSize();
+        EXPECT_EQ(metric_calls, 2);
+        EXPECT_EQ(sz.cy, second.Bold().GetMetrics().height);
+        EXPECT_EQ(sz.cy, 34 + 2102);
+        EXPECT_EQ(GetStandardFontSize(), sz);
+        EXPECT_EQ(metric_calls, 2);
+    }
+    SetStandardFont(Font(Font::SANSSERIF, 12));
+}
+
 int hook_calls = 0;
 void NestedChange()
 {

@@ -73,7 +73,13 @@ void DispatchXEvent(XEvent* event)
     if(RunWindowFilters(event))
         return;
     CheckXdndReply(*event);
-    SyncFocusFromX();
+    // The focus moving into, within or out of our windows reaches one of them as a focus
+    // event, so events of other windows (GDK's client leader announces 17 property changes
+    // at start-up) need no round trip to ask where the focus is.
+    WindowMap& map = GetWindowMap();
+    int i = map.Find(event->xany.window);
+    if(i >= 0)
+        SyncFocusFromX();
     if(event->type == PropertyNotify)
         RefreshOnSettingsChange(event->xproperty);
     if(HandleSelectionEvent(*event))
@@ -81,8 +87,7 @@ void DispatchXEvent(XEvent* event)
     // A changed keyboard map is read again, or keys would keep their old meaning.
     if(event->type == MappingNotify && event->xmapping.request != MappingPointer)
         XRefreshKeyboardMapping(&event->xmapping);
-    WindowMap& map = GetWindowMap();
-    int i = map.Find(event->xany.window);
+    i = map.Find(event->xany.window);
     if(i >= 0) {
         WindowMapEntry& e = map[i];
         if(Ctrl* c = e.ctrl) {

@@ -44,7 +44,11 @@ enum : int { TOP_WINDOW_VISIBILITY_WAIT_MS = 2000 };
 void OpenTopWindow(TopWindow& w, Ctrl* owner);
 void SyncTopWindowHints(TopWindow& w);
 void SyncTopWindowState(TopWindow& w);
+// The state requests of SyncTopWindowState without writing the hints again.
+void SendTopWindowState(TopWindow& w);
 void SyncTopWindowSizeHints(TopWindow& w);
+// Puts the size limits into the size hints when they differ from those sent last; true then.
+bool TakeTopWindowSizeLimits(TopWindow& w);
 void SyncTopWindowTitle(TopWindow& w);
 void HandleTopWindowEvent(TopWindow& w, WindowMapEntry* entry, XEvent* event);
 void SerializeTopWindowPlacement(TopWindow& w, Stream& s, bool reminimize);

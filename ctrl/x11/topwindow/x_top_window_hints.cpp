@@ -96,6 +96,11 @@ void SyncTopWindowHints(TopWindow& w)
 void SyncTopWindowState(TopWindow& w)
 {
     w.SyncHints();
+    SendTopWindowState(w);
+}
+
+void SendTopWindowState(TopWindow& w)
+{
     if(!HasOpenWindow(w))
         return;
     Window win = GetHostWindow(w);
@@ -112,25 +117,32 @@ void SyncTopWindowState(TopWindow& w)
     SendNetWmState(win, 0, AtomOf("_NET_WM_STATE_FULLSCREEN"), 0);
 }
 
-void SyncTopWindowSizeHints(TopWindow& w)
+bool TakeTopWindowSizeLimits(TopWindow& w)
 {
     Size min = w.MinimumSize();
     Size max = w.MaximumSize();
     if(!w.IsSizeable())
         min = max = w.GetSize();
     if(!HasOpenWindow(w) || !w.hints)
-        return;
+        return false;
     if((min == w.sent_min && max == w.sent_max) || (w.GetStyle() & TopWindow::STYLE_FRAMELESS))
-        return;
+        return false;
     w.sent_min = min;
     w.sent_max = max;
     XSizeHints* size = w.hints->size;
-    size->flags = PMinSize | PMaxSize;
     size->min_width = min.cx;
     size->min_height = min.cy;
     size->max_width = max.cx;
     size->max_height = max.cy;
-    XSetWMNormalHints(display, GetHostWindow(w), size);
+    return true;
+}
+
+void SyncTopWindowSizeHints(TopWindow& w)
+{
+    if(!TakeTopWindowSizeLimits(w))
+        return;
+    w.hints->size->flags = PMinSize | PMaxSize;
+    XSetWMNormalHints(display, GetHostWindow(w), w.hints->size);
 }
 
 void SyncTopWindowTitle(TopWindow& w)

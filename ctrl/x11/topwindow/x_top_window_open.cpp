@@ -199,11 +199,12 @@ void OpenTopWindow(TopWindow& w, Ctrl* owner)
     XSetWMProperties(display, win, nullptr, nullptr, nullptr, 0, nullptr, nullptr, nullptr);
     w.sent_min.cx = w.sent_max.cx = INT_NULL;
     w.sent_title.Clear();
-    if(!placed)
-        w.SyncHints();
+    // The hints are written once, with their final values, before the window manager first
+    // looks at the window.
+    w.AdoptMainWindowIcon();
+    w.SyncHints();
     XSizeHints* size = w.hints->size;
-    size->flags = 0;
-    w.SyncSizeHints();
+    size->flags = TakeTopWindowSizeLimits(w) ? PMinSize | PMaxSize : 0;
     Rect r = w.GetRectInParent();
     size->flags |= PPosition | PSize | PWinGravity;
     size->x = r.left;
@@ -228,10 +229,8 @@ void OpenTopWindow(TopWindow& w, Ctrl* owner)
         AwaitWindowManager(w, win, placed);
     if(!alive || !w.IsOpen())
         return;
-    if(placed) {
+    if(placed)
         w.SetWindowRectCall(w.GetRectInParent());
-        w.SyncHints();
-    }
     w.RestoreFocus();
     if(!alive)
         return;
@@ -244,9 +243,7 @@ void OpenTopWindow(TopWindow& w, Ctrl* owner)
     Window leader = GetClientLeader();
     SetCardinal(win, "_NET_WM_PID", XA_CARDINAL, long(getpid()));
     SetCardinal(win, "WM_CLIENT_LEADER", XA_WINDOW, long(leader));
-    SetCardinal(win, "XdndAware", XA_ATOM, 5);
-    w.SyncState();
-    w.SyncIcon();
+    SendTopWindowState(w);
 }
 
 } // namespace Qor

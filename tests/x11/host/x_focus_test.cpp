@@ -1,13 +1,19 @@
 // The X input focus moved by another client, and the control tree's focus read back
 // afterwards: focus set on a window, on a foreign window and on none, a pop-up taking it,
-// a focus offer to a window that a dialog disabled, and a focused dialog closing.
+// a focus offer to a window that a dialog disabled, and a focused dialog closing; and no
+// focus query for the events of windows not ours.
 #include "tests/support/x11/input_window.h"
+#include "tests/support/x11/request_record.h"
 
 #include "ctrl/topwindow/top_window.h"
 #include "ctrl/tree/global_refs.h"
 #include "ctrl/window_ops/window_ops.h"
 #include "ctrl/x11/display/x11_atoms.h"
 #include "ctrl/x11/host/window_host.h"
+#include "ctrl/x11/loop/x_event_loop.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xproto.h>
 
 #include <string>
 #include <vector>
@@ -159,6 +165,29 @@ TEST_F(XFocusTest, APopupTakingTheFocusLeavesTheTreeAlone)
     EXPECT_TRUE(notices.empty()) << ::testing::PrintToString(notices);
     popup.DestroyWindowCall();
     PumpFor(20);
+}
+
+// A window of our connection that is no window of ours (GDK's client leader) may announce
+// many property changes: the loop takes them without asking the server where the focus is.
+TEST_F(XFocusTest, EventsOfAWindowNotOursAskNothingAboutTheFocus)
+{
+    Window foreign = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(display, foreign, PropertyChangeMask);
+    RequestRecord record({ X_GetInputFocus });
+    ASSERT_TRUE(record.IsRecording());
+    for(long i = 0; i < 17; i++)
+        XChangeProperty(display, foreign, XA_WM_NAME, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&i), 1);
+    // A round trip of no focus query (XSync's is one) brings the events in; they are
+    // dispatched as the loop would, without its own syncs.
+    XGetSelectionOwner(display, XA_PRIMARY);
+    int dispatched = 0;
+    for(XEvent e; XCheckWindowEvent(display, foreign, PropertyChangeMask, &e); dispatched++)
+        DispatchXEvent(&e);
+    EXPECT_EQ(dispatched, 17);
+    ASSERT_TRUE(record.Stop());
+    EXPECT_EQ(record.Count(X_GetInputFocus), 0);
+    XDestroyWindow(display, foreign);
 }
 
 class OwnedWindowTest : public XFocusTest {

@@ -3,11 +3,17 @@
 // decorations and urgency; and the placement record's bytes.
 #include "tests/x11/topwindow/top_window_fixture.h"
 
+#include "tests/support/x11/request_record.h"
+
+#include "draw/image/pixel_buffer.h"
 #include "foundation/charset.h"
 #include "foundation/process.h"
 #include "foundation/string_stream.h"
 #include "foundation/process_environment.h"
 
+#include <X11/Xproto.h>
+#include <map>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -63,6 +69,51 @@ TEST_F(WmPropertiesTest, OpenWritesClassProtocolsPidLeaderAndNames)
     w.SetTitle("Second");
     ASSERT_TRUE(Pump([&] { return ReadProperty(win, "_NET_WM_NAME") == "Second"; }));
     w.Close();
+}
+
+// A window manager reads the properties of a window that opens as they are written: each
+// goes out once, whether the window is placed or not and whether it has an icon of its
+// own.
+TEST_F(WmPropertiesTest, FirstOpenWritesEachPropertyOnce)
+{
+    struct Case {
+        bool placed;
+        bool icon;
+    };
+    PixelBuffer pixels(4, 4);
+    FillPixels(pixels.Begin(), MakeRGBA(200, 40, 40, 255), int(pixels.GetLength()));
+    Image icon(pixels);
+    for(Case k : { Case{ true, false }, Case{ false, false }, Case{ true, true } }) {
+        TopWindow w;
+        if(k.placed)
+            w.SetRect(Rect(30, 40, 330, 240));
+        if(k.icon)
+            w.SetIcon(icon, icon);
+        w.SetTitle("Once");
+        RequestRecord record({ X_ChangeProperty });
+        ASSERT_TRUE(record.IsRecording());
+        w.OpenWithOwner(nullptr);
+        Window win = GetHostWindow(w);
+        ASSERT_TRUE(win);
+        ASSERT_TRUE(Pump([&] { return ReadProperty(win, "_NET_WM_NAME") == "Once"; }));
+        ASSERT_TRUE(record.Stop());
+        std::map<std::string, int> writes;
+        for(const std::string& r : record.GetRequests()) {
+            const xChangePropertyReq* q = reinterpret_cast<const xChangePropertyReq*>(r.data());
+            if(r.size() >= sizeof(xChangePropertyReq) && q->window == win) {
+                char* name = XGetAtomName(display, q->property);
+                writes[name]++;
+                XFree(name);
+            }
+        }
+        for(const auto& [name, count] : writes)
+            EXPECT_EQ(count, 1) << name << " placed " << k.placed << " icon " << k.icon;
+        for(const char* name : { "_NET_WM_WINDOW_TYPE", "WM_HINTS", "_MOTIF_WM_HINTS", "WM_NORMAL_HINTS", "XdndAware",
+                                 "WM_CLIENT_LEADER", "_NET_WM_NAME" })
+            EXPECT_EQ(writes.count(name), 1u) << name;
+        EXPECT_EQ(writes.count("_NET_WM_ICON"), k.icon ? 1u : 0u);
+        w.Close();
+    }
 }
 
 TEST_F(WmPropertiesTest, DialogWithOwnerIsTransientAndToolWindowTypesComeInOrder)

@@ -1,0 +1,45 @@
+// The requests the window system's connection sends, as another client sees them through the
+// server's RECORD extension: how often a request went out while a test ran.
+#pragma once
+
+#include "tests/support/x11/gui_test.h"
+
+#include <X11/extensions/record.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace QorTest {
+
+class RequestRecord {
+public:
+    // Records the window system's core requests of the given opcodes from now on.
+    explicit RequestRecord(std::initializer_list<int> opcodes);
+    ~RequestRecord();
+    RequestRecord(const RequestRecord&) = delete;
+    RequestRecord& operator=(const RequestRecord&) = delete;
+
+    // False when the server records nothing (no RECORD extension, no connection).
+    bool IsRecording() const { return started && !ended; }
+    // Ends the recording once everything sent so far reached the server; false when the
+    // server did not deliver it all within limit_ms. Sends no focus query itself.
+    bool Stop(int limit_ms = 5000);
+    // The recorded requests, each whole, in the order the server took them.
+    const std::vector<std::string>& GetRequests() const { return requests; }
+    int Count(int opcode) const;
+
+private:
+    static void Take(XPointer self, XRecordInterceptData* data);
+    bool ProcessUntil(const bool& flag, int limit_ms);
+
+    ::Display* control = nullptr;
+    ::Display* data = nullptr;
+    XRecordContext context = 0;
+    Pixmap marker = 0; // names the recorded client
+    bool started = false;
+    bool ended = false;
+    std::vector<std::string> requests;
+};
+
+} // namespace QorTest
