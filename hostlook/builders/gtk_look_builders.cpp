@@ -167,13 +167,13 @@ void SetGtkImageLooks(Value looks[4], const Image& overlay, int part, Point pres
                     Point(0, 0));
 }
 
-void SetCtrlsImgFromGtk(int first, GtkWidget* widget, int shadow, const char* detail, int kind, int cx, int cy,
-                        const Rect& rect)
+int GtkVisualState(int visual) { return visual_states[visual]; }
+
+void DeferGtkImage(ImageList& list, int i, DeferredImage::Maker make, int arg)
 {
-    for(int i = 0; i < 4; i++) {
-        Rect r = rect;
-        CtrlsImg::Set(first + i, PaintGtkElement(widget, visual_states[i], shadow, detail, kind, cx, cy, r));
-    }
+    // The list keeps its own image when a deferred one comes out empty; Set would not.
+    list.Set(i, Image());
+    list.SetDeferred(i, DeferredImage(make, arg));
 }
 
 void SetGtkScrollBarLooks(Value stepper_a[4], Value stepper_b[4], Value trailing[4], Value thumb[4], Value leading[4],

@@ -1,10 +1,11 @@
 // Builders of control looks from GTK elements: elements with an image over them, elements
-// rendered once and cut to their frame, CtrlsImg images in the four visual states, and the
+// rendered once and cut to their frame, list images made on first request, and the
 // looks of one scroll-bar orientation. Each paints with the top entry of the GTK widget stack
 // unless it is given a widget.
 #pragma once
 
 #include "draw/image/image.h"
+#include "draw/image_list/image_list.h"
 #include "foundation/values/color.h"
 #include "foundation/values/point.h"
 #include "foundation/values/rect.h"
@@ -40,10 +41,11 @@ void SetGtkImageLook(Value& look, int shadow, int state, const Image& overlay, C
 // Four frame-image looks: raised normal, hot and disabled, sunken pressed (moved by the offset).
 void SetGtkImageLooks(Value looks[4], const Image& overlay, int part, Point pressed_offset);
 
-// CtrlsImg images first .. first + 3 painted by GTK in NORMAL, PRELIGHT, ACTIVE, INSENSITIVE;
-// rect is copied for each rendering, so a Null rect is placed anew each time.
-void SetCtrlsImgFromGtk(int first, GtkWidget* widget, int shadow, const char* detail, int kind, int cx, int cy,
-                        const Rect& rect);
+// The GtkStateType of visual state 0-3: NORMAL, PRELIGHT, ACTIVE, INSENSITIVE.
+int GtkVisualState(int visual);
+// Image i of the list made by make(arg) on its first request: what it makes replaces the
+// list's own image as Set would, also when it comes out empty.
+void DeferGtkImage(ImageList& list, int i, DeferredImage::Maker make, int arg);
 
 // The looks of one scroll-bar orientation from the top entry (the bar's slider), with the
 // CtrlsImg arrow images start and end. Leaves one entry more on the stack, or five when the

@@ -18,6 +18,8 @@
 
 #include <gtk/gtk.h>
 
+#include <iterator>
+
 namespace Qor {
 
 namespace {
@@ -31,44 +33,89 @@ void SetToggle(GtkWidget* w, bool active, bool inconsistent)
     GTK_TOGGLE_BUTTON(w)->inconsistent = inconsistent;
 }
 
-// A KDE-like desktop marks the mixed state with a dash.
-void DashMixedChecks()
+// The option and check images are painted when first asked for: few windows show one. The
+// probes are made then too, and kept.
+GtkWidget* OptionProbe()
 {
-    for(int i = 0; i < 4; i++) {
-        Image m = CtrlsImg::Get(CtrlsImg::I_O2 + i);
-        int w = m.GetWidth(), h = m.GetHeight();
-        if(w <= 6 || h < 2)
-            continue;
-        PixelBuffer pb(m);
-        RGBA c = (i == 3 ? SysColorDisabled() : SysColorText()).ToRGBA();
-        for(int x = w / 2 - 3; x <= w / 2 + 1; x++)
-            pb[h / 2 - 1][x] = c;
-        CtrlsImg::Set(CtrlsImg::I_O2 + i, Image(pb));
-    }
+    static GtkWidget* option = nullptr;
+    if(!option)
+        option = AddGtkProbeWidget(gtk_radio_button_new(nullptr));
+    return option;
+}
+
+GtkWidget* CheckProbe()
+{
+    static GtkWidget* check = nullptr;
+    if(!check)
+        check = AddGtkProbeWidget(gtk_check_button_new());
+    return check;
+}
+
+// Four images from first on, one per visual state.
+struct ToggleImages {
+    int first;
+    bool option;
+    int shadow;
+    bool active;
+    bool inconsistent;
+};
+
+const ToggleImages toggle_images[] = {
+    { CtrlsImg::I_S0, true, GTK_SHADOW_OUT, false, false },       // option off
+    { CtrlsImg::I_S1, true, GTK_SHADOW_IN, true, false },         // option on
+    { CtrlsImg::I_O0, false, GTK_SHADOW_OUT, false, false },      // check off
+    { CtrlsImg::I_O1, false, GTK_SHADOW_IN, true, false },        // check on
+    { CtrlsImg::I_O2, false, GTK_SHADOW_ETCHED_IN, false, true }, // check mixed
+};
+
+// A KDE-like desktop marks the mixed state with a dash, in the colours of the skin run.
+struct MixedDash {
+    bool shown = false;
+    Color text;
+    Color disabled;
+};
+
+MixedDash& Dash()
+{
+    static MixedDash dash;
+    return dash;
+}
+
+Image WithDash(Image m, Color c)
+{
+    int w = m.GetWidth(), h = m.GetHeight();
+    if(w <= 6 || h < 2)
+        return m;
+    PixelBuffer pb(m);
+    for(int x = w / 2 - 3; x <= w / 2 + 1; x++)
+        pb[h / 2 - 1][x] = c.ToRGBA();
+    return Image(pb);
+}
+
+// arg is 4 * the toggle_images row + the visual state.
+Image MakeToggleImage(int arg)
+{
+    const ToggleImages& t = toggle_images[arg / 4];
+    int visual = arg % 4;
+    GtkWidget* w = t.option ? OptionProbe() : CheckProbe();
+    // The check boxes take the option's indicator size too.
+    int s = GetGtkStyleInt(OptionProbe(), "indicator-size") + 2;
+    SetToggle(w, t.active, t.inconsistent);
+    Rect r = NullRect();
+    Image m = PaintGtkElement(w, GtkVisualState(visual), t.shadow, t.option ? "radiobutton" : "checkbutton",
+                              (t.option ? GTK_OPTION : GTK_CHECK) | GTK_MARGIN(1), s, s, r);
+    const MixedDash& dash = Dash();
+    if(t.first == CtrlsImg::I_O2 && dash.shown)
+        m = WithDash(m, visual == 3 ? dash.disabled : dash.text);
+    return m;
 }
 
 void SetOptionImages()
 {
-    GtkWidget* option = AddGtkProbeWidget(gtk_radio_button_new(nullptr));
-    int s = GetGtkStyleInt(option, "indicator-size") + 2;
-    int kind = GTK_OPTION | GTK_MARGIN(1);
-    SetToggle(option, false, false);
-    SetCtrlsImgFromGtk(CtrlsImg::I_S0, option, GTK_SHADOW_OUT, "radiobutton", kind, s, s, NullRect());
-    SetToggle(option, true, false);
-    SetCtrlsImgFromGtk(CtrlsImg::I_S1, option, GTK_SHADOW_IN, "radiobutton", kind, s, s, NullRect());
-    gtk_widget_destroy(option);
-
-    GtkWidget* check = AddGtkProbeWidget(gtk_check_button_new());
-    kind = GTK_CHECK | GTK_MARGIN(1);
-    SetToggle(check, false, false);
-    SetCtrlsImgFromGtk(CtrlsImg::I_O0, check, GTK_SHADOW_OUT, "checkbutton", kind, s, s, NullRect());
-    SetToggle(check, true, false);
-    SetCtrlsImgFromGtk(CtrlsImg::I_O1, check, GTK_SHADOW_IN, "checkbutton", kind, s, s, NullRect());
-    SetToggle(check, false, true);
-    SetCtrlsImgFromGtk(CtrlsImg::I_O2, check, GTK_SHADOW_ETCHED_IN, "checkbutton", kind, s, s, NullRect());
-    gtk_widget_destroy(check);
-    if(GetGtkHostSkinState().qt_like)
-        DashMixedChecks();
+    Dash() = MixedDash{ GetGtkHostSkinState().qt_like, SysColorText(), SysColorDisabled() };
+    for(int row = 0; row < (int)std::size(toggle_images); row++)
+        for(int visual = 0; visual < 4; visual++)
+            DeferGtkImage(CtrlsImg::GetList(), toggle_images[row].first + visual, MakeToggleImage, 4 * row + visual);
 }
 
 GtkWidget* PlainProbeButton()

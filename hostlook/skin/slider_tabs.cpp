@@ -6,10 +6,13 @@
 #include "draw/image/pixel_buffer.h"
 #include "widgets/button/style_record.h"
 #include "widgets/images/ctrl_img.h"
+#include "hostlook/builders/gtk_look_builders.h"
 #include "hostlook/gtk/gtk_element.h"
 #include "hostlook/tabs/tab_ctrl_style.h"
 
 #include <gtk/gtk.h>
+
+#include <iterator>
 
 namespace Qor {
 
@@ -17,14 +20,44 @@ namespace {
 
 Rect NullRect() { return Rect(INT_NULL, INT_NULL, INT_NULL, INT_NULL); }
 
-// The vertical thumbs take a horizontal scale with a vertical scale's detail and orientation.
-void SetThumbs(GtkWidget* scale, const char* normal, const char* hot, const char* detail, int kind, int cx, int cy)
+// The thumbs are painted when first asked for: few windows show a slider. The vertical ones
+// take a horizontal scale with a vertical scale's detail and orientation.
+GtkWidget* ScaleProbe()
 {
+    static GtkWidget* scale = nullptr;
+    if(!scale)
+        scale = AddGtkProbeWidget(gtk_hscale_new_with_range(0, 100, 1));
+    return scale;
+}
+
+struct ThumbImage {
+    int index;
+    int state;
+    bool vertical;
+};
+
+const ThumbImage thumb_images[] = {
+    { CtrlImg::I_hthumb, GTK_STATE_NORMAL, false },
+    { CtrlImg::I_hthumb1, GTK_STATE_PRELIGHT, false },
+    { CtrlImg::I_vthumb, GTK_STATE_NORMAL, true },
+    { CtrlImg::I_vthumb1, GTK_STATE_PRELIGHT, true },
+};
+
+Image MakeThumb(int i)
+{
+    const ThumbImage& thumb = thumb_images[i];
+    GtkWidget* scale = ScaleProbe();
+    int len = GetGtkStyleInt(scale, "slider-length");
+    const String& theme = GetGtkHostSkinState().theme_name;
+    int t = 15;
+    if(theme == "Glider")
+        t = len + 12;
+    if(theme == "Human" || theme == "DarkRoom" || theme == "Crux")
+        t = 13;
     Rect r = NullRect();
-    CtrlImg::SetByName(normal, PaintGtkElement(scale, GTK_STATE_NORMAL, 0, detail, kind, cx, cy, r));
-    r = NullRect();
-    CtrlImg::SetByName(hot, PaintGtkElement(scale, GTK_STATE_PRELIGHT, 0, detail, kind, cx, cy, r));
-    gtk_widget_destroy(scale);
+    if(thumb.vertical)
+        return PaintGtkElement(scale, thumb.state, 0, "vscale", GTK_SLIDER | 0x100, t, len, r);
+    return PaintGtkElement(scale, thumb.state, 0, "hscale", GTK_SLIDER, len, t, r);
 }
 
 GtkWidget* NotebookProbe()
@@ -63,17 +96,8 @@ Image TabBody(const Image& tab)
 
 void SetGtkSliderThumbs()
 {
-    GtkWidget* scale = AddGtkProbeWidget(gtk_hscale_new_with_range(0, 100, 1));
-    int len = GetGtkStyleInt(scale, "slider-length");
-    const String& theme = GetGtkHostSkinState().theme_name;
-    int t = 15;
-    if(theme == "Glider")
-        t = len + 12;
-    if(theme == "Human" || theme == "DarkRoom" || theme == "Crux")
-        t = 13;
-    SetThumbs(scale, "hthumb", "hthumb1", "hscale", GTK_SLIDER, len, t);
-    scale = AddGtkProbeWidget(gtk_hscale_new_with_range(0, 100, 1));
-    SetThumbs(scale, "vthumb", "vthumb1", "vscale", GTK_SLIDER | 0x100, t, len);
+    for(int i = 0; i < (int)std::size(thumb_images); i++)
+        DeferGtkImage(CtrlImg::GetList(), thumb_images[i].index, MakeThumb, i);
 }
 
 void SetGtkTabCtrlStyle()

@@ -207,6 +207,28 @@ TEST_F(HostSkin, StockIconsAreMadeOnFirstRequest)
     EXPECT_EQ(Button::GetPlainStyle().ok_image.Get(), GetGtkStockIcon("gtk-ok", 4, 16));
 }
 
+// Few windows show an option, a check box or a slider: their images are painted when first
+// asked for, each once, and a later skin change paints them anew. A paint leaves its image as
+// the last GTK image.
+TEST_F(HostSkin, OptionCheckAndThumbImagesAreMadeOnFirstRequest)
+{
+    auto painted_now = [](Image (*get)()) {
+        Image before = GetLastGtkImage();
+        Image m = get();
+        return !m.IsEmpty() && GetLastGtkImage() == m && before != m;
+    };
+    Image (*const images[])() = { CtrlsImg::S0,    CtrlsImg::S1h,    CtrlsImg::O0p,   CtrlsImg::O1d,   CtrlsImg::O2,
+                                  CtrlImg::hthumb, CtrlImg::hthumb1, CtrlImg::vthumb, CtrlImg::vthumb1 };
+    ApplySkinChange();
+    for(auto get : images)
+        EXPECT_TRUE(painted_now(get));
+    for(auto get : images)
+        EXPECT_FALSE(painted_now(get)) << "asked again, an image is not painted again";
+    ApplySkinChange();
+    EXPECT_TRUE(painted_now(CtrlsImg::O1));
+    EXPECT_TRUE(painted_now(CtrlImg::vthumb));
+}
+
 // Every control image is recoloured once: the classic ones from the classic list, the rest
 // from their own. Raleigh's face is no grey, so a second recolouring changes nothing there:
 // this run's grey theme shows it.
