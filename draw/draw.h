@@ -32,6 +32,7 @@
 #include "draw/look/resettable_statics.h"
 #include "draw/look/sys_colors.h"
 #include "draw/look/look.h"
+#include "draw/look/deferred_look.h"
 #include "draw/look/standard_look_painter.h"
 #include "draw/look/image_look.h"
 #include "draw/look/recolour.h"

@@ -38,7 +38,8 @@ public:
     // Takes the buffer's pixels over; a buffer of width or height 0 gives the empty Image.
     Image(PixelBuffer& b) { Set(b); }
     Image(PixelBuffer&& b) { Set(b); }
-    // A Null Value gives the empty Image; otherwise the Value holds an Image.
+    // A Null Value gives the empty Image; otherwise the Value holds an Image, or is a deferred
+    // look (draw/look/deferred_look.h), made now, that stands for one.
     Image(const Value& v);
     ~Image() { Release(); }
 

@@ -2,6 +2,7 @@
 
 #include "draw/image/image.h"
 
+#include "draw/look/deferred_look.h"
 #include "draw/values/framed_text_form.h"
 #include "foundation/values/value_registry.h"
 
@@ -19,6 +20,9 @@ Image::Image(const Value& v)
     Value::Void* rep = v.GetRep();
     if(rep && rep->GetTypeNumber() == IMAGE_V)
         *this = static_cast<RawValueRep<Image>*>(rep)->Get();
+    // An image look made on first use gives the image it stands for, as its made look would.
+    else if(const Value& made = GetMadeLook(v); &made != &v)
+        *this = Image(made);
 }
 
 Image::operator Value() const

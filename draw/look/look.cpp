@@ -2,6 +2,7 @@
 
 #include "draw/look/look.h"
 
+#include "draw/look/deferred_look.h"
 #include "draw/target/nil_draw.h"
 #include "foundation/values/value_rep.h"
 
@@ -29,12 +30,14 @@ void AddLookPainter(LookPainter p)
 
 Value PaintLookChain(Draw& w, const Rect& r, const Value& look, int operation)
 {
-    if(look.IsNull())
+    // Painters meet only made looks, so none of them needs to know deferred ones.
+    const Value& made = GetMadeLook(look);
+    if(made.IsNull())
         return Value();
     // By index: a painter may paint nested looks, and so add painters, while it is asked.
     for(int i = Chain().GetCount() - 1; i >= 0; i--) {
         LookPainter p = Chain()[i];
-        Value v = p(w, r, look, operation);
+        Value v = p(w, r, made, operation);
         if(!v.IsNull())
             return v;
     }
@@ -73,9 +76,9 @@ Value MakeBorderLook(const BorderTable* border, const Value& look)
     return Value::FromRep(new RawValueRep<sChBorder>(sChBorder{ border, look }));
 }
 
-const sChLookWith* GetLookWith(const Value& look) { return GetRawValue<sChLookWith>(look); }
+const sChLookWith* GetLookWith(const Value& look) { return GetRawValue<sChLookWith>(GetMadeLook(look)); }
 
-const sChBorder* GetBorderLook(const Value& look) { return GetRawValue<sChBorder>(look); }
+const sChBorder* GetBorderLook(const Value& look) { return GetRawValue<sChBorder>(GetMadeLook(look)); }
 
 const Vector<LookPainter>& GetLookPainters() { return Chain(); }
 

@@ -43,7 +43,8 @@ using LookPainter = Value (*)(Draw& w, const Rect& r, const Value& look, int ope
 // Appends p unless the chain already holds it; later painters are asked first.
 void AddLookPainter(LookPainter p);
 // The first non-Null answer of the painters, newest first; Null for a Null look (no
-// painter is asked) or when no painter handles it.
+// painter is asked) or when no painter handles it. A deferred look is made first and the
+// painters are asked about the made one.
 Value PaintLookChain(Draw& w, const Rect& r, const Value& look, int operation);
 
 void PaintLook(Draw& w, const Rect& r, const Value& look);
@@ -56,7 +57,8 @@ Value MakeLookWithImage(const Value& look, const Image& image, Point offset);
 Value MakeLookWithImage(const Value& look, const Image& image, Color colour, Point offset);
 Value MakeBorderLook(const BorderTable* border, const Value& look);
 
-// The record a look holds, or null when it holds something else.
+// The record a look (or the look a deferred one stands for) holds, or null when it holds
+// something else.
 const sChLookWith* GetLookWith(const Value& look);
 const sChBorder* GetBorderLook(const Value& look);
 

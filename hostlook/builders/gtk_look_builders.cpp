@@ -3,6 +3,7 @@
 #include "hostlook/builders/gtk_look_builders.h"
 
 #include "draw/image/pixel_buffer.h"
+#include "draw/look/deferred_look.h"
 #include "draw/image_ops/image_parts.h"
 #include "draw/look/look.h"
 #include "draw/look/sys_colors.h"
@@ -81,17 +82,15 @@ Vector<FrameImageRecord>& FrameImageRecords()
     return records;
 }
 
-Image CutFrameImage(Image img, int part);
+Image CutFrameImage(Image img, int part, Color line);
 
 } // namespace
 
 // Painted once per run. An image that comes out as in the last run is handed out as the very
 // same image, so that what painting keeps of it (server copies, scaled copies) stays valid.
-Image MakeGtkFrameImage(int shadow, int state, int part)
+Image MakeGtkFrameImage(const GtkStackEntry& entry, int shadow, int state, int part, Color line)
 {
-    const GtkStackEntry& top = TopGtkEntry();
     int run = GetGtkHostSkinRunCount();
-    Color line = part & GTK_FRAME_BOTTOM_LINE ? SysColorShadow() : Color();
     Vector<FrameImageRecord>& records = FrameImageRecords();
     // Records neither this run nor the last asked for go: probe widgets are made anew each
     // run, so a record keyed by a gone widget would never match again.
@@ -100,29 +99,29 @@ Image MakeGtkFrameImage(int shadow, int state, int part)
             records.Remove(i);
     FrameImageRecord* record = nullptr;
     for(FrameImageRecord& f : records)
-        if(f.widget == top.widget && f.detail == top.detail && f.kind == top.kind && f.shadow == shadow &&
+        if(f.widget == entry.widget && f.detail == entry.detail && f.kind == entry.kind && f.shadow == shadow &&
            f.state == state && f.part == part && f.line == line)
             record = &f;
     if(record && record->run == run)
         return record->result;
     Rect r = NullRect();
-    Image img = PaintGtkElement(top.widget, state, shadow, top.detail, top.kind, 32, 32, r);
+    Image img = PaintGtkElement(entry.widget, state, shadow, entry.detail, entry.kind, 32, 32, r);
     if(!record) {
-        records.Add(
-            FrameImageRecord{ top.widget, top.detail, top.kind, shadow, state, part, line, run, Image(), Image() });
+        records.Add(FrameImageRecord{ entry.widget, entry.detail, entry.kind, shadow, state, part, line, run, Image(),
+                                      Image() });
         record = &records[records.GetCount() - 1];
     }
     record->run = run;
     if(record->painted.IsEmpty() || record->painted.GetSize() != img.GetSize() || !(record->painted == img)) {
         record->painted = img;
-        record->result = CutFrameImage(img, part);
+        record->result = CutFrameImage(img, part, line);
     }
     return record->result;
 }
 
 namespace {
 
-Image CutFrameImage(Image img, int part)
+Image CutFrameImage(Image img, int part, Color line)
 {
     int e = std::max(GetImageBorderWidth(img, 4, 10), 1);
     int f = 32 - 2 * e;
@@ -141,18 +140,43 @@ Image CutFrameImage(Image img, int part)
         PixelBuffer pb(img);
         RGBA* row = pb[pb.GetHeight() - 1];
         for(int x = 1; x < pb.GetWidth(); x++)
-            row[x] = SysColorShadow().ToRGBA();
+            row[x] = line.ToRGBA();
         img = Image(pb);
     }
     return img;
 }
 
+// A frame-image look as the skin run asked for it. It is made when first painted, which may
+// be long after the run: it keeps the stack entry (whose probe widget lives as long as the
+// process) and the colours the run had.
+class FrameImageLookMaker : public LookMaker {
+public:
+    FrameImageLookMaker(int shadow, int state, const Image& overlay, Color colour, int part, Point offset)
+        : entry(TopGtkEntry()), shadow(shadow), state(state), part(part),
+          line(part & GTK_FRAME_BOTTOM_LINE ? SysColorShadow() : Color()), overlay(overlay), colour(colour),
+          offset(offset)
+    {}
+
+    Value Make() const override
+    {
+        Value v = ImageToValue(MakeGtkFrameImage(entry, shadow, state, part, line));
+        return overlay.GetWidth() || overlay.GetHeight() ? MakeLookWithImage(v, overlay, colour, offset) : v;
+    }
+
+private:
+    GtkStackEntry entry;
+    int shadow, state, part;
+    Color line;
+    Image overlay;
+    Color colour;
+    Point offset;
+};
+
 } // namespace
 
 void SetGtkImageLook(Value& look, int shadow, int state, const Image& overlay, Color colour, int part, Point offset)
 {
-    Value v = ImageToValue(MakeGtkFrameImage(shadow, state, part));
-    look = overlay.GetWidth() || overlay.GetHeight() ? MakeLookWithImage(v, overlay, colour, offset) : v;
+    look = MakeDeferredLook(OwnedPtr<LookMaker>(new FrameImageLookMaker(shadow, state, overlay, colour, part, offset)));
 }
 
 void SetGtkImageLooks(Value looks[4], const Image& overlay, int part, Point pressed_offset)

@@ -10,6 +10,7 @@
 #include "foundation/values/point.h"
 #include "foundation/values/rect.h"
 #include "foundation/values/value.h"
+#include "hostlook/gtk/gtk_probe.h"
 #include "hostlook/registrations.h"
 #include "widgets/scroll/scroll_bar_style.h"
 
@@ -32,11 +33,13 @@ void SetGtkLooksWithImage(Value looks[4], const char* code, const Image& image, 
 // The same with every look raised (OUT) in NORMAL, PRELIGHT, ACTIVE, INSENSITIVE.
 void SetGtkOutLooksWithImage(Value looks[4], const Image& image);
 
-// The top element rendered at 32 x 32 with its frame's hotspots; part selects the whole
-// image (hotspot at the frame width), its left or its right piece. Rendered once per host-skin
-// run (GetGtkHostSkinRunCount): asked again in the same run, it returns the same image.
-Image MakeGtkFrameImage(int shadow, int state, int part);
-// MakeGtkFrameImage as an image look, with the overlay over it when it is not empty.
+// The entry's element rendered at 32 x 32 with its frame's hotspots; part selects the whole
+// image (hotspot at the frame width), its left or its right piece; line is the colour of the
+// bottom line that GTK_FRAME_BOTTOM_LINE asks for. Rendered once per host-skin run
+// (GetGtkHostSkinRunCount): asked again in the same run, it returns the same image.
+Image MakeGtkFrameImage(const GtkStackEntry& entry, int shadow, int state, int part, Color line);
+// MakeGtkFrameImage of the top entry as an image look, with the overlay over it when it is not
+// empty; a deferred look, rendered when first painted or measured, as this call would have.
 void SetGtkImageLook(Value& look, int shadow, int state, const Image& overlay, Color colour, int part, Point offset);
 // Four frame-image looks: raised normal, hot and disabled, sunken pressed (moved by the offset).
 void SetGtkImageLooks(Value looks[4], const Image& overlay, int part, Point pressed_offset);

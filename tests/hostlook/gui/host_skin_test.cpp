@@ -13,6 +13,7 @@
 #include "ctrl/x11/font/xft_settings.h"
 #include "ctrl/x11/startup/window_system.h"
 #include "draw/font/font_metrics.h"
+#include "draw/look/deferred_look.h"
 #include "draw/look/look.h"
 #include "draw/look/recolour.h"
 #include "draw/look/sys_colors.h"
@@ -23,6 +24,7 @@
 #include "widgets/images/ctrl_img.h"
 #include "widgets/images/ctrls_img.h"
 #include "widgets/menu/menu_style.h"
+#include "widgets/multibutton/multi_button.h"
 #include "widgets/prompt/prompt.h"
 
 #include "tests/hostlook/gui/gtk_peer_run.h"
@@ -250,6 +252,53 @@ TEST_F(HostSkin, ControlImagesAreRecolouredOnce)
         << "the theme was to show a second recolouring";
     EXPECT_EQ(CtrlsImg::B(), RecolourToSystem(classic));
     EXPECT_EQ(CtrlsImg::SBVU(), RecolourToSystem(track));
+}
+
+// The edge, drop-down and spin buttons cut from the theme's scroll-bar stepper cost a GTK
+// paint each, and a window shows few of them: the skin run leaves each to the first control
+// that paints or measures it, and a later run hands out fresh ones.
+void CheckStepperLooksMadeOnFirstUse()
+{
+    ApplySkinChange();
+    const MultiButtonStyle& alt = MultiButton::AltStyleRecord();
+    const SpinButtonStyle& spin = GetSpinButtonStyle();
+    const Value* sets[] = { Button::GetEdgeStyle().look,
+                            Button::GetLeftEdgeStyle().look,
+                            alt.look,
+                            alt.trivial,
+                            alt.left,
+                            alt.right,
+                            spin.increase.look,
+                            spin.decrease.look };
+    for(int k = 0; k < 8; k++)
+        for(int i = 0; i < 4; i++)
+            EXPECT_FALSE(IsLookMade(sets[k][i])) << k << " " << i;
+    Rect margins = GetLookMargins(alt.look[0]);
+    EXPECT_TRUE(IsLookMade(alt.look[0]));
+    EXPECT_FALSE(IsLookMade(alt.look[1]));
+    EXPECT_GT(margins.left, 0);
+    // Painted, it is the theme's button under the arrow: the ground is covered.
+    ImageDraw w(40, 20);
+    w.DrawRect(0, 0, 40, 20, Color(255, 0, 255));
+    PaintLook(w, Rect(0, 0, 40, 20), alt.look[1]);
+    Image painted = w.GetImage();
+    EXPECT_NE(Color(painted[10][2].r, painted[10][2].g, painted[10][2].b), Color(255, 0, 255));
+    ApplySkinChange();
+    EXPECT_FALSE(IsLookMade(MultiButton::AltStyleRecord().look[0]));
+    EXPECT_FALSE(IsLookMade(GetSpinButtonStyle().increase.look[0]));
+}
+
+TEST_F(HostSkin, StepperButtonLooksAreMadeOnFirstUse) { CheckStepperLooksMadeOnFirstUse(); }
+
+// Clearlooks cuts the buttons' left pieces, the spin button's with a shadow line under it.
+TEST(HostSkinClearlooks, StepperButtonLooksAreMadeOnFirstUse)
+{
+    PinnedTheme clearlooks;
+    clearlooks.theme = "Clearlooks";
+    if(!RunUnderTheme(clearlooks))
+        return;
+    ASSERT_TRUE(RequireDisplay());
+    CheckStepperLooksMadeOnFirstUse();
 }
 
 class HostSkinThemes : public ::testing::TestWithParam<ThemeCase> {};
