@@ -76,7 +76,9 @@ void SetGtkSliderThumbs()
     SetThumbs(scale, "vthumb", "vthumb1", "vscale", GTK_SLIDER | 0x100, t, len);
 }
 
-void SetGtkTabCtrlStyle()
+namespace {
+
+void FillTabCtrlStyle()
 {
     TabCtrlStyle& st = BeginSkinningStyle(TabCtrl::GetDefaultStyle());
     GtkWidget* notebook = NotebookProbe();
@@ -98,5 +100,10 @@ void SetGtkTabCtrlStyle()
         st.metric[1 + i] = metrics[i];
     GetTopGtkColors(st.text_colour, GTK_COLOR_FG);
 }
+
+} // namespace
+
+// No window of the start-up shows a tab control.
+void SetGtkTabCtrlStyle() { DeferStyleSkinning(TabCtrl::GetDefaultStyle, GtkSkinFiller(FillTabCtrlStyle)); }
 
 } // namespace Qor
