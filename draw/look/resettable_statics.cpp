@@ -2,8 +2,6 @@
 
 #include "draw/look/resettable_statics.h"
 
-#include "foundation/assert.h"
-
 namespace Qor {
 
 namespace {
@@ -58,7 +56,13 @@ const Vector<ResettableStatic>& GetResettableStatics()
 
 void DeferSkinning(byte* state, const Callback& fill)
 {
-    QOR_ASSERT(FindPending(state) < 0);
+    // A skin change whose base skin did not reset replaces the filler still waiting; the
+    // state from before the first deferral stays.
+    int i = FindPending(state);
+    if(i >= 0) {
+        Pending()[i].fill = fill;
+        return;
+    }
     Pending().Add(PendingFill{ state, *state, fill });
     *state = STATIC_UNSET;
 }

@@ -29,7 +29,7 @@ const Vector<ResettableStatic>& GetResettableStatics();
 // no window reads costs nothing. The static's state byte goes to STATIC_UNSET, which sends
 // its getter (one compare) to RunDeferredSkinning. Giving one filler for several statics
 // runs it once, on the first read of any of them. The next ResetThemeStatics drops what is
-// still pending.
+// still pending; deferring a static again replaces its filler.
 void DeferSkinning(byte* state, const Callback& fill);
 // The slow path of a getter whose state is STATIC_UNSET: when a filler is pending for state,
 // gives every static of that filler its state from before DeferSkinning back, so that the

@@ -224,6 +224,7 @@ TEST_F(SkinReset, DeferredSkinningRunsOnTheFirstRead)
     fills = 0;
     ResetThemeStatics();
     ReadOwn<0>();
+    ReadOwn<1>();
     own[1].value = 5; // set by the skin run
     own[1].state = STATIC_SKINNED;
     Callback fill = MakeCallback(FillOwn);
@@ -249,9 +250,16 @@ TEST_F(SkinReset, DeferredSkinningRunsOnTheFirstRead)
     EndDeferring();
     EXPECT_EQ(own[0].state, STATIC_UNSET);
 
+    // Deferred again before a read, the later filler is the one that runs.
+    ReadOwn<0>();
+    DeferSkinning(&own[0].state, MakeCallback(+[] { fills += 100; }));
+    DeferSkinning(&own[0].state, fill);
+    EXPECT_EQ(ReadOwn<0>(), 11);
+    EXPECT_EQ(fills, 2);
+
     DeferSkinning(&own[0].state, fill);
     ResetThemeStatics();
     RebuildThemeStatics();
     EXPECT_EQ(ReadOwn<0>(), 1);
-    EXPECT_EQ(fills, 1) << "dropped by the reset";
+    EXPECT_EQ(fills, 2) << "dropped by the reset";
 }
