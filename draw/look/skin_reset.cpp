@@ -19,6 +19,7 @@ void ResetThemeStatics()
 {
     for(const ResettableStatic& s : GetResettableStatics())
         *s.state = STATIC_UNSET;
+    DropDeferredSkinning();
     AddLookPainter(StandardLookPainter);
 }
 
@@ -27,8 +28,10 @@ void RebuildThemeStatics()
     ClearLookModified();
     // By index: an initialiser that reads another static for the first time registers it.
     const Vector<ResettableStatic>& statics = GetResettableStatics();
+    // A static left to its first read keeps waiting for it.
     for(int i = 0; i < statics.GetCount(); i++)
-        statics[i].init();
+        if(!IsSkinningDeferred(statics[i].state))
+            statics[i].init();
     face_dark = IsDarkColor(SysColorFace());
     dark_theme = IsDarkColor(SysColorText()) != IsDarkColor(SysColorLabel());
 }

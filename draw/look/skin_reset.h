@@ -9,12 +9,14 @@
 
 namespace Qor {
 
-// Every registered static back to "not initialised", in registration order; then the
-// standard look painter enters the painter chain unless it is there. The chain itself is
-// kept, so painters of the host look stay.
+// Every registered static back to "not initialised", in registration order, and the fillers
+// still waiting for a static's first read dropped; then the standard look painter enters the
+// painter chain unless it is there. The chain itself is kept, so painters of the host look
+// stay.
 void ResetThemeStatics();
 // Clears the look-modified flag, runs every registered initialiser (statics a skin set
-// keep their values), then computes the darkness flags from the colours.
+// keep their values, those left to their first read wait for it), then computes the
+// darkness flags from the colours.
 void RebuildThemeStatics();
 
 // The face colour is dark; false until the first rebuild.

@@ -50,7 +50,7 @@ template <int I>
 void Init()
 {
     SkinnableColor& s = slot[I];
-    if(s.state != STATIC_UNSET)
+    if(s.state != STATIC_UNSET || RunDeferredSkinning(&s.state))
         return;
     RegisterResettableStatic(&s.state, &s.registered, Init<I>);
     s.value = DefaultOf(I);
@@ -111,5 +111,18 @@ void SetSysColorDisabled(Color c) { SetColor<DISABLED>(c); }
 void SetSysColorLight(Color c) { SetColor<LIGHT>(c); }
 void SetSysColorShadow(Color c) { SetColor<SHADOW>(c); }
 void SetSysColorLabel(Color c) { SetColor<LABEL>(c); }
+
+void DeferSysColorSkinning(void (*setter)(Color), const Callback& fill)
+{
+    // By colour id; the computed colours have no setter.
+    static void (*const setters[SYS_COLOR_COUNT])(Color) = {
+        SetSysColorPaper, SetSysColorFace,     SetSysColorText, SetSysColorHighlight, SetSysColorHighlightText,
+        SetSysColorMenu,  SetSysColorMenuText, nullptr,         nullptr,              SetSysColorDisabled,
+        SetSysColorLight, SetSysColorShadow,   nullptr,         nullptr,              SetSysColorLabel,
+    };
+    for(int i = 0; i < SYS_COLOR_COUNT; i++)
+        if(setters[i] == setter)
+            DeferSkinning(&slot[i].state, fill);
+}
 
 } // namespace Qor

@@ -2,6 +2,7 @@
 // take a built-in default on first read and that a skin may overwrite.
 #pragma once
 
+#include "foundation/callback.h"
 #include "foundation/values/color.h"
 
 namespace Qor {
@@ -38,5 +39,9 @@ void SetSysColorDisabled(Color c);
 void SetSysColorLight(Color c);
 void SetSysColorShadow(Color c);
 void SetSysColorLabel(Color c);
+
+// Leaves the colour that setter sets to fill, run on the colour's first read (see
+// DeferSkinning); the colour keeps its value until then.
+void DeferSysColorSkinning(void (*setter)(Color), const Callback& fill);
 
 } // namespace Qor

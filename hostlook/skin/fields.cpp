@@ -115,6 +115,19 @@ GtkWidget* TextViewProbe()
     return view;
 }
 
+void FillProgressStyle()
+{
+    // The getter hands out its static record const; skins write it like the others.
+    ProgressStyle& ps = BeginSkinningStyle(const_cast<ProgressStyle&>(ProgressIndicator::GetDefaultStyle()));
+    GtkWidget* bar = ProgressProbe();
+    PushGtkWidget(bar, "trough", GTK_BOX);
+    int xt = bar->style->xthickness, yt = bar->style->ythickness;
+    ps.hlook = MakeGtkElement(GTK_SHADOW_IN, GTK_STATE_NORMAL, Rect(0, 0, 0, 0), Rect(xt, yt, xt, yt));
+    PushGtkDetail("bar", GTK_BOX);
+    SetGtkElement(ps.hchunk, GTK_SHADOW_OUT, GTK_STATE_PRELIGHT);
+    ps.bound = true;
+}
+
 } // namespace
 
 void SetGtkEditFieldStyles()
@@ -133,17 +146,9 @@ void SetGtkEditFieldStyles()
 
 void SetGtkProgressAndViewEdge()
 {
-    if(GetGtkHostSkinState().theme_name != "Qt") {
-        // The getter hands out its static record const; skins write it like the others.
-        ProgressStyle& ps = BeginSkinningStyle(const_cast<ProgressStyle&>(ProgressIndicator::GetDefaultStyle()));
-        GtkWidget* bar = ProgressProbe();
-        PushGtkWidget(bar, "trough", GTK_BOX);
-        int xt = bar->style->xthickness, yt = bar->style->ythickness;
-        ps.hlook = MakeGtkElement(GTK_SHADOW_IN, GTK_STATE_NORMAL, Rect(0, 0, 0, 0), Rect(xt, yt, xt, yt));
-        PushGtkDetail("bar", GTK_BOX);
-        SetGtkElement(ps.hchunk, GTK_SHADOW_OUT, GTK_STATE_PRELIGHT);
-        ps.bound = true;
-    }
+    // No window of the start-up shows a progress bar.
+    if(GetGtkHostSkinState().theme_name != "Qt")
+        DeferStyleSkinning(ProgressIndicator::GetDefaultStyle, GtkSkinFiller(FillProgressStyle));
     GtkWidget* view = TextViewProbe();
     if(GetGtkHostSkinState().theme_name == "Redmond") {
         SetViewEdgeLook(GetEditFieldEdgeLook());

@@ -70,9 +70,7 @@ Color Pixel(const Image& img, int x, int y)
     return x < img.GetWidth() && y < img.GetHeight() ? Color(img[y][x]) : Color();
 }
 
-} // namespace
-
-void SetGtkMenuStyles()
+void FillMenuStyles()
 {
     const MenuProbes& p = Probes();
     const String& theme = GetGtkHostSkinState().theme_name;
@@ -133,6 +131,18 @@ void SetGtkMenuStyles()
     Image c = PaintGtkElement(p.tool_bar, GTK_STATE_NORMAL, u, "toolbar", GTK_BGBOX, 32, 32, r);
     tb.row_separator.second_line = Pixel(c, 15, 0);
     BeginSkinningStyle(ms).row_separator.second_line = tb.row_separator.second_line;
+}
+
+} // namespace
+
+// The menu colours and styles wait for a menu or a tool bar: the first window has none.
+void SetGtkMenuStyles()
+{
+    Callback fill = GtkSkinFiller(FillMenuStyles);
+    DeferSysColorSkinning(SetSysColorMenu, fill);
+    DeferSysColorSkinning(SetSysColorMenuText, fill);
+    DeferStyleSkinning(GetMenuBarDefaultStyle, fill);
+    DeferStyleSkinning(ToolBar::GetDefaultStyle, fill);
 }
 
 } // namespace Qor

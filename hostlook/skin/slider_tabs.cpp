@@ -100,7 +100,9 @@ void SetGtkSliderThumbs()
         DeferGtkImage(CtrlImg::GetList(), thumb_images[i].index, MakeThumb, i);
 }
 
-void SetGtkTabCtrlStyle()
+namespace {
+
+void FillTabCtrlStyle()
 {
     TabCtrlStyle& st = BeginSkinningStyle(TabCtrl::GetDefaultStyle());
     GtkWidget* notebook = NotebookProbe();
@@ -122,5 +124,10 @@ void SetGtkTabCtrlStyle()
         st.metric[1 + i] = metrics[i];
     GetTopGtkColors(st.text_colour, GTK_COLOR_FG);
 }
+
+} // namespace
+
+// No window of the start-up shows a tab control.
+void SetGtkTabCtrlStyle() { DeferStyleSkinning(TabCtrl::GetDefaultStyle, GtkSkinFiller(FillTabCtrlStyle)); }
 
 } // namespace Qor

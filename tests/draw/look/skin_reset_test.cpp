@@ -5,6 +5,8 @@
 #include "tests/draw/support/recording_draw.h"
 #include "tests/foundation/child_process.h"
 
+#include "foundation/callback_action.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -175,4 +177,89 @@ TEST_F(SkinReset, SkinChangeRecoloursControlImagesOnce)
     skin_change(Color(90, 0, 0));
     EXPECT_EQ(Color(ctrls.Get(1)[0][0]), Color(254, 254, 254)) << "recoloured once, not twice";
     EXPECT_EQ(SysColorFace(), Color(90, 0, 0));
+}
+
+namespace {
+
+// Two statics of the test's own, built like every skinnable static.
+struct OwnStatic {
+    byte state = STATIC_UNSET;
+    byte registered = 0;
+    int value = 0;
+};
+
+OwnStatic own[2];
+
+template <int I>
+int ReadOwn()
+{
+    OwnStatic& s = own[I];
+    if(s.state == STATIC_UNSET && !RunDeferredSkinning(&s.state)) {
+        RegisterResettableStatic(&s.state, &s.registered, [] { ReadOwn<I>(); });
+        s.value = 1;
+        s.state = STATIC_DEFAULT;
+    }
+    return s.value;
+}
+
+int fills = 0;
+
+// Fills both statics; the first from what the second held before the deferral.
+void FillOwn()
+{
+    fills++;
+    own[0].value = 10 + ReadOwn<1>();
+    own[0].state = own[1].state = STATIC_SKINNED;
+    own[1].value = 20;
+    MarkLookModified();
+}
+
+} // namespace
+
+// A skin may leave statics to their first read: the rebuild passes them over, the first read
+// of either runs their one filler with their states back, and the next reset drops a filler
+// still waiting.
+TEST_F(SkinReset, DeferredSkinningRunsOnTheFirstRead)
+{
+    fills = 0;
+    ResetThemeStatics();
+    ReadOwn<0>();
+    ReadOwn<1>();
+    own[1].value = 5; // set by the skin run
+    own[1].state = STATIC_SKINNED;
+    Callback fill = MakeCallback(FillOwn);
+    DeferSkinning(&own[0].state, fill);
+    DeferSkinning(&own[1].state, fill);
+    EXPECT_EQ(own[0].state, STATIC_UNSET);
+    EXPECT_TRUE(IsSkinningDeferred(&own[1].state));
+    RebuildThemeStatics();
+    EXPECT_EQ(fills, 0);
+    EXPECT_EQ(own[1].state, STATIC_UNSET);
+
+    EXPECT_EQ(ReadOwn<1>(), 20);
+    EXPECT_EQ(fills, 1);
+    EXPECT_EQ(ReadOwn<0>(), 15) << "the filler read the value the run left";
+    EXPECT_EQ(fills, 1);
+    EXPECT_FALSE(IsSkinningDeferred(&own[0].state));
+    EXPECT_FALSE(IsLookModified()) << "what a filler sets belongs to the skin change";
+
+    // A getter asked while deferring hands out its static as it is.
+    ResetThemeStatics();
+    BeginDeferring();
+    ReadOwn<0>();
+    EndDeferring();
+    EXPECT_EQ(own[0].state, STATIC_UNSET);
+
+    // Deferred again before a read, the later filler is the one that runs.
+    ReadOwn<0>();
+    DeferSkinning(&own[0].state, MakeCallback(+[] { fills += 100; }));
+    DeferSkinning(&own[0].state, fill);
+    EXPECT_EQ(ReadOwn<0>(), 11);
+    EXPECT_EQ(fills, 2);
+
+    DeferSkinning(&own[0].state, fill);
+    ResetThemeStatics();
+    RebuildThemeStatics();
+    EXPECT_EQ(ReadOwn<0>(), 1);
+    EXPECT_EQ(fills, 2) << "dropped by the reset";
 }

@@ -25,7 +25,9 @@
 #include "widgets/images/ctrls_img.h"
 #include "widgets/menu/menu_style.h"
 #include "widgets/multibutton/multi_button.h"
+#include "widgets/progress/progress_indicator.h"
 #include "widgets/prompt/prompt.h"
+#include "widgets/skin/standard_skin.h"
 
 #include "tests/hostlook/gui/gtk_peer_run.h"
 #include "tests/hostlook/gui/theme_pin.h"
@@ -188,6 +190,75 @@ TEST_F(HostSkin, EveryRunStartsAFreshStackAndKeepsOnePainter)
         painters += p == &PaintGtkElementLook;
     EXPECT_EQ(painters, 1);
     EXPECT_LT(Element(Button::GetOkStyle().look[3]).widget, entries);
+}
+
+int StackEntriesOf(GType type)
+{
+    int n = 0;
+    for(const GtkStackEntry& e : GetGtkWidgetStack())
+        n += G_TYPE_CHECK_INSTANCE_TYPE(e.widget, type);
+    return n;
+}
+
+// The first window shows no menu, tool bar, tab control or progress bar: their styles and the
+// menu colours are skinned on their first read after the run, not in it.
+TEST_F(HostSkin, UnshownStylesAreSkinnedOnFirstRead)
+{
+    struct Case {
+        const char* name;
+        GType probe;
+        int (*read)(); // the record's status, or -1 for a colour
+    };
+    const Case cases[] = {
+        { "tab control", GTK_TYPE_NOTEBOOK, [] { return (int)TabCtrl::GetDefaultStyle().status; } },
+        { "progress", GTK_TYPE_PROGRESS_BAR, [] { return (int)ProgressIndicator::GetDefaultStyle().status; } },
+        { "menu bar", GTK_TYPE_MENU_BAR, [] { return (int)GetMenuBarDefaultStyle().status; } },
+        { "tool bar", GTK_TYPE_TOOLBAR, [] { return (int)ToolBar::GetDefaultStyle().status; } },
+        { "menu colour", GTK_TYPE_MENU_BAR, [] { return SysColorMenu().IsNullInstance() ? -2 : -1; } },
+        { "menu text colour", GTK_TYPE_MENU_BAR, [] { return SysColorMenuText().IsNullInstance() ? -2 : -1; } },
+    };
+    for(const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ApplySkinChange();
+        EXPECT_EQ(StackEntriesOf(c.probe), 0) << "painted in the run";
+        int status = c.read();
+        EXPECT_EQ(status, status < 0 ? -1 : STATIC_SKINNED);
+        EXPECT_GT(StackEntriesOf(c.probe), 0) << "not painted on the first read";
+    }
+    // The menu styles and colours come from one filler, run once.
+    ApplySkinChange();
+    ToolBar::GetDefaultStyle();
+    int entries = GetGtkWidgetStack().GetCount();
+    GetMenuBarDefaultStyle();
+    SysColorMenu();
+    EXPECT_EQ(GetGtkWidgetStack().GetCount(), entries);
+}
+
+// A skin change drops what the run before left waiting: the records are this run's, made on
+// their first read, or the standard ones when the host skin no longer runs.
+TEST_F(HostSkin, SkinChangesAfterAnUnreadStyle)
+{
+    ApplySkinChange();
+    ApplySkinChange();
+    int entries = GetGtkWidgetStack().GetCount();
+    const TabCtrlStyle& tabs = TabCtrl::GetDefaultStyle();
+    EXPECT_EQ(tabs.status, STATIC_SKINNED);
+    EXPECT_GE(Element(tabs.tabs[2]).widget, entries) << "made in the run";
+    EXPECT_EQ(Element(tabs.tabs[2]).shadow, GTK_SHADOW_OUT | GTK_CUT_BOTTOM);
+    EXPECT_EQ(Element(tabs.tabs[0]).state, GTK_STATE_ACTIVE);
+    EXPECT_GE(Element(ProgressIndicator::GetDefaultStyle().hchunk).widget, entries);
+
+    ApplySkinChange();
+    SetSkinCallbacks(StandardSkin, nullptr);
+    ApplySkinChange();
+    SetSkinCallbacks(StandardSkin, GtkHostSkin);
+    EXPECT_EQ(TabCtrl::GetDefaultStyle().status, STATIC_DEFAULT);
+    EXPECT_EQ(GetGtkElement(TabCtrl::GetDefaultStyle().tabs[0]), nullptr);
+    EXPECT_EQ(ProgressIndicator::GetDefaultStyle().status, STATIC_DEFAULT);
+    EXPECT_EQ(GetMenuBarDefaultStyle().status, STATIC_DEFAULT);
+    EXPECT_EQ(ToolBar::GetDefaultStyle().status, STATIC_DEFAULT);
+    EXPECT_EQ(SysColorMenu().GetBits(), 0xC0C0C0u);
+    ApplySkinChange();
 }
 
 // GTK's first stock icon loads the whole icon theme: the button and prompt images and the
