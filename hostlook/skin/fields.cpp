@@ -5,6 +5,7 @@
 
 #include "draw/image/pixel_buffer.h"
 #include "draw/image_ops/image_parts.h"
+#include "draw/look/deferred_look.h"
 #include "draw/look/sys_colors.h"
 #include "hostlook/gtk/gtk_element.h"
 #include "lists/popup/popup_table.h"
@@ -55,6 +56,21 @@ Image EntryEdge(int visual, int& m)
     static Image earlier[4];
     return KeepEarlierGtkImage(earlier[visual], CopyWithHotSpot(g, m, m));
 }
+
+// The edge of a state other than the normal one, made when first painted: a window's fields
+// mostly show only the normal edge. The frame width comes from the skin run.
+class EntryEdgeMaker : public LookMaker {
+public:
+    EntryEdgeMaker(int visual, int m) : visual(visual), m(m) {}
+    Value Make() const override
+    {
+        int width = m;
+        return ImageToValue(EntryEdge(visual, width));
+    }
+
+private:
+    int visual, m;
+};
 
 void SetDropDownStyles(const EditFieldStyle& es, int m)
 {
@@ -134,10 +150,10 @@ void SetGtkEditFieldStyles()
 {
     EditFieldStyle& es = BeginSkinningStyle(EditField::GetDefaultStyle());
     int m = 1;
-    for(int i = 0; i < 4; i++) {
-        es.edge[i] = ImageToValue(EntryEdge(i, m));
-        es.active_edge = true;
-    }
+    es.edge[VISUAL_NORMAL] = ImageToValue(EntryEdge(VISUAL_NORMAL, m));
+    for(int i = VISUAL_NORMAL + 1; i < 4; i++)
+        es.edge[i] = MakeDeferredLook(OwnedPtr<LookMaker>(new EntryEdgeMaker(i, m)));
+    es.active_edge = true;
     SetDropDownStyles(es, m);
     Color k = GetGtkHostSkinState().field_frame_edge;
     CtrlsImg::Set(CtrlsImg::I_EFE, FrameImage(3, k, k));

@@ -20,6 +20,7 @@
 #include "hostlook/hostlook.h"
 #include "lists/header/header_ctrl.h"
 #include "widgets/button/button.h"
+#include "widgets/edit/edit_field.h"
 #include "widgets/images/classic_ctrls_img.h"
 #include "widgets/images/ctrl_img.h"
 #include "widgets/images/ctrls_img.h"
@@ -360,6 +361,27 @@ void CheckStepperLooksMadeOnFirstUse()
 }
 
 TEST_F(HostSkin, StepperButtonLooksAreMadeOnFirstUse) { CheckStepperLooksMadeOnFirstUse(); }
+
+// A window's fields mostly show their normal edge: the hot, focused and disabled ones are
+// painted when first used, with the normal edge's frame width, and the drop-down fields that
+// share them get them made too.
+TEST_F(HostSkin, EditFieldEdgesOfOtherStatesAreMadeOnFirstUse)
+{
+    ApplySkinChange();
+    const EditFieldStyle& es = EditField::GetDefaultStyle();
+    for(int i = VISUAL_HOT; i < VISUAL_COUNT; i++)
+        EXPECT_FALSE(IsLookMade(es.edge[i])) << i;
+    Image normal = GetMadeLook(es.edge[VISUAL_NORMAL]);
+    Image focused = GetMadeLook(es.edge[VISUAL_PRESSED]);
+    ASSERT_FALSE(focused.IsEmpty());
+    EXPECT_EQ(focused.GetSize(), normal.GetSize());
+    EXPECT_EQ(focused.GetHotSpot(), normal.GetHotSpot());
+    EXPECT_TRUE(IsLookMade(MultiButton::AltStyleRecord().edge[VISUAL_PRESSED]));
+    EXPECT_FALSE(IsLookMade(es.edge[VISUAL_HOT]));
+    EXPECT_FALSE(IsLookMade(es.edge[VISUAL_DISABLED]));
+    ApplySkinChange();
+    EXPECT_FALSE(IsLookMade(EditField::GetDefaultStyle().edge[VISUAL_PRESSED]));
+}
 
 // Clearlooks cuts the buttons' left pieces, the spin button's with a shadow line under it.
 TEST(HostSkinClearlooks, StepperButtonLooksAreMadeOnFirstUse)
