@@ -20,6 +20,7 @@
 #include "filesel/dialog/file_sel.h"
 #include "filesel/folder/sort_orders.h"
 #include "foundation/heap.h"
+#include "foundation/owned_ptr.h"
 
 #include "bench/bench_display.h"
 #include "bench/bench_heap.h"
@@ -121,22 +122,26 @@ double PlainLoopMs(const char* folder)
     return best;
 }
 
-void PlaceSelector(FileSel& fs)
+// A selector laid out at the page size; null, with the run skipped, without an X display.
+OwnedPtr<FileSel> PlacedSelector(benchmark::State& state)
 {
-    fs.SetRect(Rect(PAGE));
-    fs.ResolveLayout(1);
+    if(!OpenDisplayOnce()) {
+        state.SkipWithError("no X display");
+        return OwnedPtr<FileSel>();
+    }
+    OwnedPtr<FileSel> fs(new FileSel);
+    fs->SetRect(Rect(PAGE));
+    fs->ResolveLayout(1);
+    return fs;
 }
 
 void BM_FolderMemory(benchmark::State& state)
 {
-    if(!OpenDisplayOnce()) {
-        state.SkipWithError("no X display");
+    OwnedPtr<FileSel> selector = PlacedSelector(state);
+    if(!selector)
         return;
-    }
-    int n = int(state.range(0));
-    String folder = FolderOf(n).Path();
-    FileSel fs;
-    PlaceSelector(fs);
+    FileSel& fs = *selector;
+    String folder = FolderOf(int(state.range(0))).Path();
     double per_entry = 0;
     double resident_per_entry = -1;
     for(auto _ : state) {
@@ -158,14 +163,11 @@ BENCHMARK(BM_FolderMemory)->Arg(100000)->Arg(10000)->Unit(benchmark::kMillisecon
 
 void BM_SetFolderToPaint(benchmark::State& state)
 {
-    if(!OpenDisplayOnce()) {
-        state.SkipWithError("no X display");
+    OwnedPtr<FileSel> selector = PlacedSelector(state);
+    if(!selector)
         return;
-    }
-    int n = int(state.range(0));
-    String folder = FolderOf(n).Path();
-    FileSel fs;
-    PlaceSelector(fs);
+    FileSel& fs = *selector;
+    String folder = FolderOf(int(state.range(0))).Path();
     ImageDraw w(fs.list.GetSize());
     double total_ms = 0;
     double plain_ms = 0;
@@ -193,14 +195,11 @@ BENCHMARK(BM_SetFolderToPaint)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillis
 
 void BM_SearchKeystroke(benchmark::State& state)
 {
-    if(!OpenDisplayOnce()) {
-        state.SkipWithError("no X display");
+    OwnedPtr<FileSel> selector = PlacedSelector(state);
+    if(!selector)
         return;
-    }
-    int n = int(state.range(0));
-    FileSel fs;
-    PlaceSelector(fs);
-    fs.SetFolder(FolderOf(n).Path());
+    FileSel& fs = *selector;
+    fs.SetFolder(FolderOf(int(state.range(0))).Path());
     ImageDraw w(fs.list.GetSize());
     const char* const texts[] = { "FILE00", "REPORT 00", "TXT" };
     int i = 0;
@@ -236,14 +235,11 @@ double PlainSortMs(const FileList& list, FileList::NameLess less)
 template <class Order, class Other>
 void Sort(benchmark::State& state)
 {
-    if(!OpenDisplayOnce()) {
-        state.SkipWithError("no X display");
+    OwnedPtr<FileSel> selector = PlacedSelector(state);
+    if(!selector)
         return;
-    }
-    int n = int(state.range(0));
-    FileSel fs;
-    PlaceSelector(fs);
-    fs.SetFolder(FolderOf(n).Path());
+    FileSel& fs = *selector;
+    fs.SetFolder(FolderOf(int(state.range(0))).Path());
     double sort_ms = 0;
     double plain_ms = 0;
     for(auto _ : state) {

@@ -301,7 +301,7 @@ void TopWindow::SyncTitle()
     GetPlatform().SyncTopWindowTitle(*this);
 }
 
-void TopWindow::AdoptMainWindowIcon()
+void TopWindow::SyncIcon()
 {
     TopWindow* main = GetMainWindow();
     if(!main)

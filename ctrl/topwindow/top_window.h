@@ -115,7 +115,7 @@ public:
     void ScheduleTitleSync();
     void SyncTitle();
     // A window without icons takes its main window's; the hints are the caller's to sync.
-    void AdoptMainWindowIcon();
+    void SyncIcon();
     // The placement record: stores, or loads and applies, normal and current rectangle
     // and the state.
     void SerializePlacement(Stream& s, bool reminimize = false);

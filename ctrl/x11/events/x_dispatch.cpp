@@ -87,6 +87,7 @@ void DispatchXEvent(XEvent* event)
     // A changed keyboard map is read again, or keys would keep their old meaning.
     if(event->type == MappingNotify && event->xmapping.request != MappingPointer)
         XRefreshKeyboardMapping(&event->xmapping);
+    // Found again: the focus and settings handlers above may have opened or closed windows.
     i = map.Find(event->xany.window);
     if(i >= 0) {
         WindowMapEntry& e = map[i];

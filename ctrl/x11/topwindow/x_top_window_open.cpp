@@ -201,7 +201,7 @@ void OpenTopWindow(TopWindow& w, Ctrl* owner)
     w.sent_title.Clear();
     // The hints are written once, with their final values, before the window manager first
     // looks at the window.
-    w.AdoptMainWindowIcon();
+    w.SyncIcon();
     w.SyncHints();
     XSizeHints* size = w.hints->size;
     size->flags = TakeTopWindowSizeLimits(w) ? PMinSize | PMaxSize : 0;
