@@ -98,12 +98,6 @@ int CharsetRecord::EncodeHigh(int ch)
     return 0x1F;
 }
 
-CharsetRegistry::~CharsetRegistry()
-{
-    for(CharsetRecord* r : records)
-        delete r;
-}
-
 int CharsetRegistry::Register(const char* name, const uint16* table)
 {
     int code = names.GetCount();

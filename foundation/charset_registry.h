@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/hash_index.h"
+#include "foundation/owned_array.h"
 #include "foundation/string.h"
 #include "foundation/vector.h"
 
@@ -57,15 +58,14 @@ private:
 
 class CharsetRegistry {
 public:
-    ~CharsetRegistry();
     int Register(const char* name, const uint16* table);
     int GetCount() const { return names.GetCount(); }
     const String& GetName(int code) const { return names[code]; }
-    CharsetRecord& GetRecord(int code) { return *records[code]; }
+    CharsetRecord& GetRecord(int code) { return records[code]; }
 
 private:
     Vector<String> names;
-    Vector<CharsetRecord*> records;
+    OwnedArray<CharsetRecord> records;
 };
 
 // The record of an 8-bit charset code (0 resolved first); codes that name no

@@ -7,6 +7,7 @@
 #include "foundation/cparser.h"
 #include "foundation/file_stream.h"
 #include "foundation/key_index.h"
+#include "foundation/owned_array.h"
 #include "foundation/owned_ptr.h"
 #include "foundation/path.h"
 #include "foundation/process_environment.h"
@@ -29,11 +30,8 @@ Stream* OpenIniFile(const char* path)
     // A folder opens, but cannot be read as lines.
     if(stat(system_path.Begin(), &info) != 0 || S_ISDIR(info.st_mode))
         return nullptr;
-    FileIn* in = new FileIn(path);
-    if(in->IsOpen())
-        return in;
-    delete in;
-    return nullptr;
+    OwnedPtr<FileIn> in(new FileIn(path));
+    return in->IsOpen() ? in.Detach() : nullptr;
 }
 
 // What names the file itself: the resolved path (symbolic links followed), or
@@ -118,14 +116,9 @@ void LoadIniCache()
     IniCache() = std::move(map);
 }
 
-// Owns the records; released at exit.
+// The records, released at exit.
 struct IniRegistry {
-    Vector<IniVariable*> list;
-    ~IniRegistry()
-    {
-        for(IniVariable* v : list)
-            delete v;
-    }
+    OwnedArray<IniVariable> list;
 };
 
 IniRegistry& Registry()
@@ -174,12 +167,12 @@ String IniFlagText(IniFlag& flag) { return flag.Get() ? "true" : "false"; }
 void RegisterIniVariable(const char* name, String (*value_text)(), String (*default_text)(),
                          const char* description)
 {
-    Registry().list.Add(new IniVariable{ name, description, value_text, default_text });
+    Registry().list.Add(IniVariable{ name, description, value_text, default_text });
 }
 
 int GetIniVariableCount() { return Registry().list.GetCount(); }
 
-const IniVariable& GetIniVariable(int i) { return *Registry().list[i]; }
+const IniVariable& GetIniVariable(int i) { return Registry().list[i]; }
 
 IniFlag user_log_flag = { "user_log", [] { return false; } };
 

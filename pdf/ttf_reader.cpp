@@ -16,8 +16,7 @@ TTFReader::~TTFReader() { ReleasePages(); }
 void TTFReader::ReleasePages()
 {
     for(int i = 0; i < 256; i++) {
-        delete[] own_pages[i];
-        own_pages[i] = nullptr;
+        own_pages[i].reset();
         glyphMap[i] = zero_page;
     }
 }
@@ -27,12 +26,12 @@ void TTFReader::SetGlyph(int ch, int glyph)
     // A number the font has no glyph for would send the widths and the subset past glyphInfo.
     if(glyph >= glyphInfo.GetCount())
         glyph = 0;
-    uint16*& page = own_pages[ch >> 8];
+    std::unique_ptr<uint16[]>& page = own_pages[ch >> 8];
     if(!page) {
         if(glyph == 0)
             return;
-        page = new uint16[256]();
-        glyphMap[ch >> 8] = page;
+        page.reset(new uint16[256]());
+        glyphMap[ch >> 8] = page.get();
     }
     page[ch & 255] = uint16(glyph);
 }

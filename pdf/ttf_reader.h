@@ -7,6 +7,8 @@
 #include "foundation/types.h"
 #include "foundation/vector.h"
 
+#include <memory>
+
 namespace Qor {
 
 class TTFReader {
@@ -152,7 +154,7 @@ public:
 private:
     String font;
     uint16 zero_page[256] = {};
-    uint16* own_pages[256] = {};
+    std::unique_ptr<uint16[]> own_pages[256];
 
     void ReleasePages();
     void SetGlyph(int ch, int glyph);

@@ -66,14 +66,13 @@ void TopWindow::Abreak::RejectBreak()
 
 TopWindow::Abreak& TopWindow::FindAddBreak(int code)
 {
-    for(Abreak* b : abreaks)
-        if(b->code == code)
-            return *b;
-    Abreak* b = new Abreak;
-    b->code = code;
-    b->window = this;
-    abreaks.Add(b);
-    return *b;
+    for(Abreak& b : abreaks)
+        if(b.code == code)
+            return b;
+    Abreak& b = abreaks.Add();
+    b.code = code;
+    b.window = this;
+    return b;
 }
 
 Callback TopWindow::MakeBreakAction(int code) { return MakeCallback(&FindAddBreak(code), &Abreak::Break); }
@@ -101,8 +100,8 @@ bool TopWindow::AcceptBreak(int code)
 void TopWindow::CloseWithDefaultCode()
 {
     auto has = [&](int code) {
-        for(Abreak* b : abreaks)
-            if(b->code == code)
+        for(const Abreak& b : abreaks)
+            if(b.code == code)
                 return true;
         return false;
     };

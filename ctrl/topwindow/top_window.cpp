@@ -54,8 +54,6 @@ TopWindow::~TopWindow()
         Close();
     close_action.Clear();
     // A record's weak links are cleared by its destructor.
-    for(Abreak* b : abreaks)
-        delete b;
     abreaks.Clear();
     GetPlatform().FreeTopWindowHints(hints);
     hints = nullptr;

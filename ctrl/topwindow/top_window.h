@@ -7,6 +7,7 @@
 #include "ctrl/tree/ctrl_class.h"
 #include "draw/display/display.h"
 #include "draw/image/image.h"
+#include "foundation/owned_array.h"
 
 namespace Qor {
 
@@ -127,7 +128,7 @@ public:
     TopWindowHints* hints = nullptr;
 
 private:
-    Vector<Abreak*> abreaks;
+    OwnedArray<Abreak> abreaks;
     WeakPointer<Ctrl> last_focus;
     DisplayedValue background;
     Size min_size;

@@ -9,6 +9,7 @@
 #include "foundation/string_stream.h"
 
 #include <cstring>
+#include <memory>
 
 namespace Qor {
 
@@ -73,8 +74,8 @@ String WriteCompactImage(const Image& img)
     for(int16& f : fields)
         out.Serialize(f);
     int64 n = img.GetLength();
-    byte* block = new byte[(size_t)(n * bpp)];
-    byte* t = block;
+    std::unique_ptr<byte[]> block(new byte[(size_t)(n * bpp)]);
+    byte* t = block.get();
     for(const RGBA *s = img.GetPixels(), *e = s + n; s < e; s++) {
         *t++ = s->r;
         *t++ = s->g;
@@ -82,9 +83,8 @@ String WriteCompactImage(const Image& img)
         if(bpp == 4)
             *t++ = s->a;
     }
-    MemReadStream in(block, (int)(n * bpp));
+    MemReadStream in(block.get(), (int)(n * bpp));
     CompressZlib(out, in);
-    delete[] block;
     return out.GetText();
 }
 
@@ -101,21 +101,20 @@ Image ReadCompactImage(const String& data)
     int64 packed = data.GetLength() - COMPACT_HEADER;
     if(expected > packed * MAX_DEFLATE_RATIO + 64)
         return Image();
-    byte* raw = new byte[(size_t)expected];
-    FixedOutStream out(raw, expected);
+    std::unique_ptr<byte[]> raw(new byte[(size_t)expected]);
+    FixedOutStream out(raw.get(), expected);
     MemReadStream in(data.Begin() + COMPACT_HEADER, (int)packed);
     DecompressZlib(out, in);
     Image img;
     if(!out.overflow && out.GetWritten() == expected) {
         PixelBuffer b(cx, cy);
-        const byte* s = raw;
+        const byte* s = raw.get();
         for(RGBA *t = b.Begin(), *e = b.End(); t < e; t++, s += bpp)
             *t = MakeRGBA(s[0], s[1], s[2], bpp == 4 ? s[3] : 255);
         b.SetHotSpot(Point(CompactField(data, 5), CompactField(data, 7)));
         b.SetDots(Size(CompactField(data, 9), CompactField(data, 11)));
         img = b;
     }
-    delete[] raw;
     return img;
 }
 

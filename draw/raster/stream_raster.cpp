@@ -2,6 +2,7 @@
 
 #include "draw/raster/stream_raster.h"
 
+#include "foundation/owned_ptr.h"
 #include "foundation/stream.h"
 #include "foundation/string_stream.h"
 #include "foundation/vector.h"
@@ -32,16 +33,15 @@ StreamRaster* StreamRaster::OpenStream(Stream& s)
 {
     for(StreamRasterFactory factory : Factories()) {
         int64 start = s.GetPos();
-        StreamRaster* raster = factory();
+        OwnedPtr<StreamRaster> raster(factory());
         s.ClearError();
         raster->SetStream(s);
         bool opened = raster->Open();
         raster->SetError(!opened);
         if(opened)
-            return raster;
+            return raster.Detach();
         s.ClearError();
         s.Seek(start);
-        delete raster;
     }
     return nullptr;
 }
@@ -49,12 +49,8 @@ StreamRaster* StreamRaster::OpenStream(Stream& s)
 Image StreamRaster::LoadFromString(const String& data, BoolCallback2<int, int> progress)
 {
     StringStream s(data);
-    StreamRaster* raster = OpenStream(s);
-    if(!raster)
-        return Image();
-    Image image = raster->GetImage(progress);
-    delete raster;
-    return image;
+    OwnedPtr<StreamRaster> raster(OpenStream(s));
+    return raster ? raster->GetImage(progress) : Image();
 }
 
 } // namespace Qor

@@ -4,6 +4,7 @@
 #include "draw/target/data_drawer.h"
 #include "draw/target/draw.h"
 #include "foundation/key_map.h"
+#include "foundation/owned_ptr.h"
 
 #include <cstring>
 
@@ -85,7 +86,7 @@ void Draw::DrawData(int x, int y, int cx, int cy, const String& data, const char
 {
     dword flags = GetInfoFlags();
     bool native = BeginNativeArea(flags, x, y, cx, cy);
-    if(DataDrawer* drawer = GetDataDrawer(String(type))) {
+    if(OwnedPtr<DataDrawer> drawer{ GetDataDrawer(String(type)) }) {
         drawer->Open(data, cx, cy);
         if((cx > DATA_BAND_LIMIT || cy > DATA_BAND_LIMIT) && (flags & DATA_BANDS))
             for(int top = 0; top < cy; top += DATA_BAND) {
@@ -102,7 +103,6 @@ void Draw::DrawData(int x, int y, int cx, int cy, const String& data, const char
                 DrawImage(x, y, Image(whole));
             }
         }
-        delete drawer;
     }
     if(native)
         EndNative();

@@ -49,19 +49,17 @@ Image RenderGlyphImage(int cx, int x, Font font, int ch, int y, int cy)
 
 ImageAnyDraw::ImageAnyDraw(Size size)
 {
-    inner = IsImageDrawFactorySet() ? ImageDrawFactoryHook.factory(size) : nullptr;
+    if(IsImageDrawFactorySet())
+        inner = OwnedPtr<Draw>(ImageDrawFactoryHook.factory(size));
     if(!inner)
-        inner = new NilDraw;
+        inner.Create<NilDraw>();
 }
 
-ImageAnyDraw::~ImageAnyDraw()
-{
-    delete inner;
-}
+ImageAnyDraw::~ImageAnyDraw() = default;
 
 Image ImageAnyDraw::GetImage() const
 {
-    return ImageDrawFactoryHook.getter ? ImageDrawFactoryHook.getter(inner) : Image();
+    return ImageDrawFactoryHook.getter ? ImageDrawFactoryHook.getter(inner.Get()) : Image();
 }
 
 dword ImageAnyDraw::GetInfoFlags() const { return inner->GetInfoFlags(); }

@@ -4,6 +4,7 @@
 
 #include "draw/target/draw.h"
 #include "draw/target/draw_hooks.h"
+#include "foundation/owned_ptr.h"
 
 namespace Qor {
 
@@ -54,7 +55,7 @@ public:
     using Draw::Offset;
 
 private:
-    Draw* inner; // owned
+    OwnedPtr<Draw> inner;
 };
 
 } // namespace Qor

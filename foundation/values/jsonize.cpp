@@ -86,17 +86,9 @@ Value JsonizeIo::GetResult() const
     return map ? Value(*map) : target;
 }
 
-void JsonizeIo::CreateMap()
-{
-    ReleaseMap();
-    map = new ValueMap;
-}
+void JsonizeIo::CreateMap() { map.Create(); }
 
-void JsonizeIo::ReleaseMap()
-{
-    delete map;
-    map = nullptr;
-}
+void JsonizeIo::ReleaseMap() { map.Clear(); }
 
 void JsonizeIo::AddMember(const char* name, const JsonizeIo& nested)
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/exc.h"
+#include "foundation/owned_ptr.h"
 #include "foundation/string.h"
 #include "foundation/types.h"
 #include "foundation/values/date.h"
@@ -23,9 +24,9 @@ public:
 class JsonizeIo {
 public:
     // A storing context: no source, no map, void target.
-    JsonizeIo() : source(nullptr), map(nullptr) {}
+    JsonizeIo() : source(nullptr) {}
     // A loading context reading json, which must outlive the context.
-    explicit JsonizeIo(const Value& json) : source(&json), map(nullptr) {}
+    explicit JsonizeIo(const Value& json) : source(&json) {}
     JsonizeIo(const Value&&) = delete; // a temporary would be gone before it is read
     JsonizeIo(const JsonizeIo&) = delete;
     JsonizeIo& operator=(const JsonizeIo&) = delete;
@@ -53,11 +54,11 @@ public:
     // Gives the context a new empty object, destroying any previous one.
     void CreateMap();
     void ReleaseMap();
-    ValueMap* GetMap() const { return map; }
+    ValueMap* GetMap() const { return map.Get(); }
 
 private:
-    const Value* source; // not null exactly when loading
-    ValueMap* map;       // owned; made by the first stored member
+    const Value* source;    // not null exactly when loading
+    OwnedPtr<ValueMap> map; // made by the first stored member
     Value target;
 
     // Appends (name, result of the nested storing context) to this context's map.

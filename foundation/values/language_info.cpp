@@ -12,6 +12,7 @@
 #include "foundation/charset.h"
 #include "foundation/chartable.h"
 #include "foundation/key_index.h"
+#include "foundation/owned_array.h"
 #include "foundation/values/format.h"
 #include "foundation/values/number_text.h"
 #include "foundation/values/translate.h"
@@ -322,12 +323,7 @@ namespace {
 
 struct LanguageCache {
     KeyIndex<int> codes;
-    Vector<LanguageInfo*> records;
-    ~LanguageCache()
-    {
-        for(LanguageInfo* info : records)
-            delete info;
-    }
+    OwnedArray<LanguageInfo> records;
 };
 
 } // namespace
@@ -340,12 +336,11 @@ LanguageInfo& GetLanguageInfo(LanguageCode language)
     LanguageCode key = SetLanguageCharset(language, 0);
     int i = cache.codes.Find(key);
     if(i >= 0)
-        return *cache.records[i];
-    LanguageInfo* info = new LanguageInfo;
+        return cache.records[i];
+    LanguageInfo& info = cache.records.Add();
     cache.codes.Add(key);
-    cache.records.Add(info);
-    info->Set(key);
-    return *info;
+    info.Set(key);
+    return info;
 }
 
 // ---------------------------------------------------------------- hooks

@@ -13,10 +13,9 @@ XmlNode::~XmlNode()
     while(children.GetCount())
         pending.Add(children.PopDetach());
     while(!pending.IsEmpty()) {
-        XmlNode* n = pending.Pop();
+        OwnedPtr<XmlNode> n(pending.Pop());
         while(n->children.GetCount())
-            pending.Add(n->children.PopDetach());
-        delete n; // childless now
+            pending.Add(n->children.PopDetach()); // n goes childless, so no deep recursion
     }
 }
 

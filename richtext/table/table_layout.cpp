@@ -3,6 +3,7 @@
 
 #include "richtext/table/rich_table.h"
 
+#include "foundation/owned_ptr.h"
 #include "richtext/table/table_nesting_internal.h"
 #include "richtext/text/page_metrics_internal.h"
 
@@ -222,11 +223,11 @@ const TableLayout& RichTable::Realize(const LayoutContext& rc) const
     // for every page their outer rows try.
     for(int i = 0; i < layout.GetCount(); i++)
         if(matches(layout[i])) {
-            TableLayout* moved = new TableLayout(layout[i]);
+            OwnedPtr<TableLayout> moved(new TableLayout(layout[i]));
             moved->ShiftPages(rc.py.page - moved->py.page);
             if(layout.GetCount() >= cache_size)
                 layout.Drop();
-            return layout.Insert(0, moved);
+            return layout.Insert(0, moved.Detach());
         }
     if(layout.GetCount() >= cache_size)
         layout.Drop();

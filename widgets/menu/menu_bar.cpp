@@ -127,7 +127,6 @@ MenuBar& MenuBar::SetAreaLookMode(int mode)
 
 MenuItemBase& MenuBar::SetupItem(MenuItemBase* item, Callback action)
 {
-    items.Add(item);
     pane.Add(item, BAR_BREAK);
     item->font = font;
     item->icon_column_width = GetIconColumnWidth();
@@ -143,8 +142,9 @@ MenuItemBase& MenuBar::SetupItem(MenuItemBase* item, Callback action)
 
 Bar::Item& MenuBar::AddItem(Callback action)
 {
-    MenuItemBase* item = IsEmbedded() ? static_cast<MenuItemBase*>(new TopMenuItem) : new MenuItem;
-    return SetupItem(item, std::move(action));
+    MenuItemBase& item =
+        IsEmbedded() ? static_cast<MenuItemBase&>(items.Create<TopMenuItem>()) : items.Create<MenuItem>();
+    return SetupItem(&item, std::move(action));
 }
 
 Bar::Item& MenuBar::AddSubMenu(Callback1<Bar&> proc)
@@ -152,14 +152,14 @@ Bar::Item& MenuBar::AddSubMenu(Callback1<Bar&> proc)
     MenuItemBase* item;
     SubMenuBase* sub;
     if(IsEmbedded()) {
-        TopSubMenuItem* t = new TopSubMenuItem;
-        item = t;
-        sub = t;
+        TopSubMenuItem& t = items.Create<TopSubMenuItem>();
+        item = &t;
+        sub = &t;
     }
     else {
-        SubMenuItem* s = new SubMenuItem;
-        item = s;
-        sub = s;
+        SubMenuItem& s = items.Create<SubMenuItem>();
+        item = &s;
+        sub = &s;
     }
     SetupItem(item, Callback());
     // A sub-menu item opens its sub-menu; it has no action of its own to run.

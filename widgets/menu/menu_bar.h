@@ -90,6 +90,7 @@ private:
     Size max_icon_size = Size(INT32_MIN, INT32_MIN);
     LookFrame popup_look_frame;
 
+    // Puts an item already held in items into the pane, with the bar's settings and action.
     MenuItemBase& SetupItem(MenuItemBase* item, Callback action);
     MenuBar& GetOutermost();
     MenuBar& GetInnermost();

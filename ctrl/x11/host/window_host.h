@@ -7,6 +7,7 @@
 #include "ctrl/tree/ctrl_class.h"
 #include "draw/image/image.h"
 #include "foundation/key_index.h"
+#include "foundation/owned_array.h"
 #include "foundation/pte.h"
 
 namespace Qor {
@@ -22,11 +23,10 @@ struct WindowMapEntry {
 
 class WindowMap {
 public:
-    ~WindowMap();
     int GetCount() const { return ids.GetCount(); }
     bool IsLinked(int i) const { return !ids.IsUnlinked(i); }
     Window GetWindow(int i) const { return ids[i]; }
-    WindowMapEntry& operator[](int i) { return *entries[i]; }
+    WindowMapEntry& operator[](int i) { return entries[i]; }
     int Find(Window w) const { return w ? ids.Find(w) : -1; }
     WindowMapEntry* Get(Window w);
     // A fresh entry for w, in the first unlinked slot or appended.
@@ -36,7 +36,7 @@ public:
 
 private:
     KeyIndex<unsigned long> ids;
-    Vector<WindowMapEntry*> entries;
+    OwnedArray<WindowMapEntry> entries;
 };
 
 WindowMap& GetWindowMap();

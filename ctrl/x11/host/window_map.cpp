@@ -7,28 +7,18 @@
 
 namespace Qor {
 
-WindowMap::~WindowMap()
-{
-    for(WindowMapEntry* e : entries)
-        delete e;
-}
-
 WindowMapEntry* WindowMap::Get(Window w)
 {
     int i = Find(w);
-    return i >= 0 ? entries[i] : nullptr;
+    return i >= 0 ? &entries[i] : nullptr;
 }
 
 WindowMapEntry& WindowMap::Add(Window w)
 {
     int i = ids.Put(w);
     if(i == entries.GetCount())
-        entries.Add(new WindowMapEntry);
-    else {
-        delete entries[i];
-        entries[i] = new WindowMapEntry;
-    }
-    return *entries[i];
+        return entries.Add();
+    return entries.Set(i, new WindowMapEntry);
 }
 
 void WindowMap::Unlink(int i)
