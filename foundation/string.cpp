@@ -338,16 +338,6 @@ void String::Remove(int pos, int count)
     Truncate(n - count);
 }
 
-bool String::Equal64(const String& s) const
-{
-    uint64 a0, a1, b0, b1;
-    std::memcpy(&a0, chr, 8);
-    std::memcpy(&a1, chr + 8, 8);
-    std::memcpy(&b0, s.chr, 8);
-    std::memcpy(&b1, s.chr + 8, 8);
-    return a0 == b0 && a1 == b1;
-}
-
 bool String::Differs(const String& a, const String& b)
 {
     int n = a.GetLength();

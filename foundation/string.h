@@ -151,7 +151,6 @@ private:
     char* Realloc(int new_length, int keep); // moves the first keep bytes into a new block
     void Unshare();
     const char* Redirect(const char* source, const String& keep) const;
-    bool Equal64(const String& s) const;
 
     friend class TextBuffer;
     friend class Value;

@@ -144,13 +144,6 @@ EditField& EditField::SetOption(byte option, bool on)
     return *this;
 }
 
-EditField& EditField::SetMarkSpaces(bool b)
-{
-    more_options = byte(b ? more_options | 1 : more_options & ~1);
-    Refresh();
-    return *this;
-}
-
 EditField& EditField::SetReadOnly(bool b)
 {
     SetEditable(!b);

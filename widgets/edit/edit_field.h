@@ -145,7 +145,6 @@ public:
     bool HasOption(byte option) const { return options & option; }
     EditField& SetPassword(bool b = true) { return SetOption(OPT_PASSWORD, b); }
     bool IsPassword() const { return HasOption(OPT_PASSWORD); }
-    EditField& SetMarkSpaces(bool b = true);
     bool IsMarkSpaces() const { return more_options & 1; }
     EditField& SetReadOnly(bool b = true);
     EditField& SetMenuBuilder(const Callback1<Bar&>& cb);

@@ -118,13 +118,6 @@ MenuBar& MenuBar::SetFont(Font f)
     return *this;
 }
 
-MenuBar& MenuBar::SetAreaLookMode(int mode)
-{
-    area_look_mode = mode;
-    Refresh();
-    return *this;
-}
-
 MenuItemBase& MenuBar::SetupItem(MenuItemBase* item, Callback action)
 {
     pane.Add(item, BAR_BREAK);

@@ -63,7 +63,6 @@ public:
     MenuBar& SetIconColumnWidth(int cx);
     MenuBar& SetMaxIconSize(Size sz);
     MenuBar& SetFont(Font f);
-    MenuBar& SetAreaLookMode(int mode);
 
     // Whether Alt went down with no other key since.
     static bool& AltFlag();

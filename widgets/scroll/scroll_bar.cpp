@@ -273,13 +273,6 @@ ScrollBar& ScrollBar::SetAutoDisable(bool b)
     return *this;
 }
 
-ScrollBar& ScrollBar::SetMinThumb(int pixels)
-{
-    min_thumb = pixels;
-    SetPosition(position);
-    return *this;
-}
-
 ScrollBar& ScrollBar::SetStyle(const ScrollBarStyle& s)
 {
     style = &s;

@@ -75,7 +75,6 @@ public:
     ScrollBar& SetAutoHide(bool b = true);
     bool IsAutoHide() const { return state & AUTO_HIDE; }
     ScrollBar& SetAutoDisable(bool b = true);
-    ScrollBar& SetMinThumb(int pixels);
     ScrollBar& SetStyle(const ScrollBarStyle& s);
     const ScrollBarStyle& GetStyle() const { return *style; }
 
