@@ -356,7 +356,7 @@ public:
     void ShowWindowCall(bool show);
     void UpdateWindowCall();
     void ActivateWindowCall();
-    // The result of a gone control is `enable` unchanged.
+    // Whether the control has a window of the window system (false without one).
     bool EnableWindowCall(bool enable);
     bool FocusWindowCall();
     void SetWindowRectCall(const Rect& r);

@@ -16,7 +16,9 @@ namespace Qor {
 
 namespace {
 
-// Runs the window system's operation with the stored arguments while the control exists.
+// Runs the window system's operation with the stored arguments while the control exists. A
+// control asks for itself and the callback runs at once, so the target is never gone there;
+// the weak hold keeps a callback that outlives its control from reaching it.
 template <class... A>
 class WeakWindowOpAction : public CallbackAction {
 public:
@@ -54,18 +56,11 @@ Callback MakeWeakWindowOp(Ctrl* c, void (WindowPlatform::*op)(Ctrl& c))
     return Callback(new WeakWindowOpAction<>(c, op));
 }
 
-bool EnableWindowOf(Ctrl* c, bool enable)
-{
-    WeakPointer<Ctrl> target(c);
-    // Without a window system no control has a window.
-    return target ? GetPlatform().EnableWindow(*target, enable) : enable;
-}
+// A control calls these with itself, alive; the null test serves callers without a control
+// (tests), answering the starting value without reaching the window system.
+bool EnableWindowOf(Ctrl* c, bool enable) { return c ? GetPlatform().EnableWindow(*c, enable) : enable; }
 
-bool FocusWindowOf(Ctrl* c)
-{
-    WeakPointer<Ctrl> target(c);
-    return target && GetPlatform().FocusWindow(*target);
-}
+bool FocusWindowOf(Ctrl* c) { return c && GetPlatform().FocusWindow(*c); }
 
 void WaitForEventsCall(int ms)
 {

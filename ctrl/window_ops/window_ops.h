@@ -1,6 +1,6 @@
-// Window operations of top-level controls: the control tree asks for them only through
-// callbacks on a weak target, run at once from one dispatch point, so that an operation on
-// a control that is gone does nothing.
+// Window operations of top-level controls. Those without a result reach the window system
+// through a callback on a weak target that RunOnGuiThread runs at once; EnableWindowCall,
+// FocusWindowCall and OpenPopupCall call GetPlatform() directly.
 #pragma once
 
 #include "foundation/callback.h"
@@ -10,8 +10,9 @@ namespace Qor {
 
 class Ctrl;
 
-// The one dispatch point of window operations and the event loop: runs cb at once (there is
-// one GUI thread); an empty callback does nothing. The operations go to GetPlatform().
+// Runs cb at once on the calling thread (there is one GUI thread): no queue, no other thread.
+// An empty callback does nothing. The event loop, the wait and the window operations without a
+// result pass through here; the callbacks they hand in call GetPlatform().
 void RunOnGuiThread(Callback& cb);
 void WaitForEventsCall(int ms);
 void EventLoopCall(Ctrl* owner);

@@ -1,5 +1,5 @@
-// The weak window operations on a control pointer, for the control tree's window calls and
-// for checking that an operation on a control that is gone does nothing.
+// The window operations on a control pointer, for the control tree's window calls and for
+// checking that a callback kept past its control does nothing.
 #pragma once
 
 #include "ctrl/window_ops/window_ops.h"
@@ -10,7 +10,7 @@ namespace Qor {
 // A callback running op on c while c exists; a null c gives a callback that does nothing.
 Callback MakeWeakWindowOp(Ctrl* c, void (WindowPlatform::*op)(Ctrl& c));
 
-// Each answers its starting value when c is null or gone: enable unchanged, false for focus.
+// Each answers its starting value when c is null: enable unchanged, false for focus.
 bool EnableWindowOf(Ctrl* c, bool enable);
 bool FocusWindowOf(Ctrl* c);
 

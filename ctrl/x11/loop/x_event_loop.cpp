@@ -146,8 +146,8 @@ bool HasInvalidWindows()
 
 // How long the next turn may wait: nothing when events are queued or windows wait for
 // paint, one tick when the timer step is owed, else until the next timer or caret phase is
-// due; -1, no limit, when nothing is due: the X server (a pointer leaving a window is an
-// event) or the wake-up pipe ends the wait.
+// due; -1, no limit, when nothing is due: then only the X server ends the wait (a pointer
+// leaving a window is an event), as nothing writes to the wake-up pipe.
 int IdleWaitMs(bool step_owed)
 {
     if(XQLength(display) > 0 || HasInvalidWindows())

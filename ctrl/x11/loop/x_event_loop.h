@@ -1,7 +1,7 @@
-// The loop on the X connection: each turn waits for the connection or the wake-up pipe, no
-// longer than until the next timer or caret phase is due (with nothing due, for as long as
-// they stay quiet), refreshes the pointer state, dispatches every queued event and does the
-// idle work (timers, repaint, caret, XSync, a new phase of the made-image cache).
+// The loop on the X connection: each turn waits on the connection no longer than until the
+// next timer or caret phase is due (with nothing due, until the X server sends something),
+// refreshes the pointer state, dispatches every queued event and does the idle work (timers,
+// repaint, caret, XSync, a new phase of the made-image cache).
 #pragma once
 
 #include "ctrl/x11/display/x11_display.h"
@@ -10,6 +10,9 @@
 
 namespace Qor {
 
+// Made at start-up, waited on beside the connection and drained after every wait, but nothing
+// writes to it: with one GUI thread, a loop ended by a handler or a timer tests its end before
+// it waits again (WakeEventLoop). It is where another thread would end a wait.
 struct WakePipe {
     int read_fd = -1;
     int write_fd = -1;
@@ -19,7 +22,8 @@ struct WakePipe {
 WakePipe& GetWakePipe();
 
 void RunEventLoop(Ctrl* ctrl);
-// Waits for the connection or the pipe, at most ms (no limit when negative); the select result.
+// Waits until the connection has something to read, at most ms (no limit when negative); the
+// select result. The wake-up pipe is in the set too, though nothing writes to it.
 int WaitForEvents(int ms);
 void QueryPointerState();
 bool ProcessPendingEvents();
