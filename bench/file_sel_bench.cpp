@@ -11,12 +11,16 @@
 //     adds to an empty dialog (the transient listing's peak included), in bytes per entry.
 //   BM_SearchKeystroke/n: one search text change (the search field's action) to the
 //     painted page.
+//   BM_SearchTyping/n: keys typed into the search field and handed to the event loop, to the
+//     settled list, beside one listing of the folder for the same text: nine letters at once
+//     (counter burst_ratio, goal burst_goal) and one letter (key_ratio, goal key_goal).
 //   BM_SortByName/n, BM_SortByExtension/n: FileList::Sort of the listed entries, each
 //     iteration starting from the other order, beside std::sort of the names and folder
 //     flags with the same comparison (counters std_sort_ms and sort_ratio).
 #include "ctrl/x11/display/x11_display.h"
 
 #include "ctrl/x11/image/image_draw.h"
+#include "ctrl/x11/loop/x_event_loop.h"
 #include "filesel/dialog/file_sel.h"
 #include "filesel/folder/sort_orders.h"
 #include "foundation/heap.h"
@@ -211,6 +215,72 @@ void BM_SearchKeystroke(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SearchKeystroke)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+double MsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// From the first key of text handed to the search field (all before the loop turns, as keys
+// queued together are) to the list that the event loop settles; beside it (listing_ms) one
+// listing of the folder for the same text, in capitals as the field keeps it. Both start
+// from the whole folder listed, so both clear the same list first, and they take turns at
+// going first, so that neither always meets the heap the other left. Each keeps its best
+// time, as a shared machine only ever adds to one.
+void TypeIntoSearch(FileSel& fs, const char* text, bool typing_first, double& typing_ms, double& listing_ms)
+{
+    auto list_all = [&] {
+        fs.search.SetValue(Value());
+        fs.Reload();
+    };
+    auto listing = [&] {
+        list_all();
+        fs.search.SetValue(String(text));
+        auto start = std::chrono::steady_clock::now();
+        fs.Reload();
+        listing_ms = std::min(listing_ms, MsSince(start));
+    };
+    auto typing = [&] {
+        list_all();
+        auto start = std::chrono::steady_clock::now();
+        for(const char* s = text; *s; s++)
+            fs.search.ProcessKey(dword(*s), 1);
+        while(fs.IsSearchPending())
+            ProcessPendingEvents();
+        typing_ms = std::min(typing_ms, MsSince(start));
+        benchmark::DoNotOptimize(fs.list.GetCount());
+    };
+    if(typing_first) {
+        typing();
+        listing();
+    }
+    else {
+        listing();
+        typing();
+    }
+}
+
+void BM_SearchTyping(benchmark::State& state)
+{
+    OwnedPtr<FileSel> selector = PlacedSelector(state);
+    if(!selector)
+        return;
+    FileSel& fs = *selector;
+    fs.SetFolder(FolderOf(int(state.range(0))).Path());
+    double burst_ms = 1e9, burst_listing_ms = 1e9, key_ms = 1e9, key_listing_ms = 1e9;
+    bool typing_first = false;
+    for(auto _ : state) {
+        typing_first = !typing_first;
+        TypeIntoSearch(fs, "FILE01234", typing_first, burst_ms, burst_listing_ms);
+        TypeIntoSearch(fs, "R", typing_first, key_ms, key_listing_ms);
+    }
+    state.counters["burst_ratio"] = burst_ms / burst_listing_ms;
+    state.counters["burst_goal"] = 1.3;
+    state.counters["key_ratio"] = key_ms / key_listing_ms;
+    state.counters["key_goal"] = 1.1;
+    state.counters["listing_ms"] = burst_listing_ms;
+}
+BENCHMARK(BM_SearchTyping)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The floor of a sort: the listed names and folder flags side by side, sorted by std::sort
 // with the same comparison, from the same starting order.

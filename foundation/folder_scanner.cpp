@@ -43,7 +43,8 @@ bool FolderScanner::Search(const char* mask)
     const char* slash = std::strrchr(mask, '/');
     String folder_part = slash ? String(mask, int(slash - mask) + 1) : String();
     String current = CurrentFolder();
-    folder = NormalizePath(folder_part.Begin(), current.Begin());
+    // Opened as the system reads it: '\\' is part of a folder's name, not a separator.
+    folder = NormalizeSystemPath(folder_part.Begin(), current.Begin());
     String name_part = NameOfPath(mask);
     if(HasWildcards(mask)) {
         pattern = name_part;

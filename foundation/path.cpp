@@ -74,42 +74,50 @@ String JoinPath(const String& folder, const char* name)
     return result;
 }
 
-static bool IsPathSeparator(char c)
+namespace {
+
+// Which characters separate the components of a path: '/' alone is what the operating
+// system reads; '\\' as well is the lenient reading of paths written by hand.
+struct PathSeparators {
+    bool backslash;
+
+    bool Is(char c) const { return c == '/' || (backslash && c == '\\'); }
+};
+
+int SlashFilter(int c)
 {
-    return c == '/' || c == '\\';
+    return c == '/' ? c : 0;
 }
 
-static int PathSeparatorFilter(int c)
+int SlashOrBackslashFilter(int c)
 {
     return c == '/' || c == '\\' ? c : 0;
 }
 
-static Vector<String> SplitPath(const char* path)
+Vector<String> SplitPath(const char* path, PathSeparators separators)
 {
-    return SplitText(path, CharFilterTextTest(PathSeparatorFilter), true);
+    return SplitText(path, CharFilterTextTest(separators.backslash ? SlashOrBackslashFilter : SlashFilter), true);
 }
 
-// The home folder as start-up defines it: HOME, or "/root" when HOME is unset
-// or empty. Read afresh each time so that a changed HOME is seen.
-String NormalizePath(const char* path, const char* current_folder)
+String Normalize(const char* path, const char* current_folder, PathSeparators separators)
 {
     if(!current_folder)
         current_folder = "";
-    Vector<String> parts = SplitPath(path);
+    Vector<String> parts = SplitPath(path, separators);
     Vector<String> stack;
     String result;
     int first = 0;
     // "~notes" is a relative name; only "~" itself is the home folder.
-    bool home = path[0] == '~' && (path[1] == '\0' || IsPathSeparator(path[1]));
+    bool home = path[0] == '~' && (path[1] == '\0' || separators.Is(path[1]));
     if(home) {
         result = HomeFolder();
         first = 1;
     }
-    else if(IsPathSeparator(path[0]))
-        result = IsPathSeparator(path[1]) ? "//" : "/";
+    else if(separators.Is(path[0]))
+        result = separators.Is(path[1]) ? "//" : "/";
     else {
-        result = IsPathSeparator(current_folder[0]) && IsPathSeparator(current_folder[1]) ? "//" : "/";
-        stack = SplitPath(current_folder);
+        result = separators.Is(current_folder[0]) && separators.Is(current_folder[1]) ? "//" : "/";
+        stack = SplitPath(current_folder, separators);
     }
     for(int i = first; i < parts.GetCount(); i++) {
         const String& part = parts[i];
@@ -133,10 +141,28 @@ String NormalizePath(const char* path, const char* current_folder)
     return result;
 }
 
+} // namespace
+
+String NormalizePath(const char* path, const char* current_folder)
+{
+    return Normalize(path, current_folder, PathSeparators{ true });
+}
+
+String NormalizeSystemPath(const char* path, const char* current_folder)
+{
+    return Normalize(path, current_folder, PathSeparators{ false });
+}
+
 String MakeAbsolutePath(const char* path)
 {
     String current = CurrentFolder();
     return NormalizePath(path, current.Begin());
+}
+
+String MakeAbsoluteSystemPath(const char* path)
+{
+    String current = CurrentFolder();
+    return NormalizeSystemPath(path, current.Begin());
 }
 
 String CurrentFolder()

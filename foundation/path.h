@@ -35,6 +35,11 @@ String JoinPath(const String& folder, const char* name);
 String NormalizePath(const char* path, const char* current_folder);
 // NormalizePath against CurrentFolder.
 String MakeAbsolutePath(const char* path);
+// As NormalizePath and MakeAbsolutePath, but only '/' separates, as for the operating
+// system: '\\' is an ordinary character of a name ("a\\b" is one name). For paths built
+// from names the file system gave, which must lead back to those very entries.
+String NormalizeSystemPath(const char* path, const char* current_folder);
+String MakeAbsoluteSystemPath(const char* path);
 
 // The current working folder; empty when it cannot be read.
 String CurrentFolder();

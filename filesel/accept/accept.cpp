@@ -51,7 +51,8 @@ void FileSel::Finish()
     String missing;
     int missing_count = 0;
     for(const String& n : result) {
-        String p = IsFullPath(n.Begin()) ? n : MakeAbsolutePath(JoinPath(d, n.Begin()).Begin());
+        // Only '/' separates: a listed name such as "a\\b.txt" is one entry.
+        String p = IsFullPath(n.Begin()) ? n : MakeAbsoluteSystemPath(JoinPath(d, n.Begin()).Begin());
         // The exact name: a typed name with '*' or '?' must not take another entry's kind.
         FileSystemEntry e;
         bool exists = FindExactEntry(*filesystem, p, e);
@@ -118,8 +119,12 @@ void FileSel::OkPressed()
     }
     if(!IsFullPath(fn.Begin()))
         fn = JoinPath(dir.GetValue().GetString(), fn.Begin());
+    // A trailing '\\' names a folder only where '\\' separates; on the standard file system
+    // it is the last character of a file's name.
     int style = filesystem->PathStyle();
-    if((style & FileSystemInfo::STYLE_ONE_ROOT) && fn != "/" && (fn.EndsWith("/") || fn.EndsWith("\\"))) {
+    bool backslash_separates = style & FileSystemInfo::STYLE_ALL_FILES_STAR_DOT_STAR;
+    if((style & FileSystemInfo::STYLE_ONE_ROOT) && fn != "/" &&
+       (fn.EndsWith("/") || (backslash_separates && fn.EndsWith("\\")))) {
         fn.Truncate(fn.GetLength() - 1);
         SetFolder(DropSoleTrailingDot(fn));
         return;

@@ -73,7 +73,7 @@ FileSel::FileSel()
 
     search.SetNullText("Search", GetStandardFont().Italic(), SysColorDisabled());
     search.SetFilter(UpperAsciiLetter);
-    search.SetAction(MakeCallback(this, &FileSel::Reload));
+    search.SetAction(MakeCallback(this, &FileSel::SearchChanged));
 
     for(Label* l : { &filename, &filesize, &filetime }) {
         l->SetFont(GetStandardFont());

@@ -29,6 +29,8 @@ public:
     void ArchiveBinary(Stream& s) override;
     // The dialog's shortcuts, for keys the focused control left unused.
     bool ProcessKey(dword key, int count) override;
+    // A click meets the list that the search text asks for.
+    void ChildMouse(Ctrl* child, int event, Point p, int zdelta, dword keyflags) override;
 
     // Folder listing, sorting and file information.
     // The folder text joined to basefolder (either alone when the other is empty).
@@ -38,6 +40,10 @@ public:
     String GetActiveMask() const;
     void Reload();
     void ClearSearchAndReload();
+    // A change of the search text lists the folder once the keys already queued are
+    // handled; these list it now when a change still waits, and tell whether one does.
+    void SettleSearch();
+    bool IsSearchPending() const;
     void UpdateFileInfo();
     void UpdateOkButton();
 
@@ -99,6 +105,17 @@ public:
     int columns = 1; // columns of `list`, 1 to 4
 
 private:
+    enum { SEARCH_TIMER = 2 }; // 0 and 1 are the top window's
+
+    // Whether a key only edits the text of the field that has the focus (or the search text
+    // the list hands it to), so that it may wait with the search's listing.
+    bool KeyOnlyEditsText(const Ctrl* focus, dword key) const;
+    static bool SettleSearchBeforeKey(Ctrl* focus, dword key, int count);
+
+    // The search field's action.
+    void SearchChanged();
+    void ListForSearch();
+
     // Set while a reload falls back from a folder that failed: only the first failure is
     // reported.
     bool falling_back = false;

@@ -1,6 +1,8 @@
-// The file selector's keyboard shortcuts, for keys the focused control left unused.
+// The file selector's keyboard shortcuts, for keys the focused control left unused, and
+// the input that must meet the list the search text asks for.
 #include "filesel/dialog/file_sel.h"
 
+#include "ctrl/input/mouse_routing.h"
 #include "foundation/char_filter.h"
 
 namespace Qor {
@@ -15,6 +17,9 @@ enum : dword {
     KEY_PAGEDOWN = 0x1FF56,
     KEY_F6 = 0x1FFC3,
     KEY_F7 = 0x1FFC4,
+    KEY_SHIFT = 0x1FFE1,
+    KEY_CONTROL = 0x1FFE3,
+    KEY_ALT = 0x1FFE7,
 };
 
 // Presses of a key that arrived together come folded into a count: each one acts, while
@@ -67,6 +72,37 @@ bool FileSel::ProcessKey(dword key, int count)
     if(UpperAsciiLetter((int)key) || key == 8)
         return search.ProcessKey(key, count);
     return TopWindow::ProcessKey(key, count);
+}
+
+bool FileSel::KeyOnlyEditsText(const Ctrl* focus, dword key) const
+{
+    dword bare = key & ~K_KEYUP;
+    if(bare == KEY_SHIFT || bare == KEY_CONTROL || bare == KEY_ALT)
+        return true;
+    if(focus != &search && focus != &file && focus != &list)
+        return false;
+    // '*', '+' and '-' act on the list's entries, space pushes nothing in these three.
+    return key == 8 || (key >= 32 && key < 0x10000 && key != '*' && key != '+' && key != '-');
+}
+
+// Any other key may act on the list (move its cursor, open or accept its entry): the
+// search's listing comes first, as if every key had been handled on its own.
+bool FileSel::SettleSearchBeforeKey(Ctrl* focus, dword key, int)
+{
+    if(!focus)
+        return false;
+    FileSel* fs = dynamic_cast<FileSel*>(focus->GetRootCtrl());
+    if(fs && fs->IsSearchPending() && !fs->KeyOnlyEditsText(focus, key))
+        fs->SettleSearch();
+    return false;
+}
+
+void FileSel::ChildMouse(Ctrl* child, int event, Point p, int zdelta, dword keyflags)
+{
+    int action = event & ~MOUSE_BUTTON;
+    if(action == MOUSE_DOWN || action == MOUSE_DOUBLE || action == MOUSE_TRIPLE)
+        SettleSearch();
+    TopWindow::ChildMouse(child, event, p, zdelta, keyflags);
 }
 
 } // namespace Qor

@@ -12,7 +12,7 @@ bool FindExactEntry(FileSystemInfo& fs, const String& path, FileSystemEntry& ent
     String name = NameOfPath(path.Begin());
     if(name.IsEmpty() || name == "." || name == "..") {
         // A folder's own path: list it through its absolute, normalised form.
-        String folder = MakeAbsolutePath(path.Begin());
+        String folder = MakeAbsoluteSystemPath(path.Begin());
         if(folder == "/") {
             OwnedArray<FileSystemEntry> roots = fs.ListEntries(String(), 1);
             if(roots.GetCount() == 0)

@@ -2,6 +2,7 @@
 // rebuilds the list and everything that depends on it.
 #include "filesel/dialog/file_sel.h"
 
+#include "ctrl/state/ctrl_hooks.h"
 #include "filesel/folder/load_file_list.h"
 #include "filesel/folder/sort_orders.h"
 #include "filesel/navigate/directory_up.h"
@@ -56,8 +57,38 @@ void FileSel::ClearSearchAndReload()
     Reload();
 }
 
+// Listing a large folder takes long enough for the next keys to queue up meanwhile: each
+// change only arms a timer that the event loop runs after the queued input, so a burst of
+// keys costs one listing and the list still ends as the last key leaves it.
+void FileSel::SearchChanged()
+{
+    static bool hooked = false;
+    if(!hooked) {
+        AddKeyHook(&FileSel::SettleSearchBeforeKey);
+        hooked = true;
+    }
+    CancelTimer(SEARCH_TIMER);
+    ScheduleTimer(0, MakeCallback(this, &FileSel::ListForSearch), SEARCH_TIMER);
+}
+
+void FileSel::ListForSearch()
+{
+    // The field shows its text before the listing holds the loop.
+    RepaintNow();
+    Reload();
+}
+
+void FileSel::SettleSearch()
+{
+    if(IsSearchPending())
+        Reload();
+}
+
+bool FileSel::IsSearchPending() const { return HasTimer(SEARCH_TIMER); }
+
 void FileSel::Reload()
 {
+    CancelTimer(SEARCH_TIMER);
     list.EndRename();
     list.Clear();
     String d = GetFolder();

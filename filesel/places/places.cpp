@@ -33,7 +33,8 @@ void FileSel::AddPlacePath(const String& path, const String& name, const char* g
 {
     if(path.IsEmpty())
         return;
-    String absolute = MakeAbsolutePath(path.Begin());
+    // The path of a folder the system names: a '\\' in it is part of a name.
+    String absolute = MakeAbsoluteSystemPath(path.Begin());
     AddPlace(absolute, GetPathIcon(absolute.Begin()), name, group, row);
 }
 

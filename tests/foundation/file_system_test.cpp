@@ -383,6 +383,22 @@ TEST_F(FileSystemTest, ListEntriesCountsAndMisses)
     EXPECT_EQ(one[0].length, 5);
 }
 
+// A '\\' is part of a name: a folder so named is listed itself, never the folder that a
+// path with a separator there would name.
+TEST_F(FileSystemTest, BackslashesBelongToNames)
+{
+    ASSERT_EQ(mkdir(P("in\\side").c_str(), 0755), 0);
+    Write("in\\side/mine.txt", "m");
+    ASSERT_EQ(mkdir(P("in").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(P("in/side").c_str(), 0755), 0);
+    Write("in/side/other.txt", "o");
+    EXPECT_EQ(Scan(P("in\\side/*.txt")), Names{ "mine.txt" });
+    OwnedArray<FileSystemEntry> listed = StandardFileSystem().ListEntries(P("in\\side/*.txt").c_str(), 10);
+    ASSERT_EQ(listed.GetCount(), 1);
+    EXPECT_EQ(Std(listed[0].name), "mine.txt");
+    EXPECT_FALSE(listed[0].is_symbolic_link);
+}
+
 TEST_F(FileSystemTest, MakeFolderAndStyle)
 {
     FileSystemInfo& fs = StandardFileSystem();

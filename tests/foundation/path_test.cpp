@@ -141,6 +141,31 @@ TEST_F(PathNormalize, Table)
     }
 }
 
+// The operating system's reading: '\\' belongs to the name it is in; the rest is as above.
+TEST_F(PathNormalize, SystemFormKeepsBackslashesInNames)
+{
+    struct Case {
+        const char* path;
+        const char* current;
+        const char* expected;
+    } cases[] = {
+        { "a\\b", "/c", "/c/a\\b" },
+        { "/d/a\\b.txt", "/c", "/d/a\\b.txt" },
+        { "\\a", "/c", "/c/\\a" },
+        { "name\\", "/c", "/c/name\\" },
+        { "in\\side/../x", "/c", "/c/x" },
+        { "x", "/dir\\ectory", "/dir\\ectory/x" },
+        { "~\\docs", "/c", "/c/~\\docs" },
+        { "~/a/../b/./c/", "/c", "/home/u/b/c" },
+        { "//srv/x", "/c", "//srv/x" },
+        { "/a/b/../c/./", "/x", "/a/c" },
+    };
+    for(const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " against " + c.current);
+        EXPECT_EQ(Std(NormalizeSystemPath(c.path, c.current)), c.expected);
+    }
+}
+
 TEST_F(PathNormalize, HomeFolderEdges)
 {
     setenv("HOME", "/", 1);
@@ -162,6 +187,7 @@ TEST(PathCurrent, CurrentFolderAndAbsolutePath)
     EXPECT_EQ(Std(CurrentFolder()), buffer);
     EXPECT_EQ(Std(MakeAbsolutePath("x/../y")), Std(NormalizePath("y", buffer)));
     EXPECT_EQ(Std(MakeAbsolutePath("/q/./r")), "/q/r");
+    EXPECT_EQ(Std(MakeAbsoluteSystemPath("x\\/../y\\z")), Std(NormalizePath("y", buffer)) + "\\z");
 }
 
 // A working folder longer than any fixed buffer is still read, so relative paths resolve

@@ -142,6 +142,15 @@ TEST_F(PlacesGuiTest, UserFoldersThenTheVolumes)
         }
 }
 
+// A volume named with a '\\' is that folder, not one a separator would make of it.
+TEST_F(PlacesGuiTest, APlaceKeepsTheBackslashesOfItsPath)
+{
+    MakeFolder("media/my\\disk");
+    FileSel fs;
+    fs.AddPlacePath(PathOf("media/my\\disk"), "my\\disk", "PLACES:SYSTEM", -1);
+    EXPECT_EQ(Places(fs).back(), (Place{ dir.Path("media/my\\disk"), "my\\disk", "PLACES:SYSTEM" }));
+}
+
 TEST_F(PlacesGuiTest, AClickListsThePlaceAndKeepsTheCursorOnIt)
 {
     MediaElsewhere media(PathOf("media"));
