@@ -5,7 +5,6 @@
 #include "ctrl/input/input_host.h"
 #include "ctrl/platform/platform.h"
 #include "ctrl/state/ctrl_hooks.h"
-#include "ctrl/tree/core_seams.h"
 #include "ctrl/tree/ctrl_class.h"
 #include "ctrl/tree/global_refs.h"
 

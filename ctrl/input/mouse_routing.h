@@ -78,7 +78,7 @@ Image GetHandCursor();
 void WriteMouseLogLine(const char* prefix, Ctrl* ctrl, int event, Point p, dword keyflags);
 String FormatMouseLogLine(const char* prefix, Ctrl* ctrl, int event, Point p, dword keyflags);
 
-// Start-up: the capture release and the pointer-left check join the tree and the timers.
+// Start-up: the pointer-left check joins the timer step.
 void RegisterMouseRouting();
 
 } // namespace Qor

@@ -5,7 +5,6 @@
 #include "ctrl/platform/platform.h"
 #include "ctrl/settings/layout_zoom.h"
 #include "ctrl/settings/layout_zoom_internal.h"
-#include "ctrl/tree/core_seams.h"
 #include "ctrl/tree/ctrl_class.h"
 #include "draw/look/skin_reset.h"
 
