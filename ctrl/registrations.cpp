@@ -4,12 +4,10 @@
 
 #include "ctrl/clip/image_formats.h"
 #include "ctrl/images/ctrl_core_img.h"
-#include "ctrl/input/mouse_routing.h"
 #include "ctrl/settings/skin_change.h"
 
 namespace Qor {
 
-extern const char qor_ctrl_registrations =
-    (RegisterSkinChange(), RegisterMouseRouting(), RegisterCtrlCoreImg(), RegisterImageClipFormats(), 0);
+extern const char qor_ctrl_registrations = (RegisterSkinChange(), RegisterCtrlCoreImg(), RegisterImageClipFormats(), 0);
 
 } // namespace Qor

@@ -78,7 +78,4 @@ Image GetHandCursor();
 void WriteMouseLogLine(const char* prefix, Ctrl* ctrl, int event, Point p, dword keyflags);
 String FormatMouseLogLine(const char* prefix, Ctrl* ctrl, int event, Point p, dword keyflags);
 
-// Start-up: the pointer-left check joins the timer step.
-void RegisterMouseRouting();
-
 } // namespace Qor

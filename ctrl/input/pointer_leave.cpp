@@ -5,7 +5,6 @@
 #include "ctrl/input/input_host.h"
 #include "ctrl/input/mouse_routing.h"
 #include "ctrl/platform/platform.h"
-#include "ctrl/timer/timer.h"
 #include "ctrl/tree/ctrl_class.h"
 #include "ctrl/tree/global_refs.h"
 #include "foundation/ini.h"
@@ -90,7 +89,5 @@ void WriteMouseLogLine(const char* prefix, Ctrl* ctrl, int event, Point p, dword
     if(!line.IsEmpty())
         LogUserAction(line);
 }
-
-void RegisterMouseRouting() { AddTimerStepHook(CheckMouseLeave); }
 
 } // namespace Qor

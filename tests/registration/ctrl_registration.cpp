@@ -1,8 +1,7 @@
 // Start-up registrations of the control library hold in a program that links only it and
-// the libraries below it: a new standard font runs the skin change, the timer step checks
-// whether the pointer left its control, and rich-text images use the image clipboard
-// formats; without a back end a control answers that it has no window. Exits non-zero when
-// a check fails.
+// the libraries below it: a new standard font runs the skin change, and rich-text images use
+// the image clipboard formats; without a back end a control answers that it has no window.
+// Exits non-zero when a check fails.
 
 #include "ctrl/ctrl.h"
 #include "draw/font/font_metrics.h"
@@ -19,13 +18,6 @@ int main()
 {
     Check(StandardFontChangeHook == &ApplySkinChange, "a new standard font runs the skin change");
 
-    {
-        // Without a window system no control has an area on screen, so the pointer is over none.
-        Ctrl under;
-        GetCtrlGlobalRefs().pointer_ctrl = &under;
-        RunDueTimers(1);
-        Check(!GetCtrlGlobalRefs().pointer_ctrl, "the timer step checks whether the pointer left its control");
-    }
     Check(GetRichImage().GetClipFormats() == GetImageClipFormats(),
           "rich-text images reach the clipboard through the image clipboard formats");
     // No window system in this program: the tree asks the base one, and a control answers that
