@@ -42,8 +42,6 @@ dword GetMouseKeyFlags(int event)
     return flags;
 }
 
-bool IsActiveForMouse(const Ctrl& c) { return c.AcceptsMouse(); }
-
 namespace {
 
 bool RootHoldsGrab(const Ctrl& c) { return GetPlatform().HoldsPointerGrab(*c.GetRootCtrl()); }
@@ -147,10 +145,8 @@ Image DeliverMouseEvent(Ctrl* ctrl, int event, Point p, int zdelta)
 Image SendFrameMouseEvent(Ctrl* ctrl, int event, Point p, int zdelta, dword keyflags)
 {
     WeakPointer<Ctrl> alive(ctrl);
-    const Vector<MouseHook>& hooks = GetMouseHooks();
-    for(int i = 0; i < hooks.GetCount() && alive; i++)
-        if(hooks[i](ctrl, true, event, p, zdelta, keyflags))
-            return GetArrowCursor();
+    if(RunMouseHooks(ctrl, true, event, p, zdelta, keyflags))
+        return GetArrowCursor();
     if(!alive)
         return Image();
     WriteMouseLogLine("FRAME ", ctrl, event, p, keyflags);
@@ -165,10 +161,8 @@ Image SendFrameMouseEvent(Ctrl* ctrl, int event, Point p, int zdelta, dword keyf
 Image SendViewMouseEvent(Ctrl* ctrl, int event, Point p, int zdelta, dword keyflags)
 {
     WeakPointer<Ctrl> alive(ctrl);
-    const Vector<MouseHook>& hooks = GetMouseHooks();
-    for(int i = 0; i < hooks.GetCount() && alive; i++)
-        if(hooks[i](ctrl, false, event, p, zdelta, keyflags))
-            return GetArrowCursor();
+    if(RunMouseHooks(ctrl, false, event, p, zdelta, keyflags))
+        return GetArrowCursor();
     if(!alive)
         return Image();
     WriteMouseLogLine("", ctrl, event, p, keyflags);

@@ -61,9 +61,6 @@ Image SendFrameMouseEvent(Ctrl* ctrl, int event, Point p, int zdelta, dword keyf
 Image SendViewMouseEvent(Ctrl* ctrl, int event, Point p, int zdelta, dword keyflags);
 Image InvokeDispatchMouse(Ctrl* ctrl, int event, Point p, int zdelta, dword keyflags);
 
-// The control and its ancestors visible, enabled, in an open window, not ignoring the mouse.
-bool IsActiveForMouse(const Ctrl& c);
-
 // Leave events once the pointer has left the control under it; then the cursor.
 void CheckMouseLeave();
 void UpdateMouseCursor();
