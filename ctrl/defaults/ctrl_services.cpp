@@ -3,8 +3,8 @@
 
 #include "ctrl/defaults/ctrl_defaults.h"
 #include "ctrl/platform/platform.h"
+#include "ctrl/settings/gui_settings.h"
 #include "ctrl/tree/child_walk_internal.h"
-#include "ctrl/tree/core_seams.h"
 #include "ctrl/tree/ctrl_class.h"
 #include "ctrl/tree/global_refs.h"
 #include "foundation/log.h"
@@ -72,9 +72,7 @@ void Ctrl::AutoAssignAccessKeys() { AssignFreeAccessKeys(CollectAccessKeys()); }
 
 bool IsAccessKeyMarkShown(const Ctrl* c)
 {
-    const CtrlCoreSeams& seams = GetCtrlCoreSeams();
-    // Access keys on Alt only is the setting's default.
-    if((seams.access_keys_on_alt_only ? seams.access_keys_on_alt_only() : 1) == 0)
+    if(!GetAccessKeysOnAltOnly())
         return true;
     if(!c || !GetPlatform().IsAltDown())
         return false;

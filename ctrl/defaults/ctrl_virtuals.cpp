@@ -7,7 +7,6 @@
 #include "ctrl/input/mouse_routing.h"
 #include "ctrl/platform/platform.h"
 #include "ctrl/tree/child_walk_internal.h"
-#include "ctrl/tree/core_seams.h"
 #include "ctrl/tree/ctrl_class.h"
 #include "ctrl/tree/global_refs.h"
 #include "draw/image/image.h"

@@ -4,7 +4,6 @@
 
 #include "ctrl/images/ctrl_core_img.h"
 #include "ctrl/platform/platform.h"
-#include "ctrl/tree/core_seams.h"
 #include "draw/image/pixel_buffer.h"
 #include "draw/image/rgba.h"
 #include "draw/rescale/rescaler.h"

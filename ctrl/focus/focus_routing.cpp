@@ -8,7 +8,6 @@
 #include "ctrl/platform/platform.h"
 #include "ctrl/settings/gui_settings.h"
 #include "ctrl/tree/child_walk_internal.h"
-#include "ctrl/tree/core_seams.h"
 #include "ctrl/tree/ctrl_class.h"
 #include "ctrl/tree/global_refs.h"
 #include "foundation/ini.h"
@@ -19,37 +18,6 @@ namespace {
 
 Ctrl* RootOf(Ctrl* c) { return c ? c->GetRootCtrl() : nullptr; }
 
-bool MoveFocusHereImpl(Ctrl& c, bool activate)
-{
-    CtrlGlobalRefs& refs = GetCtrlGlobalRefs();
-    refs.deferred_focus_target.Clear();
-    if(refs.focus_ctrl.Get() == &c)
-        return true;
-    if(!c.IsInOpenWindow() || !c.IsEnabled() || !c.IsVisibleUpward())
-        return false;
-    WeakPointer<Ctrl> self(&c);
-    WeakPointer<Ctrl> old(refs.focus_ctrl.Get());
-    Ctrl* win = c.FindTopWindowCtrl();
-    if(!win)
-        win = c.GetRootCtrl();
-    if(!GetPlatform().HasHostFocus(*win) && !win->FocusWindowCall())
-        return false;
-    if(!self)
-        return false;
-    win->ActivateWindowCall();
-    if(!self)
-        return false;
-    // Only a real move is logged: a busy loop sets the focus it already has many times a second.
-    if(user_log_flag.Get())
-        LogUserAction("      SETFOCUS " + DescribeCtrl(&c));
-    refs.focus_ctrl = &c;
-    refs.active_window = win;
-    SendFocusLost(old, &c);
-    DeactivateOldRoot(old, self);
-    SendFocusGained(old, self, activate);
-    return true;
-}
-
 void SetAccessKeyMarks(Ctrl& root, bool shown)
 {
     if(root.IsAccessKeyMarksShown() == shown)
@@ -59,6 +27,39 @@ void SetAccessKeyMarks(Ctrl& root, bool shown)
 }
 
 } // namespace
+
+bool Ctrl::SetFocus() { return MoveFocusHere(true); }
+
+bool Ctrl::MoveFocusHere(bool activate)
+{
+    CtrlGlobalRefs& refs = GetCtrlGlobalRefs();
+    refs.deferred_focus_target.Clear();
+    if(refs.focus_ctrl.Get() == this)
+        return true;
+    if(!IsInOpenWindow() || !IsEnabled() || !IsVisibleUpward())
+        return false;
+    WeakPointer<Ctrl> self(this);
+    WeakPointer<Ctrl> old(refs.focus_ctrl.Get());
+    Ctrl* win = FindTopWindowCtrl();
+    if(!win)
+        win = GetRootCtrl();
+    if(!GetPlatform().HasHostFocus(*win) && !win->FocusWindowCall())
+        return false;
+    if(!self)
+        return false;
+    win->ActivateWindowCall();
+    if(!self)
+        return false;
+    // Only a real move is logged: a busy loop sets the focus it already has many times a second.
+    if(user_log_flag.Get())
+        LogUserAction("      SETFOCUS " + DescribeCtrl(this));
+    refs.focus_ctrl = this;
+    refs.active_window = win;
+    SendFocusLost(old, this);
+    DeactivateOldRoot(old, self);
+    SendFocusGained(old, self, activate);
+    return true;
+}
 
 void SendFocusLost(Ctrl* old, Ctrl*)
 {
@@ -200,14 +201,6 @@ void Ctrl::RefreshAccessKeyMarks()
         q->RefreshAccessKeyMarks();
         return false;
     });
-}
-
-void RegisterFocusRouting()
-{
-    CtrlCoreSeams& s = GetCtrlCoreSeams();
-    s.move_focus_here = MoveFocusHereImpl;
-    s.send_focus_lost = SendFocusLost;
-    s.focus_top_control = FocusTopControl;
 }
 
 } // namespace Qor

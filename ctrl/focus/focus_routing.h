@@ -38,7 +38,4 @@ String FormatKeyLogLine(dword key);
 // The display text of a key, e.g. "Ctrl+Shift+F5".
 String FormatKeyName(dword key);
 
-// Start-up: the focus moves of the tree and the host go through here.
-void RegisterFocusRouting();
-
 } // namespace Qor

@@ -4,7 +4,7 @@
 #include "ctrl/frame/ctrl_frame.h"
 
 #include "ctrl/frame/frame_settings.h"
-#include "ctrl/tree/core_seams.h"
+#include "ctrl/settings/gui_settings.h"
 #include "ctrl/tree/ctrl_class.h"
 #include "draw/look/sys_colors.h"
 #include "draw/target/draw.h"
@@ -84,9 +84,7 @@ CtrlFrame& GetEditFrame()
 {
     static XPFieldFrameCls field;
     static BorderFrame sunken(GetSunkenBorder());
-    int (*level)() = GetCtrlCoreSeams().look_style_level;
-    // The look style level starts at 1 (classic) until the settings say otherwise.
-    if((level ? level() : 1) >= 2)
+    if(GetLookStyleLevel() >= 2)
         return field;
     return sunken;
 }

@@ -5,7 +5,6 @@
 #include "ctrl/input/input_host.h"
 #include "ctrl/platform/platform.h"
 #include "ctrl/state/ctrl_hooks.h"
-#include "ctrl/tree/core_seams.h"
 #include "ctrl/tree/ctrl_class.h"
 #include "ctrl/tree/global_refs.h"
 
@@ -42,8 +41,6 @@ dword GetMouseKeyFlags(int event)
         flags |= K_MOUSETRIPLE;
     return flags;
 }
-
-bool IsActiveForMouse(const Ctrl& c) { return c.AcceptsMouse(); }
 
 namespace {
 
@@ -148,10 +145,8 @@ Image DeliverMouseEvent(Ctrl* ctrl, int event, Point p, int zdelta)
 Image SendFrameMouseEvent(Ctrl* ctrl, int event, Point p, int zdelta, dword keyflags)
 {
     WeakPointer<Ctrl> alive(ctrl);
-    const Vector<MouseHook>& hooks = GetMouseHooks();
-    for(int i = 0; i < hooks.GetCount() && alive; i++)
-        if(hooks[i](ctrl, true, event, p, zdelta, keyflags))
-            return GetArrowCursor();
+    if(RunMouseHooks(ctrl, true, event, p, zdelta, keyflags))
+        return GetArrowCursor();
     if(!alive)
         return Image();
     WriteMouseLogLine("FRAME ", ctrl, event, p, keyflags);
@@ -166,10 +161,8 @@ Image SendFrameMouseEvent(Ctrl* ctrl, int event, Point p, int zdelta, dword keyf
 Image SendViewMouseEvent(Ctrl* ctrl, int event, Point p, int zdelta, dword keyflags)
 {
     WeakPointer<Ctrl> alive(ctrl);
-    const Vector<MouseHook>& hooks = GetMouseHooks();
-    for(int i = 0; i < hooks.GetCount() && alive; i++)
-        if(hooks[i](ctrl, false, event, p, zdelta, keyflags))
-            return GetArrowCursor();
+    if(RunMouseHooks(ctrl, false, event, p, zdelta, keyflags))
+        return GetArrowCursor();
     if(!alive)
         return Image();
     WriteMouseLogLine("", ctrl, event, p, keyflags);

@@ -61,9 +61,6 @@ Image SendFrameMouseEvent(Ctrl* ctrl, int event, Point p, int zdelta, dword keyf
 Image SendViewMouseEvent(Ctrl* ctrl, int event, Point p, int zdelta, dword keyflags);
 Image InvokeDispatchMouse(Ctrl* ctrl, int event, Point p, int zdelta, dword keyflags);
 
-// The control and its ancestors visible, enabled, in an open window, not ignoring the mouse.
-bool IsActiveForMouse(const Ctrl& c);
-
 // Leave events once the pointer has left the control under it; then the cursor.
 void CheckMouseLeave();
 void UpdateMouseCursor();
@@ -77,8 +74,5 @@ Image GetHandCursor();
 // The user-action log line of a mouse event (only clicks, double clicks and the wheel).
 void WriteMouseLogLine(const char* prefix, Ctrl* ctrl, int event, Point p, dword keyflags);
 String FormatMouseLogLine(const char* prefix, Ctrl* ctrl, int event, Point p, dword keyflags);
-
-// Start-up: the capture release and the pointer-left check join the tree and the timers.
-void RegisterMouseRouting();
 
 } // namespace Qor

@@ -5,8 +5,6 @@
 #include "ctrl/input/input_host.h"
 #include "ctrl/input/mouse_routing.h"
 #include "ctrl/platform/platform.h"
-#include "ctrl/timer/timer.h"
-#include "ctrl/tree/core_seams.h"
 #include "ctrl/tree/ctrl_class.h"
 #include "ctrl/tree/global_refs.h"
 #include "foundation/ini.h"
@@ -90,18 +88,6 @@ void WriteMouseLogLine(const char* prefix, Ctrl* ctrl, int event, Point p, dword
     String line = FormatMouseLogLine(prefix, ctrl, event, p, keyflags);
     if(!line.IsEmpty())
         LogUserAction(line);
-}
-
-namespace {
-
-bool ReleaseCaptureSeam() { return Ctrl::ReleaseCapture(); }
-
-} // namespace
-
-void RegisterMouseRouting()
-{
-    GetCtrlCoreSeams().release_capture = ReleaseCaptureSeam;
-    AddTimerStepHook(CheckMouseLeave);
 }
 
 } // namespace Qor

@@ -4,7 +4,6 @@
 #include "ctrl/frame/ctrl_frame.h"
 #include "ctrl/frame/frame_settings.h"
 #include "ctrl/platform/platform.h"
-#include "ctrl/tree/core_seams.h"
 #include "ctrl/tree/ctrl_class.h"
 #include "draw/font/font_metrics.h"
 

@@ -2,7 +2,7 @@
 // parent, and the rectangle and view queries in parent and screen coordinates.
 
 #include "ctrl/platform/platform.h"
-#include "ctrl/tree/core_seams.h"
+#include "ctrl/settings/layout_zoom.h"
 #include "ctrl/tree/ctrl_class.h"
 #include "ctrl/tree/host_window_record.h"
 
@@ -29,10 +29,6 @@ Rect GetKeptWorkArea()
     }
     return area;
 }
-
-int Zoom(int (*zoom)(int), int v) { return zoom ? zoom(v) : v; }
-int ZoomX(int v) { return Zoom(GetCtrlCoreSeams().zoom_x, v); }
-int ZoomY(int v) { return Zoom(GetCtrlCoreSeams().zoom_y, v); }
 
 } // namespace
 

@@ -2,7 +2,6 @@
 
 #include "ctrl/loop/caret.h"
 
-#include "ctrl/tree/core_seams.h"
 #include "ctrl/tree/ctrl_class.h"
 #include "ctrl/tree/global_refs.h"
 #include "draw/draw.h"
@@ -74,7 +73,5 @@ void Ctrl::PaintCaret(Draw& w)
     // The drawing layer's inverting colour: the caret shows on any background.
     w.DrawRect(r.left, r.top, r.Width(), r.Height(), Color::FromBits(0x800000ff));
 }
-
-void RegisterCaret() { GetCtrlCoreSeams().sync_caret = SyncCaret; }
 
 } // namespace Qor

@@ -30,7 +30,4 @@ void UpdateCaretBlink(uint32 now);
 // Milliseconds until the caret's phase next changes at now; -1 when no caret is shown.
 int GetCaretWaitMs(uint32 now);
 
-// Start-up: the tree's focus and enable changes synchronise the caret through here.
-void RegisterCaret();
-
 } // namespace Qor

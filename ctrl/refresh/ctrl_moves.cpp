@@ -2,7 +2,6 @@
 
 #include "ctrl/loop/caret.h"
 #include "ctrl/platform/platform.h"
-#include "ctrl/tree/core_seams.h"
 #include "ctrl/tree/ctrl_class.h"
 #include "ctrl/tree/host_window_record.h"
 

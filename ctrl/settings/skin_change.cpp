@@ -1,12 +1,12 @@
-// The skin change and the two skin functions it runs.
+// The skin change, the two skin functions it runs, and its start-up as the font-change hook.
 
 #include "ctrl/settings/skin_change.h"
 
 #include "ctrl/platform/platform.h"
 #include "ctrl/settings/layout_zoom.h"
 #include "ctrl/settings/layout_zoom_internal.h"
-#include "ctrl/tree/core_seams.h"
 #include "ctrl/tree/ctrl_class.h"
+#include "draw/font/font_metrics.h"
 #include "draw/look/skin_reset.h"
 
 namespace Qor {
@@ -68,5 +68,7 @@ void ApplySkinChange()
     RebuildThemeStatics();
     RelayoutOpenWindows();
 }
+
+void RegisterSkinChange() { StandardFontChangeHook = &ApplySkinChange; }
 
 } // namespace Qor

@@ -17,8 +17,7 @@ void (*GetHostSkin())();
 // font-change hook) is ignored.
 void ApplySkinChange();
 
-// Start-up: a new standard font runs a skin change, and the control tree reads the zoom
-// and the settings it needs through its seams.
+// Start-up: a new standard font runs a skin change.
 void RegisterSkinChange();
 
 } // namespace Qor

@@ -2,6 +2,8 @@
 
 #include "ctrl/state/ctrl_hooks.h"
 
+#include "ctrl/tree/ctrl_class.h"
+
 namespace Qor {
 
 namespace {
@@ -35,8 +37,10 @@ const Vector<KeyHook>& GetKeyHooks() { return KeyHooks(); }
 
 bool RunMouseHooks(Ctrl* ctrl, bool in_frame_area, int event, Point p, int zdelta, dword keyflags)
 {
-    // The count is read again each turn: a hook may add hooks.
-    for(int i = 0; i < MouseHooks().GetCount(); i++)
+    // The count is read again each turn: a hook may add hooks. A hook that destroys the
+    // control ends the run, so no later hook gets a dead control.
+    WeakPointer<Ctrl> alive(ctrl);
+    for(int i = 0; i < MouseHooks().GetCount() && alive; i++)
         if(MouseHooks()[i](ctrl, in_frame_area, event, p, zdelta, keyflags))
             return true;
     return false;

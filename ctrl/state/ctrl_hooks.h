@@ -22,7 +22,8 @@ const Vector<StateHook>& GetStateHooks();
 const Vector<MouseHook>& GetMouseHooks();
 const Vector<KeyHook>& GetKeyHooks();
 
-// Runs the mouse and key hooks in order; true when one consumed the event.
+// Runs the mouse and key hooks in order; true when one consumed the event. The mouse hooks
+// stop once one of them destroyed the control.
 bool RunMouseHooks(Ctrl* ctrl, bool in_frame_area, int event, Point p, int zdelta, dword keyflags);
 bool RunKeyHooks(Ctrl* ctrl, dword key, int count);
 

@@ -1,28 +1,17 @@
 // State notifications, visibility and enabling, and the release of global references when
 // a control leaves an open window.
 
+#include "ctrl/focus/focus_routing.h"
+#include "ctrl/loop/caret.h"
 #include "ctrl/platform/platform.h"
 #include "ctrl/state/ctrl_hooks.h"
 #include "ctrl/tree/child_walk_internal.h"
-#include "ctrl/tree/core_seams.h"
 #include "ctrl/tree/ctrl_class.h"
 #include "ctrl/tree/global_refs.h"
 
 namespace Qor {
 
 namespace {
-
-void SyncCaret()
-{
-    if(auto sync = GetCtrlCoreSeams().sync_caret)
-        sync();
-}
-
-void FocusTopControl(Ctrl* top)
-{
-    if(auto focus = GetCtrlCoreSeams().focus_top_control)
-        focus(top);
-}
 
 bool InSubtree(const Ctrl* root, const Ctrl* c) { return c && (c == root || root->IsAncestorOf(c)); }
 
@@ -147,12 +136,8 @@ void Ctrl::DropGlobalReferences()
     if(!IsInOpenWindow())
         return;
     CtrlGlobalRefs& g = GetCtrlGlobalRefs();
-    if(InSubtree(this, g.capturing_ctrl)) {
-        if(auto release = GetCtrlCoreSeams().release_capture)
-            release();
-        else
-            g.capturing_ctrl.Clear();
-    }
+    if(InSubtree(this, g.capturing_ctrl))
+        ReleaseCapture();
     CancelInteractionInSubtree();
     if(InSubtree(this, g.pointer_ctrl))
         g.pointer_ctrl.Clear();
@@ -175,8 +160,7 @@ void Ctrl::DropGlobalReferences()
     else {
         Ctrl* old = g.focus_ctrl;
         g.focus_ctrl.Clear();
-        if(auto lost = GetCtrlCoreSeams().send_focus_lost)
-            lost(old, nullptr);
+        SendFocusLost(old, nullptr);
         if(parent) {
             // The parent's focus search must not come back into this control.
             bool wants = WantsFocus();

@@ -3,7 +3,6 @@
 #include "ctrl/state/other_windows.h"
 
 #include "ctrl/platform/platform.h"
-#include "ctrl/tree/core_seams.h"
 #include "ctrl/tree/ctrl_class.h"
 #include "ctrl/tree/global_refs.h"
 

@@ -2,7 +2,6 @@
 // destructor can cancel every one of them by the range of its record.
 
 #include "ctrl/timer/timer.h"
-#include "ctrl/tree/core_seams.h"
 #include "ctrl/tree/ctrl_class.h"
 
 #include "foundation/assert.h"
@@ -28,7 +27,5 @@ void Ctrl::ScheduleTimer(int delay, Callback action, int n)
 void Ctrl::CancelTimer(int n) { CancelTimers(TimerId(this, n)); }
 
 bool Ctrl::HasTimer(int n) const { return HasTimers(TimerId(this, n)); }
-
-void RegisterControlTimers() { GetCtrlCoreSeams().kill_timers_in = &CancelTimersInRange; }
 
 } // namespace Qor

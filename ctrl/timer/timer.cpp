@@ -2,7 +2,7 @@
 
 #include "ctrl/timer/timer.h"
 
-#include "foundation/assert.h"
+#include "ctrl/input/mouse_routing.h"
 #include "foundation/panic.h"
 #include "foundation/process.h"
 #include "foundation/vector.h"
@@ -30,12 +30,11 @@ struct TimerState {
     int last_now;
     bool ran;
     bool torn_down;
-    Vector<void (*)()>* step_hooks;
 };
 
 // Constant-initialised and never destroyed, so that controls destroyed after the list was
 // emptied at exit still find it (and find it empty).
-constinit TimerState state = { nullptr, nullptr, 0, false, false, nullptr };
+constinit TimerState state = { nullptr, nullptr, 0, false, false };
 
 // Empties the list at process exit, releasing every action.
 struct TimerListOwner {
@@ -127,16 +126,6 @@ TimerClock SetTimerClock(TimerClock clock)
     return old;
 }
 
-void AddTimerStepHook(void (*hook)())
-{
-    QOR_ASSERT(hook);
-    if(!state.step_hooks) {
-        static Vector<void (*)()> hooks;
-        state.step_hooks = &hooks;
-    }
-    state.step_hooks->Add(hook);
-}
-
 void ScheduleTimer(int delay, Callback action, const void* id)
 {
     Vector<TimerEntry>* list = Entries();
@@ -203,9 +192,7 @@ bool RunDueTimers(int now)
         return false;
     state.ran = true;
     state.last_now = now;
-    if(state.step_hooks)
-        for(int i = 0; i < state.step_hooks->GetCount(); i++)
-            (*state.step_hooks)[i]();
+    CheckMouseLeave();
     for(;;) {
         // Searched afresh after every action: actions schedule and cancel timers.
         Vector<TimerEntry>* list = state.entries;

@@ -25,9 +25,9 @@ void CancelTimersInRecord(const void* record, size_t size);
 
 // Builds the timer list; every operation above builds it too when needed.
 void InitTimers();
-// The timer step for the clock value now: runs the due timers, most overdue first (in
-// scheduling order among equals), and does nothing when called again for the same now or
-// while a fatal message is shown. False only when it was left out for having run for now.
+// The timer step for the clock value now: the pointer-left check, then the due timers, most
+// overdue first (in scheduling order among equals); nothing when called again for the same
+// now or while a fatal message is shown. False only when it was left out for having run for now.
 bool RunDueTimers(int now);
 
 // How long the loop may sleep before a timer is due: 0 when one is due now, -1 when none is
@@ -38,11 +38,5 @@ int GetTimerWaitMs();
 // Returns the clock it replaces; null restores MonotonicMs.
 using TimerClock = uint32 (*)();
 TimerClock SetTimerClock(TimerClock clock);
-// Work done once per timer step before the timers run (the pointer-left check, the caret):
-// hooks are only ever appended.
-void AddTimerStepHook(void (*hook)());
-
-// Start-up: the control tree's destructor cancels the timers of its record through here.
-void RegisterControlTimers();
 
 } // namespace Qor

@@ -1,9 +1,7 @@
-// The dialog button order, a skinnable setting, and the swap of OK and Cancel it asks for;
-// and the run-time type test through which the control tree finds top-level windows.
+// The dialog button order, a skinnable setting, and the swap of OK and Cancel it asks for.
 
 #include "ctrl/topwindow/top_window.h"
 
-#include "ctrl/tree/core_seams.h"
 #include "draw/look/resettable_statics.h"
 
 namespace Qor {
@@ -41,8 +39,6 @@ ButtonOrderSetting& ReadySetting()
     return s;
 }
 
-TopWindow* DynamicTopWindow(Ctrl* c) { return dynamic_cast<TopWindow*>(c); }
-
 } // namespace
 
 bool IsButtonOrderReversed() { return ReadySetting().reversed; }
@@ -66,9 +62,5 @@ void ApplyButtonOrder(Ctrl& a, Ctrl& b)
     a.SetLogicalPos(pb);
     b.SetLogicalPos(pa);
 }
-
-TopWindow* AsTopWindow(Ctrl* c) { return c ? DynamicTopWindow(c) : nullptr; }
-
-void RegisterTopWindow() { GetCtrlCoreSeams().as_top_window = AsTopWindow; }
 
 } // namespace Qor

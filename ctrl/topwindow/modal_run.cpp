@@ -7,7 +7,6 @@
 #include "ctrl/loop/event_loop.h"
 #include "ctrl/platform/platform.h"
 #include "ctrl/state/other_windows.h"
-#include "ctrl/tree/core_seams.h"
 #include "foundation/callback_action.h"
 
 namespace Qor {

@@ -15,6 +15,8 @@
 
 namespace Qor {
 
+TopWindow* AsTopWindow(Ctrl* c) { return dynamic_cast<TopWindow*>(c); }
+
 void SetWindowOpacityCall(Ctrl& c, int alpha) { GetPlatform().SetWindowOpacity(c, alpha); }
 
 void DialogBackground::Paint(Draw& w, const Rect& r, const Value&, Color, Color, dword) const

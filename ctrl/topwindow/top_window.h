@@ -171,8 +171,8 @@ void SetDialogButtonOrder(bool reversed);
 // same edge size.
 void ApplyButtonOrder(Ctrl& a, Ctrl& b);
 
-// The run-time type test of the control tree, and the start-up registration.
+// The TopWindow that c is, or null (also for null): how the control tree tells top-level
+// windows among its roots.
 TopWindow* AsTopWindow(Ctrl* c);
-void RegisterTopWindow();
 
 } // namespace Qor

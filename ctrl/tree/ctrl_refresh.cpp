@@ -2,7 +2,6 @@
 // control that owns a window; a full refresh pending on the way swallows it.
 
 #include "ctrl/platform/platform.h"
-#include "ctrl/tree/core_seams.h"
 #include "ctrl/tree/ctrl_class.h"
 
 #include <algorithm>

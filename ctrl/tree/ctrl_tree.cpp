@@ -5,7 +5,8 @@
 
 #include "ctrl/platform/platform.h"
 #include "ctrl/frame/ctrl_frame.h"
-#include "ctrl/tree/core_seams.h"
+#include "ctrl/timer/timer.h"
+#include "ctrl/topwindow/top_window.h"
 #include "ctrl/tree/host_window_record.h"
 #include "foundation/assert.h"
 
@@ -41,9 +42,7 @@ Ctrl::~Ctrl()
     CloseBase();
     // Timers are keyed by owner address: a control schedules with its own address plus a
     // small number, so every id inside the record is one of its own.
-    if(void (*kill)(const void*, const void*) = GetCtrlCoreSeams().kill_timers_in)
-        kill(static_cast<const void*>(this),
-             static_cast<const void*>(reinterpret_cast<const char*>(this) + sizeof(Ctrl)));
+    CancelTimersInRecord(this, sizeof(Ctrl));
     action.Clear();
     info.Clear();
     FreeFrames();
@@ -171,12 +170,6 @@ Ctrl* Ctrl::GetRootCtrl()
 
 const Ctrl* Ctrl::GetRootCtrl() const { return const_cast<Ctrl*>(this)->GetRootCtrl(); }
 
-static TopWindow* AsTopWindow(Ctrl* c)
-{
-    TopWindow* (*test)(Ctrl*) = GetCtrlCoreSeams().as_top_window;
-    return test ? test(c) : nullptr;
-}
-
 Ctrl* Ctrl::FindTopWindowCtrl() const
 {
     // An owner chain is never longer than the open windows, but a damaged window map must
@@ -191,11 +184,7 @@ Ctrl* Ctrl::FindTopWindowCtrl() const
     return nullptr;
 }
 
-TopWindow* Ctrl::FindTopWindow()
-{
-    Ctrl* c = FindTopWindowCtrl();
-    return c ? AsTopWindow(c) : nullptr;
-}
+TopWindow* Ctrl::FindTopWindow() { return AsTopWindow(FindTopWindowCtrl()); }
 
 const TopWindow* Ctrl::FindTopWindow() const { return const_cast<Ctrl*>(this)->FindTopWindow(); }
 

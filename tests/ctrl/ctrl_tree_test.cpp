@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace Qor;
 using namespace QorTest;
 
@@ -32,7 +34,7 @@ void ExpectConsistent(const Ctrl& parent)
 
 TEST(CtrlRecord, NewControlHasTheDocumentedValues)
 {
-    SeamsScope seams;
+    TreeStateScope tree_state;
     Ctrl c;
     EXPECT_EQ(c.GetFlagsA(), 0x78);
     EXPECT_EQ(c.GetFlagsB(), 0x01);
@@ -67,25 +69,29 @@ TEST(CtrlRecord, CompositorChoosesOneBackBuffer)
 
 TEST(CtrlRecord, DestructorKillsTheTimersInsideTheRecord)
 {
-    SeamsScope seams;
-    static const void* begin;
-    static const void* end;
-    begin = end = nullptr;
-    GetCtrlCoreSeams().kill_timers_in = [](const void* b, const void* e) {
-        begin = b;
-        end = e;
-    };
-    const void* at;
-    {
-        Ctrl c;
-        at = &c;
-    }
-    EXPECT_EQ(begin, at);
-    EXPECT_EQ(end, static_cast<const char*>(at) + sizeof(Ctrl));
+    TreeStateScope tree_state;
+    std::optional<Ctrl> c;
+    c.emplace();
+    // Timer ids are only compared, never followed: the ones just outside the record stand
+    // for other owners.
+    const char* at = reinterpret_cast<const char*>(&*c);
+    const void* before = at - 1;
+    const void* first = at;
+    const void* last = at + sizeof(Ctrl) - 1;
+    const void* after = at + sizeof(Ctrl);
+    for(const void* id : { before, first, last, after })
+        ScheduleTimer(60000, Callback(), id);
+    c.reset();
+    EXPECT_TRUE(HasTimers(before));
+    EXPECT_FALSE(HasTimers(first));
+    EXPECT_FALSE(HasTimers(last));
+    EXPECT_TRUE(HasTimers(after));
+    CancelTimers(before);
+    CancelTimers(after);
 }
 
 struct TreeFixture : testing::Test {
-    SeamsScope seams;
+    TreeStateScope tree_state;
     Journal j;
     Probe a{ "A", j }, b{ "B", j }, c{ "C", j }, d{ "D", j };
 };

@@ -334,12 +334,14 @@ TEST(AccessKeys, FreeLettersGoToControlsWithoutKeys)
 
 TEST(AccessKeys, MarksShownFollowTheSetting)
 {
-    SeamsScope seams;
+    TreeStateScope tree_state;
+    int saved = GetAccessKeysOnAltOnly();
     Ctrl c;
     EXPECT_FALSE(IsAccessKeyMarkShown(&c)); // Alt-only by default, and Alt is not held
-    GetCtrlCoreSeams().access_keys_on_alt_only = [] { return 0; };
+    SetAccessKeysOnAltOnly(0);
     EXPECT_TRUE(IsAccessKeyMarkShown(&c));
-    GetCtrlCoreSeams().access_keys_on_alt_only = [] { return 1; };
+    SetAccessKeysOnAltOnly(1);
+    EXPECT_FALSE(IsAccessKeyMarkShown(&c));
     struct AltHeld : Platform {
         bool IsAltDown() override { return true; }
     } alt_held;
@@ -347,6 +349,7 @@ TEST(AccessKeys, MarksShownFollowTheSetting)
     EXPECT_FALSE(IsAccessKeyMarkShown(&c));
     GetCtrlGlobalRefs().focus_ctrl = &c;
     EXPECT_TRUE(IsAccessKeyMarkShown(&c));
+    SetAccessKeysOnAltOnly(saved);
 }
 
 TEST_F(DefaultsFixture, AccessKeyIsOfferedToTheChildren)
@@ -449,25 +452,26 @@ TEST_F(DefaultsFixture, FocusAndInputNoticesClimbToTheRoot)
     EXPECT_EQ(top.mouse, 11);
 }
 
-// The run-time test of a TopWindow stands in for the class that is not here yet.
-Ctrl* top_window_ctrl;
-TopWindow* AsTop(Ctrl* c) { return c == top_window_ctrl ? reinterpret_cast<TopWindow*>(c) : nullptr; }
-
 TEST_F(DefaultsFixture, DescriptionsForLogLines)
 {
-    GetCtrlCoreSeams().as_top_window = AsTop;
-    top_window_ctrl = &root;
-    root.description = "Lookup";
+    // The window part of a line names the TopWindow the control lives in, by its title.
+    TopWindow window;
+    window.AppendChild(root);
+    window.SetTitle("Lookup");
     a.description = "Search for:";
     EXPECT_EQ(Std(DescribeCtrl(nullptr)), "NULL");
     std::string type = Std(GetCtrlTypeName(&b));
+    std::string window_type = Std(GetCtrlTypeName(&window));
     EXPECT_NE(type.find("ValueCtrl"), std::string::npos) << type;
+    EXPECT_NE(window_type.find("TopWindow"), std::string::npos) << window_type;
     EXPECT_EQ(Std(DescribeCtrl(&b)), type + " <<\"Search for:\">> (\"Lookup\")");
     EXPECT_EQ(Std(DescribeCtrl(&a)), type + " \"Search for:\" (\"Lookup\")");
-    EXPECT_EQ(Std(DescribeCtrl(&root)), type + " \"Lookup\"");
-    root.description = "";
-    EXPECT_EQ(Std(DescribeCtrl(&b1)), type + " (" + type + ")");
-    top_window_ctrl = nullptr;
+    EXPECT_EQ(Std(DescribeCtrl(&window)), window_type + " \"Lookup\"");
+    window.SetTitle("");
+    EXPECT_EQ(Std(DescribeCtrl(&b1)), type + " (" + window_type + ")");
+    // Outside a TopWindow a control has no window part.
+    window.RemoveChild(root);
+    EXPECT_EQ(Std(DescribeCtrl(&b1)), type);
     EXPECT_EQ(Std(DescribeCtrlDetailed(nullptr)), "NULL");
     EXPECT_EQ(Std(DescribeCtrlDetailed(&b1)), type);
 }

@@ -92,13 +92,15 @@ TEST(FieldFrame, TakesTwoWhateverTheSize)
 
 TEST(FrameSingletons, EditFrameFollowsTheLookStyleLevel)
 {
-    SeamsScope seams;
+    int saved = GetLookStyleLevel();
     Rect r(0, 0, 3, 3);
+    SetLookStyleLevel(1);
     GetEditFrame().LayOut(r); // the sunken border keeps a too-small rectangle
     EXPECT_EQ(r, Rect(0, 0, 3, 3));
-    GetCtrlCoreSeams().look_style_level = [] { return 2; };
+    SetLookStyleLevel(2);
     GetEditFrame().LayOut(r);
     EXPECT_EQ(r, Rect(2, 2, 1, 1));
+    SetLookStyleLevel(saved);
     EXPECT_EQ(&GetNullFrameInstance(), &GetNullFrameInstance());
     Rect big(0, 0, 10, 10);
     GetRaisedFrame().LayOut(big);
@@ -109,7 +111,7 @@ TEST(FrameSingletons, EditFrameFollowsTheLookStyleLevel)
 }
 
 struct FrameFixture : testing::Test {
-    SeamsScope seams;
+    TreeStateScope tree_state;
     Journal j;
     Probe c{ "C", j };
 };
@@ -206,7 +208,7 @@ TEST_F(FrameFixture, HiddenFrameControlGivesUpItsBand)
 
 TEST(Docking, EachSideTakesItsBand)
 {
-    SeamsScope seams;
+    TreeStateScope tree_state;
     Ctrl parent, c;
     parent.SetRect(0, 0, 100, 100);
     parent.AppendChild(c);

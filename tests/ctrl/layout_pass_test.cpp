@@ -11,7 +11,7 @@ using namespace QorTest;
 namespace {
 
 struct LayoutFixture : testing::Test {
-    SeamsScope seams;
+    TreeStateScope tree_state;
     Journal j;
     Probe p{ "P", j }, c{ "C", j }, g{ "G", j };
     void SetUp() override
@@ -99,7 +99,7 @@ TEST_F(LayoutFixture, RefreshMarksClimbToTheWindow)
 
 TEST(TopLevelLayout, ResolvesAgainstTheWorkArea)
 {
-    SeamsScope seams;
+    TreeStateScope tree_state;
     Ctrl top;
     top.FillParent();
     EXPECT_EQ(top.GetRectInParent(), Rect(0, 0, 0, 0)); // no desktop known yet
@@ -155,7 +155,7 @@ TEST(ChildMoves, AMoveAScrollAlreadyMadeAddsNothing)
 
 TEST(ChildMoves, MapRectToRootFollowsViewsAndFrameAreas)
 {
-    SeamsScope seams;
+    TreeStateScope tree_state;
     Ctrl top, box, strip;
     BorderFrame border(GetBlackBorder());
     top.SetRect(0, 0, 200, 100);

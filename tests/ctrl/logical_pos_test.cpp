@@ -3,7 +3,9 @@
 
 #include "tests/ctrl/support/ctrl_probe.h"
 
+#include "ctrl/settings/layout_zoom_internal.h"
 #include "draw/font/font_metrics.h"
+#include "richtext/paint/page_draw.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +111,7 @@ struct Sized : Ctrl {
 };
 
 struct PlacementFixture : testing::Test {
-    SeamsScope seams;
+    TreeStateScope tree_state;
     Ctrl parent;
     Sized child;
     void SetUp() override
@@ -203,10 +205,23 @@ TEST_F(PlacementFixture, PositionChangeLaysOutAndNotifies)
     EXPECT_EQ(j, (Journal{ "P:State100" }));
 }
 
+// The layout zoom measures a sample twice as wide and three times as high as its design size
+// for as long as the scope lives.
+struct ZoomScope {
+    LayoutSampleMeasure saved_measure = SetLayoutSampleMeasure([] { return Size(2 * 99, 3 * 13); });
+    ZoomRatio saved_rich_zoom = RichScreenZoom();
+    ZoomScope() { InvalidateLayoutZoom(); }
+    ~ZoomScope()
+    {
+        SetLayoutSampleMeasure(saved_measure);
+        InvalidateLayoutZoom();
+        SetRichScreenZoom(saved_rich_zoom.m, saved_rich_zoom.d);
+    }
+};
+
 TEST_F(PlacementFixture, ZoomedSettersGoThroughTheZoom)
 {
-    GetCtrlCoreSeams().zoom_x = [](int x) { return 2 * x; };
-    GetCtrlCoreSeams().zoom_y = [](int y) { return 3 * y; };
+    ZoomScope zoom;
     child.PlaceLeftZoomed(1, 10).PlaceTopZoomed(1, 10);
     EXPECT_EQ(child.GetRectInParent(), Rect(2, 3, 22, 33));
     child.PlaceRightZoomed(1, 10).PlaceBottomZoomed(1, 10);
@@ -287,7 +302,7 @@ TEST_F(PlacementFixture, VisibleRectanglesAreClippedByAncestorsAndScreen)
 
 TEST(CtrlSizes, BaseSizesFollowTheStandardFontAndFrames)
 {
-    SeamsScope seams;
+    TreeStateScope tree_state;
     int fh = GetStandardFontSize().cy;
     Ctrl c;
     EXPECT_EQ(c.MinimumSize(), Size(fh / 2, fh + 2));

@@ -16,7 +16,7 @@ namespace {
 
 TEST(PlatformTest, TheBaseAnswersAsNoWindowSystem)
 {
-    SeamsScope seams;
+    TreeStateScope tree_state;
     Platform none;
     PlatformScope installed(none);
     Journal j;

@@ -13,16 +13,12 @@ using namespace QorTest;
 
 namespace {
 
-Ctrl* refocused;
-
 struct PopupFixture : testing::Test {
     FakeWindowSystem ws;
     Ctrl window, field, popup, item;
     OpenWindow ow{ window };
     void SetUp() override
     {
-        refocused = nullptr;
-        GetCtrlCoreSeams().focus_top_control = [](Ctrl* top) { refocused = top; };
         window.AppendChild(field);
         popup.AppendChild(item);
         popup.SetPopupFlag(true);
@@ -47,8 +43,9 @@ TEST_F(PopupFixture, ClosingAFocusedPopupRefocusesItsOwner)
     op.record.owner = &window;
     ASSERT_TRUE(item.SetFocus());
     popup.Close();
-    EXPECT_EQ(refocused, &window);
-    EXPECT_EQ(GetCtrlGlobalRefs().focus_ctrl.Get(), nullptr);
+    // The window system's focus goes back to the owner's window, and so the tree's.
+    EXPECT_EQ(GetCtrlGlobalRefs().focus_ctrl.Get(), &window);
+    EXPECT_EQ(GetCtrlGlobalRefs().active_window.Get(), &window);
     EXPECT_FALSE(popup.IsPopup());
 }
 
@@ -59,7 +56,8 @@ TEST_F(PopupFixture, DisabledOwnerIsNotRefocused)
     window.Disable();
     ASSERT_TRUE(item.SetFocus());
     popup.Close();
-    EXPECT_EQ(refocused, nullptr);
+    EXPECT_EQ(GetCtrlGlobalRefs().focus_ctrl.Get(), nullptr);
+    EXPECT_NE(GetCtrlGlobalRefs().active_window.Get(), &window);
 }
 
 TEST_F(PopupFixture, ShutdownClosesEveryOpenWindow)

@@ -266,10 +266,14 @@ TEST_F(FocusFixture, DisablingAGroupMovesTheFocusOutOfIt)
 TEST_F(FocusFixture, UnlinkingTheFocusHandsItToTheParent)
 {
     ASSERT_TRUE(b1.SetFocus());
+    j.clear();
     b.RemoveChild(b1);
     EXPECT_EQ(Focus(), "B");
     EXPECT_TRUE(b1.WantsFocus());
-    EXPECT_EQ(FakeWindowSystem::Calls(), (std::vector<std::string>{ "focus lost" }));
+    // B1 loses the focus (state 10 to it alone), then B gains it (state 10 to its subtree),
+    // all before B1 leaves the tree.
+    EXPECT_EQ(j, (Journal{ "B:ChildRemoving(B1)", "B1:CancelInteraction", "B1:State10", "B1:State10", "B2:State10",
+                           "B:State10", "B1:ParentChanged", "B1:State17" }));
 }
 
 TEST_F(FocusFixture, DestroyingTheFocusDefersToTheParent)

@@ -3,7 +3,10 @@
 
 #include "ctrl/timer/timer.h"
 
+#include "ctrl/tree/ctrl_class.h"
+#include "ctrl/tree/global_refs.h"
 #include "foundation/callback_action.h"
+#include "tests/ctrl/support/test_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +21,12 @@ namespace {
 uint32 fake_clock;
 uint32 FakeClock() { return fake_clock; }
 
-int step_hook_calls;
-void CountStepHook() { step_hook_calls++; }
+// The pointer-left check of each step ends in setting the cursor: the count of cursors set
+// counts the steps that ran.
+struct CursorCount : Platform {
+    int sets = 0;
+    void SetCursor(const Image&) override { sets++; }
+};
 
 // An action running any code; on release it runs an optional farewell.
 class FnAction : public CallbackAction {
@@ -49,10 +56,11 @@ protected:
     TimerClock old_clock = nullptr;
     static inline uint32 next_start = 1000;
 
+    CursorCount cursors;
+    QorTest::PlatformScope installed{ cursors };
+
     void SetUp() override
     {
-        static bool hooked = (AddTimerStepHook(&CountStepHook), true);
-        (void)hooked;
         old_clock = SetTimerClock(&FakeClock);
         // Every test starts at a clock value no earlier test has stepped at.
         next_start += 100000;
@@ -158,15 +166,24 @@ TEST_F(TimerTest, ASecondStepAtTheSameClockValueDoesNothing)
     ScheduleTimer(0, Log("x"), Id(0));
     Step(1);
     EXPECT_EQ(log, "x");
-    int hooks = step_hook_calls;
+    int steps = cursors.sets;
     ScheduleTimer(0, Log("y"), Id(1));
     EXPECT_FALSE(RunDueTimers((int)fake_clock)) << "left out: the loop owes it a turn in the next tick";
     EXPECT_EQ(log, "x");
-    EXPECT_EQ(step_hook_calls, hooks);
+    EXPECT_EQ(cursors.sets, steps);
     fake_clock++;
     EXPECT_TRUE(RunDueTimers((int)fake_clock));
     EXPECT_EQ(log, "xy");
-    EXPECT_EQ(step_hook_calls, hooks + 1);
+    EXPECT_EQ(cursors.sets, steps + 1);
+}
+
+TEST_F(TimerTest, TheStepChecksWhetherThePointerLeftItsControl)
+{
+    // The test's window system shows no control on screen: the pointer is over none.
+    Ctrl under;
+    GetCtrlGlobalRefs().pointer_ctrl = &under;
+    Step(1);
+    EXPECT_EQ(GetCtrlGlobalRefs().pointer_ctrl.Get(), nullptr);
 }
 
 TEST_F(TimerTest, ARepeatingTimerThatCancelsItselfIsGone)

@@ -50,30 +50,38 @@ TEST(CtrlTreeDeathTest, RingsAndStrangersAreCaught)
 
 #endif
 
-Ctrl* top_window;
-TopWindow* AsTop(Ctrl* c) { return c == top_window ? reinterpret_cast<TopWindow*>(c) : nullptr; }
-
 TEST(TopWindowSearch, PopupLeadsToTheWindowThatOwnsIt)
 {
-    SeamsScope seams;
-    GetCtrlCoreSeams().as_top_window = AsTop;
-    Ctrl window, field, popup, item;
+    TreeStateScope tree_state;
+    TopWindow window;
+    Ctrl field, popup, item;
     window.AppendChild(field);
     popup.AppendChild(item);
-    top_window = &window;
     EXPECT_EQ(field.FindTopWindowCtrl(), &window);
+    EXPECT_EQ(field.FindTopWindow(), &window);
     EXPECT_EQ(item.FindTopWindowCtrl(), nullptr); // a closed pop-up has no owner
+    EXPECT_EQ(item.FindTopWindow(), nullptr);
     OpenWindow ow(window), op(popup);
     op.record.owner = &field;
     EXPECT_EQ(item.FindTopWindowCtrl(), &window);
-    EXPECT_EQ(item.FindTopWindow(), reinterpret_cast<TopWindow*>(&window));
+    EXPECT_EQ(item.FindTopWindow(), &window);
     // The owner is a field inside the window: the chain goes on from the field's root.
-    EXPECT_EQ(item.GetMainWindow(), reinterpret_cast<TopWindow*>(&window));
+    EXPECT_EQ(item.GetMainWindow(), &window);
     op.record.owner = &window;
-    EXPECT_EQ(item.GetMainWindow(), reinterpret_cast<TopWindow*>(&window));
-    top_window = &popup;
+    EXPECT_EQ(item.GetMainWindow(), &window);
+}
+
+TEST(TopWindowSearch, MainWindowIsTheLastWindowReached)
+{
+    TreeStateScope tree_state;
+    Ctrl window, item;
+    TopWindow dialog;
+    dialog.AppendChild(item);
+    OpenWindow ow(window), od(dialog);
+    od.record.owner = &window;
+    EXPECT_EQ(item.FindTopWindow(), &dialog);
+    EXPECT_EQ(window.FindTopWindowCtrl(), nullptr);
     EXPECT_EQ(item.GetMainWindow(), nullptr); // the last window reached is no TopWindow
-    top_window = nullptr;
 }
 
 } // namespace

@@ -1,12 +1,11 @@
 // Start-up registrations of top-level windows hold in a program that links only the X11
-// back end and the libraries below it: the control tree recognises a TopWindow, and a
-// TopWindow opens, syncs its hints and answers the window manager through the X11 side.
+// back end and the libraries below it: a TopWindow opens, syncs its hints and answers the
+// window manager through the X11 side.
 // Exits non-zero when a check fails.
 
 #include "ctrl/x11/topwindow/x_top_window.h"
 
 #include "ctrl/registrations.h"
-#include "ctrl/tree/core_seams.h"
 #include "ctrl/x11/platform/x11_platform.h"
 #include "ctrl/x11/registrations.h"
 #include "tests/registration/registration_check.h"
@@ -17,7 +16,6 @@ using QorRegistration::Check;
 
 int main()
 {
-    Check(GetCtrlCoreSeams().as_top_window == &AsTopWindow, "the control tree recognises top-level windows");
     Check(&GetPlatform() == &GetX11Platform(),
           "a top-level window opens, syncs its hints, state, title and placement and answers the window manager "
           "through the X11 side");

@@ -1,5 +1,6 @@
 // The window-manager messages a TopWindow answers (close, take focus, ping), its state
-// following _NET_WM_STATE, the placement record, and the start-up registration.
+// following _NET_WM_STATE, the placement record, and the top-window side of the X11 window
+// system.
 
 #include "ctrl/x11/topwindow/x_top_window.h"
 

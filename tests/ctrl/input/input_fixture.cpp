@@ -33,9 +33,6 @@ bool FakeInputHost::ReleasePointerGrab(Ctrl& top)
 InputScope::InputScope()
 {
     Input() = FakeInput();
-    // The real routing, not the stand-ins of the window-system scope.
-    RegisterFocusRouting();
-    GetCtrlCoreSeams().release_capture = [] { return Ctrl::ReleaseCapture(); };
     StopButtonTracking();
     GetButtonTracking() = ButtonTrackingState();
     LastEventPos() = Point(INT_NULL, INT_NULL);

@@ -4,6 +4,8 @@
 
 #include "ctrl/frame/ctrl_frame.h"
 
+#include <optional>
+
 namespace {
 
 using namespace Qor;
@@ -149,6 +151,53 @@ TEST_F(MouseRoutingTest, HookThatConsumesStopsHandlerAndParents)
     RouteMouseEvent(&root, MOUSE_DOWN | MOUSE_LEFT, Point(15, 15), 0);
     swallow_all = false;
     EXPECT_EQ(journal, (Journal{ "a:FrameEnter 5,5", "root:ChildMouse(a)Enter 5,5", "a:Enter 5,5" }));
+}
+
+// A hook that destroys the control under the pointer on a press; a witness hook after it.
+std::optional<Recorder>* doomed = nullptr;
+bool witness_called = false;
+
+bool DestroyingHook(Ctrl* c, bool, int event, Point, int, dword)
+{
+    if(doomed && *doomed && c == &**doomed && event == (MOUSE_DOWN | MOUSE_LEFT))
+        doomed->reset();
+    return false;
+}
+
+bool WitnessHook(Ctrl*, bool, int event, Point, int, dword)
+{
+    if(doomed && event == (MOUSE_DOWN | MOUSE_LEFT))
+        witness_called = true;
+    return false;
+}
+
+TEST_F(MouseRoutingTest, HooksEndWithTheControlTheyDestroy)
+{
+    static bool added = (AddMouseHook(DestroyingHook), AddMouseHook(WitnessHook), true);
+    (void)added;
+    BorderFrame border(GetBlackBorder());
+    struct Case {
+        const char* what;
+        Point at; // in root; the control covers (15,15)-(25,25) with a one-pixel border
+    } cases[] = { { "view", Point(17, 18) }, { "frame area", Point(15, 15) } };
+    for(const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::optional<Recorder> c;
+        c.emplace("c", journal);
+        a.AppendChild(*c);
+        c->SetRect(5, 5, 10, 10);
+        c->SetFrame(0, border);
+        RouteMouseEvent(&root, MOUSE_MOVE, k.at, 0);
+        journal.clear();
+        doomed = &c;
+        witness_called = false;
+        RouteMouseEvent(&root, MOUSE_DOWN | MOUSE_LEFT, k.at, 0);
+        doomed = nullptr;
+        EXPECT_FALSE(c.has_value());
+        EXPECT_FALSE(witness_called);
+        // Only the control's removal: neither the parent nor a handler hears of the press.
+        EXPECT_EQ(journal, (Journal{ "a:ChildRemoving(?)" }));
+    }
 }
 
 TEST_F(MouseRoutingTest, DisabledGetsNothingAndIgnoringLetsThrough)

@@ -45,9 +45,8 @@ void Probe::WheelRotated(Point p, int zdelta, dword keyflags)
     Ctrl::WheelRotated(p, zdelta, keyflags);
 }
 
-SeamsScope::~SeamsScope()
+TreeStateScope::~TreeStateScope()
 {
-    GetCtrlCoreSeams() = saved;
     InstallPlatform(saved_platform);
     CtrlGlobalRefs& g = GetCtrlGlobalRefs();
     g.pointer_ctrl.Clear();
@@ -75,14 +74,6 @@ FakeWindowSystem::FakeWindowSystem()
 {
     Marks().clear();
     Calls().clear();
-    CtrlCoreSeams& s = GetCtrlCoreSeams();
-    s.move_focus_here = [](Ctrl& c, bool) {
-        if(!c.IsInOpenWindow() || !c.IsEnabled() || !c.IsVisibleUpward())
-            return false;
-        GetCtrlGlobalRefs().focus_ctrl = &c;
-        return true;
-    };
-    s.send_focus_lost = [](Ctrl*, Ctrl*) { Calls().push_back("focus lost"); };
 }
 
 FakeWindowSystem::~FakeWindowSystem()

@@ -41,15 +41,14 @@ public:
     Qor::String Describe() const override { return description; }
 };
 
-// Restores the seams, the installed window system, the global references and the
-// work-area cache users see.
-class SeamsScope {
+// Restores the installed window system and the global references (pointer, capture,
+// focus), so that no test leaves a dangling control in them.
+class TreeStateScope {
 public:
-    SeamsScope() : saved(Qor::GetCtrlCoreSeams()), saved_platform(&Qor::GetPlatform()) {}
-    ~SeamsScope();
+    TreeStateScope() : saved_platform(&Qor::GetPlatform()) {}
+    ~TreeStateScope();
 
 private:
-    Qor::CtrlCoreSeams saved;
     Qor::Platform* saved_platform;
 };
 
@@ -65,11 +64,11 @@ private:
     Qor::Ctrl& root;
 };
 
-// Focus moves, refresh marks and window operations as a window system would take them: a
-// focus move succeeds for a control in an open window and sets the focus control; every
-// mark reaching a window is recorded, and so is every window shown, hidden, enabled,
-// disabled or destroyed.
-class FakeWindowSystem : public SeamsScope {
+// Refresh marks and window operations as a window system would take them: every window
+// holds the input focus, so the real focus routing moves the focus to any control of an
+// open window that can take it; every mark reaching a window is recorded, and so is every
+// window shown, hidden, enabled, disabled or destroyed.
+class FakeWindowSystem : public TreeStateScope {
 public:
     FakeWindowSystem();
     ~FakeWindowSystem();
@@ -81,6 +80,7 @@ public:
     class Host : public Qor::Platform {
     public:
         void InvalidateHostArea(Qor::Ctrl&, const Qor::Rect& r) override { Marks().push_back(r); }
+        bool HasHostFocus(const Qor::Ctrl&) override { return true; }
         void ShowWindow(Qor::Ctrl&, bool show) override;
         bool EnableWindow(Qor::Ctrl&, bool enable) override;
         void DestroyWindow(Qor::Ctrl&) override;

@@ -222,7 +222,7 @@ std::vector<Ctrl*>& OpenTops()
     return tops;
 }
 
-class ShutdownScope : public SeamsScope {
+class ShutdownScope : public TreeStateScope {
 public:
     ShutdownScope() { activations = 0; }
     ~ShutdownScope() { OpenTops().clear(); }

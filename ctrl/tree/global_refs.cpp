@@ -1,31 +1,15 @@
-// The seams to the neighbouring parts of the window core, the process-wide references into
-// the tree, and the focus moves that go through them.
+// The process-wide references into the tree, and the focus queries that read them.
 
-#include "ctrl/tree/core_seams.h"
-
-#include "ctrl/tree/ctrl_class.h"
 #include "ctrl/tree/global_refs.h"
 
-namespace Qor {
+#include "ctrl/tree/ctrl_class.h"
 
-CtrlCoreSeams& GetCtrlCoreSeams()
-{
-    static CtrlCoreSeams seams;
-    return seams;
-}
+namespace Qor {
 
 CtrlGlobalRefs& GetCtrlGlobalRefs()
 {
     static CtrlGlobalRefs refs;
     return refs;
-}
-
-bool Ctrl::SetFocus() { return MoveFocusHere(true); }
-
-bool Ctrl::MoveFocusHere(bool activate)
-{
-    auto op = GetCtrlCoreSeams().move_focus_here;
-    return op ? op(*this, activate) : false;
 }
 
 bool Ctrl::HasFocus() const { return GetCtrlGlobalRefs().focus_ctrl.Get() == this; }

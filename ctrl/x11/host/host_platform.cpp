@@ -39,12 +39,4 @@ bool X11Platform::IsCompositorRunning() { return display && Qor::IsCompositorRun
 // Every control's construction installs the panic box as the fatal-message box again.
 void X11Platform::CtrlConstructed() { InstallPanicBox(); }
 
-X11Platform& GetX11Platform()
-{
-    static X11Platform platform;
-    return platform;
-}
-
-void InstallX11Platform() { InstallPlatform(&GetX11Platform()); }
-
 } // namespace Qor
