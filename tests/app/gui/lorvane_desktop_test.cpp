@@ -1,0 +1,136 @@
+// Lorvane as `./run` starts it: the host look linked, so the window takes the GTK theme's
+// colours and font, on a private X server under openbox with a theme and font pinned for the
+// test. The program body runs its window's loop while a script of XTest input, run from the
+// loop's own timers, types, searches, goes through the list with keys and reads the row
+// numbers back from the screen.
+#include "tests/app/gui/lorvane_driving.h"
+#include "tests/hostlook/gui/theme_pin.h"
+#include "tests/support/x11/xtest_input.h"
+
+#include "foundation/process.h"
+#include "hostlook/gtk/gtk_probe.h"
+
+// Links the host look, as the program does.
+#include "hostlook/registrations.h"
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Qor;
+using namespace QorTest;
+
+// The rest of the test runs in a child process on a server of its own, managed by openbox,
+// under the theme Raleigh in the font `font_name`.
+#define ON_THE_DESKTOP(font_name)                                                                                      \
+    if(!IsPrivateServerChild()) {                                                                                      \
+        PinnedTheme theme;                                                                                             \
+        theme.font = font_name;                                                                                        \
+        XvfbServer server(1024, 768, 24);                                                                              \
+        ThemeEnvironment environment(theme);                                                                           \
+        OpenboxRun wm(server);                                                                                         \
+        ASSERT_TRUE(wm.ready) << "openbox did not start (is it installed? tools/install-deps.sh)";                     \
+        RunTestOnPrivateServer(server, 150000);                                                                        \
+        return;                                                                                                        \
+    }                                                                                                                  \
+    ASSERT_TRUE(RunUnderTheme(PinnedTheme())); /* the child: the environment stored as at start-up */                  \
+    ASSERT_TRUE(RequireDisplay())
+
+// Runs the script beside the program body; the script must end, and close the window.
+void RunBesideTheProgram(MenuScript& s, lorvane*& w, int limit_ms)
+{
+    s.on_timeout = [&] {
+        std::string focus = "nothing";
+        for(Ctrl* c = w ? w->GetFirstChild() : nullptr; c; c = c->GetNext())
+            if(c->HasFocusInTree())
+                focus = c->GetInfoPart(4).Begin();
+        ADD_FAILURE() << "the script stopped at step " << s.StepReached() << ", focus on " << focus;
+        for(TopWindow* d : Dialogs())
+            d->Break();
+        if(w)
+            w->Break();
+    };
+    s.Start(limit_ms);
+    LookupMain();
+    EXPECT_TRUE(s.Finished()) << "step " << s.StepReached();
+}
+
+// The first steps: the window open, its focus in it, and a moment for the window manager.
+void WaitForTheWindow(MenuScript& s, lorvane*& w)
+{
+    s.Then([&] {
+        w = FindLookupWindow();
+        return w && w->IsInOpenWindow() && w->HasFocusInTree();
+    });
+    s.Wait(300);
+}
+
+struct DesktopFont {
+    const char* name;
+    const char* font;
+};
+
+class LorvaneRowNumbers : public ::testing::TestWithParam<DesktopFont> {};
+
+// "*" lists all 2000 entries; at the end of the list, reached with End, and around row 1000,
+// reached with Page Up, every row number shows whole: the screen shows each number's own
+// ink in the list's font, not a number cut short.
+TEST_P(LorvaneRowNumbers, ShowWholeToTheEndOfTheList)
+{
+    ON_THE_DESKTOP(GetParam().font);
+    MenuScript s;
+    lorvane* w = nullptr;
+    auto click = [&](auto member) {
+        ClickAt(s, PointerMove::JUMP, [&, member] { return CentreOnScreen((*w).*member); });
+    };
+    // The list as the screen shows it, once it is painted.
+    auto compare_rows = [&](int must_have) {
+        s.Then([&] {
+            WindowMapEntry* e = GetWindowMapEntry(*w);
+            return e && e->exposed && e->invalid.IsEmpty();
+        });
+        s.Do([&, must_have] {
+            Rect r = w->GetRectOnScreen();
+            Pixels shot = GrabPixels(root, r);
+            std::vector<int> rows = CompareRowNumbers(*w, shot, r.TopLeft());
+            EXPECT_GT(rows.size(), 10u);
+            EXPECT_NE(std::find(rows.begin(), rows.end(), must_have), rows.end()) << "row " << must_have + 1;
+        });
+    };
+
+    WaitForTheWindow(s, w);
+    s.Do([] { EXPECT_EQ(GetGtkSettingString("gtk-font-name"), String(GetParam().font)) << "the desktop's font"; });
+    click(&lorvane::criteria);
+    s.Then([&] { return w->criteria.HasFocus(); });
+    s.Do([] { TypeText("*"); });
+    s.Then([&] { return w->criteria.GetText() == WString("*"); });
+    click(&lorvane::searchbutton);
+    s.Then([&] { return w->array.GetCount() == 2000 && Dialogs().empty(); });
+    // Away from the button, whose tool tip would cover the list.
+    click(&lorvane::criteria);
+    s.Then([&] { return w->criteria.HasFocus(); });
+    s.Do([] { TypeKey(XK_Tab, { XK_Shift_L }); });
+    s.Then([&] { return w->array.HasFocus(); });
+    s.Do([] { TypeKey(XK_End); });
+    s.Then([&] { return w->array.GetCursor() == 1999; });
+    compare_rows(1999);
+    s.Then([&] {
+        if(w->array.GetCursor() <= 999)
+            return true;
+        TypeKey(XK_Page_Up);
+        return false;
+    });
+    compare_rows(999);
+    s.Do([&] { RequestClose(display, GetHostWindow(*w), true); });
+    RunBesideTheProgram(s, w, 120000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, LorvaneRowNumbers,
+                         ::testing::Values(DesktopFont{ "Sans10", "Sans 10" }, DesktopFont{ "Sans12", "Sans 12" }),
+                         [](const ::testing::TestParamInfo<DesktopFont>& info) { return info.param.name; });
+
+} // namespace
