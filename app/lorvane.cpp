@@ -80,6 +80,8 @@ lorvane::lorvane() : listAllTotal(0), rowsFound(0)
     for(int type = MATCH_CONTAINS; type <= MATCH_SOUNDEX; type++)
         match.Add(type, MatchTypeCaption(type));
     match.SetValue(MATCH_CONTAINS);
+    // The window opens with the focus in the word field, ready for typing, not on the empty list.
+    array.SetInitialFocus(false);
 }
 
 lorvane::~lorvane() = default;

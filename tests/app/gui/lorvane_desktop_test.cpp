@@ -1,8 +1,8 @@
 // Lorvane as `./run` starts it: the host look linked, so the window takes the GTK theme's
 // colours and font, on a private X server under openbox with a theme and font pinned for the
 // test. The program body runs its window's loop while a script of XTest input, run from the
-// loop's own timers, types, searches, goes through the list with keys and reads the row
-// numbers back from the screen.
+// loop's own timers, types, presses access keys, searches, goes through the list with keys
+// and reads the row numbers back from the screen.
 #include "tests/app/gui/lorvane_driving.h"
 #include "tests/hostlook/gui/theme_pin.h"
 #include "tests/support/x11/xtest_input.h"
@@ -16,6 +16,8 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,17 @@ void WaitForTheWindow(MenuScript& s, lorvane*& w)
         return w && w->IsInOpenWindow() && w->HasFocusInTree();
     });
     s.Wait(300);
+}
+
+// Waits until the condition holds, or `limit_ms` passed; the next step checks which.
+void WaitUntil(MenuScript& s, std::function<bool()> done, int limit_ms)
+{
+    auto start = std::make_shared<std::optional<uint32>>();
+    s.Then([=] {
+        if(!*start)
+            *start = MonotonicMs();
+        return done() || MonotonicMs() - **start >= uint32(limit_ms);
+    });
 }
 
 struct DesktopFont {
@@ -132,5 +145,71 @@ TEST_P(LorvaneRowNumbers, ShowWholeToTheEndOfTheList)
 INSTANTIATE_TEST_SUITE_P(Fonts, LorvaneRowNumbers,
                          ::testing::Values(DesktopFont{ "Sans10", "Sans 10" }, DesktopFont{ "Sans12", "Sans 12" }),
                          [](const ::testing::TestParamInfo<DesktopFont>& info) { return info.param.name; });
+
+using LorvaneKeys = ::testing::Test;
+
+// The window opens with the focus in the word field: typing at once fills it. Each label's
+// access key focuses the control it names, and Tab still goes list, field, button, match type.
+TEST_F(LorvaneKeys, TypingAtOnceAndLabelKeysReachTheirControls)
+{
+    ON_THE_DESKTOP("Sans 10");
+    MenuScript s;
+    lorvane* w = nullptr;
+    auto click = [&](auto member) {
+        ClickAt(s, PointerMove::JUMP, [&, member] { return CentreOnScreen((*w).*member); });
+    };
+
+    WaitForTheWindow(s, w);
+    s.Do([] { TypeText("rob"); });
+    WaitUntil(
+        s, [&] { return w->criteria.GetText() == WString("rob"); }, 2000);
+    s.Do([&] { EXPECT_EQ(w->criteria.GetText(), WString("rob")) << "typed right after the window opened"; });
+
+    // Alt+W from the list: the word field, and typing fills it.
+    click(&lorvane::array);
+    s.Then([&] { return w->array.HasFocus(); });
+    s.Do([&] {
+        w->criteria.SetText(WString());
+        TypeKey(XK_w, { XK_Alt_L });
+    });
+    WaitUntil(
+        s, [&] { return w->criteria.HasFocus(); }, 2000);
+    s.Do([&] {
+        EXPECT_TRUE(w->criteria.HasFocus()) << "Alt+W";
+        TypeText("word");
+    });
+    WaitUntil(
+        s, [&] { return w->criteria.GetText() == WString("word"); }, 2000);
+    s.Do([&] { EXPECT_EQ(w->criteria.GetText(), WString("word")) << "typed after Alt+W"; });
+
+    // Alt+M from the list: the match type, and Down picks the next one.
+    click(&lorvane::array);
+    s.Then([&] { return w->array.HasFocus(); });
+    s.Do([] { TypeKey(XK_m, { XK_Alt_L }); });
+    WaitUntil(
+        s, [&] { return w->match.HasFocus(); }, 2000);
+    s.Do([&] {
+        EXPECT_TRUE(w->match.HasFocus()) << "Alt+M";
+        EXPECT_EQ(w->match.GetValue(), Value(0));
+        TypeKey(XK_Down);
+    });
+    WaitUntil(
+        s, [&] { return w->match.GetValue() == Value(1); }, 2000);
+    s.Do([&] { EXPECT_EQ(w->match.GetValue(), Value(1)) << "Down after Alt+M"; });
+
+    // Tab from the word field: the button, the match type, the list, the word field again.
+    click(&lorvane::criteria);
+    s.Then([&] { return w->criteria.HasFocus(); });
+    using Pick = Ctrl& (*)(lorvane&);
+    const Pick tab_order[] = { [](lorvane& l) -> Ctrl& { return l.searchbutton; },
+                               [](lorvane& l) -> Ctrl& { return l.match; }, [](lorvane& l) -> Ctrl& { return l.array; },
+                               [](lorvane& l) -> Ctrl& { return l.criteria; } };
+    for(Pick next : tab_order) {
+        s.Do([] { TypeKey(XK_Tab); });
+        s.Then([&, next] { return next(*w).HasFocus(); });
+    }
+    s.Do([&] { RequestClose(display, GetHostWindow(*w), true); });
+    RunBesideTheProgram(s, w, 60000);
+}
 
 } // namespace

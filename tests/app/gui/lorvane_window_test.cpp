@@ -40,11 +40,12 @@ TEST_F(LorvaneWindowTest, FirstShowAtItsMinimumSizeWithContainsChosen)
     EXPECT_TRUE(w.array.GetScrollBar().IsVisible());
     EXPECT_EQ(w.searchbutton.GetTipText(), String("Open Spreadsheet"));
 
-    // The child order, which Tab follows, and the names the layout gives.
+    // The child order, which Tab follows, each label just before the control its key
+    // focuses, and the names the layout gives.
     std::string order;
     for(Ctrl* c = w.GetFirstChild(); c; c = c->GetNext())
         order += std::string(c->GetInfoPart(4).Begin()) + " ";
-    EXPECT_EQ(order, "array criteria criterialabel provincelabel searchbutton match ");
+    EXPECT_EQ(order, "array criterialabel criteria searchbutton provincelabel match ");
     EXPECT_EQ(w.GetInfoPart(4), String("lorvaneLayout"));
 }
 
