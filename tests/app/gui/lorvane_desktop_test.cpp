@@ -1,14 +1,16 @@
 // Lorvane as `./run` starts it: the host look linked, so the window takes the GTK theme's
 // colours and font, on a private X server under openbox with a theme and font pinned for the
 // test. The program body runs its window's loop while a script of XTest input, run from the
-// loop's own timers, types, presses access keys, searches, goes through the list with keys
-// and reads the row numbers back from the screen.
+// loop's own timers, types, presses access keys, searches, goes through the list with keys,
+// reads the row numbers back from the screen and moves the pointer in single jumps.
 #include "tests/app/gui/lorvane_driving.h"
 #include "tests/hostlook/gui/theme_pin.h"
 #include "tests/support/x11/xtest_input.h"
 
+#include "ctrl/settings/gui_settings.h"
 #include "foundation/process.h"
 #include "hostlook/gtk/gtk_probe.h"
+#include "widgets/tooltip/tool_tip.h"
 
 // Links the host look, as the program does.
 #include "hostlook/registrations.h"
@@ -208,6 +210,54 @@ TEST_F(LorvaneKeys, TypingAtOnceAndLabelKeysReachTheirControls)
         s.Do([] { TypeKey(XK_Tab); });
         s.Then([&, next] { return next(*w).HasFocus(); });
     }
+    s.Do([&] { RequestClose(display, GetHostWindow(*w), true); });
+    RunBesideTheProgram(s, w, 60000);
+}
+
+using LorvaneToolTip = ::testing::Test;
+
+// Passing over "Search" for less than the tip's delay and leaving the window in one jump
+// shows no tip, neither then nor later; after a tip was shown and the pointer left the window,
+// coming back to "Search" shows it again after the delay.
+TEST_F(LorvaneToolTip, LeavingTheWindowCancelsThePendingTipAndAFreshHoverShowsItAgain)
+{
+    ON_THE_DESKTOP("Sans 10");
+    MenuScript s;
+    lorvane* w = nullptr;
+    auto tip_open = [] { return GetToolTipWindow().IsInOpenWindow(); };
+    auto jump_to = [&](std::function<Point()> target) { Reach(s, PointerMove::JUMP, std::move(target)); };
+    auto search = [&] { return CentreOnScreen(w->searchbutton); };
+    auto outside = [&] {
+        Rect r = w->GetRectOnScreen();
+        return Point(r.right + 150, r.top + 40);
+    };
+    const int delay = GetTipHoverDelay();
+
+    WaitForTheWindow(s, w);
+    jump_to([&] { return CentreOnScreen(w->array); });
+    s.Wait(delay + 500);
+    jump_to(search);
+    s.Wait(300);
+    jump_to(outside);
+    s.Wait(delay + 700);
+    s.Do([&] { EXPECT_FALSE(tip_open()) << "the tip opened after the pointer had left the window"; });
+
+    // A tip shown, the window left, and after a pause "Search" again.
+    jump_to(search);
+    WaitUntil(s, tip_open, delay + 2000);
+    s.Do([&] { ASSERT_TRUE(tip_open()) << "no tip on the first hover"; });
+    jump_to(outside);
+    s.Then([&] { return !tip_open(); });
+    s.Wait(1500); // past the time in which later tips show at once
+    auto back = std::make_shared<uint32>(0);
+    s.Do([back] { *back = MonotonicMs(); });
+    jump_to(search);
+    WaitUntil(s, tip_open, delay + 2000);
+    s.Do([&, back] {
+        EXPECT_TRUE(tip_open()) << "no tip on hovering again";
+        EXPECT_GE(int(MonotonicMs() - *back), delay - 50) << "the tip came before the delay";
+        EXPECT_EQ(GetToolTipWindow().GetText(), String("Open Spreadsheet"));
+    });
     s.Do([&] { RequestClose(display, GetHostWindow(*w), true); });
     RunBesideTheProgram(s, w, 60000);
 }
