@@ -1,9 +1,15 @@
 // Lorvane's window: construction and the program body.
 #include "app/lorvane.h"
 
+#include "app/word_list.h"
 #include "app/word_match.h"
 #include "ctrl/settings/layout_zoom.h"
+#include "draw/font/font.h"
+#include "draw/text/text.h"
 #include "foundation/callback_action.h"
+
+#include <algorithm>
+#include <string>
 
 using namespace Qor;
 
@@ -13,6 +19,35 @@ const lorvane::LineNumber& LineNumberConvert()
 {
     static const lorvane::LineNumber convert;
     return convert;
+}
+
+// The largest row number the list can show: list-all gives every line of the word list a row.
+int LargestRowNumber()
+{
+    static const int largest = [] {
+        const WordListResource& list = CompiledWordList();
+        int lines = 0;
+        for(int block = 0; block < list.block_count; block++)
+            lines += ReadWordListLines(list, block).GetCount();
+        return lines;
+    }();
+    return largest;
+}
+
+// Wide enough for every row number of the list in the font its cells are painted with (the
+// desktop's, under the host look): the widest digit as often as the largest number has digits,
+// both cell margins and the grid line.
+int RowNumberWidth(ArrayCtrl& list, int column)
+{
+    Font font = GetStandardFontReference();
+    const char* digit = "0123456789";
+    int widest = 0;
+    for(int d = 1; d < 10; d++)
+        if(GetTextSize(digit + d, font, 1).cx > GetTextSize(digit + widest, font, 1).cx)
+            widest = d;
+    std::string number(std::to_string(std::max(1, LargestRowNumber())).size(), digit[widest]);
+    int grid = list.HasOption(ArrayCtrl::VERT_GRID) ? 1 : 0;
+    return GetTextSize(number.c_str(), font).cx + 2 * list.GetCellMargin(column) + grid;
 }
 
 } // namespace
@@ -34,8 +69,9 @@ lorvane::lorvane() : listAllTotal(0), rowsFound(0)
     array.StretchHorizontal(5, 5);
     array.GetHeader().SetAbsoluteWidths();
     array.GetScrollBar().SetAutoHide(false);
-    // Wide enough for "2000" in the list's font beside the cell margins and the grid line.
-    array.AddRowNumberColumn("", 45).SetConvert(LineNumberConvert());
+    array.AddRowNumberColumn("", 16).SetConvert(LineNumberConvert());
+    // Never narrower than its numbers, whatever the font.
+    array.GetHeader().Tab(0).SetMinWidth(RowNumberWidth(array, 0));
     array.AddColumn("Word", 300);
     array.AddColumn("Meaning", 600);
     array.SetAllSortable();
@@ -44,6 +80,8 @@ lorvane::lorvane() : listAllTotal(0), rowsFound(0)
     for(int type = MATCH_CONTAINS; type <= MATCH_SOUNDEX; type++)
         match.Add(type, MatchTypeCaption(type));
     match.SetValue(MATCH_CONTAINS);
+    // The window opens with the focus in the word field, ready for typing, not on the empty list.
+    array.SetInitialFocus(false);
 }
 
 lorvane::~lorvane() = default;

@@ -26,7 +26,7 @@ public:
 };
 
 // Names, places and appends the controls; the child order, which Tab follows, is the
-// layout's order.
+// layout's order but for each label, which comes just before its control.
 template <class Window>
 void InitlorvaneLayout(Window& w)
 {
@@ -35,18 +35,23 @@ void InitlorvaneLayout(Window& w)
     w.array.AskRemove(false);
     w.array.StretchHorizontalZoomed(8, 8).StretchVerticalZoomed(56, 12).SetLayoutName("array");
     w.AppendChild(w.array);
-    w.criteria.PlaceLeftZoomed(136, 164).PlaceTopZoomed(28, 19).SetLayoutName("criteria");
-    w.AppendChild(w.criteria);
+    // Each label comes just before the control it names, so that its access key focuses that
+    // control; the labels take no focus, so Tab still goes list, field, button, match type.
     w.criterialabel.SetLabel(Translate("Word or Phrase"));
     w.criterialabel.PlaceLeftZoomed(136, 160).PlaceTopZoomed(16, 15).SetLayoutName("criterialabel");
     w.AppendChild(w.criterialabel);
-    w.provincelabel.SetLabel(Translate("Match Type"));
-    w.provincelabel.PlaceLeftZoomed(32, 80).PlaceTopZoomed(16, 15).SetLayoutName("provincelabel");
-    w.AppendChild(w.provincelabel);
+    w.criteria.PlaceLeftZoomed(136, 164).PlaceTopZoomed(28, 19).SetLayoutName("criteria");
+    w.AppendChild(w.criteria);
     w.searchbutton.SetLabel(Translate("\vSearch"));
     w.searchbutton.SetTipText(Translate("Open Spreadsheet"));
     w.searchbutton.PlaceLeftZoomed(316, 104).PlaceTopZoomed(12, 36).SetLayoutName("searchbutton");
     w.AppendChild(w.searchbutton);
+    w.provincelabel.SetLabel(Translate("Match Type"));
+    w.provincelabel.PlaceLeftZoomed(32, 80).PlaceTopZoomed(16, 15).SetLayoutName("provincelabel");
+    w.AppendChild(w.provincelabel);
+    // A drop-down list takes no initial focus of itself, and without it the label before it
+    // would lend it no key.
+    w.match.SetInitialFocus();
     w.match.PlaceLeftZoomed(28, 80).PlaceTopZoomed(28, 19).SetLayoutName("match");
     w.AppendChild(w.match);
 }

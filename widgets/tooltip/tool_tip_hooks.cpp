@@ -52,6 +52,19 @@ void CloseAndEndQuickTips()
     State().quick = false;
 }
 
+// The pointer left c for good: a tip of c or of a control inside it that is still waiting for
+// its delay must not open later wherever the pointer is then, and coming back is a new hover.
+void ForgetOwnerWithin(Ctrl* c)
+{
+    TipState& s = State();
+    Ctrl* owner = s.owner.Get();
+    if(!owner || !c || (owner != c && !c->IsAncestorOf(owner)))
+        return;
+    CancelTimers(&show_timer);
+    s.owner = nullptr;
+    s.owner_text = String();
+}
+
 } // namespace
 
 ToolTip& GetToolTipWindow()
@@ -121,6 +134,10 @@ bool ToolTipMouseHook(Ctrl* c, bool in_frame_area, int event, Point p, int, dwor
     }
     else if(event == MOUSE_LEAVE) {
         CloseToolTip();
+        // Only the leave of the frame area is the pointer leaving the control; the view's
+        // alone comes when it moves into the control's own frame.
+        if(in_frame_area)
+            ForgetOwnerWithin(c);
         ScheduleReset(RESET_AFTER_LEAVE_MS);
     }
     else if((event & MOUSE_ACTION) == MOUSE_DOWN)

@@ -11,6 +11,9 @@
 
 #include "app/lorvane.h"
 #include "ctrl/x11/host/window_host.h"
+#include "ctrl/x11/image/image_draw.h"
+#include "draw/font/font.h"
+#include "draw/text/text.h"
 #include "widgets/richview/rich_text_view.h"
 
 #include <csignal>
@@ -118,6 +121,67 @@ inline std::vector<std::string> ShownRows(lorvane& w)
         rows.push_back(std::string(w.array.GetConvertedValue(r, 0).ToString().Begin()) + " " +
                        w.array.Get(r, 0).ToString().Begin());
     return rows;
+}
+
+// The box of the pixels of p within r that are not paper; empty when none.
+inline Qor::Rect InkBox(const Pixels& p, const Qor::Rect& r, Qor::Color paper)
+{
+    Qor::Rect box(0, 0, 0, 0);
+    for(int y = r.top; y < r.bottom; y++)
+        for(int x = r.left; x < r.right; x++)
+            if(p.At(x, y) != paper)
+                box = box.IsEmpty() ? Qor::Rect(x, y, x + 1, y + 1) : box | Qor::Rect(x, y, x + 1, y + 1);
+    return box;
+}
+
+// The pixels of r within p, row by row.
+inline std::vector<Qor::Color> Cut(const Pixels& p, const Qor::Rect& r)
+{
+    std::vector<Qor::Color> out;
+    for(int y = r.top; y < r.bottom; y++)
+        for(int x = r.left; x < r.right; x++)
+            out.push_back(p.At(x, y));
+    return out;
+}
+
+// Compares every row-number cell wholly in the list's view, as `shot` shows it (the pixels of
+// the screen rectangle from `at` on), with the number drawn alone in the list's font and the
+// cell's colours: a number cut short, or drawn in another font, differs. The rows compared.
+inline std::vector<int> CompareRowNumbers(lorvane& w, const Pixels& shot, Qor::Point at)
+{
+    std::vector<int> compared;
+    Qor::Rect view = w.array.GetViewRectOnScreen() - Qor::Size(at.x, at.y);
+    Qor::Font font = Qor::GetStandardFontReference();
+    for(int row = 0; row < w.array.GetCount(); row++) {
+        Qor::Rect cell = w.array.GetCellContentRect(row, 0) + Qor::Size(view.left, view.top);
+        if(cell.top < view.top || cell.bottom > view.bottom)
+            continue;
+        Qor::Value value;
+        Qor::Color ink, paper;
+        Qor::dword style;
+        w.array.GetCellPaintInfo(row, 0, w.array.HasFocusInTree(), value, ink, paper, style);
+        std::string number = std::to_string(row + 1);
+        Qor::Rect ink_box = InkBox(shot, cell, paper);
+        Qor::Size tsz = Qor::GetTextSize(number.c_str(), font);
+        Qor::ImageDraw alone(tsz.cx + 8, tsz.cy);
+        alone.DrawRect(0, 0, tsz.cx + 8, tsz.cy, paper);
+        alone.DrawText(4, 0, number.c_str(), font, ink);
+        Qor::Image img = alone.GetImage();
+        Pixels want;
+        want.cx = img.GetWidth();
+        want.cy = img.GetHeight();
+        for(int y = 0; y < want.cy; y++)
+            for(int x = 0; x < want.cx; x++)
+                want.colors.push_back(Qor::Color(img[y][x].r, img[y][x].g, img[y][x].b));
+        Qor::Rect want_box = InkBox(want, Qor::Rect(0, 0, want.cx, want.cy), paper);
+        EXPECT_EQ(ink_box.Width(), want_box.Width()) << "row " << number << ": the cell is " << cell.Width() << " wide";
+        EXPECT_EQ(ink_box.Height(), want_box.Height()) << "row " << number;
+        if(ink_box.GetSize() == want_box.GetSize()) {
+            EXPECT_TRUE(Cut(shot, ink_box) == Cut(want, want_box)) << "row " << number;
+        }
+        compared.push_back(row);
+    }
+    return compared;
 }
 
 // Asks the window to close: through the window manager, as its close button does, or, with no

@@ -1,5 +1,6 @@
 // Lorvane's window on the X server: how it first shows, its layout when resized, its columns,
 // the row numbers after sorting and the row numbers as the list shows them.
+#include "tests/app/gui/lorvane_driving.h"
 #include "tests/support/x11/input_window.h"
 #include "tests/support/x11/xtest_input.h"
 
@@ -39,11 +40,12 @@ TEST_F(LorvaneWindowTest, FirstShowAtItsMinimumSizeWithContainsChosen)
     EXPECT_TRUE(w.array.GetScrollBar().IsVisible());
     EXPECT_EQ(w.searchbutton.GetTipText(), String("Open Spreadsheet"));
 
-    // The child order, which Tab follows, and the names the layout gives.
+    // The child order, which Tab follows, each label just before the control its key
+    // focuses, and the names the layout gives.
     std::string order;
     for(Ctrl* c = w.GetFirstChild(); c; c = c->GetNext())
         order += std::string(c->GetInfoPart(4).Begin()) + " ";
-    EXPECT_EQ(order, "array criteria criterialabel provincelabel searchbutton match ");
+    EXPECT_EQ(order, "array criterialabel criteria searchbutton provincelabel match ");
     EXPECT_EQ(w.GetInfoPart(4), String("lorvaneLayout"));
 }
 
@@ -72,10 +74,13 @@ TEST_F(LorvaneWindowTest, ColumnsAndRowNumbersThatFollowSorting)
     HeaderCtrl& h = w.array.GetHeader();
     EXPECT_TRUE(h.IsAbsoluteWidths());
     const char* const titles[] = { "", "Word", "Meaning" };
-    const int widths[] = { 45, 300, 600 };
+    // The row numbers' width follows the font: the pixel tests check it.
+    const int widths[] = { 0, 300, 600 };
     for(int i = 0; i < 3; i++) {
         EXPECT_EQ(h.Tab(i).GetText(), String(titles[i])) << i;
-        EXPECT_EQ(h.GetTabWidth(i), widths[i]) << i;
+        if(widths[i]) {
+            EXPECT_EQ(h.GetTabWidth(i), widths[i]) << i;
+        }
     }
     const char* const words[][2] = { { "Cherry", "c" }, { "Apple", "a" }, { "Banana", "b" } };
     for(int r = 0; r < 3; r++) {
@@ -96,27 +101,6 @@ TEST_F(LorvaneWindowTest, ColumnsAndRowNumbersThatFollowSorting)
     EXPECT_EQ(shown(), "1Cherry 2Banana 3Apple ");
     w.array.OnHeaderClick(2);
     EXPECT_EQ(shown(), "1Apple 2Banana 3Cherry ");
-}
-
-// The box of the pixels of p within r that are not paper; empty when none.
-Rect InkBox(const Pixels& p, const Rect& r, Color paper)
-{
-    Rect box(0, 0, 0, 0);
-    for(int y = r.top; y < r.bottom; y++)
-        for(int x = r.left; x < r.right; x++)
-            if(p.At(x, y) != paper)
-                box = box.IsEmpty() ? Rect(x, y, x + 1, y + 1) : box | Rect(x, y, x + 1, y + 1);
-    return box;
-}
-
-// The pixels of r within p, row by row.
-std::vector<Color> Cut(const Pixels& p, const Rect& r)
-{
-    std::vector<Color> out;
-    for(int y = r.top; y < r.bottom; y++)
-        for(int x = r.left; x < r.right; x++)
-            out.push_back(p.At(x, y));
-    return out;
 }
 
 // After a search for "*" the row-number column shows every number from 1 to 2000 whole: the
@@ -140,7 +124,6 @@ TEST_F(LorvaneWindowTest, RowNumbersShowInFull)
     MovePointer(open.GetWindow(), Point(2, 2));
     ASSERT_TRUE(PumpUntil([&] { return w.array.GetCount() == 2000 && w.IsEnabled(); }, 60000));
 
-    Qor::Font font = GetStandardFontReference();
     auto check_visible_rows = [&](const char* where) {
         SCOPED_TRACE(where);
         ASSERT_TRUE(PumpUntil([&] {
@@ -148,34 +131,7 @@ TEST_F(LorvaneWindowTest, RowNumbersShowInFull)
             return e && e->exposed && e->invalid.IsEmpty();
         }));
         Pixels shot = GrabPixels(open.GetWindow(), Rect(w.GetSize()));
-        Rect view = in_window(w.array.GetViewRectOnScreen());
-        int checked = 0;
-        for(int row = 0; row < w.array.GetCount(); row++) {
-            Rect cell = w.array.GetCellContentRect(row, 0) + Size(view.left, view.top);
-            if(cell.top < view.top || cell.bottom > view.bottom || row == w.array.GetCursor())
-                continue;
-            String number(std::to_string(row + 1).c_str());
-            Color paper = shot.At(cell.left - 1, cell.top);
-            Rect ink = InkBox(shot, cell, paper);
-            // The number drawn alone in the same font and colours.
-            Size tsz = GetTextSize(number, font);
-            ImageDraw alone(tsz.cx + 8, tsz.cy);
-            alone.DrawRect(0, 0, tsz.cx + 8, tsz.cy, paper);
-            alone.DrawText(4, 0, number, font, SysColorText());
-            Image img = alone.GetImage();
-            Pixels want;
-            want.cx = img.GetWidth();
-            want.cy = img.GetHeight();
-            for(int y = 0; y < want.cy; y++)
-                for(int x = 0; x < want.cx; x++)
-                    want.colors.push_back(Color(img[y][x].r, img[y][x].g, img[y][x].b));
-            Rect want_ink = InkBox(want, Rect(0, 0, want.cx, want.cy), paper);
-            ASSERT_EQ(ink.Width(), want_ink.Width()) << "row " << number.Begin();
-            ASSERT_EQ(ink.Height(), want_ink.Height()) << "row " << number.Begin();
-            EXPECT_TRUE(Cut(shot, ink) == Cut(want, want_ink)) << "row " << number.Begin();
-            checked++;
-        }
-        EXPECT_GT(checked, 10);
+        EXPECT_GT(CompareRowNumbers(w, shot, w.GetRectOnScreen().TopLeft()).size(), 10u);
     };
     check_visible_rows("first rows");
     // The hundreds, the thousands and the end of the list.

@@ -1,7 +1,8 @@
 // Tool tips on a private X server through XTest: the tip opens after the hover delay below
 // the pointer, in its colours and frame; it hides when the pointer leaves, also the window
 // from rest in the program's own loop, or a button is pressed; later tips show at once; near
-// the bottom of the work area it opens above the pointer.
+// the bottom of the work area it opens above the pointer; leaving the window before the delay
+// shows nothing, and a fresh hover after leaving shows the tip again.
 #include "tests/support/lambda_callback.h"
 #include "tests/support/x11/input_window.h"
 #include "tests/support/x11/pointer_path.h"
@@ -157,6 +158,42 @@ TEST_F(ToolTipGuiTest, PressHidesAndTheNextTipWaitsAgain)
     EXPECT_GE(took, GetTipHoverDelay() - 50);
 }
 
+// The pointer leaves the window in one jump, far from any window of the test.
+void LeaveTheWindow(Window w)
+{
+    MovePointer(w, Point(600, 400));
+    ASSERT_TRUE(PumpUntil([] { return !Ctrl::GetCtrlUnderMouse(); })) << "the leave was not noticed";
+}
+
+// Passing over a control for less than the delay and leaving the window: the pending tip
+// never opens, wherever the pointer went.
+TEST_F(ToolTipGuiTest, LeavingTheWindowBeforeTheDelayCancelsTheTip)
+{
+    Open(Point(40, 40));
+    MovePointer(window->GetWindow(), Point(30, 20));
+    PumpFor(300);
+    ASSERT_EQ(GetToolTipOwner(), &panel.first);
+    LeaveTheWindow(window->GetWindow());
+    PumpFor(GetTipHoverDelay() + 500);
+    EXPECT_FALSE(TipOpen()) << "the tip opened after the pointer had left";
+}
+
+// After a tip was shown and the pointer left the window, hovering the same control again is a
+// fresh hover: the tip shows again after the full delay.
+TEST_F(ToolTipGuiTest, HoveringAgainAfterLeavingTheWindowShowsTheTipAgain)
+{
+    Open(Point(40, 40));
+    ASSERT_GE(HoverUntilTip(Point(30, 20)), 0);
+    LeaveTheWindow(window->GetWindow());
+    ASSERT_TRUE(PumpUntil([] { return !TipOpen(); }));
+    PumpFor(1300); // past the time in which later tips show at once
+    ASSERT_FALSE(IsQuickTips());
+    int took = HoverUntilTip(Point(30, 20));
+    ASSERT_GE(took, 0) << "no tip on hovering again";
+    EXPECT_GE(took, GetTipHoverDelay() - 50);
+    EXPECT_EQ(GetToolTipWindow().GetText(), "Search the list");
+}
+
 // Near the bottom of the work area the tip opens above the pointer, its top 22 pixels above
 // it, and moves left into the work area at its right edge.
 TEST_F(ToolTipGuiTest, NearTheBottomRightItOpensAboveThePointer)
@@ -279,7 +316,8 @@ TEST_F(ToolTipGuiTest, APointerLeavingTheWindowFromRestClosesTheTipAndTheHotLook
         ASSERT_EQ(Ctrl::GetCtrlUnderMouse(), nullptr) << "the leave was not noticed within 3 s";
         EXPECT_LE(int(watch.left_at - left_window_at), 500);
         EXPECT_FALSE(TipOpen());
-        EXPECT_EQ(GrabPixels(window.GetWindow(), search.GetRectInParent()).colors, normal.colors) << "the hot look stayed";
+        EXPECT_EQ(GrabPixels(window.GetWindow(), search.GetRectInParent()).colors, normal.colors)
+            << "the hot look stayed";
         ResetTips();
     }
     XCloseDisplay(hand);
