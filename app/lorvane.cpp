@@ -21,20 +21,7 @@ const lorvane::LineNumber& LineNumberConvert()
     return convert;
 }
 
-// The largest row number the list can show: list-all gives every line of the word list a row.
-int LargestRowNumber()
-{
-    static const int largest = [] {
-        const WordListResource& list = CompiledWordList();
-        int lines = 0;
-        for(int block = 0; block < list.block_count; block++)
-            lines += ReadWordListLines(list, block).GetCount();
-        return lines;
-    }();
-    return largest;
-}
-
-// Wide enough for every row number of the list in the font its cells are painted with (the
+// Wide enough for every row number of the list (list-all gives every line of the word list a row) in the font its cells are painted with (the
 // desktop's, under the host look): the widest digit as often as the largest number has digits,
 // both cell margins and the grid line.
 int RowNumberWidth(ArrayCtrl& list, int column)
@@ -45,7 +32,7 @@ int RowNumberWidth(ArrayCtrl& list, int column)
     for(int d = 1; d < 10; d++)
         if(GetTextSize(digit + d, font, 1).cx > GetTextSize(digit + widest, font, 1).cx)
             widest = d;
-    std::string number(std::to_string(std::max(1, LargestRowNumber())).size(), digit[widest]);
+    std::string number(std::to_string(std::max(1, CompiledWordListLines())).size(), digit[widest]);
     int grid = list.HasOption(ArrayCtrl::VERT_GRID) ? 1 : 0;
     return GetTextSize(number.c_str(), font).cx + 2 * list.GetCellMargin(column) + grid;
 }

@@ -19,6 +19,8 @@ const WordListResource& CompiledWordList()
     return list;
 }
 
+int CompiledWordListLines() { return LORVANE_WORD_LINES; }
+
 Vector<String> WordLineFields(const String& line)
 {
     if(StripOuterSpace(line).IsEmpty())

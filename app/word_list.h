@@ -13,6 +13,10 @@ struct WordListResource {
 
 const WordListResource& CompiledWordList();
 
+// The compiled-in list's lines in all its blocks, as ReadWordListLines cuts them: counted when
+// the program is built, so that it is known without unpacking.
+int CompiledWordListLines();
+
 // One entry as a search sees it: the term in its shown form and the meaning as stored.
 struct WordEntry {
     Qor::String term;    // CapitalizeWords of the stored term

@@ -119,6 +119,8 @@ TEST(WordList, LinesKeepBlankOnesForCounting)
     const WordListResource& list = CompiledWordList();
     Vector<String> lines = ReadWordListLines(list);
     EXPECT_EQ(lines.GetCount(), 2000);
+    // The count the window sizes its row numbers by, known without unpacking, is this one.
+    EXPECT_EQ(CompiledWordListLines(), lines.GetCount());
     EXPECT_EQ(lines[0], String("a couple of|more than one but indefinitely small in number"));
 
     const struct {
