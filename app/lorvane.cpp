@@ -21,9 +21,9 @@ const lorvane::LineNumber& LineNumberConvert()
     return convert;
 }
 
-// Wide enough for every row number of the list (list-all gives every line of the word list a row) in the font its cells are painted with (the
-// desktop's, under the host look): the widest digit as often as the largest number has digits,
-// both cell margins and the grid line.
+// Wide enough for every row number of the list in the font its cells are painted with (the
+// desktop's, under the host look): list-all gives every line of the word list a row. The widest
+// digit as often as the largest number has digits, both cell margins and the grid line.
 int RowNumberWidth(ArrayCtrl& list, int column)
 {
     Font font = GetStandardFontReference();
