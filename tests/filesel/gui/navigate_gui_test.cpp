@@ -197,6 +197,8 @@ TEST_F(NavigateGuiTest, RenameNeverReplacesAnEntryNorLeavesTheFolder)
         { "sub/a", "must not contain" },
         { "../a", "must not contain" },
     };
+    // The folder's parent is the shared temporary folder: another program may keep an a.txt there.
+    const bool outside_before = Exists("../a.txt");
     FileSel fs;
     ASSERT_TRUE(OpenSelector(fs, Folder()));
     for(const Case& c : cases) {
@@ -217,7 +219,7 @@ TEST_F(NavigateGuiTest, RenameNeverReplacesAnEntryNorLeavesTheFolder)
         EXPECT_EQ(ReadFile(dir.Path("a.txt")), "x");
         EXPECT_EQ(ReadFile(dir.Path("b.txt")), "xx");
         EXPECT_FALSE(Exists("sub/a.txt"));
-        EXPECT_FALSE(Exists("../a.txt"));
+        EXPECT_EQ(Exists("../a.txt"), outside_before);
     }
 }
 
