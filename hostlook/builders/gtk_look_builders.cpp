@@ -22,8 +22,6 @@ namespace {
 
 const int visual_states[4] = { GTK_STATE_NORMAL, GTK_STATE_PRELIGHT, GTK_STATE_ACTIVE, GTK_STATE_INSENSITIVE };
 
-Rect NullRect() { return Rect(INT_NULL, INT_NULL, INT_NULL, INT_NULL); }
-
 // The image with its pixels at the points set to the opaque colour and the two hotspots.
 Image MarkPixels(const Image& src, Point a, Point b, Color c)
 {

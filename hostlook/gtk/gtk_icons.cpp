@@ -15,7 +15,7 @@ namespace {
 
 Image PaintIcon(const char* name, int kind, int size)
 {
-    Rect r(INT_NULL, INT_NULL, INT_NULL, INT_NULL);
+    Rect r = NullRect();
     return PaintGtkElement(GetGtkProbeWindow(), size, 0, name, kind, 0, 0, r);
 }
 

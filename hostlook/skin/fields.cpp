@@ -24,8 +24,6 @@ namespace Qor {
 
 namespace {
 
-Rect NullRect() { return Rect(INT_NULL, INT_NULL, INT_NULL, INT_NULL); }
-
 GtkWidget* EntryProbe()
 {
     static GtkWidget* entry = nullptr;

@@ -24,8 +24,6 @@ namespace Qor {
 
 namespace {
 
-Rect NullRect() { return Rect(INT_NULL, INT_NULL, INT_NULL, INT_NULL); }
-
 void SetToggle(GtkWidget* w, bool active, bool inconsistent)
 {
     // Written directly: the setters would emit signals to nobody's benefit.

@@ -16,8 +16,6 @@ namespace Qor {
 
 namespace {
 
-Rect NullRect() { return Rect(INT_NULL, INT_NULL, INT_NULL, INT_NULL); }
-
 struct MenuProbes {
     GtkWidget* bar = nullptr;
     GtkWidget* top_item = nullptr;

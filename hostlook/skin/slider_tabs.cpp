@@ -18,8 +18,6 @@ namespace Qor {
 
 namespace {
 
-Rect NullRect() { return Rect(INT_NULL, INT_NULL, INT_NULL, INT_NULL); }
-
 // The thumbs are painted when first asked for: few windows show a slider. The vertical ones
 // take a horizontal scale with a vertical scale's detail and orientation.
 GtkWidget* ScaleProbe()
