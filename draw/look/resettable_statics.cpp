@@ -1,6 +1,8 @@
-// The registry of resettable statics and the look-modified flag.
+// The registry of resettable statics, the count of skin runs and the look-modified flag.
 
 #include "draw/look/resettable_statics.h"
+
+#include "draw/look/made_on_first_use.h"
 
 namespace Qor {
 
@@ -29,6 +31,8 @@ Vector<PendingFill>& Pending()
 }
 
 int deferring = 0;
+
+int skin_run = 0;
 
 int FindPending(const byte* state)
 {
@@ -91,6 +95,10 @@ bool RunDeferredSkinning(byte* state)
 bool IsSkinningDeferred(const byte* state) { return FindPending(state) >= 0; }
 
 void DropDeferredSkinning() { Pending().Clear(); }
+
+int GetSkinRun() { return skin_run; }
+
+void StartSkinRun() { skin_run++; }
 
 void BeginDeferring() { deferring++; }
 

@@ -2,6 +2,7 @@
 
 #include "draw/look/skin_reset.h"
 
+#include "draw/look/made_on_first_use.h"
 #include "draw/look/resettable_statics.h"
 #include "draw/look/standard_look_painter.h"
 #include "draw/look/sys_colors.h"
@@ -20,6 +21,8 @@ void ResetThemeStatics()
     for(const ResettableStatic& s : GetResettableStatics())
         *s.state = STATIC_UNSET;
     DropDeferredSkinning();
+    // Whatever the last run left to its first use is not made any more.
+    StartSkinRun();
     AddLookPainter(StandardLookPainter);
 }
 

@@ -55,21 +55,6 @@ Image EntryEdge(int visual, int& m)
     return KeepEarlierGtkImage(earlier[visual], CopyWithHotSpot(g, m, m));
 }
 
-// The edge of a state other than the normal one, made when first painted: a window's fields
-// mostly show only the normal edge. The frame width comes from the skin run.
-class EntryEdgeMaker : public LookMaker {
-public:
-    EntryEdgeMaker(int visual, int m) : visual(visual), m(m) {}
-    Value Make() const override
-    {
-        int width = m;
-        return ImageToValue(EntryEdge(visual, width));
-    }
-
-private:
-    int visual, m;
-};
-
 void SetDropDownStyles(const EditFieldStyle& es, int m)
 {
     const ButtonStyle& plain = Button::GetPlainStyle();
@@ -149,8 +134,13 @@ void SetGtkEditFieldStyles()
     EditFieldStyle& es = BeginSkinningStyle(EditField::GetDefaultStyle());
     int m = 1;
     es.edge[VISUAL_NORMAL] = ImageToValue(EntryEdge(VISUAL_NORMAL, m));
+    // The other states' edges are made when first painted: a window's fields mostly show only
+    // the normal edge. They take the frame width of this run.
     for(int i = VISUAL_NORMAL + 1; i < 4; i++)
-        es.edge[i] = MakeDeferredLook(OwnedPtr<LookMaker>(new EntryEdgeMaker(i, m)));
+        es.edge[i] = MakeDeferredLook([i, m] {
+            int width = m;
+            return ImageToValue(EntryEdge(i, width));
+        });
     es.active_edge = true;
     SetDropDownStyles(es, m);
     Color k = GetGtkHostSkinState().field_frame_edge;

@@ -12,8 +12,6 @@
 
 #include <gtk/gtk.h>
 
-#include <iterator>
-
 namespace Qor {
 
 namespace {
@@ -41,12 +39,10 @@ const ThumbImage thumb_images[] = {
     { CtrlImg::I_vthumb1, GTK_STATE_PRELIGHT, true },
 };
 
-Image MakeThumb(int i)
+Image MakeThumb(const ThumbImage& thumb, const String& theme)
 {
-    const ThumbImage& thumb = thumb_images[i];
     GtkWidget* scale = ScaleProbe();
     int len = GetGtkStyleInt(scale, "slider-length");
-    const String& theme = GetGtkHostSkinState().theme_name;
     int t = 15;
     if(theme == "Glider")
         t = len + 12;
@@ -94,8 +90,10 @@ Image TabBody(const Image& tab)
 
 void SetGtkSliderThumbs()
 {
-    for(int i = 0; i < (int)std::size(thumb_images); i++)
-        DeferGtkImage(CtrlImg::GetList(), thumb_images[i].index, MakeThumb, i);
+    String theme = GetGtkHostSkinState().theme_name;
+    for(const ThumbImage& thumb : thumb_images)
+        DeferGtkImage(CtrlImg::GetList(), thumb.index,
+                      DeferredImage([&thumb, theme] { return MakeThumb(thumb, theme); }));
 }
 
 namespace {
