@@ -116,8 +116,8 @@ GtkWidget* TextViewProbe()
 
 void FillProgressStyle()
 {
-    // The getter hands out its static record const; skins write it like the others.
-    ProgressStyle& ps = BeginSkinningStyle(const_cast<ProgressStyle&>(ProgressIndicator::GetDefaultStyle()));
+    // The getter hands out its record const; skins write it like the others.
+    ProgressStyle& ps = BeginSkinningStyle(ProgressIndicator::GetSkinnableDefaultStyle().Get());
     GtkWidget* bar = ProgressProbe();
     PushGtkWidget(bar, "trough", GTK_BOX);
     int xt = bar->style->xthickness, yt = bar->style->ythickness;
@@ -152,7 +152,7 @@ void SetGtkProgressAndViewEdge()
 {
     // No window of the start-up shows a progress bar.
     if(GetGtkHostSkinState().theme_name != "Qt")
-        DeferStyleSkinning(ProgressIndicator::GetDefaultStyle, GtkSkinFiller(FillProgressStyle));
+        ProgressIndicator::GetSkinnableDefaultStyle().Wait(GtkSkinStep(FillProgressStyle));
     GtkWidget* view = TextViewProbe();
     if(GetGtkHostSkinState().theme_name == "Redmond") {
         SetViewEdgeLook(GetEditFieldEdgeLook());

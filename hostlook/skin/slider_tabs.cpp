@@ -124,6 +124,6 @@ void FillTabCtrlStyle()
 } // namespace
 
 // No window of the start-up shows a tab control.
-void SetGtkTabCtrlStyle() { DeferStyleSkinning(TabCtrl::GetDefaultStyle, GtkSkinFiller(FillTabCtrlStyle)); }
+void SetGtkTabCtrlStyle() { TabCtrl::GetSkinnableDefaultStyle().Wait(GtkSkinStep(FillTabCtrlStyle)); }
 
 } // namespace Qor

@@ -47,8 +47,28 @@ TEST(MadeOnFirstUse, CopiesShareOneMaking)
     EXPECT_EQ(Image(plain).GetSize(), Size(2, 2));
 }
 
-// What a skin run left waiting is never made once the next run started: an image and a look
-// alike stand for nothing then, rather than for the old run's inputs made against the
+// A maker that meets its own value while it makes it finds nothing left to make, and a copy
+// outliving the others keeps the made value.
+TEST(MadeOnFirstUse, AMakerMeetingItsOwnValueRunsOnce)
+{
+    static int runs = 0;
+    static SkinStep* self = nullptr;
+    runs = 0;
+    SkinStep step([] {
+        runs++;
+        self->Get();
+    });
+    self = &step;
+    SkinStep kept = step;
+    step = SkinStep();
+    self = &kept;
+    kept.Get();
+    kept.Get();
+    EXPECT_EQ(runs, 1);
+}
+
+// What a skin run left waiting is never made once the next run started: an image, a look and
+// a step alike stand for nothing then, rather than for the old run's inputs made against the
 // new theme.
 TEST_F(MadeOnFirstUseRuns, WhatAnEarlierSkinRunLeftWaitingIsNeverMade)
 {
@@ -61,6 +81,7 @@ TEST_F(MadeOnFirstUseRuns, WhatAnEarlierSkinRunLeftWaitingIsNeverMade)
         made++;
         return Value(Color(1, 2, 3));
     });
+    SkinStep step([&made] { made++; });
     DeferredImage made_before([] { return Square(6); });
     made_before.Get();
     EXPECT_TRUE(image.IsWaiting());
@@ -71,6 +92,7 @@ TEST_F(MadeOnFirstUseRuns, WhatAnEarlierSkinRunLeftWaitingIsNeverMade)
     EXPECT_TRUE(IsLookMade(look));
     EXPECT_TRUE(image.Get().IsEmpty());
     EXPECT_TRUE(GetMadeLook(look).IsNull());
+    step.Get();
     EXPECT_EQ(made, 0);
     EXPECT_EQ(made_before.Get().GetSize(), Size(6, 6)) << "what was made stays";
     RebuildThemeStatics();
