@@ -30,6 +30,7 @@
 #include "draw/image_list/draw_img.h"
 
 #include "draw/look/resettable_statics.h"
+#include "draw/look/made_on_first_use.h"
 #include "draw/look/sys_colors.h"
 #include "draw/look/look.h"
 #include "draw/look/deferred_look.h"

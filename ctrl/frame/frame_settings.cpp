@@ -3,54 +3,37 @@
 
 #include "ctrl/frame/frame_settings.h"
 
-#include "draw/look/resettable_statics.h"
+#include "draw/look/made_on_first_use.h"
 #include "draw/look/sys_colors.h"
 
 namespace Qor {
 
 namespace {
 
-template <class T>
-struct SkinnableSetting {
-    byte state = STATIC_UNSET;
-    byte registered = 0;
-    T value;
-};
-
 // One setting per (type, index), each with its own plain initialiser for the registry.
 template <class T, int I>
-SkinnableSetting<T>& Slot()
+SkinnableStatic<T>& Slot()
 {
-    static SkinnableSetting<T> s;
+    static SkinnableStatic<T> s;
     return s;
 }
 
 template <class T, int I, T (*DEFAULT)()>
 void Init()
 {
-    SkinnableSetting<T>& s = Slot<T, I>();
-    if(s.state != STATIC_UNSET)
-        return;
-    RegisterResettableStatic(&s.state, &s.registered, Init<T, I, DEFAULT>);
-    s.value = DEFAULT();
-    s.state = STATIC_DEFAULT;
+    Slot<T, I>().Read(Init<T, I, DEFAULT>, DEFAULT);
 }
 
 template <class T, int I, T (*DEFAULT)()>
 T Get()
 {
-    Init<T, I, DEFAULT>();
-    return Slot<T, I>().value;
+    return Slot<T, I>().Read(Init<T, I, DEFAULT>, DEFAULT);
 }
 
 template <class T, int I, T (*DEFAULT)()>
 void Set(const T& v)
 {
-    Init<T, I, DEFAULT>();
-    SkinnableSetting<T>& s = Slot<T, I>();
-    s.state = STATIC_SKINNED;
-    MarkLookModified();
-    s.value = v;
+    Slot<T, I>().Skin(Init<T, I, DEFAULT>, DEFAULT) = v;
 }
 
 int DefaultMinHeightMargin() { return 0; }

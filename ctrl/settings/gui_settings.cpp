@@ -3,7 +3,7 @@
 
 #include "ctrl/settings/gui_settings.h"
 
-#include "draw/look/resettable_statics.h"
+#include "draw/look/made_on_first_use.h"
 #include "foundation/process_environment.h"
 
 namespace Qor {
@@ -11,48 +11,47 @@ namespace Qor {
 namespace {
 
 struct GuiSetting {
-    byte state;
-    byte registered;
-    int value;
+    SkinnableStatic<int> value;
     const int default_value;
 };
 
-// Fills the default when a skin change (or nothing yet) left the setting unset.
 template <GuiSetting& s>
-void InitSetting()
+int& Read();
+
+// The registered initialiser of setting s.
+template <GuiSetting& s>
+void Init()
 {
-    if(s.state == STATIC_UNSET) {
-        s.value = s.default_value;
-        s.state = STATIC_DEFAULT;
-    }
+    Read<s>();
+}
+
+template <GuiSetting& s>
+int& Read()
+{
+    return s.value.Read(Init<s>, [] { return s.default_value; });
 }
 
 template <GuiSetting& s>
 int Get()
 {
-    RegisterResettableStatic(&s.state, &s.registered, &InitSetting<s>);
-    InitSetting<s>();
-    return s.value;
+    return Read<s>();
 }
 
 template <GuiSetting& s>
 void Set(int value)
 {
-    RegisterResettableStatic(&s.state, &s.registered, &InitSetting<s>);
-    MarkLookModified();
-    s.value = value;
-    s.state = STATIC_SKINNED;
+    s.value.Skin(Init<s>, [] { return s.default_value; }) = value;
 }
 
-GuiSetting look_style_level = { 0, 0, 0, 1 };
-GuiSetting popup_animation = { 0, 0, 0, 1 };
-GuiSetting tip_hover_delay = { 0, 0, 0, 1000 };
-GuiSetting access_keys_on_alt_only = { 0, 0, 0, 1 };
-GuiSetting auto_access_keys_when_none = { 0, 0, 0, 0 };
-GuiSetting mouse_slop = { 0, 0, 0, 4 };
-GuiSetting multi_click_time = { 0, 0, 0, 500 };
-GuiSetting unused_gui_flag = { 0, 0, 0, 1 };
-GuiSetting popup_open_flag = { 0, 0, 0, 1 };
+GuiSetting look_style_level = { {}, 1 };
+GuiSetting popup_animation = { {}, 1 };
+GuiSetting tip_hover_delay = { {}, 1000 };
+GuiSetting access_keys_on_alt_only = { {}, 1 };
+GuiSetting auto_access_keys_when_none = { {}, 0 };
+GuiSetting mouse_slop = { {}, 4 };
+GuiSetting multi_click_time = { {}, 500 };
+GuiSetting unused_gui_flag = { {}, 1 };
+GuiSetting popup_open_flag = { {}, 1 };
 
 } // namespace
 

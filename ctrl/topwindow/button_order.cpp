@@ -2,54 +2,27 @@
 
 #include "ctrl/topwindow/top_window.h"
 
-#include "draw/look/resettable_statics.h"
+#include "draw/look/made_on_first_use.h"
 
 namespace Qor {
 
 namespace {
 
-struct ButtonOrderSetting {
-    byte state = STATIC_UNSET;
-    byte registered = 0;
-    bool reversed = false;
-};
-
-ButtonOrderSetting& Setting()
+SkinnableStatic<bool>& Setting()
 {
-    static ButtonOrderSetting s;
+    static SkinnableStatic<bool> s;
     return s;
 }
 
-void InitButtonOrder()
-{
-    ButtonOrderSetting& s = Setting();
-    if(s.state != STATIC_UNSET)
-        return;
-    s.reversed = false;
-    s.state = STATIC_DEFAULT;
-}
+bool NotReversed() { return false; }
 
-ButtonOrderSetting& ReadySetting()
-{
-    ButtonOrderSetting& s = Setting();
-    if(s.state == STATIC_UNSET) {
-        RegisterResettableStatic(&s.state, &s.registered, InitButtonOrder);
-        InitButtonOrder();
-    }
-    return s;
-}
+void InitButtonOrder() { Setting().Read(InitButtonOrder, NotReversed); }
 
 } // namespace
 
-bool IsButtonOrderReversed() { return ReadySetting().reversed; }
+bool IsButtonOrderReversed() { return Setting().Read(InitButtonOrder, NotReversed); }
 
-void SetDialogButtonOrder(bool reversed)
-{
-    ButtonOrderSetting& s = ReadySetting();
-    s.state = STATIC_SKINNED;
-    MarkLookModified();
-    s.reversed = reversed;
-}
+void SetDialogButtonOrder(bool reversed) { Setting().Skin(InitButtonOrder, NotReversed) = reversed; }
 
 void ApplyButtonOrder(Ctrl& a, Ctrl& b)
 {

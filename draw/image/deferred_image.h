@@ -3,41 +3,12 @@
 #pragma once
 
 #include "draw/image/image.h"
+#include "draw/look/made_on_first_use.h"
 
 namespace Qor {
 
-class DeferredImage {
-public:
-    // Makes the image from the argument given with it.
-    using Maker = Image (*)(int);
-
-    DeferredImage() = default;
-    DeferredImage(const Image& m) : image(m) {}
-    DeferredImage(Maker make, int arg) : make(make), arg(arg) {}
-    DeferredImage& operator=(const Image& m)
-    {
-        image = m;
-        make = nullptr;
-        return *this;
-    }
-
-    // False while the maker has not run.
-    bool IsMade() const { return !make; }
-    // The image, made now when it was not yet. Copies made before that each make their own.
-    const Image& Get() const
-    {
-        if(make) {
-            image = make(arg);
-            make = nullptr;
-        }
-        return image;
-    }
-    operator Image() const { return Get(); }
-
-private:
-    mutable Image image;
-    mutable Maker make = nullptr;
-    int arg = 0;
-};
+// Made from an Image it is that image; made from a maker (DeferredImage([=] { ... })), the
+// maker runs on the first Get of any copy.
+using DeferredImage = MadeOnFirstUse<Image>;
 
 } // namespace Qor

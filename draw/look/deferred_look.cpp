@@ -1,4 +1,4 @@
-// Deferred looks: the shared record that holds the maker until it runs, then the made look.
+// Deferred looks: a value whose one record holds the look made on first use.
 
 #include "draw/look/deferred_look.h"
 
@@ -9,25 +9,12 @@ namespace Qor {
 
 namespace {
 
-struct DeferredLook {
-    // Mutable: copies of the look share the record, and the first reader makes it for all.
-    mutable OwnedPtr<LookMaker> maker;
-    mutable Value made;
-
-    const Value& Get() const
-    {
-        if(maker) {
-            made = maker->Make();
-            QOR_ASSERT(!made.IsNull());
-            maker.Clear();
-        }
-        return made;
-    }
-};
+using DeferredLook = MadeOnFirstUse<Value>;
 
 // Hashes and compares as the made look, so a deferred look is equal to what it stands for.
 class DeferredLookRep : public RawValueRep<DeferredLook> {
 public:
+    using RawValueRep<DeferredLook>::RawValueRep;
     uint32 GetHashValue() const override { return v.Get().GetHashValue(); }
     bool Equals(const Void* other) const override
     {
@@ -38,24 +25,23 @@ public:
 
 } // namespace
 
-Value MakeDeferredLook(OwnedPtr<LookMaker>&& maker)
-{
-    QOR_ASSERT(maker);
-    Value look = Value::FromRep(new DeferredLookRep());
-    GetRawValue<DeferredLook>(look)->maker = std::move(maker);
-    return look;
-}
+Value MakeDeferredLook(const MadeOnFirstUse<Value>& make) { return Value::FromRep(new DeferredLookRep(make)); }
 
 const Value& GetMadeLook(const Value& look)
 {
     const DeferredLook* d = GetRawValue<DeferredLook>(look);
-    return d ? d->Get() : look;
+    if(!d)
+        return look;
+    [[maybe_unused]] bool waited = d->IsWaiting();
+    const Value& made = d->Get();
+    QOR_ASSERT(!waited || !made.IsNull());
+    return made;
 }
 
 bool IsLookMade(const Value& look)
 {
     const DeferredLook* d = GetRawValue<DeferredLook>(look);
-    return !d || !d->maker;
+    return !d || d->IsMade();
 }
 
 } // namespace Qor

@@ -2,6 +2,7 @@
 
 #include "draw/look/skin_reset.h"
 
+#include "draw/look/made_on_first_use.h"
 #include "draw/look/resettable_statics.h"
 #include "draw/look/standard_look_painter.h"
 #include "draw/look/sys_colors.h"
@@ -19,7 +20,8 @@ void ResetThemeStatics()
 {
     for(const ResettableStatic& s : GetResettableStatics())
         *s.state = STATIC_UNSET;
-    DropDeferredSkinning();
+    // Whatever the last run left to its first use is not made any more.
+    StartSkinRun();
     AddLookPainter(StandardLookPainter);
 }
 
@@ -30,7 +32,7 @@ void RebuildThemeStatics()
     const Vector<ResettableStatic>& statics = GetResettableStatics();
     // A static left to its first read keeps waiting for it.
     for(int i = 0; i < statics.GetCount(); i++)
-        if(!IsSkinningDeferred(statics[i].state))
+        if(*statics[i].state != STATIC_WAITING)
             statics[i].init();
     face_dark = IsDarkColor(SysColorFace());
     dark_theme = IsDarkColor(SysColorText()) != IsDarkColor(SysColorLabel());

@@ -2,7 +2,7 @@
 
 #include "draw/look/sys_colors.h"
 
-#include "draw/look/resettable_statics.h"
+#include "draw/look/made_on_first_use.h"
 
 namespace Qor {
 
@@ -13,14 +13,8 @@ enum SysColorId {
     DISABLED, LIGHT, SHADOW, MARK, MENU_MARK, LABEL, SYS_COLOR_COUNT
 };
 
-struct SkinnableColor {
-    byte state;
-    byte registered;
-    Color value;
-};
-
 // Constant-initialised: state 0, not registered, value Null, before any code runs.
-constinit SkinnableColor slot[SYS_COLOR_COUNT] = {};
+constinit SkinnableStatic<Color> slot[SYS_COLOR_COUNT] = {};
 
 constexpr dword plain_default[SYS_COLOR_COUNT] = {
     0xFFFFFF, 0xC0C0C0, 0x000000, 0x800000, 0xFFFFFF, 0xC0C0C0, 0x000000, 0xC0FFFF, 0x000000,
@@ -44,33 +38,33 @@ Color DefaultOf(int id)
     }
 }
 
+template <int I>
+void Init();
+
+template <int I>
+Color& Read()
+{
+    return slot[I].Read(Init<I>, [] { return DefaultOf(I); });
+}
+
 // The registered initialiser of colour I; one function per colour, as the registry
 // keeps plain functions without arguments.
 template <int I>
 void Init()
 {
-    SkinnableColor& s = slot[I];
-    if(s.state != STATIC_UNSET || RunDeferredSkinning(&s.state))
-        return;
-    RegisterResettableStatic(&s.state, &s.registered, Init<I>);
-    s.value = DefaultOf(I);
-    s.state = STATIC_DEFAULT;
+    Read<I>();
 }
 
 template <int I>
 Color GetColor()
 {
-    Init<I>();
-    return slot[I].value;
+    return Read<I>();
 }
 
 template <int I>
 void SetColor(Color c)
 {
-    Init<I>();
-    slot[I].state = STATIC_SKINNED;
-    MarkLookModified();
-    slot[I].value = c;
+    slot[I].Skin(Init<I>, [] { return DefaultOf(I); }) = c;
 }
 
 Color Get(int id)
@@ -112,17 +106,7 @@ void SetSysColorLight(Color c) { SetColor<LIGHT>(c); }
 void SetSysColorShadow(Color c) { SetColor<SHADOW>(c); }
 void SetSysColorLabel(Color c) { SetColor<LABEL>(c); }
 
-void DeferSysColorSkinning(void (*setter)(Color), const Callback& fill)
-{
-    // By colour id; the computed colours have no setter.
-    static void (*const setters[SYS_COLOR_COUNT])(Color) = {
-        SetSysColorPaper, SetSysColorFace,     SetSysColorText, SetSysColorHighlight, SetSysColorHighlightText,
-        SetSysColorMenu,  SetSysColorMenuText, nullptr,         nullptr,              SetSysColorDisabled,
-        SetSysColorLight, SetSysColorShadow,   nullptr,         nullptr,              SetSysColorLabel,
-    };
-    for(int i = 0; i < SYS_COLOR_COUNT; i++)
-        if(setters[i] == setter)
-            DeferSkinning(&slot[i].state, fill);
-}
+void DeferSysColorMenu(const SkinStep& step) { slot[MENU].Wait(step); }
+void DeferSysColorMenuText(const SkinStep& step) { slot[MENU_TEXT].Wait(step); }
 
 } // namespace Qor

@@ -2,7 +2,7 @@
 // take a built-in default on first read and that a skin may overwrite.
 #pragma once
 
-#include "foundation/callback.h"
+#include "draw/look/made_on_first_use.h"
 #include "foundation/values/color.h"
 
 namespace Qor {
@@ -40,8 +40,9 @@ void SetSysColorLight(Color c);
 void SetSysColorShadow(Color c);
 void SetSysColorLabel(Color c);
 
-// Leaves the colour that setter sets to fill, run on the colour's first read (see
-// DeferSkinning); the colour keeps its value until then.
-void DeferSysColorSkinning(void (*setter)(Color), const Callback& fill);
+// Leave the menu colours to a skin step run on the colour's first read (see SkinWait); the
+// colour keeps its value until then.
+void DeferSysColorMenu(const SkinStep& step);
+void DeferSysColorMenuText(const SkinStep& step);
 
 } // namespace Qor

@@ -22,8 +22,6 @@ namespace {
 
 const int visual_states[4] = { GTK_STATE_NORMAL, GTK_STATE_PRELIGHT, GTK_STATE_ACTIVE, GTK_STATE_INSENSITIVE };
 
-Rect NullRect() { return Rect(INT_NULL, INT_NULL, INT_NULL, INT_NULL); }
-
 // The image with its pixels at the points set to the opaque colour and the two hotspots.
 Image MarkPixels(const Image& src, Point a, Point b, Color c)
 {
@@ -146,37 +144,18 @@ Image CutFrameImage(Image img, int part, Color line)
     return img;
 }
 
-// A frame-image look as the skin run asked for it. It is made when first painted, which may
-// be long after the run: it keeps the stack entry (whose probe widget lives as long as the
-// process) and the colours the run had.
-class FrameImageLookMaker : public LookMaker {
-public:
-    FrameImageLookMaker(int shadow, int state, const Image& overlay, Color colour, int part, Point offset)
-        : entry(TopGtkEntry()), shadow(shadow), state(state), part(part),
-          line(part & GTK_FRAME_BOTTOM_LINE ? SysColorShadow() : Color()), overlay(overlay), colour(colour),
-          offset(offset)
-    {}
-
-    Value Make() const override
-    {
-        Value v = ImageToValue(MakeGtkFrameImage(entry, shadow, state, part, line));
-        return overlay.GetWidth() || overlay.GetHeight() ? MakeLookWithImage(v, overlay, colour, offset) : v;
-    }
-
-private:
-    GtkStackEntry entry;
-    int shadow, state, part;
-    Color line;
-    Image overlay;
-    Color colour;
-    Point offset;
-};
-
 } // namespace
 
+// Made when first painted, which may be long after the run: the maker keeps the stack entry
+// (whose probe widget lives as long as the process) and the colours the run had.
 void SetGtkImageLook(Value& look, int shadow, int state, const Image& overlay, Color colour, int part, Point offset)
 {
-    look = MakeDeferredLook(OwnedPtr<LookMaker>(new FrameImageLookMaker(shadow, state, overlay, colour, part, offset)));
+    GtkStackEntry entry = TopGtkEntry();
+    Color line = part & GTK_FRAME_BOTTOM_LINE ? SysColorShadow() : Color();
+    look = MakeDeferredLook([=] {
+        Value v = ImageToValue(MakeGtkFrameImage(entry, shadow, state, part, line));
+        return overlay.GetWidth() || overlay.GetHeight() ? MakeLookWithImage(v, overlay, colour, offset) : v;
+    });
 }
 
 void SetGtkImageLooks(Value looks[4], const Image& overlay, int part, Point pressed_offset)
@@ -193,11 +172,11 @@ void SetGtkImageLooks(Value looks[4], const Image& overlay, int part, Point pres
 
 int GtkVisualState(int visual) { return visual_states[visual]; }
 
-void DeferGtkImage(ImageList& list, int i, DeferredImage::Maker make, int arg)
+void DeferGtkImage(ImageList& list, int i, const DeferredImage& image)
 {
     // The list keeps its own image when a deferred one comes out empty; Set would not.
     list.Set(i, Image());
-    list.SetDeferred(i, DeferredImage(make, arg));
+    list.SetDeferred(i, image);
 }
 
 void SetGtkScrollBarLooks(Value stepper_a[4], Value stepper_b[4], Value trailing[4], Value thumb[4], Value leading[4],

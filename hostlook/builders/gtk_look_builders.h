@@ -46,9 +46,9 @@ void SetGtkImageLooks(Value looks[4], const Image& overlay, int part, Point pres
 
 // The GtkStateType of visual state 0-3: NORMAL, PRELIGHT, ACTIVE, INSENSITIVE.
 int GtkVisualState(int visual);
-// Image i of the list made by make(arg) on its first request: what it makes replaces the
-// list's own image as Set would, also when it comes out empty.
-void DeferGtkImage(ImageList& list, int i, DeferredImage::Maker make, int arg);
+// Image i of the list made on its first request: what image makes replaces the list's own
+// image as Set would, also when it comes out empty.
+void DeferGtkImage(ImageList& list, int i, const DeferredImage& image);
 
 // The looks of one scroll-bar orientation from the top entry (the bar's slider), with the
 // CtrlsImg arrow images start and end. Leaves one entry more on the stack, or five when the

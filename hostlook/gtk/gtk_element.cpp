@@ -59,7 +59,7 @@ String GtkImageMaker::GetKey() const
 
 Image GtkImageMaker::Make() const
 {
-    Rect r(INT_NULL, INT_NULL, INT_NULL, INT_NULL);
+    Rect r = NullRect();
     return PaintGtkElement(entry.widget, element.state, element.shadow & GTK_SHADOW_TYPE_MASK, entry.detail, entry.kind,
                            size.cx, size.cy, r);
 }

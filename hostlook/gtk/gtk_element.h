@@ -94,6 +94,8 @@ void SetGtkRaisedLooks(Value looks[4]);
 // the cx x cy canvas. Empty for an icon that GTK cannot render.
 Image PaintGtkElement(GtkWidget* widget, int state, int shadow, const char* detail, int kind, int cx, int cy,
                       Rect& rect);
+// The rect that lets PaintGtkElement place the element itself.
+inline Rect NullRect() { return Rect(INT_NULL, INT_NULL, INT_NULL, INT_NULL); }
 // A copy of the image PaintGtkElement made last; empty before the first.
 Image GetLastGtkImage();
 // earlier, when img has its size, spots and pixels; otherwise img, which becomes earlier. A

@@ -7,15 +7,13 @@
 #include "hostlook/gtk/gtk_element.h"
 #include "widgets/images/ctrl_img.h"
 
-#include <cstring>
-
 namespace Qor {
 
 namespace {
 
 Image PaintIcon(const char* name, int kind, int size)
 {
-    Rect r(INT_NULL, INT_NULL, INT_NULL, INT_NULL);
+    Rect r = NullRect();
     return PaintGtkElement(GetGtkProbeWindow(), size, 0, name, kind, 0, 0, r);
 }
 
@@ -31,25 +29,6 @@ Image StockIcon(const char* stock_id, int icon_size, int max_height)
 
 int ZoomLimit(int max_height) { return max_height == INT_MAX ? max_height : ZoomY(max_height); }
 
-// The stock icons asked for on first request, one record for each distinct request.
-struct StockRequest {
-    const char* stock_id;
-    int icon_size;
-    int max_height;
-};
-
-Vector<StockRequest>& StockRequests()
-{
-    static Vector<StockRequest> requests;
-    return requests;
-}
-
-Image MakeStockRequest(int i)
-{
-    const StockRequest& r = StockRequests()[i];
-    return StockIcon(r.stock_id, r.icon_size, r.max_height);
-}
-
 } // namespace
 
 Image GetGtkStockIcon(const char* stock_id, int icon_size, int max_height)
@@ -59,15 +38,8 @@ Image GetGtkStockIcon(const char* stock_id, int icon_size, int max_height)
 
 DeferredImage DeferGtkStockIcon(const char* stock_id, int icon_size, int max_height)
 {
-    StockRequest r{ stock_id, icon_size, ZoomLimit(max_height) };
-    Vector<StockRequest>& requests = StockRequests();
-    int i = 0;
-    while(i < requests.GetCount() && !(!strcmp(requests[i].stock_id, r.stock_id) &&
-                                       requests[i].icon_size == r.icon_size && requests[i].max_height == r.max_height))
-        i++;
-    if(i == requests.GetCount())
-        requests.Add(r);
-    return DeferredImage(MakeStockRequest, i);
+    int limit = ZoomLimit(max_height);
+    return DeferredImage([=] { return StockIcon(stock_id, icon_size, limit); });
 }
 
 void SetCtrlImgFromGtkStock(int index, const char* stock_id, int icon_size, int max_height)

@@ -2,7 +2,6 @@
 
 #include "hostlook/skin/host_skin.h"
 
-#include "foundation/callback_action.h"
 #include "hostlook/gtk/gtk_probe.h"
 
 namespace Qor {
@@ -21,6 +20,9 @@ void RunKeepingStackTop(void (*fill)())
 
 } // namespace
 
-Callback GtkSkinFiller(void (*fill)()) { return MakeCallbackArg(RunKeepingStackTop, fill); }
+SkinStep GtkSkinStep(void (*fill)())
+{
+    return SkinStep([fill] { RunKeepingStackTop(fill); });
+}
 
 } // namespace Qor

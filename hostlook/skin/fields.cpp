@@ -24,8 +24,6 @@ namespace Qor {
 
 namespace {
 
-Rect NullRect() { return Rect(INT_NULL, INT_NULL, INT_NULL, INT_NULL); }
-
 GtkWidget* EntryProbe()
 {
     static GtkWidget* entry = nullptr;
@@ -56,21 +54,6 @@ Image EntryEdge(int visual, int& m)
     static Image earlier[4];
     return KeepEarlierGtkImage(earlier[visual], CopyWithHotSpot(g, m, m));
 }
-
-// The edge of a state other than the normal one, made when first painted: a window's fields
-// mostly show only the normal edge. The frame width comes from the skin run.
-class EntryEdgeMaker : public LookMaker {
-public:
-    EntryEdgeMaker(int visual, int m) : visual(visual), m(m) {}
-    Value Make() const override
-    {
-        int width = m;
-        return ImageToValue(EntryEdge(visual, width));
-    }
-
-private:
-    int visual, m;
-};
 
 void SetDropDownStyles(const EditFieldStyle& es, int m)
 {
@@ -133,8 +116,8 @@ GtkWidget* TextViewProbe()
 
 void FillProgressStyle()
 {
-    // The getter hands out its static record const; skins write it like the others.
-    ProgressStyle& ps = BeginSkinningStyle(const_cast<ProgressStyle&>(ProgressIndicator::GetDefaultStyle()));
+    // The getter hands out its record const; skins write it like the others.
+    ProgressStyle& ps = BeginSkinningStyle(ProgressIndicator::GetSkinnableDefaultStyle().Get());
     GtkWidget* bar = ProgressProbe();
     PushGtkWidget(bar, "trough", GTK_BOX);
     int xt = bar->style->xthickness, yt = bar->style->ythickness;
@@ -151,8 +134,13 @@ void SetGtkEditFieldStyles()
     EditFieldStyle& es = BeginSkinningStyle(EditField::GetDefaultStyle());
     int m = 1;
     es.edge[VISUAL_NORMAL] = ImageToValue(EntryEdge(VISUAL_NORMAL, m));
+    // The other states' edges are made when first painted: a window's fields mostly show only
+    // the normal edge. They take the frame width of this run.
     for(int i = VISUAL_NORMAL + 1; i < 4; i++)
-        es.edge[i] = MakeDeferredLook(OwnedPtr<LookMaker>(new EntryEdgeMaker(i, m)));
+        es.edge[i] = MakeDeferredLook([i, m] {
+            int width = m;
+            return ImageToValue(EntryEdge(i, width));
+        });
     es.active_edge = true;
     SetDropDownStyles(es, m);
     Color k = GetGtkHostSkinState().field_frame_edge;
@@ -164,7 +152,7 @@ void SetGtkProgressAndViewEdge()
 {
     // No window of the start-up shows a progress bar.
     if(GetGtkHostSkinState().theme_name != "Qt")
-        DeferStyleSkinning(ProgressIndicator::GetDefaultStyle, GtkSkinFiller(FillProgressStyle));
+        ProgressIndicator::GetSkinnableDefaultStyle().Wait(GtkSkinStep(FillProgressStyle));
     GtkWidget* view = TextViewProbe();
     if(GetGtkHostSkinState().theme_name == "Redmond") {
         SetViewEdgeLook(GetEditFieldEdgeLook());

@@ -18,13 +18,9 @@
 
 #include <gtk/gtk.h>
 
-#include <iterator>
-
 namespace Qor {
 
 namespace {
-
-Rect NullRect() { return Rect(INT_NULL, INT_NULL, INT_NULL, INT_NULL); }
 
 void SetToggle(GtkWidget* w, bool active, bool inconsistent)
 {
@@ -75,12 +71,6 @@ struct MixedDash {
     Color disabled;
 };
 
-MixedDash& Dash()
-{
-    static MixedDash dash;
-    return dash;
-}
-
 Image WithDash(Image m, Color c)
 {
     int w = m.GetWidth(), h = m.GetHeight();
@@ -92,11 +82,8 @@ Image WithDash(Image m, Color c)
     return Image(pb);
 }
 
-// arg is 4 * the toggle_images row + the visual state.
-Image MakeToggleImage(int arg)
+Image MakeToggleImage(const ToggleImages& t, int visual, const MixedDash& dash)
 {
-    const ToggleImages& t = toggle_images[arg / 4];
-    int visual = arg % 4;
     GtkWidget* w = t.option ? OptionProbe() : CheckProbe();
     // The check boxes take the option's indicator size too.
     int s = GetGtkStyleInt(OptionProbe(), "indicator-size") + 2;
@@ -104,7 +91,6 @@ Image MakeToggleImage(int arg)
     Rect r = NullRect();
     Image m = PaintGtkElement(w, GtkVisualState(visual), t.shadow, t.option ? "radiobutton" : "checkbutton",
                               (t.option ? GTK_OPTION : GTK_CHECK) | GTK_MARGIN(1), s, s, r);
-    const MixedDash& dash = Dash();
     if(t.first == CtrlsImg::I_O2 && dash.shown)
         m = WithDash(m, visual == 3 ? dash.disabled : dash.text);
     return m;
@@ -112,10 +98,11 @@ Image MakeToggleImage(int arg)
 
 void SetOptionImages()
 {
-    Dash() = MixedDash{ GetGtkHostSkinState().qt_like, SysColorText(), SysColorDisabled() };
-    for(int row = 0; row < (int)std::size(toggle_images); row++)
+    MixedDash dash{ GetGtkHostSkinState().qt_like, SysColorText(), SysColorDisabled() };
+    for(const ToggleImages& t : toggle_images)
         for(int visual = 0; visual < 4; visual++)
-            DeferGtkImage(CtrlsImg::GetList(), toggle_images[row].first + visual, MakeToggleImage, 4 * row + visual);
+            DeferGtkImage(CtrlsImg::GetList(), t.first + visual,
+                          DeferredImage([&t, visual, dash] { return MakeToggleImage(t, visual, dash); }));
 }
 
 GtkWidget* PlainProbeButton()

@@ -2,7 +2,7 @@
 // control looks installed into the framework, after the standard skin at every skin change.
 #pragma once
 
-#include "foundation/callback.h"
+#include "draw/look/made_on_first_use.h"
 #include "foundation/string.h"
 #include "foundation/values/color.h"
 #include "hostlook/registrations.h"
@@ -48,10 +48,10 @@ void SetGtkPopUpListFrame();
 // The field-frame edge colour the field-frame images are drawn in.
 void SetGtkFieldFrameEdge(Color c);
 
-// A step's filler for DeferStyleSkinning and DeferSysColorSkinning. It runs whenever the
-// record is first read, perhaps while a step pushes its own entries: the top of the widget
-// stack is pushed again after it, so that looks made next name the same widget.
-Callback GtkSkinFiller(void (*fill)());
+// A step's filler as a skin step that the statics it fills wait for (SkinWait). It runs
+// whenever one of them is first read, perhaps while a step pushes its own entries: the top of
+// the widget stack is pushed again after it, so that looks made next name the same widget.
+SkinStep GtkSkinStep(void (*fill)());
 
 // Start-up: the standard skin and the host skin become the two skins of a skin change.
 void RegisterGtkHostSkin();

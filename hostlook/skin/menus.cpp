@@ -16,8 +16,6 @@ namespace Qor {
 
 namespace {
 
-Rect NullRect() { return Rect(INT_NULL, INT_NULL, INT_NULL, INT_NULL); }
-
 struct MenuProbes {
     GtkWidget* bar = nullptr;
     GtkWidget* top_item = nullptr;
@@ -138,11 +136,11 @@ void FillMenuStyles()
 // The menu colours and styles wait for a menu or a tool bar: the first window has none.
 void SetGtkMenuStyles()
 {
-    Callback fill = GtkSkinFiller(FillMenuStyles);
-    DeferSysColorSkinning(SetSysColorMenu, fill);
-    DeferSysColorSkinning(SetSysColorMenuText, fill);
-    DeferStyleSkinning(GetMenuBarDefaultStyle, fill);
-    DeferStyleSkinning(ToolBar::GetDefaultStyle, fill);
+    SkinStep step = GtkSkinStep(FillMenuStyles);
+    DeferSysColorMenu(step);
+    DeferSysColorMenuText(step);
+    GetSkinnableMenuBarStyle().Wait(step);
+    ToolBar::GetSkinnableDefaultStyle().Wait(step);
 }
 
 } // namespace Qor

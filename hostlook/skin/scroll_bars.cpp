@@ -26,8 +26,6 @@ namespace Qor {
 
 namespace {
 
-Rect NullRect() { return Rect(INT_NULL, INT_NULL, INT_NULL, INT_NULL); }
-
 GtkObject* NewAdjustment(double value) { return gtk_adjustment_new(value, 0, 1000, 1, 1, 500); }
 
 GtkWidget*& VerticalProbe()

@@ -12,13 +12,9 @@
 
 #include <gtk/gtk.h>
 
-#include <iterator>
-
 namespace Qor {
 
 namespace {
-
-Rect NullRect() { return Rect(INT_NULL, INT_NULL, INT_NULL, INT_NULL); }
 
 // The thumbs are painted when first asked for: few windows show a slider. The vertical ones
 // take a horizontal scale with a vertical scale's detail and orientation.
@@ -43,12 +39,10 @@ const ThumbImage thumb_images[] = {
     { CtrlImg::I_vthumb1, GTK_STATE_PRELIGHT, true },
 };
 
-Image MakeThumb(int i)
+Image MakeThumb(const ThumbImage& thumb, const String& theme)
 {
-    const ThumbImage& thumb = thumb_images[i];
     GtkWidget* scale = ScaleProbe();
     int len = GetGtkStyleInt(scale, "slider-length");
-    const String& theme = GetGtkHostSkinState().theme_name;
     int t = 15;
     if(theme == "Glider")
         t = len + 12;
@@ -96,8 +90,10 @@ Image TabBody(const Image& tab)
 
 void SetGtkSliderThumbs()
 {
-    for(int i = 0; i < (int)std::size(thumb_images); i++)
-        DeferGtkImage(CtrlImg::GetList(), thumb_images[i].index, MakeThumb, i);
+    String theme = GetGtkHostSkinState().theme_name;
+    for(const ThumbImage& thumb : thumb_images)
+        DeferGtkImage(CtrlImg::GetList(), thumb.index,
+                      DeferredImage([&thumb, theme] { return MakeThumb(thumb, theme); }));
 }
 
 namespace {
@@ -128,6 +124,6 @@ void FillTabCtrlStyle()
 } // namespace
 
 // No window of the start-up shows a tab control.
-void SetGtkTabCtrlStyle() { DeferStyleSkinning(TabCtrl::GetDefaultStyle, GtkSkinFiller(FillTabCtrlStyle)); }
+void SetGtkTabCtrlStyle() { TabCtrl::GetSkinnableDefaultStyle().Wait(GtkSkinStep(FillTabCtrlStyle)); }
 
 } // namespace Qor

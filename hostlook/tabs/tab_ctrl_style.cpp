@@ -3,7 +3,7 @@
 #include "hostlook/tabs/tab_ctrl_style.h"
 
 #include "draw/look/sys_colors.h"
-#include "widgets/button/style_record.h"
+#include "draw/look/made_on_first_use.h"
 #include "widgets/images/ctrls_img.h"
 
 namespace Qor {
@@ -23,12 +23,12 @@ void TabCtrl::SetDefaultStyle(TabCtrlStyle& s)
     s.font = GetStandardFontReference();
 }
 
-TabCtrlStyle& TabCtrl::GetDefaultStyle()
+SkinnableStyle<TabCtrlStyle>& TabCtrl::GetSkinnableDefaultStyle()
 {
-    static TabCtrlStyle s;
-    static TabCtrlStyle standard;
-    return BuildStyleRecord(
-        s, standard, [] { TabCtrl::GetDefaultStyle(); }, SetDefaultStyle);
+    static SkinnableStyle<TabCtrlStyle> s([] { TabCtrl::GetDefaultStyle(); }, SetDefaultStyle);
+    return s;
 }
+
+TabCtrlStyle& TabCtrl::GetDefaultStyle() { return GetSkinnableDefaultStyle().Get(); }
 
 } // namespace Qor

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "draw/font/font.h"
+#include "draw/look/made_on_first_use.h"
 #include "foundation/types.h"
 #include "foundation/values/color.h"
 #include "foundation/values/value.h"
@@ -33,6 +34,8 @@ struct TabCtrlStyle {
 class TabCtrl {
 public:
     static TabCtrlStyle& GetDefaultStyle();
+    // The record behind it, for a skin that leaves it to its first read.
+    static SkinnableStyle<TabCtrlStyle>& GetSkinnableDefaultStyle();
     static void SetDefaultStyle(TabCtrlStyle& s);
 };
 

@@ -2,7 +2,7 @@
 
 #include "lists/header/header_ctrl.h"
 #include "widgets/button/button.h"
-#include "widgets/button/style_record.h"
+#include "draw/look/made_on_first_use.h"
 #include "widgets/images/ctrls_img.h"
 
 namespace Qor {
@@ -15,13 +15,12 @@ void RebuildDefaultHeaderStyle() { HeaderCtrl::GetDefaultStyle(); }
 
 HeaderCtrlStyle& HeaderCtrl::GetDefaultStyle()
 {
-    static HeaderCtrlStyle s;
-    static HeaderCtrlStyle standard;
-    return BuildStyleRecord(s, standard, RebuildDefaultHeaderStyle, [](HeaderCtrlStyle& r) {
+    static SkinnableStyle<HeaderCtrlStyle> s(RebuildDefaultHeaderStyle, [](HeaderCtrlStyle& r) {
         LoadCtrlsImgLooks(r.look, CtrlsImg::I_HTB, VISUAL_COUNT);
         r.first_tab_adjust = 0;
         r.pressed_shift = Button::GetPlainStyle().pressed_offset != Point(0, 0);
     });
+    return s.Get();
 }
 
 } // namespace Qor

@@ -21,11 +21,10 @@ struct PopUpListFrameRecord {
 
 PopUpListFrameRecord& GetPopUpListFrameRecord()
 {
-    static PopUpListFrameRecord s;
-    static PopUpListFrameRecord standard;
-    return BuildStyleRecord(
-        s, standard, [] { GetPopUpListFrameRecord(); },
+    static SkinnableStyle<PopUpListFrameRecord> s(
+        [] { GetPopUpListFrameRecord(); },
         [](PopUpListFrameRecord& r) { r.look = MakeBorderLook(GetBlackBorder(), Value(SysColorFace())); });
+    return s.Get();
 }
 
 } // namespace

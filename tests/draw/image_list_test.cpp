@@ -187,10 +187,16 @@ TEST(ImageLists, DeferredReplacementsAreMadeOnFirstRequest)
     list.AddData(Bytes(data), (int)data.size(), 2);
     list.SetPremultiplyBlocks(false);
     Image blue_image = list.Get(1);
-    auto make_blue = [](int) { made++; return Image(PixelBuffer(3, 3)); };
-    auto make_none = [](int) { made++; return Image(); };
-    list.SetDeferred(0, DeferredImage(make_blue, 0));
-    list.SetDeferred(1, DeferredImage(make_none, 0));
+    auto make_blue = [] {
+        made++;
+        return Image(PixelBuffer(3, 3));
+    };
+    auto make_none = [] {
+        made++;
+        return Image();
+    };
+    list.SetDeferred(0, DeferredImage(make_blue));
+    list.SetDeferred(1, DeferredImage(make_none));
     EXPECT_EQ(made, 0);
     EXPECT_EQ(list.Get(0).GetSize(), Size(3, 3));
     EXPECT_EQ(list.Get(0).GetSize(), Size(3, 3));
@@ -198,10 +204,10 @@ TEST(ImageLists, DeferredReplacementsAreMadeOnFirstRequest)
     ExpectImage(list.Get(1), 1, 1, blue.pixels);
     EXPECT_EQ(made, 2);
 
-    list.SetDeferred(0, DeferredImage(make_blue, 0));
+    list.SetDeferred(0, DeferredImage(make_blue));
     list.Set(0, blue_image);
     ExpectImage(list.Get(0), 1, 1, blue.pixels);
-    list.SetDeferred(1, DeferredImage(make_blue, 0));
+    list.SetDeferred(1, DeferredImage(make_blue));
     list.Reset();
     ExpectImage(list.Get(1), 1, 1, blue.pixels);
     EXPECT_EQ(made, 2);

@@ -6,7 +6,7 @@
 #include "draw/look/sys_colors.h"
 #include "foundation/assert.h"
 #include "widgets/button/button.h"
-#include "widgets/button/style_record.h"
+#include "draw/look/made_on_first_use.h"
 #include "widgets/images/ctrls_img.h"
 
 namespace Qor {
@@ -42,10 +42,8 @@ void FillPlainDefaults(ButtonStyle& s)
 #define QOR_BUTTON_STYLE_GETTER(getter, fill)                                                                          \
     ButtonStyle& Button::getter()                                                                                      \
     {                                                                                                                  \
-        static ButtonStyle s;                                                                                          \
-        static ButtonStyle standard;                                                                                   \
-        return BuildStyleRecord(                                                                                       \
-            s, standard, [] { Button::getter(); }, [](ButtonStyle& r) { fill; });                                      \
+        static SkinnableStyle<ButtonStyle> s([] { Button::getter(); }, [](ButtonStyle& r) { fill; });                  \
+        return s.Get();                                                                                                \
     }
 
 } // namespace
@@ -67,10 +65,8 @@ Color Button::GetPlainStyleColor(int i)
 
 SpinButtonStyle& GetSpinButtonStyle()
 {
-    static SpinButtonStyle s;
-    static SpinButtonStyle standard;
-    return BuildStyleRecord(
-        s, standard, [] { GetSpinButtonStyle(); },
+    static SkinnableStyle<SpinButtonStyle> s(
+        [] { GetSpinButtonStyle(); },
         [](SpinButtonStyle& r) {
             r.increase = Button::GetPlainStyle();
             r.decrease = Button::GetPlainStyle();
@@ -80,6 +76,7 @@ SpinButtonStyle& GetSpinButtonStyle()
                                        VISUAL_COUNT);
             r.width = 12;
         });
+    return s.Get();
 }
 
 void LoadCtrlsImgLooks(Value* looks, int first, int count)

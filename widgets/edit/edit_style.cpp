@@ -5,7 +5,7 @@
 #include "ctrl/tree/ctrl_class.h"
 #include "draw/look/look.h"
 #include "draw/look/sys_colors.h"
-#include "widgets/button/style_record.h"
+#include "draw/look/made_on_first_use.h"
 #include "widgets/edit/edit_field.h"
 #include "widgets/images/ctrls_img.h"
 
@@ -32,10 +32,8 @@ void FillEditFieldDefaults(EditFieldStyle& s)
 
 EditFieldStyle& EditField::GetDefaultStyle()
 {
-    static EditFieldStyle s;
-    static EditFieldStyle standard;
-    return BuildStyleRecord(
-        s, standard, [] { EditField::GetDefaultStyle(); }, FillEditFieldDefaults);
+    static SkinnableStyle<EditFieldStyle> s([] { EditField::GetDefaultStyle(); }, FillEditFieldDefaults);
+    return s.Get();
 }
 
 Value GetEditFieldEdgeLook() { return EditField::GetDefaultStyle().edge[0]; }

@@ -19,11 +19,9 @@ struct ViewEdgeRecord {
 
 ViewEdgeRecord& GetViewEdgeRecord()
 {
-    static ViewEdgeRecord s;
-    static ViewEdgeRecord standard;
-    return BuildStyleRecord(
-        s, standard, [] { GetViewEdgeRecord(); },
-        [](ViewEdgeRecord& r) { r.look = ImageToValue(CtrlsImg::Get(CtrlsImg::I_VE)); });
+    static SkinnableStyle<ViewEdgeRecord> s(
+        [] { GetViewEdgeRecord(); }, [](ViewEdgeRecord& r) { r.look = ImageToValue(CtrlsImg::Get(CtrlsImg::I_VE)); });
+    return s.Get();
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "draw/image/pixel_buffer.h"
 #include "draw/look/sys_colors.h"
 #include "widgets/button/button.h"
-#include "widgets/button/style_record.h"
+#include "draw/look/made_on_first_use.h"
 #include "widgets/images/ctrls_img.h"
 
 #include <climits>
@@ -88,28 +88,26 @@ void FillToolBarDefaults(ToolBarStyle& s)
 
 } // namespace
 
-MenuBarStyle& GetMenuBarDefaultStyle()
+SkinnableStyle<MenuBarStyle>& GetSkinnableMenuBarStyle()
 {
-    static MenuBarStyle s;
-    static MenuBarStyle standard;
-    return BuildStyleRecord(
-        s, standard, [] { GetMenuBarDefaultStyle(); }, FillMenuBarDefaults);
+    static SkinnableStyle<MenuBarStyle> s([] { GetMenuBarDefaultStyle(); }, FillMenuBarDefaults);
+    return s;
 }
+
+MenuBarStyle& GetMenuBarDefaultStyle() { return GetSkinnableMenuBarStyle().Get(); }
 
 ToolButtonStyle& GetToolButtonDefaultStyle()
 {
-    static ToolButtonStyle s;
-    static ToolButtonStyle standard;
-    return BuildStyleRecord(
-        s, standard, [] { GetToolButtonDefaultStyle(); }, FillToolButtonDefaults);
+    static SkinnableStyle<ToolButtonStyle> s([] { GetToolButtonDefaultStyle(); }, FillToolButtonDefaults);
+    return s.Get();
 }
 
-ToolBarStyle& ToolBar::GetDefaultStyle()
+SkinnableStyle<ToolBarStyle>& ToolBar::GetSkinnableDefaultStyle()
 {
-    static ToolBarStyle s;
-    static ToolBarStyle standard;
-    return BuildStyleRecord(
-        s, standard, [] { ToolBar::GetDefaultStyle(); }, FillToolBarDefaults);
+    static SkinnableStyle<ToolBarStyle> s([] { ToolBar::GetDefaultStyle(); }, FillToolBarDefaults);
+    return s;
 }
+
+ToolBarStyle& ToolBar::GetDefaultStyle() { return GetSkinnableDefaultStyle().Get(); }
 
 } // namespace Qor

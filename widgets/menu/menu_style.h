@@ -4,6 +4,7 @@
 #pragma once
 
 #include "draw/font/font.h"
+#include "draw/look/made_on_first_use.h"
 #include "foundation/types.h"
 #include "foundation/values/color.h"
 #include "foundation/values/point.h"
@@ -81,9 +82,12 @@ struct ToolBarStyle {
 class ToolBar {
 public:
     static ToolBarStyle& GetDefaultStyle();
+    // The record behind it, for a skin that leaves it to its first read.
+    static SkinnableStyle<ToolBarStyle>& GetSkinnableDefaultStyle();
 };
 
 ToolButtonStyle& GetToolButtonDefaultStyle();
 MenuBarStyle& GetMenuBarDefaultStyle();
+SkinnableStyle<MenuBarStyle>& GetSkinnableMenuBarStyle();
 
 } // namespace Qor

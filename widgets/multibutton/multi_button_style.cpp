@@ -6,7 +6,7 @@
 #include "draw/look/look.h"
 #include "draw/look/sys_colors.h"
 #include "widgets/button/button.h"
-#include "widgets/button/style_record.h"
+#include "draw/look/made_on_first_use.h"
 #include "widgets/edit/edit_field.h"
 #include "widgets/images/ctrls_img.h"
 
@@ -46,19 +46,15 @@ void FillDefaults(MultiButtonStyle& s)
 
 MultiButtonStyle& MultiButton::DefaultStyleRecord()
 {
-    static MultiButtonStyle s;
-    static MultiButtonStyle standard;
-    return BuildStyleRecord(
-        s, standard, [] { MultiButton::DefaultStyleRecord(); }, FillDefaults);
+    static SkinnableStyle<MultiButtonStyle> s([] { MultiButton::DefaultStyleRecord(); }, FillDefaults);
+    return s.Get();
 }
 
 MultiButtonStyle& MultiButton::AltStyleRecord()
 {
-    static MultiButtonStyle s;
-    static MultiButtonStyle standard;
-    return BuildStyleRecord(
-        s, standard, [] { MultiButton::AltStyleRecord(); },
-        [](MultiButtonStyle& r) { r = MultiButton::DefaultStyleRecord(); });
+    static SkinnableStyle<MultiButtonStyle> s([] { MultiButton::AltStyleRecord(); },
+                                              [](MultiButtonStyle& r) { r = MultiButton::DefaultStyleRecord(); });
+    return s.Get();
 }
 
 const MultiButtonStyle& MultiButton::GetDefaultStyle() { return DefaultStyleRecord(); }

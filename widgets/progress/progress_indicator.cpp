@@ -7,7 +7,7 @@
 #include "draw/look/sys_colors.h"
 #include "draw/target/draw.h"
 #include "foundation/process.h"
-#include "widgets/button/style_record.h"
+#include "draw/look/made_on_first_use.h"
 #include "widgets/edit/edit_style.h"
 #include "widgets/images/ctrls_img.h"
 
@@ -39,13 +39,13 @@ int BusyBlockLength(int len) { return (len & ~7) / 4; }
 
 } // namespace
 
-const ProgressStyle& ProgressIndicator::GetDefaultStyle()
+SkinnableStyle<ProgressStyle>& ProgressIndicator::GetSkinnableDefaultStyle()
 {
-    static ProgressStyle s;
-    static ProgressStyle standard;
-    return BuildStyleRecord(
-        s, standard, [] { ProgressIndicator::GetDefaultStyle(); }, FillDefaultStyle);
+    static SkinnableStyle<ProgressStyle> s([] { ProgressIndicator::GetDefaultStyle(); }, FillDefaultStyle);
+    return s;
 }
+
+const ProgressStyle& ProgressIndicator::GetDefaultStyle() { return GetSkinnableDefaultStyle().Get(); }
 
 ProgressIndicator::ProgressIndicator() : style(&GetDefaultStyle())
 {

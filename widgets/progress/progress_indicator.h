@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ctrl/tree/ctrl_class.h"
+#include "draw/look/made_on_first_use.h"
 #include "foundation/values/value.h"
 
 namespace Qor {
@@ -40,6 +41,8 @@ public:
     ProgressIndicator& SetStyle(const ProgressStyle& s);
     const ProgressStyle& GetStyle() const { return *style; }
     static const ProgressStyle& GetDefaultStyle();
+    // The record behind it, for a skin that writes it or leaves it to its first read.
+    static SkinnableStyle<ProgressStyle>& GetSkinnableDefaultStyle();
 
     // The size inside the margins of the look that frames the bar.
     Size GetInnerSize() const;

@@ -2,51 +2,37 @@
 
 #include "widgets/prompt/prompt.h"
 
-#include "draw/look/resettable_statics.h"
+#include "draw/look/made_on_first_use.h"
 
 namespace Qor {
 
 namespace {
 
-struct PromptImageSlot {
-    byte state = STATIC_UNSET;
-    byte registered = 0;
-    DeferredImage image;
-};
-
 template <int I>
-PromptImageSlot& Slot()
+SkinnableStatic<DeferredImage>& Slot()
 {
-    static PromptImageSlot s;
+    static SkinnableStatic<DeferredImage> s;
     return s;
 }
+
+DeferredImage NoImage() { return DeferredImage(); }
 
 template <int I>
 void Init()
 {
-    PromptImageSlot& s = Slot<I>();
-    if(s.state != STATIC_UNSET)
-        return;
-    RegisterResettableStatic(&s.state, &s.registered, Init<I>);
-    s.image = Image();
-    s.state = STATIC_DEFAULT;
+    Slot<I>().Read(Init<I>, NoImage);
 }
 
 template <int I>
 Image Get()
 {
-    Init<I>();
-    return Slot<I>().image.Get();
+    return Slot<I>().Read(Init<I>, NoImage).Get();
 }
 
 template <int I>
 void Set(const DeferredImage& m)
 {
-    Init<I>();
-    PromptImageSlot& s = Slot<I>();
-    s.state = STATIC_SKINNED;
-    s.image = m;
-    MarkLookModified();
+    Slot<I>().Skin(Init<I>, NoImage) = m;
 }
 
 enum : int { YES, NO, ABORT, RETRY };

@@ -6,7 +6,7 @@
 #include "draw/font/font.h"
 #include "draw/font/font_metrics.h"
 #include "foundation/callback_action.h"
-#include "widgets/button/style_record.h"
+#include "draw/look/made_on_first_use.h"
 #include "widgets/images/ctrls_img.h"
 
 #include <algorithm>
@@ -53,10 +53,8 @@ void FillDefaultStyle(ScrollBarStyle& s)
 
 ScrollBarStyle& ScrollBar::GetDefaultStyle()
 {
-    static ScrollBarStyle s;
-    static ScrollBarStyle standard;
-    return BuildStyleRecord(
-        s, standard, [] { ScrollBar::GetDefaultStyle(); }, FillDefaultStyle);
+    static SkinnableStyle<ScrollBarStyle> s([] { ScrollBar::GetDefaultStyle(); }, FillDefaultStyle);
+    return s.Get();
 }
 
 ScrollBar::ScrollBar() : style(&GetDefaultStyle())

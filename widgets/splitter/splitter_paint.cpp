@@ -6,7 +6,7 @@
 #include "draw/look/look.h"
 #include "draw/look/sys_colors.h"
 #include "draw/target/draw.h"
-#include "widgets/button/style_record.h"
+#include "draw/look/made_on_first_use.h"
 
 namespace Qor {
 
@@ -27,10 +27,8 @@ void FillDefaultStyle(SplitterStyle& s)
 
 const SplitterStyle& Splitter::GetDefaultStyle()
 {
-    static SplitterStyle s;
-    static SplitterStyle standard;
-    return BuildStyleRecord(
-        s, standard, [] { Splitter::GetDefaultStyle(); }, FillDefaultStyle);
+    static SkinnableStyle<SplitterStyle> s([] { Splitter::GetDefaultStyle(); }, FillDefaultStyle);
+    return s.Get();
 }
 
 void Splitter::Paint(Draw& w)

@@ -4,20 +4,18 @@
 
 #include "draw/look/look.h"
 #include "draw/look/sys_colors.h"
-#include "widgets/button/style_record.h"
+#include "draw/look/made_on_first_use.h"
 
 namespace Qor {
 
 SeparatorCtrlStyle& SeparatorCtrl::GetDefaultStyle()
 {
-    static SeparatorCtrlStyle s;
-    static SeparatorCtrlStyle standard;
-    return BuildStyleRecord(
-        s, standard, [] { SeparatorCtrl::GetDefaultStyle(); },
-        [](SeparatorCtrlStyle& r) {
-            r.first_line = SysColorShadow();
-            r.second_line = Value(INT_NULL);
-        });
+    static SkinnableStyle<SeparatorCtrlStyle> s([] { SeparatorCtrl::GetDefaultStyle(); },
+                                                [](SeparatorCtrlStyle& r) {
+                                                    r.first_line = SysColorShadow();
+                                                    r.second_line = Value(INT_NULL);
+                                                });
+    return s.Get();
 }
 
 SeparatorCtrl::SeparatorCtrl() : style(&GetDefaultStyle())

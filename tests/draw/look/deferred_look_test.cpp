@@ -12,24 +12,16 @@ using QorTest::RecordingDraw;
 
 namespace {
 
-// Hands out its look and counts how often it was asked.
-class CountingMaker : public LookMaker {
-public:
-    CountingMaker(const Value& look, int& count) : look(look), count(count) {}
-    Value Make() const override
-    {
-        count++;
-        return look;
-    }
-
-private:
-    Value look;
-    int& count;
-};
-
 class DeferredLooks : public QorTest::LookTest {
 protected:
-    Value Deferred(const Value& look) { return MakeDeferredLook(OwnedPtr<LookMaker>(new CountingMaker(look, made))); }
+    // Hands out look and counts how often it was asked.
+    Value Deferred(const Value& look)
+    {
+        return MakeDeferredLook([this, look] {
+            made++;
+            return look;
+        });
+    }
 
     int made = 0;
 };

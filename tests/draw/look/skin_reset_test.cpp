@@ -5,7 +5,7 @@
 #include "tests/draw/support/recording_draw.h"
 #include "tests/foundation/child_process.h"
 
-#include "foundation/callback_action.h"
+#include "draw/look/made_on_first_use.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -182,84 +182,94 @@ TEST_F(SkinReset, SkinChangeRecoloursControlImagesOnce)
 namespace {
 
 // Two statics of the test's own, built like every skinnable static.
-struct OwnStatic {
-    byte state = STATIC_UNSET;
-    byte registered = 0;
-    int value = 0;
-};
+SkinnableStatic<int> own[2];
 
-OwnStatic own[2];
+int One() { return 1; }
 
 template <int I>
-int ReadOwn()
+void InitOwn();
+
+template <int I>
+int& ReadOwn()
 {
-    OwnStatic& s = own[I];
-    if(s.state == STATIC_UNSET && !RunDeferredSkinning(&s.state)) {
-        RegisterResettableStatic(&s.state, &s.registered, [] { ReadOwn<I>(); });
-        s.value = 1;
-        s.state = STATIC_DEFAULT;
-    }
-    return s.value;
+    return own[I].Read(InitOwn<I>, One);
 }
+
+template <int I>
+void InitOwn()
+{
+    ReadOwn<I>();
+}
+
+SkinnableStatic<int> loose;
+
+void InitLoose() { loose.Read(InitLoose, One); }
 
 int fills = 0;
 
-// Fills both statics; the first from what the second held before the deferral.
+// Fills both statics; the first from what the second held before the wait.
 void FillOwn()
 {
     fills++;
-    own[0].value = 10 + ReadOwn<1>();
-    own[0].state = own[1].state = STATIC_SKINNED;
-    own[1].value = 20;
-    MarkLookModified();
+    own[0].Skin(InitOwn<0>, One) = 10 + ReadOwn<1>();
+    own[1].Skin(InitOwn<1>, One) = 20;
 }
 
 } // namespace
 
 // A skin may leave statics to their first read: the rebuild passes them over, the first read
-// of either runs their one filler with their states back, and the next reset drops a filler
+// of either runs their one step with their states back, and the next reset drops a step
 // still waiting.
-TEST_F(SkinReset, DeferredSkinningRunsOnTheFirstRead)
+TEST_F(SkinReset, SkinStepsRunOnTheFirstRead)
 {
     fills = 0;
     ResetThemeStatics();
     ReadOwn<0>();
-    ReadOwn<1>();
-    own[1].value = 5; // set by the skin run
-    own[1].state = STATIC_SKINNED;
-    Callback fill = MakeCallback(FillOwn);
-    DeferSkinning(&own[0].state, fill);
-    DeferSkinning(&own[1].state, fill);
-    EXPECT_EQ(own[0].state, STATIC_UNSET);
-    EXPECT_TRUE(IsSkinningDeferred(&own[1].state));
+    own[1].Skin(InitOwn<1>, One) = 5; // set by the skin run
+    SkinStep fill(FillOwn);
+    own[0].Wait(fill);
+    own[1].Wait(fill);
+    EXPECT_EQ(own[0].GetState(), STATIC_WAITING);
+    EXPECT_TRUE(own[1].IsWaitingFor(fill));
     RebuildThemeStatics();
     EXPECT_EQ(fills, 0);
-    EXPECT_EQ(own[1].state, STATIC_UNSET);
+    EXPECT_EQ(own[1].GetState(), STATIC_WAITING);
 
     EXPECT_EQ(ReadOwn<1>(), 20);
     EXPECT_EQ(fills, 1);
-    EXPECT_EQ(ReadOwn<0>(), 15) << "the filler read the value the run left";
+    EXPECT_EQ(ReadOwn<0>(), 15) << "the step read the value the run left";
     EXPECT_EQ(fills, 1);
-    EXPECT_FALSE(IsSkinningDeferred(&own[0].state));
-    EXPECT_FALSE(IsLookModified()) << "what a filler sets belongs to the skin change";
+    EXPECT_FALSE(own[0].IsWaitingFor(fill));
+    EXPECT_FALSE(IsLookModified()) << "what a step sets belongs to the skin change";
 
-    // A getter asked while deferring hands out its static as it is.
+    // Left to a step again before a read, the later step is the one that runs. A step runs
+    // once: the next run gives a step of its own.
     ResetThemeStatics();
-    BeginDeferring();
     ReadOwn<0>();
-    EndDeferring();
-    EXPECT_EQ(own[0].state, STATIC_UNSET);
-
-    // Deferred again before a read, the later filler is the one that runs.
-    ReadOwn<0>();
-    DeferSkinning(&own[0].state, MakeCallback(+[] { fills += 100; }));
-    DeferSkinning(&own[0].state, fill);
+    own[0].Wait(SkinStep([] { fills += 100; }));
+    own[0].Wait(SkinStep(FillOwn));
     EXPECT_EQ(ReadOwn<0>(), 11);
     EXPECT_EQ(fills, 2);
 
-    DeferSkinning(&own[0].state, fill);
+    own[0].Wait(SkinStep(FillOwn));
     ResetThemeStatics();
     RebuildThemeStatics();
     EXPECT_EQ(ReadOwn<0>(), 1);
     EXPECT_EQ(fills, 2) << "dropped by the reset";
+}
+
+// A static never registered is untouched by resets: a step it still waits for when the next
+// skin run starts is dropped at its first read, which fills the default.
+TEST_F(SkinReset, AStepOfAnEarlierSkinRunIsDropped)
+{
+    static int runs = 0;
+    runs = 0;
+    loose.Wait(SkinStep([] {
+        runs++;
+        loose.Skin(InitLoose, One) = 7;
+    }));
+    ResetThemeStatics();
+    RebuildThemeStatics();
+    EXPECT_EQ(loose.Read(InitLoose, One), 1);
+    EXPECT_EQ(runs, 0);
 }

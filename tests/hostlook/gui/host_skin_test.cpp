@@ -35,6 +35,8 @@
 
 #include <gtk/gtk.h>
 
+#include <vector>
+
 namespace {
 
 using namespace Qor;
@@ -226,7 +228,7 @@ TEST_F(HostSkin, UnshownStylesAreSkinnedOnFirstRead)
         EXPECT_EQ(status, status < 0 ? -1 : STATIC_SKINNED);
         EXPECT_GT(StackEntriesOf(c.probe), 0) << "not painted on the first read";
     }
-    // The menu styles and colours come from one filler, run once.
+    // The menu styles and colours come from one step, run once.
     ApplySkinChange();
     ToolBar::GetDefaultStyle();
     int entries = GetGtkWidgetStack().GetCount();
@@ -392,6 +394,66 @@ TEST(HostSkinClearlooks, StepperButtonLooksAreMadeOnFirstUse)
         return;
     ASSERT_TRUE(RequireDisplay());
     CheckStepperLooksMadeOnFirstUse();
+}
+
+// A look as a control meets it: painted over magenta.
+Image Painted(const Value& look)
+{
+    ImageDraw w(40, 24);
+    w.DrawRect(0, 0, 40, 24, Color(255, 0, 255));
+    PaintLook(w, Rect(0, 0, 40, 24), look);
+    return w.GetImage();
+}
+
+// What a run leaves waiting, read: the tab-control style, the menu bar's style, the edit
+// field's hot edge and the OK image.
+std::vector<Image> ReadWhatWaits()
+{
+    const TabCtrlStyle& tabs = TabCtrl::GetDefaultStyle();
+    std::vector<Image> shown;
+    for(const Value& look : { tabs.body, tabs.tabs[0], tabs.tabs[2], GetMenuBarDefaultStyle().look,
+                              EditField::GetDefaultStyle().edge[VISUAL_HOT] })
+        shown.push_back(Painted(look));
+    shown.push_back(Button::GetPlainStyle().ok_image.Get());
+    return shown;
+}
+
+// The theme changes while a look, an image and styles wait for their first use. Read after
+// the skin change they show the new theme as a fresh run does; the copies held outside the
+// skin's records are never made from the old run's inputs against the new theme.
+TEST(HostSkinThemeChange, WhatWaitsShowsOnlyTheNewTheme)
+{
+    PinnedTheme raleigh;
+    if(!RunUnderTheme(raleigh))
+        return;
+    ASSERT_TRUE(RequireDisplay());
+    ApplySkinChange();
+    std::vector<Image> before = ReadWhatWaits();
+
+    ApplySkinChange();
+    Value held_look = EditField::GetDefaultStyle().edge[VISUAL_HOT];
+    DeferredImage held_image = Button::GetPlainStyle().ok_image;
+    ASSERT_FALSE(IsLookMade(held_look));
+    ASSERT_TRUE(held_image.IsWaiting());
+    ASSERT_EQ(TabCtrl::GetSkinnableDefaultStyle().GetState(), STATIC_WAITING);
+    ASSERT_EQ(GetSkinnableMenuBarStyle().GetState(), STATIC_WAITING);
+    g_object_set(gtk_settings_get_default(), "gtk-theme-name", "Clearlooks", nullptr);
+    ApplySkinChange();
+    ASSERT_EQ(GetGtkHostSkinState().theme_name, "Clearlooks");
+    std::vector<Image> waited = ReadWhatWaits();
+    EXPECT_TRUE(GetMadeLook(held_look).IsNull());
+    EXPECT_TRUE(held_image.Get().IsEmpty());
+
+    ApplySkinChange();
+    std::vector<Image> fresh = ReadWhatWaits();
+    ASSERT_EQ(waited.size(), fresh.size());
+    for(size_t i = 0; i < fresh.size(); i++) {
+        EXPECT_EQ(waited[i], fresh[i]) << i;
+        // The stock icon is the icon theme's, alike under both.
+        if(i + 1 < fresh.size()) {
+            EXPECT_NE(waited[i], before[i]) << i << ": the themes were to differ";
+        }
+    }
 }
 
 class HostSkinThemes : public ::testing::TestWithParam<ThemeCase> {};

@@ -22,8 +22,6 @@ namespace {
 using namespace Qor;
 using QorTest::GuiTest;
 
-Rect NullRect() { return Rect(INT_NULL, INT_NULL, INT_NULL, INT_NULL); }
-
 const Color MAGENTA(255, 0, 255);
 
 class GtkPaint : public QorTest::GtkStackTest {
