@@ -9,7 +9,6 @@
 #include "foundation/callback_action.h"
 
 #include <algorithm>
-#include <string>
 
 using namespace Qor;
 
@@ -27,14 +26,14 @@ const lorvane::LineNumber& LineNumberConvert()
 int RowNumberWidth(ArrayCtrl& list, int column)
 {
     Font font = GetStandardFontReference();
-    const char* digit = "0123456789";
-    int widest = 0;
-    for(int d = 1; d < 10; d++)
-        if(GetTextSize(digit + d, font, 1).cx > GetTextSize(digit + widest, font, 1).cx)
-            widest = d;
-    std::string number(std::to_string(std::max(1, CompiledWordListLines())).size(), digit[widest]);
+    int digit = 0;
+    for(const char* d = "0123456789"; *d; d++)
+        digit = std::max(digit, GetTextSize(d, font, 1).cx);
+    int digits = 1;
+    for(int n = CompiledWordListLines(); n >= 10; n /= 10)
+        digits++;
     int grid = list.HasOption(ArrayCtrl::VERT_GRID) ? 1 : 0;
-    return GetTextSize(number.c_str(), font).cx + 2 * list.GetCellMargin(column) + grid;
+    return digits * digit + 2 * list.GetCellMargin(column) + grid;
 }
 
 } // namespace

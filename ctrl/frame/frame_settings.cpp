@@ -19,21 +19,15 @@ SkinnableStatic<T>& Slot()
 }
 
 template <class T, int I, T (*DEFAULT)()>
-void Init()
-{
-    Slot<T, I>().Read(Init<T, I, DEFAULT>, DEFAULT);
-}
-
-template <class T, int I, T (*DEFAULT)()>
 T Get()
 {
-    return Slot<T, I>().Read(Init<T, I, DEFAULT>, DEFAULT);
+    return SkinnableAccess<T, Slot<T, I>, DEFAULT>::Get();
 }
 
 template <class T, int I, T (*DEFAULT)()>
 void Set(const T& v)
 {
-    Slot<T, I>().Skin(Init<T, I, DEFAULT>, DEFAULT) = v;
+    SkinnableAccess<T, Slot<T, I>, DEFAULT>::Set(v);
 }
 
 int DefaultMinHeightMargin() { return 0; }

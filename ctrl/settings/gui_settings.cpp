@@ -16,31 +16,30 @@ struct GuiSetting {
 };
 
 template <GuiSetting& s>
-int& Read();
-
-// The registered initialiser of setting s.
-template <GuiSetting& s>
-void Init()
+SkinnableStatic<int>& ValueOf()
 {
-    Read<s>();
+    return s.value;
 }
 
 template <GuiSetting& s>
-int& Read()
+int DefaultOf()
 {
-    return s.value.Read(Init<s>, [] { return s.default_value; });
+    return s.default_value;
 }
+
+template <GuiSetting& s>
+using Setting = SkinnableAccess<int, ValueOf<s>, DefaultOf<s>>;
 
 template <GuiSetting& s>
 int Get()
 {
-    return Read<s>();
+    return Setting<s>::Get();
 }
 
 template <GuiSetting& s>
 void Set(int value)
 {
-    s.value.Skin(Init<s>, [] { return s.default_value; }) = value;
+    Setting<s>::Set(value);
 }
 
 GuiSetting look_style_level = { {}, 1 };

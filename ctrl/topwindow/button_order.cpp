@@ -16,13 +16,13 @@ SkinnableStatic<bool>& Setting()
 
 bool NotReversed() { return false; }
 
-void InitButtonOrder() { Setting().Read(InitButtonOrder, NotReversed); }
+using ButtonOrder = SkinnableAccess<bool, Setting, NotReversed>;
 
 } // namespace
 
-bool IsButtonOrderReversed() { return Setting().Read(InitButtonOrder, NotReversed); }
+bool IsButtonOrderReversed() { return ButtonOrder::Get(); }
 
-void SetDialogButtonOrder(bool reversed) { Setting().Skin(InitButtonOrder, NotReversed) = reversed; }
+void SetDialogButtonOrder(bool reversed) { ButtonOrder::Set(reversed); }
 
 void ApplyButtonOrder(Ctrl& a, Ctrl& b)
 {

@@ -164,7 +164,7 @@ private:
 // A skinnable static: a value that takes its default on first read, registers for resets and
 // may be set by a skin or left to a skin step. Every access goes through Read, which a
 // registered initialiser calls too; init is that initialiser, a plain function whose body
-// is the same Read.
+// is the same Read. SkinnableAccess below wires the three together.
 template <class T>
 class SkinnableStatic : public SkinWait {
 public:
@@ -200,6 +200,16 @@ private:
     byte state = STATIC_UNSET;
     byte registered = 0;
     T value = T();
+};
+
+// The one way to reach a skinnable static: static_of() names it, make_default() gives its
+// default. Init is the plain initialiser the reset registry keeps for it, Get reads it and Set
+// writes it as a skin, all through the same Read.
+template <class T, SkinnableStatic<T>& (*static_of)(), T (*make_default)()>
+struct SkinnableAccess {
+    static void Init() { Get(); }
+    static T& Get() { return static_of().Read(Init, make_default); }
+    static void Set(const T& v) { static_of().Skin(Init, make_default) = v; }
 };
 
 // A skinnable style record: Style begins with `byte status; byte registered; const Style*

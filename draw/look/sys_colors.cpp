@@ -39,32 +39,32 @@ Color DefaultOf(int id)
 }
 
 template <int I>
-void Init();
-
-template <int I>
-Color& Read()
+SkinnableStatic<Color>& Slot()
 {
-    return slot[I].Read(Init<I>, [] { return DefaultOf(I); });
+    return slot[I];
 }
 
-// The registered initialiser of colour I; one function per colour, as the registry
-// keeps plain functions without arguments.
 template <int I>
-void Init()
+Color DefaultOf()
 {
-    Read<I>();
+    return DefaultOf(I);
 }
+
+// One registered initialiser per colour, as the registry keeps plain functions without
+// arguments.
+template <int I>
+using SysColor = SkinnableAccess<Color, Slot<I>, DefaultOf<I>>;
 
 template <int I>
 Color GetColor()
 {
-    return Read<I>();
+    return SysColor<I>::Get();
 }
 
 template <int I>
 void SetColor(Color c)
 {
-    slot[I].Skin(Init<I>, [] { return DefaultOf(I); }) = c;
+    SysColor<I>::Set(c);
 }
 
 Color Get(int id)

@@ -18,21 +18,18 @@ SkinnableStatic<DeferredImage>& Slot()
 DeferredImage NoImage() { return DeferredImage(); }
 
 template <int I>
-void Init()
-{
-    Slot<I>().Read(Init<I>, NoImage);
-}
+using PromptImage = SkinnableAccess<DeferredImage, Slot<I>, NoImage>;
 
 template <int I>
 Image Get()
 {
-    return Slot<I>().Read(Init<I>, NoImage).Get();
+    return PromptImage<I>::Get().Get();
 }
 
 template <int I>
 void Set(const DeferredImage& m)
 {
-    Slot<I>().Skin(Init<I>, NoImage) = m;
+    PromptImage<I>::Set(m);
 }
 
 enum : int { YES, NO, ABORT, RETRY };
