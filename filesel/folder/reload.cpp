@@ -19,10 +19,10 @@ namespace Qor {
 namespace {
 
 // One folder up; a text that does not shrink gives the root list, so falling back ends.
-String ParentFolderText(String text, bool relative)
+String ParentFolderText(String text, bool relative, bool backslash_separates)
 {
     String before = text;
-    DirectoryUp(text, relative);
+    DirectoryUp(text, relative, backslash_separates);
     return text == before ? String() : text;
 }
 
@@ -114,7 +114,8 @@ void FileSel::Reload()
         // (removed while shown) or fails as well, the nearest parent that still lists; the
         // root list always lists. That reload sets up everything for the folder shown.
         bool up = falling_back || lastfolder == folder_text;
-        dir.SetValue(up ? ParentFolderText(folder_text, !basefolder.IsEmpty()) : lastfolder);
+        bool backslash_separates = filesystem->PathStyle() & FileSystemInfo::STYLE_ALL_FILES_STAR_DOT_STAR;
+        dir.SetValue(up ? ParentFolderText(folder_text, !basefolder.IsEmpty(), backslash_separates) : lastfolder);
         lastfolder.Clear();
         bool was_falling_back = falling_back;
         falling_back = true;

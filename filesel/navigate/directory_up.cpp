@@ -3,9 +3,10 @@
 
 namespace Qor {
 
-String DirectoryUp(String& folder, bool relative)
+String DirectoryUp(String& folder, bool relative, bool backslash_separates)
 {
-    while(!folder.IsEmpty() && (folder.End()[-1] == '/' || folder.End()[-1] == '\\'))
+    auto separator = [&](char c) { return c == '/' || (backslash_separates && c == '\\'); };
+    while(!folder.IsEmpty() && separator(folder.End()[-1]))
         folder.Truncate(folder.GetLength() - 1);
     String name;
     int i = folder.FindLast('/');

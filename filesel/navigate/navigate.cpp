@@ -16,7 +16,8 @@ void FileSel::SetFolder(const String& folder)
 void FileSel::DirUp()
 {
     String folder = dir.GetValue().GetString();
-    String left = DirectoryUp(folder, !basefolder.IsEmpty());
+    bool backslash_separates = filesystem->PathStyle() & FileSystemInfo::STYLE_ALL_FILES_STAR_DOT_STAR;
+    String left = DirectoryUp(folder, !basefolder.IsEmpty(), backslash_separates);
     SetFolder(folder);
     // The folder just left stays under the cursor, so going up and down again is quick.
     if(list.HasFocus())
