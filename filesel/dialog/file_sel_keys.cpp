@@ -52,7 +52,13 @@ bool FileSel::ProcessKey(dword key, int count)
         PushTimes(dirup, count);
         return true;
     case KEY_UP:
-    case KEY_DOWN:
+    case KEY_DOWN: {
+        // The key moves first: the focus would put a cursor on the first visible entry, and
+        // without a cursor Down goes to the first entry and Up to the last.
+        bool done = list.ProcessKey(key, count);
+        list.SetFocus();
+        return done;
+    }
     case KEY_PAGEUP:
     case KEY_PAGEDOWN:
         list.SetFocus();

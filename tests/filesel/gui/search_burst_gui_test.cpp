@@ -1,6 +1,6 @@
 // Search keys that arrive together on a real X server: the folder is listed once for the
 // whole burst, and the list, the field and the cursor end as they do when the same keys
-// are typed one at a time.
+// are typed one at a time; the first Down or Up after a search starts from no cursor.
 #include "tests/filesel/gui/selector_fixture.h"
 
 #include "tests/support/printers.h"
@@ -130,6 +130,46 @@ TEST_F(SearchBurstGuiTest, InputAfterTheLettersMeetsTheirList)
         EXPECT_NE(burst.cursor, "");
         burst.listings = single.listings;
         EXPECT_EQ(burst, single);
+    }
+}
+
+// A search leaves the list without a cursor; the first Down then goes to the first entry
+// and the first Up to the last, as in a list without a cursor, also when the key moves the
+// focus from the search field to the list.
+TEST_F(SearchBurstGuiTest, AfterASearchDownGoesToTheFirstEntryAndUpToTheLast)
+{
+    struct Case {
+        const char* what;
+        bool from_search; // the letters typed into the search field, else into the list
+        KeySym key;
+        bool first; // else the last
+    } cases[] = {
+        { "Down from the search field", true, XK_Down, true },
+        { "Up from the search field", true, XK_Up, false },
+        { "Down in the list", false, XK_Down, true },
+        { "Up in the list", false, XK_Up, false },
+    };
+    for(const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileSel fs;
+        ASSERT_TRUE(OpenSelector(fs, Folder()));
+        if(c.from_search)
+            Click(GetHostWindow(fs), CtrlPoint(fs, fs.search));
+        else
+            fs.list.SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return (c.from_search ? fs.search : (Ctrl&)fs.list).HasFocus(); }));
+        TypeText("rep");
+        ASSERT_TRUE(PumpUntil([&] { return Std(fs.search.GetValue().GetString()) == "REP"; }));
+        PumpFor(50);
+        std::vector<std::string> names = ListedNames(fs);
+        ASSERT_EQ(names.size(), 4u);
+        ASSERT_EQ(CursorName(fs), "") << "the search leaves no cursor";
+        TypeKey(c.key);
+        ASSERT_TRUE(PumpUntil([&] { return CursorName(fs) != ""; }));
+        PumpFor(50);
+        EXPECT_EQ(CursorName(fs), c.first ? names.front() : names.back());
+        EXPECT_TRUE(fs.list.HasFocus());
+        fs.Close();
     }
 }
 
