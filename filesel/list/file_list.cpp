@@ -2,6 +2,7 @@
 #include "filesel/list/file_list.h"
 
 #include "ctrl/frame/ctrl_frame.h"
+#include "ctrl/input/mouse_routing.h"
 #include "draw/font/font_metrics.h"
 #include "foundation/callback_action.h"
 #include "foundation/chartable.h"
@@ -37,6 +38,8 @@ FileList::FileList()
     editor.Hide();
     editor.SetFrame(GetBlackLineFrame());
     SetDisplay(*this);
+    // A scroll moves the clicked entry from under the pointer: no rename waits past it.
+    GetScrollBar().ScrollAction().Chain(MakeCallback(this, &FileList::DropPendingRename));
 }
 
 FileList::~FileList() {}
@@ -155,6 +158,16 @@ void FileList::StartRename()
     editor.SetSelection(0, dot > slash ? dot : text.GetLength());
 }
 
+void FileList::DropPendingRename() { CancelTimer(RENAME_TIMER); }
+
+// The rename waits only while nothing else happens; the cursor still on the clicked entry
+// also covers moves made by the program.
+void FileList::StartClickedRename()
+{
+    if(GetCursor() == rename_clicked)
+        StartRename();
+}
+
 void FileList::EndRename()
 {
     CancelTimer(RENAME_TIMER);
@@ -192,8 +205,10 @@ void FileList::LeftButtonDown(Point p, dword keyflags)
     else {
         ColumnList::LeftButtonDown(p, keyflags);
         CancelTimer(RENAME_TIMER);
-        if(GetCursor() == c && c >= 0 && !HasCapture() && renameonclick && !(keyflags & (KEY_SHIFT | KEY_CTRL)))
-            ScheduleTimer(750, MakeCallback(this, &FileList::StartRename), RENAME_TIMER);
+        if(GetCursor() == c && c >= 0 && !HasCapture() && renameonclick && !(keyflags & (KEY_SHIFT | KEY_CTRL))) {
+            rename_clicked = c;
+            ScheduleTimer(750, MakeCallback(this, &FileList::StartClickedRename), RENAME_TIMER);
+        }
     }
     if(keyflags & KEY_CTRL)
         WhenCtrlClick();
@@ -208,6 +223,9 @@ void FileList::LeftDoubleClick(Point p, dword keyflags)
 
 bool FileList::ProcessKey(dword key, int count)
 {
+    // A key means the user went on to something else than the entry clicked twice.
+    if(!(key & K_KEYUP))
+        DropPendingRename();
     if(editor.IsVisible()) {
         if(key == 27) {
             EndRename();
@@ -227,6 +245,12 @@ bool FileList::ProcessKey(dword key, int count)
         }
     }
     return ColumnList::ProcessKey(key, count);
+}
+
+void FileList::FocusLost()
+{
+    DropPendingRename();
+    ColumnList::FocusLost();
 }
 
 } // namespace Qor

@@ -83,6 +83,8 @@ public:
     void AcceptRename();
     // Closes the editor without renaming.
     void EndRename();
+    // Drops a rename that waits for its delay after a second click; an open editor stays.
+    void DropPendingRename();
     // Moves the cursor to the first entry from `from` on whose name starts with ch (a
     // capital ASCII letter or digit), accents ignored; false when there is none.
     bool FindByFirstChar(int from, int ch);
@@ -92,6 +94,7 @@ public:
     void LeftButtonDown(Point p, dword keyflags) override;
     void LeftDoubleClick(Point p, dword keyflags) override;
     bool ProcessKey(dword key, int count) override;
+    void FocusLost() override;
 
     // The list's display: paints one entry and sizes it.
     using ColumnList::Paint;
@@ -110,6 +113,9 @@ public:
 
 private:
     enum { RENAME_TIMER = 1 };
+    // The entry clicked a second time, while its rename waits.
+    int rename_clicked = -1;
+    void StartClickedRename();
     // The name of the entry the editor was opened on; the cursor may leave it meanwhile.
     String renaming;
 };

@@ -1,7 +1,7 @@
 // The file list's rename editor on a private X server through XTest: opened by a second
 // click on the cursor entry after 750 ms, not by a click with Shift or Ctrl, on another
-// entry or by a double click; accepted by Enter for the entry it was opened on, cancelled
-// by Escape.
+// entry or by a double click, nor when anything happens before the 750 ms are over;
+// accepted by Enter for the entry it was opened on, cancelled by Escape.
 #include "filesel/list/file_list.h"
 
 #include "tests/support/lambda_callback.h"
@@ -13,6 +13,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -164,6 +165,41 @@ TEST_F(FileListRenameGui, ADoubleClickOnTheCursorEntryStartsNoRename)
     Click(window->GetWindow(), p);
     ASSERT_TRUE(PumpUntil([&] { return doubles == 1; }));
     EXPECT_TRUE(EditorStaysClosed());
+}
+
+// The editor opens only on the entry clicked twice, and only when nothing happened in the
+// 750 ms after the second click.
+TEST_F(FileListRenameGui, AnythingDoneBeforeTheEditorOpensDropsTheRename)
+{
+    // Enough entries for the wheel to scroll.
+    for(int i = 0; i < 40; i++)
+        list.Add(("more" + std::to_string(i) + ".txt").c_str(), Image(), GetStandardFont(), Color(0, 0, 0), false, 10,
+                 Qor::Time(), Color(), "", GetStandardFont(), Value(), Color(), false, false);
+    InputRecorder other;
+    std::optional<OpenInput> other_window;
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int cursor; // where the cursor is afterwards
+    } cases[] = {
+        { "a key", [] { TypeKey(XK_Down); }, 2 },
+        { "a key that moves nothing", [] { TypeKey(XK_Shift_L); }, 1 },
+        { "a cursor move by the program", [this] { list.SetCursor(3); }, 3 },
+        { "the wheel", [this] { Click(window->GetWindow(), ItemPoint(1), 5); }, 1 },
+        { "another window takes the focus", [&] { other_window.emplace(other, Rect(400, 40, 500, 140)); }, 1 },
+    };
+    for(const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list.GetScrollBar().SetPosition(0);
+        ClickItem(1);
+        ASSERT_EQ(list.GetCursor(), 1);
+        ClickAgain(1);
+        c.act();
+        EXPECT_TRUE(EditorStaysClosed());
+        EXPECT_EQ(list.GetCursor(), c.cursor);
+        ClickItem(0); // away again
+    }
+    EXPECT_TRUE(renames.empty());
 }
 
 TEST_F(FileListRenameGui, EnterRenamesTheEntryTheEditorWasOpenedOnAfterTheCursorMoved)
