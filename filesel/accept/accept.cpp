@@ -11,6 +11,32 @@
 
 namespace Qor {
 
+namespace {
+
+bool IsListed(const FileList& list, const String& name)
+{
+    for(int i = 0; i < list.GetCount(); i++)
+        if(list.GetFile(i).name == name)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void FileSel::SetPicked(const String& name, const WString& text)
+{
+    picked = name;
+    picked_text = text;
+}
+
+void FileSel::FileEdited()
+{
+    SetPicked(String(), WString());
+    UpdateOkButton();
+}
+
+bool FileSel::HoldsPickedName() const { return !picked.IsEmpty() && file.GetText() == picked_text; }
+
 void FileSel::AddResultName(Vector<String>& list, String& name)
 {
     if(name.IsEmpty())
@@ -21,6 +47,7 @@ void FileSel::AddResultName(Vector<String>& list, String& name)
 
 void FileSel::Finish()
 {
+    list.DropPendingRename();
     if((filesystem->PathStyle() & FileSystemInfo::STYLE_ALL_FILES_STAR_DOT_STAR) && GetFolder().IsEmpty()) {
         file.ClearText();
         return;
@@ -38,12 +65,22 @@ void FileSel::Finish()
     String t = String(file.GetText());
     if(t.IsEmpty())
         return;
-    if(mode == MODE_OPEN && multiselect) {
-        for(String& n : SplitFileNames(t))
+    // The typed-name rules are for names the user typed: what the list put into the field,
+    // and in open mode a typed name that is exactly a listed entry, is that entry.
+    auto add = [&](String& n) {
+        if(mode == MODE_OPEN && IsListed(list, n))
+            result.Add(n);
+        else
             AddResultName(result, n);
+    };
+    if(HoldsPickedName())
+        result.Add(picked);
+    else if(mode == MODE_OPEN && multiselect && !IsListed(list, t)) {
+        for(String& n : SplitFileNames(t))
+            add(n);
     }
     else {
-        AddResultName(result, t);
+        add(t);
         if(result.GetCount() > 1)
             result.Trim(1);
     }
@@ -94,6 +131,11 @@ void FileSel::OkPressed()
     }
     if(!file.HasFocus())
         return;
+    // A name picked in the list is an entry of this folder, whatever characters it holds.
+    if(HoldsPickedName()) {
+        Finish();
+        return;
+    }
     String fn = String(file.GetText());
     if(fn == "." || fn == "..") {
         DirUp();

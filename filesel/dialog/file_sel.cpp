@@ -57,7 +57,7 @@ FileSel::FileSel()
 
     ok.SetAction(MakeCallback(this, &FileSel::OkPressed));
     list.SetAction(MakeCallback(this, &FileSel::UpdateFileInfo));
-    file.SetAction(MakeCallback(this, &FileSel::UpdateOkButton));
+    file.SetAction(MakeCallback(this, &FileSel::FileEdited));
     list.WhenRename = MakeCallback(this, &FileSel::RenameFile);
 
     AllowResize(true);

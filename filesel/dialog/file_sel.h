@@ -122,6 +122,16 @@ private:
 
     // The file list's double click, which has no use for OpenItem's answer.
     void OpenItemAction();
+
+    // The name of the entry whose name the list last put into the file field, and the text
+    // it put there. While the field holds that text, unedited, accepting takes the entry's
+    // own bytes: quotes, a trailing dot or a missing extension are part of a real name.
+    String picked;
+    WString picked_text;
+    void SetPicked(const String& name, const WString& text);
+    // The file field's action: the user changed the text.
+    void FileEdited();
+    bool HoldsPickedName() const;
 };
 
 } // namespace Qor

@@ -50,10 +50,13 @@ void FileSel::UpdateFileInfo()
 {
     String names;
     int cursor = list.GetCursor();
-    if(cursor >= 0 && !list.GetFile(cursor).folder)
+    bool on_file = cursor >= 0 && !list.GetFile(cursor).folder;
+    if(on_file)
         AppendFileName(names, list.GetFile(cursor).name);
-    if(mode == MODE_OPEN)
+    if(mode == MODE_OPEN) {
         file.SetValue(names);
+        SetPicked(on_file ? list.GetFile(cursor).name : String(), file.GetText());
+    }
     filename.SetText("");
     filesize.SetText("");
     filetime.SetText("");
@@ -77,8 +80,10 @@ void FileSel::UpdateFileInfo()
                 if(e.is_directory)
                     filesize.SetText(Translate("Directory  "));
                 else {
-                    if(mode == MODE_SAVE)
+                    if(mode == MODE_SAVE) {
                         file.SetValue(s);
+                        SetPicked(s, file.GetText());
+                    }
                     if(!IsNullInt64(e.length))
                         filesize.SetText(FormatFileSize(e.length).Begin());
                     if(preview)

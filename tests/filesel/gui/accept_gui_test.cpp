@@ -1,7 +1,8 @@
 // Accepting on a real X server: saving under a new name completed from the type's mask,
 // saving over an existing file (Cancel keeps the dialog, OK accepts), opening a missing
-// name with and without the question, a typed mask that becomes a custom type, and
-// names with wildcards or quotes taken exactly as typed.
+// name with and without the question, a typed mask that becomes a custom type, names
+// with wildcards or quotes taken exactly as typed, and names picked in the list taken as
+// the entries' own names.
 #include "tests/filesel/gui/selector_fixture.h"
 
 #include "draw/look/sys_colors.h"
@@ -163,6 +164,124 @@ TEST_F(AcceptGuiTest, NamesAreCheckedByTheirExactName)
     });
     EXPECT_EQ(code, 1);
     EXPECT_EQ(Result(fs), (std::vector<std::string>{ "d?ta" }));
+}
+
+// A name picked in the list is that entry's own name: quotes, a trailing dot and a missing
+// extension are part of it, so neither another existing file nor a completed name is
+// returned, asked about or replaced. The field shows the name as it always did.
+TEST_F(AcceptGuiTest, APickedNameIsReturnedAsItIs)
+{
+    for(const char* n : { "\"q\"", "q", "notes.", "notes", "README", "my notes" })
+        MakeFile(n, 1);
+    enum How { ENTER_IN_LIST, DOUBLE_CLICK, ENTER_IN_FIELD };
+    const char* exists = " already exists.\nDo you want to continue ?";
+    struct Case {
+        const char* name;
+        int mode;
+        bool multiselect;
+        How how;
+        const char* field;    // what the pick put into the file field
+        const char* question; // asked about the picked file (answered OK); none when null
+    } cases[] = {
+        { "\"q\"", FileSel::MODE_OPEN, false, ENTER_IN_LIST, "\"q\"", nullptr },
+        { "\"q\"", FileSel::MODE_OPEN, true, ENTER_IN_FIELD, "\"q\"", nullptr },
+        { "\"q\"", FileSel::MODE_SAVE, false, ENTER_IN_LIST, "\"q\"", exists },
+        { "notes.", FileSel::MODE_OPEN, false, DOUBLE_CLICK, "notes.", nullptr },
+        { "notes.", FileSel::MODE_SAVE, false, ENTER_IN_FIELD, "notes.", exists },
+        { "README", FileSel::MODE_OPEN, false, ENTER_IN_FIELD, "README", nullptr },
+        { "README", FileSel::MODE_SAVE, false, DOUBLE_CLICK, "README", exists },
+        { "my notes", FileSel::MODE_OPEN, true, ENTER_IN_LIST, "\"my notes\"", nullptr },
+        { "my notes", FileSel::MODE_SAVE, false, ENTER_IN_FIELD, "my notes", exists },
+    };
+    for(const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.mode == FileSel::MODE_SAVE ? " saving" : " opening") +
+                     (c.multiselect ? " several" : "") + " how " + std::to_string(c.how));
+        FileSel fs;
+        fs.mode = c.mode;
+        fs.multiselect = c.multiselect;
+        fs.defaultext = "txt";
+        fs.SetFolder(Folder());
+        PromptsAnswered prompts("OK");
+        std::string field;
+        int code = RunSelector(
+            fs,
+            [&](FileSel& d) {
+                Point p = EntryPoint(d, FindListed(d, c.name));
+                Click(GetHostWindow(d), p);
+                if(c.how == DOUBLE_CLICK) {
+                    Click(GetHostWindow(d), p);
+                    return;
+                }
+                ASSERT_TRUE(PumpUntil([&] { return CursorName(d) == c.name; }));
+                field = Std(String(d.file.GetText()));
+                if(c.how == ENTER_IN_FIELD) {
+                    Click(GetHostWindow(d), CtrlPoint(d, d.file));
+                    ASSERT_TRUE(PumpUntil([&] { return d.file.HasFocus(); }));
+                }
+                TypeKey(XK_Return);
+            },
+            10000);
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(Result(fs), (std::vector<std::string>{ c.name }));
+        if(c.how != DOUBLE_CLICK) {
+            EXPECT_EQ(field, c.field);
+        }
+        std::vector<std::string> asked;
+        if(c.question)
+            asked.push_back(dir.Path(c.name) + c.question);
+        EXPECT_EQ(prompts.texts, asked);
+    }
+}
+
+// The rules for typed names stay, except that in open mode a typed name that is exactly a
+// listed entry is that entry; a picked name that was edited counts as typed.
+TEST_F(AcceptGuiTest, TypedNamesAreCompletedUnlessOpeningAListedEntry)
+{
+    for(const char* n : { "notes.", "README" })
+        MakeFile(n, 1);
+    struct Case {
+        int mode;
+        const char* pick; // a name picked in the list before typing; none when null
+        std::vector<KeySym> keys;
+        const char* typed;
+        const char* result;
+        const char* question; // after the path of the result; none when null
+    } cases[] = {
+        { FileSel::MODE_OPEN, nullptr, {}, "notes.", "notes.", nullptr },
+        { FileSel::MODE_OPEN, nullptr, {}, "README", "README", nullptr },
+        { FileSel::MODE_OPEN, nullptr, {}, "report", "report.txt", " does not exist.\nDo you want to continue ?" },
+        // The picked README edited back to its own text.
+        { FileSel::MODE_SAVE, "README", { XK_End, XK_BackSpace }, "E", "README.txt", nullptr },
+    };
+    for(const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pick ? c.pick : "") + c.typed);
+        FileSel fs;
+        fs.mode = c.mode;
+        fs.defaultext = "txt";
+        fs.SetFolder(Folder());
+        PromptsAnswered prompts("OK");
+        int code = RunSelector(
+            fs,
+            [&](FileSel& d) {
+                if(c.pick) {
+                    Click(GetHostWindow(d), EntryPoint(d, FindListed(d, c.pick)));
+                    ASSERT_TRUE(PumpUntil([&] { return CursorName(d) == c.pick; }));
+                }
+                // The whole text is selected: typing replaces it.
+                d.file.SetFocus();
+                for(KeySym k : c.keys)
+                    TypeKey(k);
+                TypeText(c.typed);
+                TypeKey(XK_Return);
+            },
+            10000);
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(Result(fs), (std::vector<std::string>{ c.result }));
+        std::vector<std::string> asked;
+        if(c.question)
+            asked.push_back(dir.Path(c.result) + c.question);
+        EXPECT_EQ(prompts.texts, asked);
+    }
 }
 
 TEST_F(AcceptGuiTest, AFolderIsNeverAcceptedAsAFile)

@@ -1,10 +1,13 @@
 // Moving between folders, making a folder and renaming on a real X server: up with '.'
-// and Ctrl+Up (the folder left under the cursor), in by a double click and by a typed
-// name, F7 for a new folder, F6 and the in-place editor for a rename that never replaces
-// an entry nor moves it out of the folder.
+// and Ctrl+Up (the folder left under the cursor, also when its name ends in a backslash),
+// in by a double click and by a typed name, F7 for a new folder, F6 and the in-place editor
+// for a rename that never replaces an entry nor moves it out of the folder, and no rename
+// after a key that follows the second click.
 #include "tests/filesel/gui/selector_fixture.h"
 
 #include "tests/support/printers.h"
+
+#include "ctrl/x11/events/x_events.h"
 
 #include <fstream>
 #include <optional>
@@ -109,6 +112,48 @@ TEST_F(NavigateGuiTest, QuickPressesEachGoOneFolderUp)
     }
 }
 
+// On this file system a backslash is a character of a name: going up from "x\\" (beside
+// a folder "x") or from "\\" goes one folder up, with the cursor on the folder left, which
+// is what choosing a folder then returns.
+TEST_F(NavigateGuiTest, UpFromAFolderWhoseNameEndsInABackslash)
+{
+    MakeFolder("x");
+    MakeFolder("x\\");
+    MakeFolder("\\");
+    struct Case {
+        const char* folder;
+        bool button; // the dirup button, else Ctrl+Up
+    } cases[] = {
+        { "x\\", false },
+        { "x\\", true },
+        { "\\", false },
+    };
+    for(const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + (c.button ? " by the button" : " by Ctrl+Up"));
+        FileSel fs;
+        fs.mode = FileSel::MODE_FOLDER;
+        fs.SetFolder(PathOf(c.folder));
+        bool up = false;
+        std::string cursor;
+        int code = RunSelector(fs, [&](FileSel& d) {
+            d.list.SetFocus();
+            if(c.button)
+                Click(GetHostWindow(d), CtrlPoint(d, d.dirup));
+            else
+                TypeKey(XK_Up, { XK_Control_L });
+            up = PumpUntil([&] { return d.dir.GetValue() != Value(PathOf(c.folder)); });
+            PumpFor(50);
+            cursor = CursorName(d);
+            Click(GetHostWindow(d), CtrlPoint(d, d.ok));
+        });
+        EXPECT_TRUE(up);
+        EXPECT_EQ(fs.dir.GetValue(), Value(Folder()));
+        EXPECT_EQ(cursor, c.folder);
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(Std(fs.result.GetCount() ? fs.result[0] : String()), dir.Path(c.folder));
+    }
+}
+
 TEST_F(NavigateGuiTest, IntoAFolderByDoubleClickAndByTypedName)
 {
     MakeFolder("docs");
@@ -182,6 +227,54 @@ TEST_F(NavigateGuiTest, RenameInPlace)
     EXPECT_FALSE(Exists("draft.txt"));
     EXPECT_EQ(ReadFile(dir.Path("final.txt")), "xxx");
     EXPECT_EQ(ListedNames(fs), (std::vector<std::string>{ "final.txt" }));
+}
+
+// A key pressed right after the second click on the cursor entry, before the rename editor
+// would open, drops the rename: no editor opens on the entry the key moved to (Down), nor
+// behind the question that accepting asks (Enter when saving), and nothing is renamed.
+TEST_F(NavigateGuiTest, AKeyRightAfterTheSecondClickRenamesNothing)
+{
+    const std::vector<std::string> names = { "alpha.txt", "bravo.txt", "charlie.txt" };
+    struct Case {
+        const char* what;
+        const char* folder; // each its own, so that a rename in one leaves the next alone
+        int mode;
+        KeySym key;
+        size_t prompts; // the questions asked (and cancelled)
+    } cases[] = {
+        { "Down", "down", FileSel::MODE_OPEN, XK_Down, 0 },
+        { "Enter when saving", "enter", FileSel::MODE_SAVE, XK_Return, 1 },
+    };
+    for(const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeFolder(c.folder);
+        std::string in = std::string(c.folder) + "/";
+        for(const std::string& n : names)
+            MakeFile((in + n).c_str(), 1);
+        FileSel fs;
+        fs.mode = c.mode;
+        PromptsAnswered prompts("Cancel");
+        ASSERT_TRUE(OpenSelector(fs, PathOf(c.folder)));
+        Point bravo = EntryPoint(fs, FindListed(fs, "bravo.txt"));
+        Point alpha = EntryPoint(fs, FindListed(fs, "alpha.txt"));
+        Click(GetHostWindow(fs), bravo);
+        ASSERT_TRUE(PumpUntil([&] { return CursorName(fs) == "bravo.txt"; }));
+        PumpFor(int(DOUBLE_CLICK_MS) + 100); // no double click
+        Click(GetHostWindow(fs), bravo);
+        TypeKey(c.key);
+        PumpFor(1200);
+        EXPECT_FALSE(fs.list.IsRenaming());
+        EXPECT_EQ(prompts.texts.size(), c.prompts);
+        EXPECT_TRUE(fs.IsOpen());
+        // What an open editor would take as the new name, accepted by a click elsewhere.
+        TypeText("zz");
+        Click(GetHostWindow(fs), alpha);
+        PumpFor(200);
+        for(const std::string& n : names)
+            EXPECT_TRUE(Exists((in + n).c_str())) << n;
+        EXPECT_FALSE(Exists((in + "zz.txt").c_str()));
+        fs.Close();
+    }
 }
 
 TEST_F(NavigateGuiTest, RenameNeverReplacesAnEntryNorLeavesTheFolder)
