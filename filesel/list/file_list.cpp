@@ -223,7 +223,7 @@ void FileList::LeftDoubleClick(Point p, dword keyflags)
 
 bool FileList::ProcessKey(dword key, int count)
 {
-    // A key means the user went on to something else than the entry clicked twice.
+    // A key means the user went on to something other than the entry clicked twice.
     if(!(key & K_KEYUP))
         DropPendingRename();
     if(editor.IsVisible()) {
