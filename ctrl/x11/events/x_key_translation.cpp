@@ -70,7 +70,8 @@ int FoldAutoRepeat(const XKeyEvent& k)
     return count;
 }
 
-// Modifier keys update the keyboard state and fold to one keysym each.
+// Modifier keys update the keyboard state and fold to one keysym each. X reports the state
+// from before the event, so a modifier's own press sets its bit and its release clears it.
 KeySym TrackModifier(KeySym key, bool press)
 {
     int bit = 0;
@@ -190,6 +191,8 @@ void TranslateKeyEvent(Ctrl&, WindowMapEntry* entry, XEvent& event)
         if(n > 1)
             text = decoded;
     }
+    // The modifiers the key was made with, not those of when the loop came to it.
+    TakeKeyboardState(k.state);
     key = TrackModifier(key, press);
     if(dword code = MakeKeyCode(key, ch, host.keyboard_state, !press)) {
         DispatchKey(code, count);

@@ -86,6 +86,8 @@ void ButtonPressed(Ctrl& c, const XButtonEvent& e)
 {
     WeakPointer<Ctrl> alive(&c);
     HostState& s = GetHostState();
+    // A click that waited in the queue keeps the Shift, Ctrl and Alt it was made with.
+    TakeKeyboardState(e.state);
     // A press with no button held means the swallowed click has ended even when its release
     // never came here and no motion came between (a tap at the same place).
     if(GetButtonTracking().swallow_clicks && !(e.state & ANY_BUTTON_MASK)) {
@@ -121,6 +123,7 @@ void ButtonReleased(Ctrl& c, const XButtonEvent& e)
     HostState& s = GetHostState();
     s.pointer_screen_pos = Point(e.x_root, e.y_root);
     s.button_state = int(e.state);
+    TakeKeyboardState(e.state);
     s.last_event_time = e.time;
     int bit;
     int event = ButtonCode(e.button, MOUSE_UP, bit);
@@ -156,6 +159,7 @@ void PointerMoved(Ctrl& c, XEvent& event)
     // The buttons first: a release that went to a disabled window or to another client left
     // a button marked held, and the reset would keep swallowing the next click.
     s.button_state = int(e.state);
+    TakeKeyboardState(e.state); // a drag's Ctrl or Shift as it moves
     ResetMouseState();
     s.pointer_screen_pos = Point(e.x_root, e.y_root);
     s.last_event_time = e.time;

@@ -105,6 +105,8 @@ bool IsAltDown();
 bool IsLeftButtonDown();
 bool IsRightButtonDown();
 bool IsMiddleButtonDown();
+// The keyboard state becomes the Shift, Control and Mod1 (Alt) bits of an X state mask.
+void TakeKeyboardState(unsigned x_state);
 void ClearKeyboardState();
 
 void SetMouseCursor(const Image& image);

@@ -108,6 +108,11 @@ bool IsMiddleButtonDown()
     return s.pointer_button_count >= 3 && (s.button_state & 0x200);
 }
 
+void TakeKeyboardState(unsigned x_state)
+{
+    GetHostState().keyboard_state = int(x_state & (ShiftMask | ControlMask | Mod1Mask));
+}
+
 void ClearKeyboardState() { GetHostState().keyboard_state = 0; }
 
 void AdjustTopScreenOrigin(Ctrl*, Point&) {}

@@ -92,6 +92,10 @@ int WaitForEvents(int ms)
     return result;
 }
 
+// The modifiers of the moment stand only until an event brings its own: every key, button
+// and motion event of the turn takes those it was made with, so a key that waited in the
+// queue keeps them. The moment's state still counts after a turn without such events, as
+// when a modifier was let go while another program had the focus.
 void QueryPointerState()
 {
     HostState& s = GetHostState();
@@ -101,7 +105,7 @@ void QueryPointerState()
     unsigned mask;
     if(XQueryPointer(display, root, &root_return, &child, &rx, &ry, &wx, &wy, &mask)) {
         s.pointer_screen_pos = Point(rx, ry);
-        s.keyboard_state = int(mask & (ShiftMask | ControlMask | Mod1Mask));
+        TakeKeyboardState(mask);
     }
 }
 

@@ -1,10 +1,11 @@
 // The list under real input on a private X server: clicks and their notifications in order,
-// double clicks, Ctrl and Shift clicks, the wheel, keys, and rows dragged within the list
-// and out to another control.
+// double clicks, Ctrl and Shift clicks (also when they waited in the queue), the wheel,
+// keys, and rows dragged within the list and out to another control.
 #include "lists/array/array_ctrl.h"
 
 #include "tests/support/lambda_callback.h"
 #include "tests/support/x11/input_window.h"
+#include "tests/support/x11/queued_input.h"
 #include "tests/x11/dnd/patient_drag.h"
 
 #include "ctrl/dnd/drag_source.h"
@@ -177,6 +178,21 @@ TEST_F(ArrayInput, CtrlAndShiftClicksSelectInAMultiSelectionList)
     ClickCell(4, 0);
     ASSERT_TRUE(PumpUntil([&] { return !list.IsSelected(6); }));
     EXPECT_EQ(Selected(), (std::vector<int>{ 4 }));
+}
+
+// Ctrl held a moment, then the click and Ctrl's release reach the program together, as
+// after it was busy: the click still came with Ctrl and adds its row.
+TEST_F(ArrayInput, ACtrlClickThatWaitedInTheQueueAddsItsRow)
+{
+    list.SetOption(ArrayCtrl::MULTI_SELECT);
+    ClickCell(1, 0);
+    ASSERT_TRUE(PumpUntil([&] { return list.GetCursor() == 1; }));
+    MovePointer(window->GetWindow(), CellPoint(4, 0));
+    PumpFor(20);
+    RunQueuedInput(
+        host, { { KeyDown(XK_Control_L) }, { ButtonDown(), ButtonUp(), KeyUp(XK_Control_L) } },
+        [&] { return list.GetCursor() == 4; }, 3000);
+    EXPECT_EQ(Selected(), (std::vector<int>{ 1, 4 })) << "Ctrl adds the row";
 }
 
 // A read-only list takes no press and no double click; the click after it, on an editable

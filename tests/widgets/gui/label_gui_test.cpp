@@ -1,6 +1,7 @@
 // Labels on a real X server: the pixels of the label painter in its states, static controls
 // painted in a window, and a label's access key typed with Alt moving the focus.
 #include "tests/support/x11/input_window.h"
+#include "tests/support/x11/queued_input.h"
 #include "tests/widgets/label/label_checks.h"
 
 #include "draw/image/pixel_buffer.h"
@@ -164,6 +165,46 @@ TEST_F(LabelGuiTest, AltWithTheKeyFocusesTheControlAfterTheLabel)
     TypeKey(XK_y, { XK_Alt_L });
     EXPECT_TRUE(PumpUntil([&] { return target.focused; })) << "Alt+Y focuses the field after the label";
     EXPECT_TRUE(target.HasFocus());
+}
+
+// Takes typed characters, as a list or a field does, and leaves Alt combinations to its
+// window.
+struct CharField : FocusField {
+    std::vector<dword> chars;
+    bool ProcessKey(dword key, int) override
+    {
+        if(key >= 0x10000)
+            return false;
+        chars.push_back(key);
+        return true;
+    }
+};
+
+// Alt held a moment, then W, W's release and Alt's release reach the program together, as
+// after it was busy: the W still came with Alt.
+TEST_F(LabelGuiTest, AnAccessKeyThatWaitedInTheQueueKeepsItsAlt)
+{
+    Panel panel;
+    CharField first;
+    FocusField target;
+    Label label;
+    label.SetLabel("&Word");
+    first.SetRect(10, 10, 60, 20);
+    label.SetRect(10, 40, 60, 20);
+    target.SetRect(80, 40, 60, 20);
+    panel.AppendChild(first);
+    panel.AppendChild(label);
+    panel.AppendChild(target);
+    OpenInput window(panel, Rect(Point(40, 40), Size(160, 80)));
+    ASSERT_TRUE(window.IsOpen());
+    first.SetFocus();
+    PumpFor(30);
+    ASSERT_TRUE(first.HasFocus());
+    RunQueuedInput(
+        panel, { { KeyDown(XK_Alt_L) }, { KeyDown(XK_w), KeyUp(XK_w), KeyUp(XK_Alt_L) } },
+        [&] { return target.focused || !first.chars.empty(); }, 2000);
+    EXPECT_TRUE(target.HasFocus()) << "Alt+W focuses the field after the label";
+    EXPECT_EQ(first.chars, std::vector<dword>{}) << "no plain w reached the focused field";
 }
 
 } // namespace

@@ -1,0 +1,44 @@
+// Input that waits in the queue, as it does after the program was busy for a moment, over a
+// slow connection or from a fast typist: XTest events sent with no round trip between them
+// and read into the connection's queue together while the program is busy, so that its
+// loop comes to all of them at once. They are sent inside the window system's own loop,
+// whose turns read the pointer and modifiers of the moment as a program's do (the Pump
+// helpers of input_window.h dispatch without such turns).
+#pragma once
+
+#include "tests/support/x11/input_window.h"
+
+#include <functional>
+#include <vector>
+
+namespace QorTest {
+
+// One XTest event: a key (by keysym), a pointer button, or a pointer move to a point on
+// the screen.
+struct FakeInput {
+    enum Kind { KEY, BUTTON, MOTION } kind;
+    unsigned long code = 0; // keysym or button
+    bool press = false;
+    Qor::Point to;
+};
+
+inline FakeInput KeyDown(KeySym key) { return { FakeInput::KEY, key, true, {} }; }
+inline FakeInput KeyUp(KeySym key) { return { FakeInput::KEY, key, false, {} }; }
+inline FakeInput ButtonDown(unsigned button = 1) { return { FakeInput::BUTTON, button, true, {} }; }
+inline FakeInput ButtonUp(unsigned button = 1) { return { FakeInput::BUTTON, button, false, {} }; }
+// A move to p in window w (its place on the screen is asked when the event is made, before
+// anything is sent).
+FakeInput MoveTo(Window w, Qor::Point p);
+
+// The events of one burst: sent with no round trip between them.
+using Burst = std::vector<FakeInput>;
+
+// Runs the event loop of loop, as a modal run does, and sends the bursts from its timers:
+// each is read into the queue with one round trip after its last event, the program is
+// kept busy for busy_ms, and the next burst waits until the loop has handled this one.
+// After the last burst the loop ends as soon as done answers true; at limit_ms it ends
+// anyway, with a test failure. The answer: whether done answered true.
+bool RunQueuedInput(Qor::Ctrl& loop, const std::vector<Burst>& bursts, std::function<bool()> done, int limit_ms = 5000,
+                    int busy_ms = 200);
+
+} // namespace QorTest
