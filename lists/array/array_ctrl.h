@@ -141,8 +141,9 @@ public:
     void AddValue(const Value& v);
     // A count of 0 also forgets the sort and its arrow, as Clear does.
     void SetCount(int n);
-    // Rows beyond the stored ones that read Null and count as enabled; -1 for none. Clear
-    // ends them.
+    // The row count becomes the larger of the stored rows' count and n (-1: the stored rows
+    // only); rows past the stored ones read Null and count as enabled. Inserting and removing
+    // stored rows move n with them; Clear sets it back to -1.
     void SetVirtualCount(int n);
     int GetVirtualCount() const { return virtual_count; }
     void Insert(int row) { InsertRows(row, 1); }
