@@ -157,9 +157,9 @@ public:
     void AddSeparator();
     void SetRowEnabled(int row, bool enabled);
     // A control outside the rows that shows and edits the cursor row's value of an index;
-    // borrowed, and forgotten when it is destroyed.
+    // borrowed, and forgotten when it is destroyed. Null as the index binds the control to
+    // the row number.
     void AddBoundCtrl(int index, Ctrl& c);
-    // Null as the index binds the control to the row number.
     // The modified flag of an index, set when a value of the cursor row is stored.
     bool IsIndexModified(int index) const;
 
