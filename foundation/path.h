@@ -1,7 +1,8 @@
 // Paths as text: their parts, joining, normalising to an absolute path, and
-// matching file names against wildcard masks. Paths use '/' as separator and
-// are in the default charset; only CurrentFolder and MakeAbsolutePath ask the
-// operating system anything.
+// matching file names against wildcard masks. Paths use '/' as separator (NormalizePath
+// and MakeAbsolutePath read '\\' as one too) and are in the default charset; only
+// CurrentFolder and the two MakeAbsolute functions ask the operating system anything,
+// besides the home folder that a leading "~" reads from the environment.
 #pragma once
 
 #include "foundation/string.h"

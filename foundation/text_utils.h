@@ -9,7 +9,8 @@ namespace Qor {
 // "500.00 ms", " 2.00 s " (seconds keep a trailing blank).
 String DurationText(double seconds);
 
-// Called by the information, exclamation and question prompts; they do nothing.
+// The sounds of the information, exclamation and question prompts (an edit field also gives
+// the warning when typing would pass its maximum length); they do nothing.
 void InformationSignal();
 void WarningSignal();
 void QuestionSignal();

@@ -28,7 +28,7 @@ int GetMultiClickTime();
 bool IsGlobalClickFocus();
 // A skinnable setting kept for skins that store it; nothing reads it.
 void SetUnusedGuiFlag(int flag);
-// Passed by menus and pop-up tables when they open a pop-up; the opening ignores it.
+// A skinnable setting that start-up and the host skin store; nothing reads it.
 int GetPopupOpenFlag();
 void SetPopupOpenFlag(int flag);
 

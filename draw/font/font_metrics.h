@@ -55,7 +55,9 @@ struct ComposedGlyph {
 // Hooks the window core installs to measure through its own font library.
 extern void (*FontMetricsHook)(FontMetrics& m, Font font);
 extern GlyphMetrics (*GlyphMetricsHook)(Font font, int ch);
-// Called when the standard font changes.
+// Called twice when SetStandardFont changes the font: once while the change is in progress
+// (a SetStandardFont from the hook is then ignored), then once more after it (a
+// SetStandardFont from the hook then changes the font and calls the hook just once).
 extern void (*StandardFontChangeHook)();
 
 // Through the 64-entry cache only (no last-font record).

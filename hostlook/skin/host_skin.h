@@ -49,8 +49,9 @@ void SetGtkPopUpListFrame();
 void SetGtkFieldFrameEdge(Color c);
 
 // A step's filler as a skin step that the statics it fills wait for (SkinWait). It runs
-// whenever one of them is first read, perhaps while a step pushes its own entries: the top of
-// the widget stack is pushed again after it, so that looks made next name the same widget.
+// whenever one of them is first read, perhaps while a step pushes its own entries: when the
+// widget stack held entries and the filler changed their count, the entry that was on top is
+// pushed again after it, so that looks made next name the same widget.
 SkinStep GtkSkinStep(void (*fill)());
 
 // Start-up: the standard skin and the host skin become the two skins of a skin change.

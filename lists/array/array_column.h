@@ -67,7 +67,8 @@ public:
     void RemoveCacheRow(int row);
     void InsertCacheRows(int row, int count);
     void ClearCache() { cache.Clear(); }
-    // The cache as it stands: -1 none, else whether it holds texts.
+    // The cache as it stands: none; texts, while every value converted has been a text; or
+    // values, once one was not (the texts cached until then are dropped).
     bool HasTextCache() const { return cache.Is<Vector<String>>(); }
     bool HasValueCache() const { return cache.Is<Vector<Value>>(); }
 

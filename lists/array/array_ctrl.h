@@ -141,8 +141,9 @@ public:
     void AddValue(const Value& v);
     // A count of 0 also forgets the sort and its arrow, as Clear does.
     void SetCount(int n);
-    // Rows beyond the stored ones that read Null and count as enabled; -1 for none. Clear
-    // ends them.
+    // The row count becomes the larger of the stored rows' count and n (-1: the stored rows
+    // only); rows past the stored ones read Null and count as enabled. Inserting and removing
+    // stored rows move n with them; Clear sets it back to -1.
     void SetVirtualCount(int n);
     int GetVirtualCount() const { return virtual_count; }
     void Insert(int row) { InsertRows(row, 1); }
@@ -156,9 +157,9 @@ public:
     void AddSeparator();
     void SetRowEnabled(int row, bool enabled);
     // A control outside the rows that shows and edits the cursor row's value of an index;
-    // borrowed, and forgotten when it is destroyed.
+    // borrowed, and forgotten when it is destroyed. Null as the index binds the control to
+    // the row number.
     void AddBoundCtrl(int index, Ctrl& c);
-    // Null as the index binds the control to the row number.
     // The modified flag of an index, set when a value of the cursor row is stored.
     bool IsIndexModified(int index) const;
 

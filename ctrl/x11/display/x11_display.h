@@ -64,7 +64,8 @@ Rect GetWorkAreaAt(Point p);
 // The work area that _NET_WORKAREA values describe, or the screen when they describe none.
 Rect WorkAreaFromValues(const Vector<int>& values, const Rect& screen_rect);
 
-// Milliseconds before a held mouse button starts repeating, and between repeats.
+// Milliseconds before a held mouse button starts repeating; the button tracking keeps the
+// same value as MOUSE_REPEAT_DELAY, and reads that.
 inline int MouseRepeatDelay() { return 250; }
 inline int MouseRepeatInterval() { return 25; }
 

@@ -123,7 +123,9 @@ void FitDragImageForCompositor(PixelBuffer& buffer);
 String GetPunctuationKeyName(dword key);
 String GetPlatformDescription(const Ctrl& c);
 
-// Hooks of the platform-independent core that need nothing on X11.
+// Hooks a back end may give the platform-independent core (a top window's screen origin, a
+// block on refreshes, per-control platform data). X11 needs none of them: each does nothing,
+// and no code calls them.
 void AdjustTopScreenOrigin(Ctrl* top, Point& p);
 bool IsRefreshBlocked();
 void InitCtrlPlatformData();

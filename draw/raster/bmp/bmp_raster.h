@@ -1,5 +1,5 @@
 // BMPRaster: the decoder of BMP files (1 to 32 bits per pixel, RLE8, RLE4, bit fields),
-// the one raster format registered at start-up.
+// the raster format the drawing library registers at start-up (the X11 back end adds PNG).
 #pragma once
 
 #include "draw/raster/stream_raster.h"
