@@ -41,7 +41,6 @@ public:
     }
     // All 256 bytes, ASCII included, for conversions without a branch per byte.
     const uint16* DecodeTable() const { return decode; }
-    const uint16* Forward() const { return decode + 128; }
     // The reverse pages, built on the first call.
     const byte* const* Pages() { if(!page[0]) BuildReverse(); return page; }
     int EncodeHigh(int ch);

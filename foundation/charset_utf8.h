@@ -10,13 +10,6 @@ namespace Qor {
 
 inline bool Utf8IsContinuation(int c) { return (c & 0xC0) == 0x80; }
 
-inline bool Utf8AllAscii8(const byte* s)
-{
-    uint64 w;
-    std::memcpy(&w, s, 8);
-    return (w & 0x8080808080808080ull) == 0;
-}
-
 // How many of the 8 bytes at s, from the first, are ASCII (8 when all are).
 inline int Utf8AsciiPrefix8(const byte* s)
 {

@@ -28,7 +28,6 @@ public:
     bool IsEof() const { return *current == 0; }
     bool IsChar(char c) const { return *current == c; }
     bool IsId() const { return IsIdStart((byte)*current); }
-    bool IsInt() const { return IsDigit((byte)*current); }
     bool IsString(char delimiter = '\"') const { return delimiter && *current == delimiter; }
     bool Char(char c);
     void ExpectChar(char c);
@@ -55,9 +54,7 @@ public:
     int GetColumn() const; // from 1, TABs stopping at columns 4k + 1
     const String& GetSourceName() const { return source_name; }
     void SetSourceName(const String& name) { source_name = name; }
-    bool IsSkipSpaces() const { return skip_spaces; }
     void SetSkipSpaces(bool on) { skip_spaces = on; }
-    bool IsUnicodeEscapes() const { return unicode_escapes; }
     void SetUnicodeEscapes(bool on) { unicode_escapes = on; }
 
     static bool IsLetter(int c) { return (unsigned)((c | 0x20) - 'a') < 26; }

@@ -32,7 +32,6 @@ public:
     // Read-write, always locked, truncated once the lock is held.
     bool Create(const char* path, int permissions = 0644);
 
-    int GetDescriptor() const { return fd; }
 
 protected:
     uint32 ReadAt(int64 offset, byte* data, uint32 size) override;

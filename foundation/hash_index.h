@@ -101,9 +101,4 @@ inline uint32 GetHashValue(T* p) { return HashInt64((int64)(uintptr_t)p); }
 template <class T>
 inline auto GetHashValue(const T& x) -> decltype(x.GetHashValue()) { return x.GetHashValue(); }
 
-// Compound keys: CombineHashes(a, b, c) = CombineHash(CombineHash(a, b), c).
-inline uint32 CombineHashes(uint32 a) { return a; }
-template <class... R>
-inline uint32 CombineHashes(uint32 a, uint32 b, R... rest) { return CombineHashes(CombineHash(a, b), rest...); }
-
 } // namespace Qor

@@ -21,7 +21,6 @@ constinit ThreadOwner heap_thread;
 } // namespace
 
 MemoryHeap& MainHeap() { return main_heap; }
-MemoryHeap& ReservoirHeap() { return reservoir_heap; }
 
 void MemoryHeap::Init()
 {

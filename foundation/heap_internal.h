@@ -194,7 +194,6 @@ inline void MemoryHeap::Release(void* p)
         SmallGive(p);
 }
 
-MemoryHeap& ReservoirHeap();
 
 // ---- Process-wide state ----------------------------------------------------
 

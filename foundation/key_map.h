@@ -30,7 +30,6 @@ public:
     int UnlinkKey(const K& k) { return key.UnlinkKey(k); }
     bool IsUnlinked(int i) const { return key.IsUnlinked(i); }
     bool HasUnlinked() const { return key.HasUnlinked(); }
-    void SetKey(int i, const K& k) { key.Set(i, k); }
 
     void Remove(int i, int count = 1) { key.Remove(i, count); value.Remove(i, count); }
     int RemoveKey(const K& k);

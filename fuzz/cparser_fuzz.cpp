@@ -35,7 +35,7 @@ void Tokenise(const char* text, int options)
             case 9: p.ExpectId("x"); break;
             case 10: p.SkipSpaces(); break;
             case 11: p.SkipTerm(); break;
-            case 12: p.IsChar('/'); p.IsId(); p.IsInt(); p.ThrowError("stop"); break;
+            case 12: p.IsChar('/'); p.IsId(); p.ThrowError("stop"); break;
             case 13: p.GetColumn(); p.Char(0); break;
             }
         }

@@ -58,9 +58,6 @@ public:
     // The same, telling a refusal or silence (false) from data that is empty.
     bool Fetch(const char* format, String& out) const;
 
-    bool IsClipboard() const { return kind == TRANSFER_CLIPBOARD; }
-    bool IsDragAndDrop() const { return kind == TRANSFER_DRAG; }
-    bool IsPrimary() const { return kind == TRANSFER_PRIMARY; }
     bool IsAccepted() const { return accepted; }
     const String& GetFormat() const { return accepted_format; }
     const String& GetData() const { return data; }

@@ -46,7 +46,6 @@ void SetCtrlMinHeightMargin(int m) { Set<int, MIN_HEIGHT_MARGIN, DefaultMinHeigh
 int GetStdScrollBarWidth() { return Get<int, SCROLL_BAR_WIDTH, DefaultScrollBarWidth>(); }
 void SetStdScrollBarWidth(int cx) { Set<int, SCROLL_BAR_WIDTH, DefaultScrollBarWidth>(cx); }
 int GetStdScrollArrowSize() { return Get<int, SCROLL_ARROW_SIZE, DefaultScrollArrowSize>(); }
-void SetStdScrollArrowSize(int cx) { Set<int, SCROLL_ARROW_SIZE, DefaultScrollArrowSize>(cx); }
 Color GetFieldFrameEdgeColor() { return Get<Color, FIELD_FRAME_EDGE, DefaultFieldFrameEdge>(); }
 void SetFieldFrameEdgeColor(Color c) { Set<Color, FIELD_FRAME_EDGE, DefaultFieldFrameEdge>(c); }
 Value GetMenuBarFrameLook() { return Get<Value, MENU_BAR_LOOK, DefaultMenuBarFrameLook>(); }

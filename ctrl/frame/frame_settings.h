@@ -12,9 +12,8 @@ int GetCtrlMinHeightMargin();
 void SetCtrlMinHeightMargin(int m);
 int GetStdScrollBarWidth();
 void SetStdScrollBarWidth(int cx);
-// The scroll-bar width unless set.
+// The scroll-bar width.
 int GetStdScrollArrowSize();
-void SetStdScrollArrowSize(int cx);
 Color GetFieldFrameEdgeColor();
 void SetFieldFrameEdgeColor(Color c);
 Value GetMenuBarFrameLook();

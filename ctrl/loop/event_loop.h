@@ -33,7 +33,6 @@ public:
         master = &m;
         return *this;
     }
-    Ctrl* GetMaster() const { return master; }
     void Run();
 
 private:

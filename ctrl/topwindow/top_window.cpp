@@ -246,20 +246,6 @@ TopWindow& TopWindow::SetBackground(const DisplayedValue& v)
     return *this;
 }
 
-TopWindow& TopWindow::Minimize()
-{
-    state = STATE_MINIMIZED;
-    SyncState();
-    return *this;
-}
-
-TopWindow& TopWindow::Maximize()
-{
-    state = STATE_MAXIMIZED;
-    SyncState();
-    return *this;
-}
-
 TopWindow& TopWindow::Restore()
 {
     state = STATE_NORMAL;

@@ -96,12 +96,9 @@ public:
     bool IsKeptAbove() const { return stay_on_top; }
     TopWindow& SetIcon(const Image& small, const Image& large = Image());
     const Image& GetIcon() const { return icon; }
-    const Image& GetLargeIcon() const { return large_icon; }
     TopWindow& SetBackground(const DisplayedValue& v);
     int GetState() const { return state; }
     void SetState(int s) { state = byte(s); }
-    TopWindow& Minimize();
-    TopWindow& Maximize();
     TopWindow& Restore();
     Rect GetNormalRect() const { return normal_rect; }
     void SetNormalRect(const Rect& r) { normal_rect = r; }

@@ -56,7 +56,6 @@ public:
     constexpr bool IsUnderline() const { return GetFlags() & UNDERLINE; }
     constexpr bool IsStrikeout() const { return GetFlags() & STRIKEOUT; }
     constexpr bool IsNonAntiAliased() const { return GetFlags() & NOAA; }
-    constexpr bool IsTrueTypeOnly() const { return GetFlags() & TTONLY; }
 
     Font& Face(int face) { SetField(0, face); return *this; }
     Font& Height(int height) { SetField(32, height); return *this; }
@@ -67,7 +66,6 @@ public:
     Font& Underline(bool b = true) { return Flag(UNDERLINE, b); }
     Font& Strikeout(bool b = true) { return Flag(STRIKEOUT, b); }
     Font& NonAntiAliased(bool b = true) { return Flag(NOAA, b); }
-    Font& TrueTypeOnly(bool b = true) { return Flag(TTONLY, b); }
 
     // The height field; the standard-height code gives the standard font's height.
     int GetHeight() const;

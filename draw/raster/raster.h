@@ -42,8 +42,6 @@ public:
     void MakeRGBA();
     const RGBA* GetRGBA() { if(!data) MakeRGBA(); return data; }
     const RGBA* GetData() const { return data; }
-    const byte* GetFormatData() const { return format_data; }
-    Raster* GetRaster() const { return raster; }
     bool IsDataOwned() const { return data_owned; }
 
 private:

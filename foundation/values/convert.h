@@ -141,8 +141,6 @@ public:
         return *this;
     }
     bool IsNotNull() const { return not_null; }
-    bool IsTrimLeft() const { return trim_left; }
-    bool IsTrimRight() const { return trim_right; }
 
 private:
     int32 max_length;

@@ -39,7 +39,6 @@ public:
     const Value& Get() const { return *source; }
     // What a scalar mapping writes while storing.
     void Set(const Value& v) { target = v; }
-    const Value& GetTarget() const { return target; }
 
     // The result of storing: the object made by member steps (sharing its data) when
     // there is one, else the target.

@@ -51,8 +51,6 @@ struct Rect_ {
     T Height() const { return GeometryDiff(bottom, top); }
     Size_<T> GetSize() const { return Size_<T>(Width(), Height()); }
     Point_<T> TopLeft() const { return Point_<T>(left, top); }
-    Point_<T> TopRight() const { return Point_<T>(right, top); }
-    Point_<T> BottomLeft() const { return Point_<T>(left, bottom); }
     Point_<T> BottomRight() const { return Point_<T>(right, bottom); }
     Point_<T> CenterPoint() const { return Point_<T>(left + Width() / 2, top + Height() / 2); }
 

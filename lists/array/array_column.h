@@ -60,7 +60,6 @@ public:
     bool IsClickToEdit() const { return click_to_edit; }
     int (*GetKeyFilter() const)(int) { return key_filter; }
     int (*GetCompare() const)(const Value&, const Value&) { return compare; }
-    const ValueOrder* GetOrder() const { return order; }
 
     // Cache upkeep after rows changed; rows outside the cache need nothing.
     void InvalidateCache(int row);

@@ -95,7 +95,6 @@ public:
     // A new index named by the empty identifier, with a Null default.
     ArrayCtrlIndexInfo& AddIndex();
     int GetIndexCount() const { return index_info.GetCount(); }
-    ArrayCtrlIndexInfo& GetIndexInfo(int index) { return index_info[index]; }
     // A new index and a column bound to it.
     Column& AddColumn(const char* text = nullptr, int ratio = 0);
     Column& AddColumnForIndex(int index, const char* text = nullptr, int ratio = 0);

@@ -19,7 +19,6 @@ public:
     void LeftButtonDown(Point p, dword keyflags) override;
 
     Ctrl& GetHosted() const { return *hosted; }
-    bool IsOwned() const { return owned; }
     bool IsValueHidden() const { return hide_value; }
 
 private:

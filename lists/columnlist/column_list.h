@@ -92,7 +92,6 @@ public:
     ColumnList& SetColumnCount(int n);
     int GetColumnCount() const { return column_count; }
     ColumnList& SetItemWidth(int cx);
-    int GetItemWidth() const { return item_width; }
     // 0 makes the list paint nothing and find no item.
     ColumnList& SetItemHeight(int cy);
     int GetItemHeight() const { return item_height; }
@@ -102,7 +101,6 @@ public:
     ColumnList& NoPaper(bool on = true);
     ColumnList& ItemPopup(bool on = true);
     ColumnList& MultiSelect(bool on = true);
-    bool IsMultiSelect() const { return multi_select; }
     // Borrowed; must outlive the list's use of it.
     ColumnList& SetDisplay(const Display& d);
     const Display& GetDisplay() const { return *display; }
@@ -126,7 +124,6 @@ public:
     DisplayPopup& GetItemPopup() { return popup; }
     // The drop target while a drag hovers: -1 none; with insert, a mark before that item.
     int GetDropPos() const { return drop_pos; }
-    bool IsDropInsert() const { return drop_insert; }
     void SyncScrollBar();
 
     // ---- The list's own frame: the view edge, shortened so that the view height is a whole

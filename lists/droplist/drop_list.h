@@ -41,8 +41,6 @@ public:
 
     int GetCount() const { return keys.GetCount(); }
     const Value& GetKey(int i) const { return keys[i]; }
-    // The position of the first entry with key k; -1 when none.
-    int FindKey(const Value& k) const { return keys.Find(k); }
     PopUpTable& GetList() { return list; }
     const PopUpTable& GetList() const { return list; }
 

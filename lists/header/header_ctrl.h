@@ -43,13 +43,10 @@ public:
         HeaderCtrl* GetOwner() const { return owner; }
         double GetRatio() const { return sizing.ratio; }
         bool IsShown() const { return sizing.visible; }
-        int GetMinWidth() const { return sizing.min_width; }
         int GetMaxWidth() const { return sizing.max_width; }
         int GetMargin() const { return margin; }
-        Color GetPaper() const { return paper; }
         // The tab's position at its creation; it travels with the tab when tabs move.
         int GetIndex() const { return index; }
-        const String& GetTip() const { return tip; }
 
         Callback WhenLeftDown;
         Callback WhenLeftDouble;

@@ -48,7 +48,6 @@ public:
         droprows = n;
         return *this;
     }
-    int GetDropLines() const { return droprows; }
     // From the end of a successful opening until the pop-up closes.
     bool IsPoppedUp() const { return open; }
     // The pop-up window control; null while closed.

@@ -78,7 +78,6 @@ public:
     int64 GetSerial() const { return serial; }
 
     const Value& GetData() const { return data; }
-    void SetData(const Value& v) { data = v; }
     const RichObjectType* GetType() const { return type; }
     String GetTypeName() const;
 

@@ -50,8 +50,6 @@ public:
     // Run when a press starts, and for each auto-repeat of a held press.
     Pusher& SetPushAction(const Callback& cb);
     Pusher& SetRepeatAction(const Callback& cb);
-    const Callback& GetPushAction() const { return push_action; }
-    const Callback& GetRepeatAction() const { return repeat_action; }
 
     // Presses and releases by program, showing the press for a moment; only when editable
     // and enabled.

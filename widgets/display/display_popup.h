@@ -30,7 +30,6 @@ public:
 
     Ctrl* GetOwnerCtrl() const { return owner.Get(); }
     const Rect& GetItem() const { return item; }
-    const Rect& GetScreenItem() const { return screen_item; }
 
     void Paint(Draw& w) override;
     void PointerMoved(Point p, dword keyflags) override;

@@ -136,7 +136,6 @@ public:
     EditField& SetIdleConvert(const Convert* c);
     EditField& SetFilter(CharFilter f);
     EditField& SetMaxChars(int n);
-    int GetMaxChars() const { return max_length; }
     // 0 is off; otherwise the width follows the text up to this limit.
     EditField& SetAutoWidth(int limit);
     // 255: any character; otherwise only what that 8-bit character set encodes.
@@ -205,7 +204,6 @@ private:
     void PaintText(Draw& w, int& x, int fcy, Color ink, Color paper, bool enabled);
     void SetDropMarker(const Rect& r);
     Rect GetDropMarkerAt(int pos) const;
-    void DragOut(int c);
 };
 
 // An edit field that carries its own converter (by default: any text).

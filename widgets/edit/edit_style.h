@@ -44,7 +44,6 @@ public:
     // The looks (four of them) must outlive the frame; a null control keeps look 0.
     void Set(const Value* looks, Ctrl* control);
     void SetHot(bool b) { hot = b; }
-    bool IsHot() const { return hot; }
     // The index of the look painted now.
     int GetLookIndex() const;
 

@@ -53,9 +53,7 @@ public:
     void SaveFocusForChain();
 
     bool IsEmbedded() const { return GetParent() != nullptr; }
-    MenuBar* GetParentMenu() const { return parent_menu; }
     MenuBar* GetOpenSubMenu() const { return sub_menu; }
-    Ctrl* GetSubMenuItem() const { return sub_menu_item; }
     int GetItemCount() const { return items.GetCount(); }
     MenuItemBase& GetItem(int i) { return items[i]; }
     int GetIconColumnWidth() const;

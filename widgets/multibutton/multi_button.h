@@ -38,10 +38,8 @@ public:
 
         bool IsEnabled() const { return enabled; }
         bool IsMain() const { return main; }
-        bool IsLeft() const { return left; }
         const String& GetLabel() const { return label; }
         const Image& GetImage() const { return img; }
-        const String& GetTip() const { return tip; }
 
     private:
         friend class MultiButton;
@@ -64,7 +62,6 @@ public:
 
     // A new right button, not main, enabled, without label or image, of automatic width.
     SideButton& AddButton();
-    int GetButtonCount() const { return buttons.GetCount(); }
     SideButton& GetButton(int i) { return buttons[i]; }
     const SideButton& GetButton(int i) const { return buttons[i]; }
     // The first main button, else the first button; the control must have a button.

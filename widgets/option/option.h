@@ -35,7 +35,6 @@ public:
     // Null values are stored and drawn as unchecked (the default).
     Option& SetNullIsUnchecked(bool b = true);
     Option& ShowCaption(bool b = true);
-    bool IsThreeState() const { return three_state; }
 
 private:
     int32 value = 0;

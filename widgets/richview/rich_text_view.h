@@ -50,14 +50,11 @@ public:
 
     // (0, 0) fits the page width to the view; otherwise the fixed zoom of text units to pixels.
     RichTextView& SetZoom(ZoomRatio z);
-    ZoomRatio GetZoom() const { return zoom; }
     // The page width, in text units, that a fitted view shows across.
     RichTextView& SetPageWidth(int text_cx);
-    int GetPageWidth() const { return cx; }
     RichTextView& SetMargin(const Rect& m);
     const Rect& GetMargin() const { return margin; }
     RichTextView& SetBackground(Color c);
-    Color GetBackground() const { return background; }
 
     // The selection as painted: [low, high) in text positions.
     int GetSelectionLow() const { return sell; }

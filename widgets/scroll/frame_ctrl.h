@@ -36,7 +36,6 @@ public:
         this->ResolveLayout(1);
         return *this;
     }
-    int GetFrameWidth() const { return size; }
 
     // A hidden control takes no room; a size of 0 grows by the height of what it frames.
     void FrameAddSize(Size& sz) override

@@ -49,7 +49,6 @@ public:
     int GetPage() const { return page; }
     int GetTotal() const { return total; }
     int GetLine() const { return line; }
-    bool IsScrollable() const { return state & SCROLLABLE; }
 
     // The steps run the action callback when the position changed.
     void PrevLine();
@@ -134,7 +133,6 @@ private:
     void ActionOnChange(bool changed);
     void DragThumb(Point p);
     void PositionFromThumb();
-    void PaintTrack(Draw& w, const Rect& track, int part, int look_state) const;
     const Value* PartLooks(int part) const;
 };
 

@@ -29,7 +29,6 @@ public:
 
     // Panes from top to bottom with horizontal bars; side by side otherwise.
     Splitter& SetVertical(bool b = true);
-    bool IsVertical() const { return vertical; }
     // Shows pane i alone; -1 shows every pane.
     Splitter& ShowPane(int i);
     Splitter& ShowAllPanes() { return ShowPane(-1); }
@@ -73,7 +72,6 @@ private:
 
     int GetLength() const;
     int MinimumUnits(int pane, int length) const;
-    void LoadPositions(Stream& s, int version);
 };
 
 } // namespace Qor

@@ -38,7 +38,6 @@ public:
     // The first case whose value equals the control's value; -1 when none does.
     int GetSelectedCase() const;
     int GetPressedCase() const { return pressed; }
-    int GetHotCase() const { return hot; }
     int GetLineHeight() const { return line_height; }
     // Side by side: where each case's cell ends, as laid out by the last paint; empty for
     // one case per line.
