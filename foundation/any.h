@@ -43,13 +43,13 @@ public:
     template <class T>
     T& Get()
     {
-        QOR_ASSERT(Is<T>());
+        QOR_ASSERT(Is<T>(), "a holder read as a type it does not hold");
         return static_cast<Data<T>*>(ptr)->data;
     }
     template <class T>
     const T& Get() const
     {
-        QOR_ASSERT(Is<T>());
+        QOR_ASSERT(Is<T>(), "a holder read as a type it does not hold");
         return static_cast<const Data<T>*>(ptr)->data;
     }
 

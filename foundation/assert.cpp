@@ -9,11 +9,11 @@
 
 namespace Qor {
 
-void AssertFailed(const char* file, int line, const char* condition)
+void AssertFailed(const char* file, int line, const char* condition, const char* message)
 {
     // No heap: the heap itself may be what broke.
     char text[512];
-    std::snprintf(text, sizeof(text), "Assertion failed: %s (%s:%d)", condition, file, line);
+    std::snprintf(text, sizeof(text), "Assertion failed: %s: %s (%s:%d)", message, condition, file, line);
     RaisePanic(text);
     std::abort();
 }

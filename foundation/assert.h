@@ -13,9 +13,9 @@
 
 namespace Qor {
 
-// Panics with "Assertion failed: <condition> (<file>:<line>)"; ends the process
-// even when a panic is already under way.
-[[noreturn]] void AssertFailed(const char* file, int line, const char* condition);
+// Panics with "Assertion failed: <message>: <condition> (<file>:<line>)"; ends the
+// process even when a panic is already under way.
+[[noreturn]] void AssertFailed(const char* file, int line, const char* condition, const char* message);
 
 // The first thread that uses a single-threaded process-wide service. Another
 // thread calling it later panics with "<service> used from a second thread".
@@ -29,8 +29,11 @@ private:
 
 } // namespace Qor
 
+// QOR_ASSERT(condition, message): the message, a string literal, names the caller's misuse
+// ("index past the end"), so whoever trips it learns what was wrong without the code.
 #ifdef QOR_CHECKS
-#define QOR_ASSERT(condition) ((condition) ? (void)0 : ::Qor::AssertFailed(__FILE__, __LINE__, #condition))
+#define QOR_ASSERT(condition, message)                                                                                 \
+    ((condition) ? (void)0 : ::Qor::AssertFailed(__FILE__, __LINE__, #condition, "" message))
 #define QOR_CHECK_THREAD(owner, service) (owner).Check(service)
 // For a service reached through one function: the owner lives in that function.
 #define QOR_SINGLE_THREADED(service)                                                                                   \
@@ -39,7 +42,8 @@ private:
         qor_thread_owner.Check(service);                                                                               \
     } while(0)
 #else
-#define QOR_ASSERT(condition) ((void)0)
+// The message is still checked to be a literal, unevaluated.
+#define QOR_ASSERT(condition, message) ((void)sizeof("" message))
 #define QOR_CHECK_THREAD(owner, service) ((void)0)
 #define QOR_SINGLE_THREADED(service) ((void)0)
 #endif

@@ -35,12 +35,12 @@ public:
     T* Get() const { return IsEmpty() ? nullptr : ptr; }
     T& operator*() const
     {
-        QOR_ASSERT(!IsEmpty());
+        QOR_ASSERT(!IsEmpty(), "use of an empty or moved-from owned pointer");
         return *ptr;
     }
     T* operator->() const
     {
-        QOR_ASSERT(!IsEmpty());
+        QOR_ASSERT(!IsEmpty(), "use of an empty or moved-from owned pointer");
         return ptr;
     }
 

@@ -90,11 +90,11 @@ public:
     void Shrink();
     void Clear();
 
-    T& operator[](int i) { QOR_ASSERT(i >= 0 && i < items); return Ptr()[i]; }
-    const T& operator[](int i) const { QOR_ASSERT(i >= 0 && i < items); return Ptr()[i]; }
-    T& Top() { QOR_ASSERT(items > 0); return Ptr()[items - 1]; }
-    const T& Top() const { QOR_ASSERT(items > 0); return Ptr()[items - 1]; }
-    void Drop(int n = 1) { QOR_ASSERT(n >= 0 && n <= items); Trim(items - n); }
+    T& operator[](int i) { QOR_ASSERT(i >= 0 && i < items, "index outside the vector"); return Ptr()[i]; }
+    const T& operator[](int i) const { QOR_ASSERT(i >= 0 && i < items, "index outside the vector"); return Ptr()[i]; }
+    T& Top() { QOR_ASSERT(items > 0, "top of an empty vector"); return Ptr()[items - 1]; }
+    const T& Top() const { QOR_ASSERT(items > 0, "top of an empty vector"); return Ptr()[items - 1]; }
+    void Drop(int n = 1) { QOR_ASSERT(n >= 0 && n <= items, "drop count negative or past the start"); Trim(items - n); }
     void Trim(int n);
     T Pop();
 
@@ -257,7 +257,7 @@ void Vector<T>::Insert(int i, const T& x)
         Insert(i, std::move(copy));
         return;
     }
-    QOR_ASSERT(i >= 0 && i <= items);
+    QOR_ASSERT(i >= 0 && i <= items, "insert position outside the vector");
     RawInsert(i, 1, sizeof(T));
     new(Ptr() + i) T(x);
 }
@@ -270,7 +270,7 @@ void Vector<T>::Insert(int i, T&& x)
         Insert(i, std::move(copy));
         return;
     }
-    QOR_ASSERT(i >= 0 && i <= items);
+    QOR_ASSERT(i >= 0 && i <= items, "insert position outside the vector");
     RawInsert(i, 1, sizeof(T));
     new(Ptr() + i) T(std::move(x));
 }
@@ -278,7 +278,7 @@ void Vector<T>::Insert(int i, T&& x)
 template <class T>
 T* Vector<T>::InsertN(int i, int n)
 {
-    QOR_ASSERT(i >= 0 && i <= items && n >= 0);
+    QOR_ASSERT(i >= 0 && i <= items && n >= 0, "insert position outside the vector, or a negative count");
     if(n <= 0)
         return Ptr() + i;
     RawInsert(i, n, sizeof(T));
@@ -291,7 +291,7 @@ T* Vector<T>::InsertN(int i, int n)
 template <class T>
 void Vector<T>::Remove(int i, int count)
 {
-    QOR_ASSERT(i >= 0 && count >= 0 && i <= items - count);
+    QOR_ASSERT(i >= 0 && count >= 0 && i <= items - count, "removal past the end, or a negative index or count");
     if(count <= 0)
         return;
     DestroyRange(Ptr() + i, count);
@@ -304,7 +304,8 @@ void Vector<T>::Remove(const int* sorted, int n)
     if(n <= 0)
         return;
     for(int k = 0; k < n; k++) {
-        QOR_ASSERT(sorted[k] >= 0 && sorted[k] < items && (k == 0 || sorted[k - 1] < sorted[k]));
+        QOR_ASSERT(sorted[k] >= 0 && sorted[k] < items && (k == 0 || sorted[k - 1] < sorted[k]),
+                   "removal list unsorted, repeated or outside the vector");
         Ptr()[sorted[k]].~T();
     }
     RawRemoveSorted(sorted, n, sizeof(T));
@@ -313,7 +314,7 @@ void Vector<T>::Remove(const int* sorted, int n)
 template <class T>
 void Vector<T>::SetCount(int n)
 {
-    QOR_ASSERT(n >= 0);
+    QOR_ASSERT(n >= 0, "negative count");
     if(n < items) {
         Trim(n);
         return;
@@ -327,7 +328,7 @@ void Vector<T>::SetCount(int n)
 template <class T>
 void Vector<T>::SetCount(int n, const T& init)
 {
-    QOR_ASSERT(n >= 0);
+    QOR_ASSERT(n >= 0, "negative count");
     if(n < items) {
         Trim(n);
         return;
@@ -347,7 +348,7 @@ void Vector<T>::SetCount(int n, const T& init)
 template <class T>
 void Vector<T>::Trim(int n)
 {
-    QOR_ASSERT(n >= 0);
+    QOR_ASSERT(n >= 0, "trim to a negative count");
     if(n >= items)
         return;
     DestroyRange(Ptr() + n, items - n);
@@ -382,7 +383,7 @@ void Vector<T>::Clear()
 template <class T>
 int Vector<T>::Find(const T& x, int from) const
 {
-    QOR_ASSERT(from >= 0);
+    QOR_ASSERT(from >= 0, "search from a negative index");
     for(int i = from; i < items; i++)
         if(Ptr()[i] == x)
             return i;

@@ -24,7 +24,7 @@ const FrameEntry& Ctrl::GetFrameEntry(int i) const { return const_cast<Ctrl*>(th
 
 FrameEntry& Ctrl::FrameAt(int i)
 {
-    QOR_ASSERT(i >= 0 && i < GetFrameCount());
+    QOR_ASSERT(i >= 0 && i < GetFrameCount(), "frame index outside the frames");
     return i == 0 ? frame0 : (*GetFrameVector())[i - 1];
 }
 
@@ -51,7 +51,7 @@ void Ctrl::FreeFrames()
 
 Ctrl& Ctrl::SetFrame(int i, CtrlFrame& frame)
 {
-    QOR_ASSERT(i >= 0);
+    QOR_ASSERT(i >= 0, "negative frame index");
     while(GetFrameCount() <= i)
         AppendFrameEntry(GetNullFrameInstance());
     FrameEntry& e = FrameAt(i);

@@ -40,7 +40,7 @@ void LocalLoop::CancelInteraction() { EndLoop(); }
 
 void LocalLoop::Run()
 {
-    QOR_ASSERT(master);
+    QOR_ASSERT(master, "a local loop run without a master");
     master->AppendChild(*this);
     WeakPointer<Ctrl> focus = GetCtrlGlobalRefs().focus_ctrl;
     SetCapture();

@@ -13,7 +13,7 @@ namespace {
 const void* TimerId(const Ctrl* c, int n)
 {
     // An id outside the record would survive the control.
-    QOR_ASSERT(n >= 0 && (size_t)n < sizeof(Ctrl));
+    QOR_ASSERT(n >= 0 && (size_t)n < sizeof(Ctrl), "timer number outside the control's record");
     return reinterpret_cast<const char*>(c) + n;
 }
 

@@ -31,7 +31,7 @@ String Ctrl::GetInfoPart(int i) const
 
 Ctrl& Ctrl::SetInfoPart(int i, const char* text)
 {
-    QOR_ASSERT(i >= 0);
+    QOR_ASSERT(i >= 0, "negative information part");
     Vector<String> parts = SplitInfo(info);
     while(parts.GetCount() <= i)
         parts.Add();

@@ -75,9 +75,9 @@ void Ctrl::InsertChildAfter(Ctrl& child, Ctrl* after)
 {
     if(&child == after)
         return;
-    QOR_ASSERT(!after || after->parent == this);
+    QOR_ASSERT(!after || after->parent == this, "insertion after a control of another parent");
     // A control cannot hold itself or an ancestor of itself: the tree would become a ring.
-    QOR_ASSERT(&child != this && !child.IsAncestorOf(this));
+    QOR_ASSERT(&child != this && !child.IsAncestorOf(this), "a control inserted into itself or its own descendant");
     Ctrl* old = child.parent;
     bool arriving = true;
     if(old == this) {
@@ -107,7 +107,7 @@ void Ctrl::AppendChild(Ctrl& child) { InsertChildAfter(child, last_child); }
 
 void Ctrl::InsertChildBefore(Ctrl& child, Ctrl* before)
 {
-    QOR_ASSERT(!before || before->parent == this);
+    QOR_ASSERT(!before || before->parent == this, "insertion before a control of another parent");
     InsertChildAfter(child, before ? before->prev : last_child);
 }
 

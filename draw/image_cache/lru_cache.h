@@ -147,7 +147,7 @@ T& LRUCache<T, K>::Get(const Maker& maker, bool* made)
     }
     auto object = std::make_unique<T>();
     int cost = maker.Make(*object);
-    QOR_ASSERT(cost >= 0);
+    QOR_ASSERT(cost >= 0, "a maker gave a negative cost");
     int i;
     if(free_slots.empty()) {
         i = (int)entries.size();

@@ -34,7 +34,7 @@ const Value& GetMadeLook(const Value& look)
         return look;
     [[maybe_unused]] bool waited = d->IsWaiting();
     const Value& made = d->Get();
-    QOR_ASSERT(!waited || !made.IsNull());
+    QOR_ASSERT(!waited || !made.IsNull(), "a deferred look's maker gave the Null look");
     return made;
 }
 

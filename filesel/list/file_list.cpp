@@ -19,7 +19,7 @@ namespace {
 const FileList::File& FileOf(const Value& v)
 {
     const FileList::File* f = GetRawValue<FileList::File>(v);
-    QOR_ASSERT(f);
+    QOR_ASSERT(f, "a list value that holds no file record");
     return *f;
 }
 

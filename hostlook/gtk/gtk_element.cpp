@@ -15,7 +15,7 @@ const GtkElement* GetGtkElement(const Value& look) { return GetRawValue<GtkEleme
 Value MakeGtkElement(int shadow, int state, const Rect& extend, const Rect& margins)
 {
     int count = GetGtkWidgetStack().GetCount();
-    QOR_ASSERT(count > 0);
+    QOR_ASSERT(count > 0, "a GTK element made with no widget pushed");
     GtkElement e;
     e.widget = (uint16)(count - 1);
     e.state = (uint8)state;
@@ -34,7 +34,7 @@ void SetGtkElement(Value& look, int shadow, int state) { look = MakeGtkElement(s
 
 void SetGtkElementLooks(Value looks[4], const char* code)
 {
-    QOR_ASSERT(code && strlen(code) == 8);
+    QOR_ASSERT(code && strlen(code) == 8, "a look code other than eight digits");
     for(int i = 0; i < 4; i++)
         looks[i] = MakeGtkElement(code[4 + i] - '0', code[i] - '0');
 }

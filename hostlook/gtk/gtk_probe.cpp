@@ -46,7 +46,7 @@ Vector<GtkStackEntry>& GetGtkWidgetStack()
 
 void PushGtkWidget(GtkWidget* w, const char* detail, int kind)
 {
-    QOR_ASSERT(w);
+    QOR_ASSERT(w, "a null GTK widget pushed");
     if(!gtk_widget_get_parent(w))
         AddGtkProbeWidget(w);
     GetGtkWidgetStack().Add(GtkStackEntry{ w, detail, kind });
@@ -57,7 +57,7 @@ void PushGtkDetail(const char* detail, int kind) { PushGtkWidget(TopGtkWidget(),
 const GtkStackEntry& TopGtkEntry()
 {
     Vector<GtkStackEntry>& stack = GetGtkWidgetStack();
-    QOR_ASSERT(stack.GetCount() > 0);
+    QOR_ASSERT(stack.GetCount() > 0, "top of an empty GTK widget stack");
     return stack[stack.GetCount() - 1];
 }
 
@@ -79,7 +79,7 @@ Color GdkColorToColor(const GdkColor& c) { return Color(c.red >> 8, c.green >> 8
 
 Color GetGtkColor(int index, GtkWidget* w)
 {
-    QOR_ASSERT(index >= 0 && index < 35);
+    QOR_ASSERT(index >= 0 && index < 35, "colour index past the 35 GTK style colours");
     GtkStyle* style = gtk_widget_get_style(w);
     const GdkColor* sets[] = { style->fg, style->bg, style->light, style->dark, style->mid, style->text, style->base };
     return GdkColorToColor(sets[index / 5][index % 5]);

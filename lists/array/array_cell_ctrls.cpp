@@ -77,7 +77,8 @@ ArrayCtrl::CellCtrl* ArrayCtrl::GetCellCtrl(int row, int column) const
 
 void ArrayCtrl::SetCellCtrl(int row, int column, Ctrl& c, bool value)
 {
-    QOR_ASSERT(row >= 0 && column >= 0 && column < columns.GetCount());
+    QOR_ASSERT(row >= 0 && column >= 0 && column < columns.GetCount(),
+               "a cell control at a negative row or outside the columns");
     GrowRows(row);
     // Read before the control stands in the cell and speaks for it.
     Value v = GetColumnValue(row, column);

@@ -23,7 +23,7 @@ ArrayCtrl::Column::~Column()
 
 ArrayCtrl::Column& ArrayCtrl::Column::AddIndex(int index)
 {
-    QOR_ASSERT(index >= 0);
+    QOR_ASSERT(index >= 0, "negative value index");
     if(index_word == 0) {
         first_index = index;
         index_word = 1;
@@ -48,7 +48,7 @@ int ArrayCtrl::Column::GetIndexCount() const
 
 int ArrayCtrl::Column::GetIndex(int i) const
 {
-    QOR_ASSERT(i >= 0 && i < GetIndexCount());
+    QOR_ASSERT(i >= 0 && i < GetIndexCount(), "index number past the column's indexes");
     return i == 0 ? first_index : (*MoreIndexes())[i - 1];
 }
 

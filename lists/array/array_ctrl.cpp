@@ -49,7 +49,7 @@ ArrayCtrl& ArrayCtrl::SetOption(dword option, bool on)
 
 ArrayCtrl& ArrayCtrl::SetInsertMode(int mode)
 {
-    QOR_ASSERT(mode >= 0 && mode <= 2);
+    QOR_ASSERT(mode >= 0 && mode <= 2, "insert mode other than 0, 1 or 2");
     options = (options & ~INSERT_MODE_MASK) | (dword(mode) << INSERT_MODE_SHIFT);
     return *this;
 }
@@ -91,13 +91,13 @@ void ArrayCtrl::Reset()
 
 int ArrayCtrl::GetRowHeight(int row) const
 {
-    QOR_ASSERT(row >= 0);
+    QOR_ASSERT(row >= 0, "negative row");
     return row < lines.GetCount() && !IsNullInt(lines[row].height) ? lines[row].height : default_row_height;
 }
 
 int ArrayCtrl::GetLineY(int row) const
 {
-    QOR_ASSERT(row >= 0);
+    QOR_ASSERT(row >= 0, "negative row");
     int n = lines.GetCount();
     if(row < n)
         return lines[row].y;
@@ -156,7 +156,7 @@ ArrayCtrl& ArrayCtrl::SetDefaultRowHeight(int h)
 
 void ArrayCtrl::SetRowHeight(int row, int h)
 {
-    QOR_ASSERT(row >= 0);
+    QOR_ASSERT(row >= 0, "negative row");
     if(row < lines.GetCount()) {
         lines[row].height = h;
         RecalcLinePositions(row, lines[row].y);

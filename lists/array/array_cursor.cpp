@@ -183,7 +183,7 @@ void ArrayCtrl::SelectRow(int row, bool sel)
 
 void ArrayCtrl::SelectRange(int start, int count, bool sel)
 {
-    QOR_ASSERT(start >= 0 && count >= 0);
+    QOR_ASSERT(start >= 0 && count >= 0, "negative start row or count");
     for(int row = start; row < start + count; row++) {
         ArrayCtrlRow& r = GrowRows(row);
         r.flags = byte(sel ? r.flags | ArrayCtrlRow::SELECTED : r.flags & ~ArrayCtrlRow::SELECTED);

@@ -161,7 +161,7 @@ const Display* ArrayCtrl::GetCellDisplay(int row, int column) const
 
 void ArrayCtrl::SetCellDisplay(int row, int column, const Display& d)
 {
-    QOR_ASSERT(row >= 0 && column >= 0);
+    QOR_ASSERT(row >= 0 && column >= 0, "negative row or column");
     if(cell_overrides.GetCount() <= row)
         cell_overrides.SetCount(row + 1);
     Vector<uintptr_t>& line = cell_overrides[row];
@@ -175,7 +175,7 @@ void ArrayCtrl::SetCellDisplay(int row, int column, const Display& d)
 
 ArrayCtrlRow& ArrayCtrl::GrowRows(int row)
 {
-    QOR_ASSERT(row >= 0);
+    QOR_ASSERT(row >= 0, "negative row");
     if(rows.GetCount() <= row)
         rows.SetCount(row + 1);
     return rows[row];
@@ -183,7 +183,7 @@ ArrayCtrlRow& ArrayCtrl::GrowRows(int row)
 
 void ArrayCtrl::SetRaw(int row, int index, const Value& v)
 {
-    QOR_ASSERT(row >= 0 && index >= 0);
+    QOR_ASSERT(row >= 0 && index >= 0, "negative row or value index");
     if(row == cursor) {
         SetCursorRowValue(index, v);
         return;
@@ -197,7 +197,7 @@ void ArrayCtrl::SetRaw(int row, int index, const Value& v)
 
 void ArrayCtrl::SetCursorRowValue(int index, const Value& v)
 {
-    QOR_ASSERT(cursor >= 0 && index >= 0);
+    QOR_ASSERT(cursor >= 0 && index >= 0, "a cursor-row value set with no cursor, or at a negative index");
     Vector<Value>& values = GrowRows(cursor).values;
     if(values.GetCount() <= index)
         values.SetCount(index + 1);
@@ -267,7 +267,7 @@ void ArrayCtrl::AddValue(const Value& v)
 
 void ArrayCtrl::SetCount(int n)
 {
-    QOR_ASSERT(n >= 0);
+    QOR_ASSERT(n >= 0, "negative row count");
     if(cursor >= n)
         CancelCursor();
     rows.SetCount(n);
@@ -289,7 +289,7 @@ void ArrayCtrl::SetCount(int n)
 
 void ArrayCtrl::SetVirtualCount(int n)
 {
-    QOR_ASSERT(n >= -1);
+    QOR_ASSERT(n >= -1, "virtual count below -1");
     if(cursor >= std::max(n, rows.GetCount()))
         CancelCursor();
     virtual_count = n;
@@ -300,7 +300,7 @@ void ArrayCtrl::SetVirtualCount(int n)
 
 void ArrayCtrl::InsertRows(int row, int count)
 {
-    QOR_ASSERT(row >= 0 && count >= 0);
+    QOR_ASSERT(row >= 0 && count >= 0, "negative row or count");
     if(row < rows.GetCount()) {
         rows.InsertN(row, count);
         for(Column& c : columns)
@@ -338,7 +338,7 @@ void ArrayCtrl::InsertRows(int row, int count)
 
 void ArrayCtrl::RemoveRow(int row)
 {
-    QOR_ASSERT(row >= 0 && row < rows.GetCount());
+    QOR_ASSERT(row >= 0 && row < rows.GetCount(), "row outside the stored rows");
     rows.Remove(row);
     for(Column& c : columns)
         c.RemoveCacheRow(row);

@@ -98,7 +98,7 @@ bool ArrayCtrl::DoRemove()
 
 void ArrayCtrl::Remove(int row)
 {
-    QOR_ASSERT(row >= 0);
+    QOR_ASSERT(row >= 0, "negative row");
     int old = cursor;
     if(row == old) {
         // Reverting removes a row made for the edit itself: nothing more is to go then.

@@ -135,7 +135,7 @@ void ArrayCtrl::SortByColumnOrder(int column, const ValueOrder& order)
 
 void ArrayCtrl::PermuteRows(const Vector<int>& order)
 {
-    QOR_ASSERT(order.GetCount() == GetCount());
+    QOR_ASSERT(order.GetCount() == GetCount(), "an order of another length than the rows");
     Vector<ArrayCtrlRow> new_rows;
     Vector<Vector<uintptr_t>> new_overrides;
     Vector<RowLine> new_lines;

@@ -33,7 +33,7 @@ ColumnList::~ColumnList() = default;
 
 void ColumnList::Insert(int i, const Value& key, const Value& value, bool canselect)
 {
-    QOR_ASSERT(i >= 0 && i <= items.GetCount());
+    QOR_ASSERT(i >= 0 && i <= items.GetCount(), "insert position outside the list");
     int keep = -1;
     if(cursor >= 0 && cursor >= i) {
         keep = cursor + 1;
@@ -155,7 +155,7 @@ void ColumnList::ShiftSelect()
 
 ColumnList& ColumnList::SetColumnCount(int n)
 {
-    QOR_ASSERT(n >= 1);
+    QOR_ASSERT(n >= 1, "fewer than one column");
     column_count = n;
     Refresh();
     SyncScrollBar();
@@ -172,7 +172,7 @@ ColumnList& ColumnList::SetItemWidth(int cx)
 
 ColumnList& ColumnList::SetItemHeight(int cy)
 {
-    QOR_ASSERT(cy >= 0);
+    QOR_ASSERT(cy >= 0, "negative item height");
     item_height = cy;
     // The view height follows the row height (see LayOut).
     ResolveLayout(1);

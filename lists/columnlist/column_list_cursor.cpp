@@ -174,7 +174,7 @@ void ColumnList::Sort(const ValueOrder& order)
 void ColumnList::Reorder(const Vector<int>& order)
 {
     int n = items.GetCount();
-    QOR_ASSERT(order.GetCount() == n);
+    QOR_ASSERT(order.GetCount() == n, "an order of another length than the items");
     if(cursor >= 0)
         KillCursor();
     // Moving the records' pointers leaves every record where it is.

@@ -107,7 +107,7 @@ HeaderCtrl& HeaderCtrl::SetStyle(const HeaderCtrlStyle& s)
 
 HeaderCtrl::Column& HeaderCtrl::Tab(int i)
 {
-    QOR_ASSERT(i >= 0);
+    QOR_ASSERT(i >= 0, "negative tab index");
     while(tabs.GetCount() <= i) {
         Column& c = tabs.Add();
         c.owner = this;
@@ -138,7 +138,8 @@ int HeaderCtrl::FindIndex(int index) const
 
 void HeaderCtrl::MoveTab(int from, int to)
 {
-    QOR_ASSERT(from >= 0 && from < tabs.GetCount() && to >= 0 && to <= tabs.GetCount());
+    QOR_ASSERT(from >= 0 && from < tabs.GetCount() && to >= 0 && to <= tabs.GetCount(),
+               "a tab moved from or to outside the header");
     Column* c = tabs.Detach(from);
     tabs.Insert(from < to ? to - 1 : to, c);
     distributed_width = -1;

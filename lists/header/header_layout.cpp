@@ -179,7 +179,7 @@ void ClampAbsoluteHeaderWidths(const HeaderTabList& tabs)
 bool ResizeHeaderTab(const HeaderTabList& tabs, int mode, const Vector<Rect>& rects, int i, int cx, int view_width)
 {
     const int n = tabs.GetCount();
-    QOR_ASSERT(i >= 0 && i < n && rects.GetCount() == n);
+    QOR_ASSERT(i >= 0 && i < n && rects.GetCount() == n, "tab outside the header, or not one rectangle per tab");
     HeaderTabSizing& tab = *tabs[i];
     int64 w_view = view_width;
     int left = rects[i].left;

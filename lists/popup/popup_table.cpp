@@ -96,7 +96,7 @@ void PopUpTable::ClosePopup()
 
 void PopUpTable::PopUp(Ctrl* owner, int width)
 {
-    QOR_ASSERT(owner);
+    QOR_ASSERT(owner, "a pop-up table opened without an owner");
     Rect r = owner->GetRectOnScreen();
     if(width)
         r.right = r.left + width;

@@ -27,7 +27,7 @@ Font ZoomedFont(Font font, ZoomRatio z)
 
 void ParagraphFormat::ApplyZoom(ZoomRatio z)
 {
-    QOR_ASSERT(z.d != 0);
+    QOR_ASSERT(z.d != 0, "zoom with a zero denominator");
     if(z.d == 0)
         return;
     font = ZoomedFont(font, z);
@@ -52,7 +52,7 @@ void ParagraphFormat::ApplyZoom(ZoomRatio z)
 
 void UnpackedParagraph::ApplyZoom(ZoomRatio z)
 {
-    QOR_ASSERT(z.d != 0);
+    QOR_ASSERT(z.d != 0, "zoom with a zero denominator");
     if(z.d == 0)
         return;
     // Changed in memory: neither this paragraph nor its layout may be taken for the stored one.

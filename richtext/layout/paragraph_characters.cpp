@@ -140,7 +140,7 @@ void AddParagraphCharacters(const UnpackedParagraph& p, ParagraphLines& lines)
     lines.kind_of.SetCount(n);
     CharacterAdder adder{ lines, MeasuresOf(p.format.font) };
     adder.AddParts(p.part, 1, true);
-    QOR_ASSERT(adder.n == n);
+    QOR_ASSERT(adder.n == n, "characters added differ from those counted");
 }
 
 } // namespace Qor

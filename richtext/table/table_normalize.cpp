@@ -123,7 +123,7 @@ void RichTable::NormalizeWidths()
 
 void RichTable::RemoveRow(int row)
 {
-    QOR_ASSERT(row >= 0 && row < GetRows());
+    QOR_ASSERT(row >= 0 && row < GetRows(), "removed row outside the table");
     if(row < format.header)
         format.header--;
     if(row < span.GetCount())
@@ -140,7 +140,7 @@ void RichTable::RemoveRow(int row)
 
 void RichTable::RemoveColumn(int column)
 {
-    QOR_ASSERT(column >= 0 && column < GetColumns());
+    QOR_ASSERT(column >= 0 && column < GetColumns(), "removed column outside the table");
     for(int r = 0; r < span.GetCount() && r < cell.GetCount(); r++)
         if(column < span[r].GetCount()) {
             const SpanRecord& s = span[r][column];

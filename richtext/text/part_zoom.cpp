@@ -24,7 +24,7 @@ void RichTxt::ApplyZoom(ZoomRatio z, const ParagraphStyleMap& old_styles, const 
 
 void RichText::ApplyZoom(ZoomRatio z)
 {
-    QOR_ASSERT(z.d != 0);
+    QOR_ASSERT(z.d != 0, "zoom with a zero denominator");
     if(z.m == z.d)
         return;
     ParagraphStyleMap old_styles;

@@ -150,7 +150,7 @@ void RichTxt::GetParagraph(int i, UnpackedParagraph& p, const ParagraphFormat& s
 
 RichTxt::Para& RichTxt::MakePara(int i)
 {
-    QOR_ASSERT(i >= 0 && i <= part.GetCount());
+    QOR_ASSERT(i >= 0 && i <= part.GetCount(), "paragraph position outside the text");
     if(i < part.GetCount() && part[i].Is<Para>())
         return GetPara(i);
     if(i >= part.GetCount())
@@ -183,7 +183,7 @@ void RichTxt::Set(int i, const UnpackedParagraph& p, const ParagraphStyleMap& st
 
 void RichTxt::SetTable(int i, RichTable& table)
 {
-    QOR_ASSERT(i >= 0 && i <= part.GetCount());
+    QOR_ASSERT(i >= 0 && i <= part.GetCount(), "table position outside the text");
     table.Normalize();
     if(i >= part.GetCount())
         part.SetCount(i + 1);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace Qor;
 using namespace QorTest;
@@ -18,34 +19,40 @@ TEST(CtrlTreeDeathTest, RingsAndStrangersAreCaught)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     PrivateHome home;
+    const char* ring = "a control inserted into itself or its own descendant";
     struct Case {
         const char* what;
         std::function<void()> misuse;
+        const char* message;
     } cases[] = {
         { "a control into itself",
           [] {
               Ctrl a;
               a.AppendChild(a);
-          } },
+          },
+          ring },
         { "an ancestor into its descendant",
           [] {
               Ctrl a, b;
               a.AppendChild(b);
               b.AppendChild(a);
-          } },
+          },
+          ring },
         { "after a stranger",
           [] {
               Ctrl a, b, c;
               a.InsertChildAfter(b, &c);
-          } },
+          },
+          "insertion after a control of another parent" },
         { "a negative information part",
           [] {
               Ctrl a;
               a.SetInfoPart(-1, "x");
-          } },
+          },
+          "negative information part" },
     };
     for(const Case& c : cases)
-        EXPECT_DEATH(c.misuse(), "Assertion failed") << c.what;
+        EXPECT_DEATH(c.misuse(), std::string("Assertion failed: ") + c.message) << c.what;
 }
 
 #endif

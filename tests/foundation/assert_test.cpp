@@ -12,6 +12,7 @@
 #include "foundation/type_number.h"
 #include "foundation/values/value_registry.h"
 #include "foundation/vector.h"
+#include "tests/support/private_home.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,10 +21,12 @@
 
 using namespace Qor;
 
-TEST(AssertDeathTest, ReportsConditionFileAndLine)
+TEST(AssertDeathTest, ReportsMessageConditionFileAndLine)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(AssertFailed("core/list.cpp", 42, "i < count"), "Assertion failed: i < count \\(core/list.cpp:42\\)");
+    PrivateHome home; // the panic block goes to the log
+    EXPECT_DEATH(AssertFailed("core/list.cpp", 42, "i < count", "index past the end"),
+                 "Assertion failed: index past the end: i < count \\(core/list.cpp:42\\)");
 }
 
 TEST(AssertDeathTest, SecondThreadOfAServiceStops)
@@ -44,37 +47,45 @@ TEST(AssertDeathTest, SecondThreadOfAServiceStops)
 TEST(AssertDeathTest, ContainerMisuseIsCaught)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    PrivateHome home; // the panic block goes to the log
+    const char* index = "index outside the vector";
+    const char* removal = "removal past the end, or a negative index or count";
+    const char* empty_pointer = "use of an empty or moved-from owned pointer";
+    const char* other_type = "a holder read as a type it does not hold";
     struct Case {
         const char* what;
         std::function<void()> misuse;
+        const char* message;
         const char* where = "vector\\.h";
     } cases[] = {
-        {"index -1", [] { Vector<int> v{1, 2}; v[-1] = 0; }},
-        {"index at count", [] { const Vector<int> v{1, 2}; (void)v[2]; }},
-        {"top of empty", [] { Vector<int> v; (void)v.Top(); }},
-        {"pop of empty", [] { Vector<String> v; (void)v.Pop(); }},
-        {"drop past the start", [] { Vector<int> v{1}; v.Drop(2); }},
-        {"insert past the end", [] { Vector<int> v{1}; v.Insert(2, 5); }},
-        {"insert of a negative count", [] { Vector<int> v{1}; v.InsertN(0, -1); }},
-        {"remove past the end", [] { Vector<int> v{1, 2, 3}; v.Remove(2, 2); }},
-        {"remove of a negative index", [] { Vector<int> v{1, 2, 3}; v.Remove(-1); }},
-        {"remove of an unsorted list", [] { Vector<int> v{1, 2, 3}; int list[] = {2, 1}; v.Remove(list, 2); }},
-        {"negative count", [] { Vector<int> v; v.SetCount(-1); }},
-        {"trim to a negative count", [] { Vector<int> v{1}; v.Trim(-1); }},
-        {"index of a moved-from vector", [] { Vector<int> v{1}; Vector<int> w(std::move(v)); (void)v[0]; }},
-        {"owned array index", [] { OwnedArray<String> a; a.Add("x"); (void)a[1]; }},
-        {"owned array detach", [] { OwnedArray<String> a; delete a.Detach(0); }},
-        {"key index position", [] { KeyIndex<int> k{1, 2}; (void)k[5]; }},
-        {"key map position", [] { KeyMap<int, int> m; m.Add(1, 2); (void)m[1]; }},
-        {"empty owned pointer", [] { OwnedPtr<String> p; (void)p->GetLength(); }, "owned_ptr\\.h"},
+        {"index -1", [] { Vector<int> v{1, 2}; v[-1] = 0; }, index},
+        {"index at count", [] { const Vector<int> v{1, 2}; (void)v[2]; }, index},
+        {"top of empty", [] { Vector<int> v; (void)v.Top(); }, "top of an empty vector"},
+        {"pop of empty", [] { Vector<String> v; (void)v.Pop(); }, "top of an empty vector"},
+        {"drop past the start", [] { Vector<int> v{1}; v.Drop(2); }, "drop count negative or past the start"},
+        {"insert past the end", [] { Vector<int> v{1}; v.Insert(2, 5); }, "insert position outside the vector"},
+        {"insert of a negative count", [] { Vector<int> v{1}; v.InsertN(0, -1); },
+         "insert position outside the vector, or a negative count"},
+        {"remove past the end", [] { Vector<int> v{1, 2, 3}; v.Remove(2, 2); }, removal},
+        {"remove of a negative index", [] { Vector<int> v{1, 2, 3}; v.Remove(-1); }, removal},
+        {"remove of an unsorted list", [] { Vector<int> v{1, 2, 3}; int list[] = {2, 1}; v.Remove(list, 2); },
+         "removal list unsorted, repeated or outside the vector"},
+        {"negative count", [] { Vector<int> v; v.SetCount(-1); }, "negative count"},
+        {"trim to a negative count", [] { Vector<int> v{1}; v.Trim(-1); }, "trim to a negative count"},
+        {"index of a moved-from vector", [] { Vector<int> v{1}; Vector<int> w(std::move(v)); (void)v[0]; }, index},
+        {"owned array index", [] { OwnedArray<String> a; a.Add("x"); (void)a[1]; }, index},
+        {"owned array detach", [] { OwnedArray<String> a; delete a.Detach(0); }, index},
+        {"key index position", [] { KeyIndex<int> k{1, 2}; (void)k[5]; }, index},
+        {"key map position", [] { KeyMap<int, int> m; m.Add(1, 2); (void)m[1]; }, index},
+        {"empty owned pointer", [] { OwnedPtr<String> p; (void)p->GetLength(); }, empty_pointer, "owned_ptr\\.h"},
         {"moved-from owned pointer", [] { OwnedPtr<int> p; p.Create(); OwnedPtr<int> q(std::move(p)); (void)*p; },
-         "owned_ptr\\.h"},
-        {"holder of another type", [] { Any a; a.Create<int>(1); (void)a.Get<String>(); }, "any\\.h"},
-        {"empty holder", [] { const Any a; (void)a.Get<int>(); }, "any\\.h"},
+         empty_pointer, "owned_ptr\\.h"},
+        {"holder of another type", [] { Any a; a.Create<int>(1); (void)a.Get<String>(); }, other_type, "any\\.h"},
+        {"empty holder", [] { const Any a; (void)a.Get<int>(); }, other_type, "any\\.h"},
     };
     for(const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_DEATH(c.misuse(), std::string("Assertion failed: .*") + c.where + ":");
+        EXPECT_DEATH(c.misuse(), std::string("Assertion failed: ") + c.message + ": .*" + c.where + ":");
     }
 }
 
@@ -127,7 +138,7 @@ TEST(AssertDeathTest, RegistriesFromASecondThreadStop)
 TEST(Assert, CompiledOutWithoutChecks)
 {
     int evaluated = 0;
-    QOR_ASSERT(++evaluated < 0);
+    QOR_ASSERT(++evaluated < 0, "a condition evaluated in a build without checks");
     EXPECT_EQ(evaluated, 0);
 }
 

@@ -59,7 +59,7 @@ QOR_BUTTON_STYLE_GETTER(GetScrollStyle, CopyWithLooks(r, GetPlainStyle(), CtrlsI
 
 Color Button::GetPlainStyleColor(int i)
 {
-    QOR_ASSERT(i >= 0 && i < VISUAL_COUNT);
+    QOR_ASSERT(i >= 0 && i < VISUAL_COUNT, "visual state outside the button's states");
     return GetPlainStyle().glyph_colour[i];
 }
 

@@ -48,7 +48,7 @@ int EdgeStep(int p, int extent, int max)
 
 Point GetDragScrollStep(Ctrl& c, Point p, int max)
 {
-    QOR_ASSERT(max >= 0);
+    QOR_ASSERT(max >= 0, "negative scroll step limit");
     if(!c.IsEditable())
         return Point(0, 0);
     Size sz = c.GetViewSize();

@@ -98,7 +98,7 @@ MultiButton::SideButton& MultiButton::AddButton()
 
 MultiButton::SideButton& MultiButton::GetMainButton()
 {
-    QOR_ASSERT(!buttons.IsEmpty());
+    QOR_ASSERT(!buttons.IsEmpty(), "main button of a multi-button without buttons");
     for(SideButton& b : buttons)
         if(b.main)
             return b;
@@ -228,7 +228,7 @@ void MultiButton::LayOutButtons(Vector<Span>& spans, int& l, int& r) const
 
 void MultiButton::GetButtonSpan(int i, int& x, int& cx) const
 {
-    QOR_ASSERT(i >= 0 && i < buttons.GetCount());
+    QOR_ASSERT(i >= 0 && i < buttons.GetCount(), "button index outside the buttons");
     Vector<Span> spans;
     int l, r;
     LayOutButtons(spans, l, r);

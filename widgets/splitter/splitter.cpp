@@ -68,7 +68,7 @@ int Splitter::MinimumUnits(int pane, int length) const
 
 Splitter& Splitter::SetPos(int pos, int i)
 {
-    QOR_ASSERT(i >= 0);
+    QOR_ASSERT(i >= 0, "negative bar index");
     int count = positions.GetCount();
     if(i >= count) {
         // Bars skipped over share the room after the last known bar evenly, so the
@@ -106,7 +106,7 @@ Splitter& Splitter::ShowPane(int i)
 
 Splitter& Splitter::SetMinimum(int i, int units)
 {
-    QOR_ASSERT(i >= 0);
+    QOR_ASSERT(i >= 0, "negative pane index");
     if(i >= minimums.GetCount())
         minimums.SetCount(i + 1, 0);
     minimums[i] = units;
@@ -116,7 +116,7 @@ Splitter& Splitter::SetMinimum(int i, int units)
 
 Splitter& Splitter::SetPixelMinimum(int i, int pixels)
 {
-    QOR_ASSERT(i >= 0);
+    QOR_ASSERT(i >= 0, "negative pane index");
     if(i >= pixel_minimums.GetCount())
         pixel_minimums.SetCount(i + 1, 0);
     pixel_minimums[i] = pixels;

@@ -27,7 +27,7 @@ Switch::~Switch() = default;
 
 Switch& Switch::SetLabel(int index, const char* text)
 {
-    QOR_ASSERT(index >= 0);
+    QOR_ASSERT(index >= 0, "negative case index");
     if(index >= cases.GetCount()) {
         while(cases.GetCount() <= index)
             cases.Add();

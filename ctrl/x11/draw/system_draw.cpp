@@ -112,7 +112,7 @@ void SystemDraw::CloneClip()
 
 void SystemDraw::Begin()
 {
-    QOR_ASSERT(!states.IsEmpty());
+    QOR_ASSERT(!states.IsEmpty(), "Begin before Init");
     Vector<Rect> copy = CurrentClip();
     clips.Add(std::move(copy));
     states.Add(ClipState{ clips.GetCount() - 1, states.Top().offset_index });
@@ -121,7 +121,7 @@ void SystemDraw::Begin()
 void SystemDraw::End()
 {
     // The base state made by Init is never popped.
-    QOR_ASSERT(states.GetCount() > 1);
+    QOR_ASSERT(states.GetCount() > 1, "End without a matching Begin, Offset or clip");
     if(states.GetCount() <= 1)
         return;
     states.Drop();
@@ -133,7 +133,7 @@ void SystemDraw::End()
 
 void SystemDraw::Offset(Point p)
 {
-    QOR_ASSERT(!states.IsEmpty());
+    QOR_ASSERT(!states.IsEmpty(), "Offset before Init");
     offset += p;
     paint_area = paint_area - Size(p.x, p.y);
     offsets.Add(offset);
@@ -142,7 +142,7 @@ void SystemDraw::Offset(Point p)
 
 bool SystemDraw::PushClip(const Rect& r, bool offset_too)
 {
-    QOR_ASSERT(!states.IsEmpty());
+    QOR_ASSERT(!states.IsEmpty(), "a clip pushed before Init");
     bool changed = false;
     Vector<Rect> narrowed = IntersectRects(CurrentClip(), r + Size(offset.x, offset.y), changed);
     ClipState s = states.Top();

@@ -144,7 +144,8 @@ void SystemDraw::DrawPolyPolyline(const Point* vertices, int vertex_count, const
 {
     if(vertex_count < 2 || color.IsNullInstance() || !gc)
         return;
-    QOR_ASSERT(CountsCover(counts, count_count, vertex_count));
+    QOR_ASSERT(CountsCover(counts, count_count, vertex_count),
+               "polyline counts negative or not summing to the vertex count");
     SetLineStyle(width);
     SavedFunction saved(gc);
     saved.Set(color, doxor);
@@ -179,7 +180,8 @@ void SystemDraw::DrawPolyPolyPolygon(const Point* vertices, int vertex_count, co
 {
     if(vertex_count == 0 || !gc)
         return;
-    QOR_ASSERT(CountsCover(subpolygon_counts, subpolygon_count_count, vertex_count));
+    QOR_ASSERT(CountsCover(subpolygon_counts, subpolygon_count_count, vertex_count),
+               "polygon counts negative or not summing to the vertex count");
     if(!outline.IsNullInstance())
         SetLineStyle(outline_width);
     SavedFunction saved(gc);

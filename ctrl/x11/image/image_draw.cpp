@@ -98,7 +98,7 @@ bool ReadPixmap(Pixmap pixmap, const Rect& r, PixelBuffer& out)
 
 ImageDrawPlane::ImageDrawPlane(Size size)
 {
-    QOR_ASSERT(display);
+    QOR_ASSERT(display, "an image drawing plane made before the display is open");
     plane_pixmap = XCreatePixmap(display, root, std::max(size.cx, 1), std::max(size.cy, 1), depth);
     plane_gc = XCreateGC(display, plane_pixmap, 0, nullptr);
     plane_xftdraw = XftDrawCreate(display, plane_pixmap, visual, colormap);

@@ -9,7 +9,7 @@ using namespace Qor;
 
 TestWindow::TestWindow(int cx, int cy, Color background, int x, int y) : size(cx, cy)
 {
-    QOR_ASSERT(display);
+    QOR_ASSERT(display, "test window made before the display is open");
     XSetWindowAttributes a = {};
     a.background_pixel = ColorToPixel(background);
     a.override_redirect = true; // placed as asked, whatever window manager runs
