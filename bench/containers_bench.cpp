@@ -17,12 +17,12 @@ using namespace Qor;
 
 namespace {
 
-constexpr int kCount = 1000000;
+constexpr int ELEMENTS = 1000000;
 
 const std::vector<int>& IntKeys()
 {
     static std::vector<int> keys = [] {
-        std::vector<int> k(kCount);
+        std::vector<int> k(ELEMENTS);
         std::mt19937 rng(1);
         for(int& x : k)
             x = (int)rng();
@@ -36,9 +36,10 @@ const std::vector<std::string>& TextKeys()
 {
     static std::vector<std::string> keys = [] {
         std::vector<std::string> k;
-        k.reserve(kCount);
-        for(int i = 0; i < kCount; i++)
-            k.push_back((i % 3 ? "word" : "a rather longer entry number ") + std::to_string((int64)i * 7919 % kCount));
+        k.reserve(ELEMENTS);
+        for(int i = 0; i < ELEMENTS; i++)
+            k.push_back((i % 3 ? "word" : "a rather longer entry number ") +
+                        std::to_string((int64)i * 7919 % ELEMENTS));
         return k;
     }();
     return keys;
@@ -48,7 +49,7 @@ const std::vector<String>& QorTextKeys()
 {
     static std::vector<String> keys = [] {
         std::vector<String> k;
-        k.reserve(kCount);
+        k.reserve(ELEMENTS);
         for(const std::string& s : TextKeys())
             k.push_back(String(s.data(), (int)s.size()));
         return k;
@@ -60,8 +61,8 @@ const std::vector<String>& QorTextKeys()
 const std::vector<int>& Order()
 {
     static std::vector<int> order = [] {
-        std::vector<int> o(kCount);
-        for(int i = 0; i < kCount; i++)
+        std::vector<int> o(ELEMENTS);
+        for(int i = 0; i < ELEMENTS; i++)
             o[i] = i;
         std::shuffle(o.begin(), o.end(), std::mt19937(2));
         return o;
@@ -95,7 +96,7 @@ void KeyIndexAddInt(benchmark::State& state)
         KeyIndex<int> x = BuildIndex(IntKeys());
         benchmark::DoNotOptimize(x.GetCount());
     }
-    state.SetItemsProcessed(state.iterations() * kCount);
+    state.SetItemsProcessed(state.iterations() * ELEMENTS);
 }
 
 void StdMapAddInt(benchmark::State& state)
@@ -104,7 +105,7 @@ void StdMapAddInt(benchmark::State& state)
         auto m = BuildMap(IntKeys());
         benchmark::DoNotOptimize(m.size());
     }
-    state.SetItemsProcessed(state.iterations() * kCount);
+    state.SetItemsProcessed(state.iterations() * ELEMENTS);
 }
 
 void HashIndexAdd(benchmark::State& state)
@@ -115,7 +116,7 @@ void HashIndexAdd(benchmark::State& state)
             x.Add((uint32)k);
         benchmark::DoNotOptimize(x.GetCount());
     }
-    state.SetItemsProcessed(state.iterations() * kCount);
+    state.SetItemsProcessed(state.iterations() * ELEMENTS);
 }
 
 void KeyIndexFindInt(benchmark::State& state)
@@ -125,7 +126,7 @@ void KeyIndexFindInt(benchmark::State& state)
     for(auto _ : state)
         for(int i : Order())
             benchmark::DoNotOptimize(x.Find(keys[i]));
-    state.SetItemsProcessed(state.iterations() * kCount);
+    state.SetItemsProcessed(state.iterations() * ELEMENTS);
 }
 
 void StdMapFindInt(benchmark::State& state)
@@ -135,7 +136,7 @@ void StdMapFindInt(benchmark::State& state)
     for(auto _ : state)
         for(int i : Order())
             benchmark::DoNotOptimize(m.find(keys[i]));
-    state.SetItemsProcessed(state.iterations() * kCount);
+    state.SetItemsProcessed(state.iterations() * ELEMENTS);
 }
 
 void KeyIndexAddString(benchmark::State& state)
@@ -144,7 +145,7 @@ void KeyIndexAddString(benchmark::State& state)
         KeyIndex<String> x = BuildIndex(QorTextKeys());
         benchmark::DoNotOptimize(x.GetCount());
     }
-    state.SetItemsProcessed(state.iterations() * kCount);
+    state.SetItemsProcessed(state.iterations() * ELEMENTS);
 }
 
 void StdMapAddString(benchmark::State& state)
@@ -153,7 +154,7 @@ void StdMapAddString(benchmark::State& state)
         auto m = BuildMap(TextKeys());
         benchmark::DoNotOptimize(m.size());
     }
-    state.SetItemsProcessed(state.iterations() * kCount);
+    state.SetItemsProcessed(state.iterations() * ELEMENTS);
 }
 
 // Small indexes are built often: the first 10^4 texts, a fresh index each time.
@@ -184,7 +185,7 @@ void KeyIndexFindString(benchmark::State& state)
     for(auto _ : state)
         for(int i : Order())
             benchmark::DoNotOptimize(x.Find(keys[i]));
-    state.SetItemsProcessed(state.iterations() * kCount);
+    state.SetItemsProcessed(state.iterations() * ELEMENTS);
 }
 
 void StdMapFindString(benchmark::State& state)
@@ -194,7 +195,7 @@ void StdMapFindString(benchmark::State& state)
     for(auto _ : state)
         for(int i : Order())
             benchmark::DoNotOptimize(m.find(keys[i]));
-    state.SetItemsProcessed(state.iterations() * kCount);
+    state.SetItemsProcessed(state.iterations() * ELEMENTS);
 }
 
 } // namespace

@@ -13,7 +13,7 @@ using namespace Qor;
 
 namespace {
 
-constexpr size_t kTotal = 64 << 20;
+constexpr size_t TOTAL = 64 << 20;
 
 std::string TempPath(const char* what)
 {
@@ -35,7 +35,7 @@ const std::string& SourceFile()
         std::string p = TempPath("source");
         std::vector<char> data = Data(1 << 20);
         FILE* f = std::fopen(p.c_str(), "wb");
-        for(size_t done = 0; done < kTotal; done += data.size())
+        for(size_t done = 0; done < TOTAL; done += data.size())
             std::fwrite(data.data(), 1, data.size(), f);
         std::fclose(f);
         std::atexit([] { unlink(TempPath("source").c_str()); });
@@ -52,17 +52,17 @@ void QorWrite(benchmark::State& state)
     for(auto _ : state) {
         FileOut out(path.c_str());
         if(chunk == 1)
-            for(size_t i = 0; i < kTotal; i++)
+            for(size_t i = 0; i < TOTAL; i++)
                 out.Put((byte)i);
         else
-            for(size_t done = 0; done < kTotal; done += chunk)
+            for(size_t done = 0; done < TOTAL; done += chunk)
                 out.Put(data.data(), (uint32)chunk);
         out.Close();
         if(out.IsError())
             state.SkipWithError("write failed");
     }
     unlink(path.c_str());
-    state.SetBytesProcessed(int64(state.iterations() * kTotal));
+    state.SetBytesProcessed(int64(state.iterations() * TOTAL));
 }
 
 void StdioWrite(benchmark::State& state)
@@ -73,18 +73,18 @@ void StdioWrite(benchmark::State& state)
     for(auto _ : state) {
         FILE* f = std::fopen(path.c_str(), "wb");
         if(chunk == 1)
-            for(size_t i = 0; i < kTotal; i++) {
+            for(size_t i = 0; i < TOTAL; i++) {
                 char c = (char)i;
                 std::fwrite(&c, 1, 1, f);
             }
         else
-            for(size_t done = 0; done < kTotal; done += chunk)
+            for(size_t done = 0; done < TOTAL; done += chunk)
                 std::fwrite(data.data(), 1, chunk, f);
         if(std::fclose(f) != 0)
             state.SkipWithError("write failed");
     }
     unlink(path.c_str());
-    state.SetBytesProcessed(int64(state.iterations() * kTotal));
+    state.SetBytesProcessed(int64(state.iterations() * TOTAL));
 }
 
 void QorRead(benchmark::State& state)
@@ -103,10 +103,10 @@ void QorRead(benchmark::State& state)
             for(uint32 n; (n = in.Get(data.data(), (uint32)chunk)) > 0; total += n)
                 sum += (byte)data[0];
         benchmark::DoNotOptimize(sum);
-        if(total != kTotal)
+        if(total != TOTAL)
             state.SkipWithError("short read");
     }
-    state.SetBytesProcessed(int64(state.iterations() * kTotal));
+    state.SetBytesProcessed(int64(state.iterations() * TOTAL));
 }
 
 void StdioRead(benchmark::State& state)
@@ -122,10 +122,10 @@ void StdioRead(benchmark::State& state)
             sum += (byte)data[0];
         std::fclose(f);
         benchmark::DoNotOptimize(sum);
-        if(total != kTotal)
+        if(total != TOTAL)
             state.SkipWithError("short read");
     }
-    state.SetBytesProcessed(int64(state.iterations() * kTotal));
+    state.SetBytesProcessed(int64(state.iterations() * TOTAL));
 }
 
 void Chunks(benchmark::internal::Benchmark* b)

@@ -20,10 +20,10 @@
 
 namespace {
 
-constexpr size_t kMB = size_t(1) << 20;
-constexpr size_t kShare = 172 * kMB;     // each of the three kinds
-constexpr int kBuffers = 43;             // 43 x 4 MB = 172 MB
-constexpr int kSteps = 11;               // 4 KB doubled 10 times is 4 MB
+constexpr size_t MEGABYTE = size_t(1) << 20;
+constexpr size_t SHARE = 172 * MEGABYTE; // each of the three kinds
+constexpr int BUFFERS = 43;              // 43 x 4 MB = 172 MB
+constexpr int STEPS = 11;                // 4 KB doubled 10 times is 4 MB
 
 struct Plan {
     std::vector<size_t> small, medium;
@@ -31,14 +31,14 @@ struct Plan {
     {
         std::mt19937 rng(7);
         std::uniform_int_distribution<size_t> s(16, 576), m(600, 65000);
-        for(size_t sum = 0; sum < kShare; sum += small.back())
+        for(size_t sum = 0; sum < SHARE; sum += small.back())
             small.push_back(s(rng));
-        for(size_t sum = 0; sum < kShare; sum += medium.back())
+        for(size_t sum = 0; sum < SHARE; sum += medium.back())
             medium.push_back(m(rng));
     }
 };
 
-double ResidentMB() { return QorBench::ResidentBytes() / double(kMB); }
+double ResidentMB() { return QorBench::ResidentBytes() / double(MEGABYTE); }
 
 double PeakMB()
 {
@@ -60,15 +60,15 @@ void GrowThenFree(benchmark::State& state)
 {
     static const Plan plan;
     std::vector<void*> blocks;
-    blocks.reserve(plan.small.size() + plan.medium.size() + kBuffers);
+    blocks.reserve(plan.small.size() + plan.medium.size() + BUFFERS);
     for(auto _ : state) {
         blocks.clear();
-        void* buffer[kBuffers] = {};
+        void* buffer[BUFFERS] = {};
         size_t next_small = 0, next_medium = 0;
-        for(int step = 0; step < kSteps; step++) {
-            for(size_t end = plan.small.size() * (step + 1) / kSteps; next_small < end; next_small++)
+        for(int step = 0; step < STEPS; step++) {
+            for(size_t end = plan.small.size() * (step + 1) / STEPS; next_small < end; next_small++)
                 blocks.push_back(Written<Heap>(plan.small[next_small]));
-            for(size_t end = plan.medium.size() * (step + 1) / kSteps; next_medium < end; next_medium++)
+            for(size_t end = plan.medium.size() * (step + 1) / STEPS; next_medium < end; next_medium++)
                 blocks.push_back(Written<Heap>(plan.medium[next_medium]));
             size_t size = size_t(4096) << step;
             for(void*& b : buffer) {
@@ -80,7 +80,7 @@ void GrowThenFree(benchmark::State& state)
                 b = grown;
             }
         }
-        blocks.insert(blocks.end(), buffer, buffer + kBuffers);
+        blocks.insert(blocks.end(), buffer, buffer + BUFFERS);
         std::shuffle(blocks.begin(), blocks.end(), std::mt19937(9));
         for(void* b : blocks)
             Heap::Release(b);

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kBatch = 1000;
+constexpr int BATCH = 1000;
 
 struct Churn {
     std::vector<size_t> sizes;
@@ -24,7 +24,7 @@ struct Churn {
         std::mt19937 rng(12345);
         std::uniform_int_distribution<size_t> size(lo, hi);
         std::uniform_real_distribution<double> power(std::log(double(lo)), std::log(double(hi) + 1));
-        for (int i = 0; i < kBatch; i++) {
+        for (int i = 0; i < BATCH; i++) {
             sizes.push_back(logarithmic ? std::min(hi, size_t(std::exp(power(rng)))) : size(rng));
             order.push_back(i);
         }
@@ -45,9 +45,9 @@ struct LibC {
 template <class Heap>
 void RunChurn(benchmark::State& state, const Churn& churn)
 {
-    void* blocks[kBatch];
+    void* blocks[BATCH];
     for (auto _ : state) {
-        for (int i = 0; i < kBatch; i++) {
+        for (int i = 0; i < BATCH; i++) {
             blocks[i] = Heap::Allocate(churn.sizes[i]);
             *static_cast<char*>(blocks[i]) = char(i);
         }
@@ -56,7 +56,7 @@ void RunChurn(benchmark::State& state, const Churn& churn)
             Heap::Release(blocks[i]);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kBatch);
+    state.SetItemsProcessed(state.iterations() * BATCH);
 }
 
 const Churn& SmallChurn()

@@ -15,7 +15,7 @@ using namespace Qor;
 
 namespace {
 
-constexpr int kCount = 1024;
+constexpr int NUMBERS = 1024;
 
 // Mixed magnitudes and signs, as numbers come in practice.
 template <class T>
@@ -23,7 +23,7 @@ std::vector<T> Integers()
 {
     std::vector<T> v;
     uint64 s = 0x9E3779B97F4A7C15ULL;
-    for(int i = 0; i < kCount; i++) {
+    for(int i = 0; i < NUMBERS; i++) {
         s ^= s << 13;
         s ^= s >> 7;
         s ^= s << 17;
@@ -38,7 +38,7 @@ std::vector<double> Doubles()
 {
     std::vector<double> v;
     uint64 s = 0x2545F4914F6CDD1DULL;
-    for(int i = 0; i < kCount; i++) {
+    for(int i = 0; i < NUMBERS; i++) {
         s ^= s << 13;
         s ^= s >> 7;
         s ^= s << 17;
@@ -54,7 +54,7 @@ void Run(benchmark::State& state, const std::vector<T>& values, F f)
     size_t i = 0;
     for(auto _ : state) {
         f(values[i]);
-        i = (i + 1) & (kCount - 1);
+        i = (i + 1) & (NUMBERS - 1);
     }
     state.SetItemsProcessed(state.iterations());
 }

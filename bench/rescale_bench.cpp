@@ -107,16 +107,16 @@ void StbRescale(benchmark::State& state)
 {
     Size d = Scaled((int)state.range(0), (int)state.range(1));
     stbir_filter filter = (stbir_filter)state.range(2);
-    auto Resize = [&] {
+    auto resize = [&] {
         PixelBuffer b(d.cx, d.cy);
         stbir_resize_uint8_generic((const unsigned char*)Source().GetPixels(), SOURCE_CX, SOURCE_CY, 0,
                                    (unsigned char*)b.Begin(), d.cx, d.cy, 0, 4, 3, STBIR_FLAG_ALPHA_PREMULTIPLIED,
                                    STBIR_EDGE_CLAMP, filter, STBIR_COLORSPACE_LINEAR, nullptr);
         return Image(b);
     };
-    Image out = Resize();
+    Image out = resize();
     for(auto _ : state) {
-        out = Resize();
+        out = resize();
         benchmark::DoNotOptimize(out);
     }
     Rate(state, d);

@@ -14,11 +14,11 @@ using namespace Qor;
 
 namespace {
 
-const char kText[] =
+const char TEXT[] =
     "The quick brown fox jumps over the lazy dog; pack my box with five dozen liquor jugs. "
     "Sphinx of black quartz, judge my vow. How vexingly quick daft zebras jump! Waltz, bad "
     "nymph, for quick jigs vex. Glib jocks quiz nymph to vex dwarf.....";
-static_assert(sizeof(kText) > 200);
+static_assert(sizeof(TEXT) > 200);
 
 struct QorOps {
     using Type = String;
@@ -47,7 +47,7 @@ void Construct(benchmark::State& state)
 {
     int n = (int)state.range(0);
     for(auto _ : state) {
-        typename Ops::Type s = Ops::Make(kText, n);
+        typename Ops::Type s = Ops::Make(TEXT, n);
         benchmark::DoNotOptimize(s);
     }
 }
@@ -55,7 +55,7 @@ void Construct(benchmark::State& state)
 template <class Ops>
 void Copy(benchmark::State& state)
 {
-    typename Ops::Type s = Ops::Make(kText, (int)state.range(0));
+    typename Ops::Type s = Ops::Make(TEXT, (int)state.range(0));
     for(auto _ : state) {
         benchmark::DoNotOptimize(s);
         typename Ops::Type c = s;
@@ -71,10 +71,10 @@ void Append(benchmark::State& state)
     int q = n / 4;
     for(auto _ : state) {
         typename Ops::Type s;
-        Ops::Append(s, kText, q);
-        Ops::Append(s, kText + q, q);
-        Ops::Append(s, kText + 2 * q, q);
-        Ops::Append(s, kText + 3 * q, n - 3 * q);
+        Ops::Append(s, TEXT, q);
+        Ops::Append(s, TEXT + q, q);
+        Ops::Append(s, TEXT + 2 * q, q);
+        Ops::Append(s, TEXT + 3 * q, n - 3 * q);
         benchmark::DoNotOptimize(s);
     }
 }
@@ -86,7 +86,7 @@ void AppendChar(benchmark::State& state)
     for(auto _ : state) {
         typename Ops::Type s;
         for(int i = 0; i < n; i++)
-            Ops::AppendChar(s, kText[i]);
+            Ops::AppendChar(s, TEXT[i]);
         benchmark::DoNotOptimize(s);
     }
 }
@@ -96,7 +96,7 @@ template <class Ops>
 void Compare(benchmark::State& state)
 {
     int n = (int)state.range(0);
-    typename Ops::Type a = Ops::Make(kText, n), b = Ops::Make(kText, n);
+    typename Ops::Type a = Ops::Make(TEXT, n), b = Ops::Make(TEXT, n);
     for(auto _ : state) {
         benchmark::DoNotOptimize(a);
         benchmark::DoNotOptimize(b);
@@ -108,7 +108,7 @@ template <class Ops>
 void Equal(benchmark::State& state)
 {
     int n = (int)state.range(0);
-    typename Ops::Type a = Ops::Make(kText, n), b = Ops::Make(kText, n);
+    typename Ops::Type a = Ops::Make(TEXT, n), b = Ops::Make(TEXT, n);
     for(auto _ : state) {
         benchmark::DoNotOptimize(a);
         benchmark::DoNotOptimize(b);
@@ -119,7 +119,7 @@ void Equal(benchmark::State& state)
 template <class Ops>
 void Hash(benchmark::State& state)
 {
-    typename Ops::Type s = Ops::Make(kText, (int)state.range(0));
+    typename Ops::Type s = Ops::Make(TEXT, (int)state.range(0));
     for(auto _ : state) {
         benchmark::DoNotOptimize(s);
         benchmark::DoNotOptimize(Ops::Hash(s));
@@ -133,7 +133,7 @@ void Find(benchmark::State& state)
     int n = (int)state.range(0);
     std::string text;
     while((int)text.size() < n - 6)
-        text.append(kText, std::min(sizeof(kText) - 1, size_t(n - 6) - text.size()));
+        text.append(TEXT, std::min(sizeof(TEXT) - 1, size_t(n - 6) - text.size()));
     text += "zebrax";
     typename Ops::Type s = Ops::Make(text.data(), (int)text.size());
     for(auto _ : state) {

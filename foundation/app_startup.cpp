@@ -10,33 +10,33 @@
 
 namespace Qor {
 
-static bool s_main_running = false;
-static int s_exit_code = 0;
-static StartUpOptionsHook s_options_hook = nullptr;
+static bool main_running = false;
+static int exit_code = 0;
+static StartUpOptionsHook options_hook = nullptr;
 
-bool IsMainRunning() { return s_main_running; }
+bool IsMainRunning() { return main_running; }
 
 void SetMainRunning()
 {
-    s_main_running = true;
+    main_running = true;
     SetSystemCharset(GetLanguageCharset(SystemLanguage()));
     SetSystemTextActive(true);
 }
 
 void ClearMainRunning()
 {
-    s_main_running = false;
+    main_running = false;
     SetSystemTextActive(false);
 }
 
-int GetExitCode() { return s_exit_code; }
+int GetExitCode() { return exit_code; }
 
-void SetStartUpOptionsHook(StartUpOptionsHook hook) { s_options_hook = hook; }
+void SetStartUpOptionsHook(StartUpOptionsHook hook) { options_hook = hook; }
 
 static void RunStartUpOptions()
 {
-    if(s_options_hook) {
-        s_options_hook();
+    if(options_hook) {
+        options_hook();
         return;
     }
     // The home folder is first read here, before conversion is switched on.

@@ -4,9 +4,9 @@
 
 namespace Qor {
 
-static int s_link_count;
+static int link_count;
 
-int WeakPointerLinkCount() { return s_link_count; }
+int WeakPointerLinkCount() { return link_count; }
 
 PteBase::~PteBase()
 {
@@ -28,7 +28,7 @@ void WeakPointerBase::Attach(PteBase* target)
         l->target = target;
         l->count = 1;
         target->link = l;
-        s_link_count++;
+        link_count++;
     }
     link = target->link;
 }
@@ -43,7 +43,7 @@ void WeakPointerBase::Release()
     if(l->target)
         l->target->link = nullptr;
     HeapRelease(l);
-    s_link_count--;
+    link_count--;
 }
 
 } // namespace Qor

@@ -219,16 +219,16 @@ const char* String::Redirect(const char* source, const String& keep) const
 char* String::Insert(int pos, int count, const char* source)
 {
     int old = GetLength();
-    int L = AddTextLength(old, count);
+    int new_len = AddTextLength(old, count);
     char* b = (char*)Begin();
     bool inside = source && source >= b && source <= b + old;
-    if(!inside && L < GetCapacity() && !IsShared()) {
+    if(!inside && new_len < GetCapacity() && !IsShared()) {
         std::memmove(b + pos + count, b + pos, old - pos);
-        b[L] = 0;
+        b[new_len] = 0;
         if(IsSmall())
-            chr[15] = (char)L;
+            chr[15] = (char)new_len;
         else
-            len = L;
+            len = new_len;
         if(source)
             std::memcpy(b + pos, source, count);
         return b + pos;
@@ -236,42 +236,42 @@ char* String::Insert(int pos, int count, const char* source)
     String keep;
     std::memcpy((void*)&keep, (const void*)this, 16); // released when done, after the source is read
     source = Redirect(source, keep);
-    char* p = NewBlock(GrowTextCapacity(old, L));
+    char* p = NewBlock(GrowTextCapacity(old, new_len));
     const char* ob = keep.Begin();
     std::memcpy(p, ob, pos);
     std::memcpy(p + pos + count, ob + pos, old - pos);
     if(source)
         std::memcpy(p + pos, source, count);
-    p[L] = 0;
-    len = L;
+    p[new_len] = 0;
+    len = new_len;
     return p + pos;
 }
 
 void String::AppendSlow(const char* source, int count)
 {
     int old = GetLength();
-    int L = AddTextLength(old, count);
+    int new_len = AddTextLength(old, count);
     if(IsSmall()) {
-        if(L < 14) {
+        if(new_len < 14) {
             std::memcpy(chr + old, source, count);
-            chr[15] = (char)L;
+            chr[15] = (char)new_len;
             return;
         }
     }
-    else if(L < GetCapacity() && !IsShared()) {
+    else if(new_len < GetCapacity() && !IsShared()) {
         std::memcpy(ptr + old, source, count);
-        ptr[L] = 0;
-        len = L;
+        ptr[new_len] = 0;
+        len = new_len;
         return;
     }
     String keep;
     std::memcpy((void*)&keep, (const void*)this, 16);
     source = Redirect(source, keep);
-    char* p = NewBlock(GrowTextCapacity(old, L));
+    char* p = NewBlock(GrowTextCapacity(old, new_len));
     std::memcpy(p, keep.Begin(), old);
     std::memcpy(p + old, source, count);
-    p[L] = 0;
-    len = L;
+    p[new_len] = 0;
+    len = new_len;
 }
 
 void String::AppendCharSlow(int c)
@@ -299,10 +299,10 @@ void String::AppendCharSlow(int c)
 void String::Reserve(int n)
 {
     int old = GetLength();
-    int L = AddTextLength(old, n);
-    if(L < GetCapacity() && !IsShared())
+    int new_len = AddTextLength(old, n);
+    if(new_len < GetCapacity() && !IsShared())
         return;
-    char* p = Realloc(GrowTextCapacity(old, L), old);
+    char* p = Realloc(GrowTextCapacity(old, new_len), old);
     p[old] = 0;
     len = old;
 }

@@ -8,14 +8,14 @@
 
 namespace Qor {
 
-static bool s_active = false;
-static int s_system_charset = CHARSET_UTF8;
+static bool system_text_active = false;
+static int system_charset = CHARSET_UTF8;
 
-void SetSystemTextActive(bool active) { s_active = active; }
-bool IsSystemTextActive() { return s_active; }
+void SetSystemTextActive(bool active) { system_text_active = active; }
+bool IsSystemTextActive() { return system_text_active; }
 
-void SetSystemCharset(int charset) { s_system_charset = charset == -1 ? CHARSET_UTF8 : charset; }
-int SystemCharset() { return s_system_charset; }
+void SetSystemCharset(int charset) { system_charset = charset == -1 ? CHARSET_UTF8 : charset; }
+int SystemCharset() { return system_charset; }
 
 int UnderscoreForUnmapped(int c) { return c == 0x1F ? '_' : c; }
 
@@ -24,22 +24,22 @@ static String ShowUnmapped(const String& recoded) { return FilterText(recoded.Be
 
 String ToSystemText(const String& text)
 {
-    if(!s_active)
+    if(!system_text_active)
         return text;
-    return ShowUnmapped(RecodeText(s_system_charset, text, CHARSET_DEFAULT, 0x1F));
+    return ShowUnmapped(RecodeText(system_charset, text, CHARSET_DEFAULT, 0x1F));
 }
 
 String FromSystemText(const String& text)
 {
-    if(!s_active)
+    if(!system_text_active)
         return text;
-    return ShowUnmapped(RecodeText(CHARSET_DEFAULT, text, s_system_charset, 0x1F));
+    return ShowUnmapped(RecodeText(CHARSET_DEFAULT, text, system_charset, 0x1F));
 }
 
 String SystemErrorText(int error_number)
 {
     const char* message = std::strerror(error_number);
-    return s_active ? FromSystemText(message) : String(message);
+    return system_text_active ? FromSystemText(message) : String(message);
 }
 
 } // namespace Qor

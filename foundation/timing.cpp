@@ -38,10 +38,10 @@ TimingCounter::TimingCounter(OverheadTag)
 {
 }
 
-TimingCounter::TimingCounter(const char* name_)
+TimingCounter::TimingCounter(const char* name)
 {
     TimingOverheadCounter();
-    name = name_ ? name_ : "";
+    this->name = name ? name : "";
     hits = 0;
     total = min = max = 0;
     nesting = max_nesting = calls = 0;

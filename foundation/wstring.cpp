@@ -12,9 +12,9 @@ namespace Qor {
 static_assert(sizeof(WString) == 16, "WString is pointer, length and capacity");
 
 // Never written: every operation that would write into it takes a block first.
-static wchar16 s_empty_text[1];
+static wchar16 empty_text[1];
 
-wchar16* WString::EmptyText() { return s_empty_text; }
+wchar16* WString::EmptyText() { return empty_text; }
 
 int WideTextLength(const wchar16* text)
 {

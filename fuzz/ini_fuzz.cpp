@@ -15,9 +15,9 @@ using namespace Qor;
 
 namespace {
 
-const int kMaxFiles = 10;
-const uint8_t* file_data[kMaxFiles];
-int file_size[kMaxFiles];
+const int MAX_FILES = 10;
+const uint8_t* file_data[MAX_FILES];
+int file_size[MAX_FILES];
 int file_count;
 int opens;
 
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     file_count = 0;
     const uint8_t* start = data;
     const uint8_t* end = data + size;
-    while(file_count < kMaxFiles) {
+    while(file_count < MAX_FILES) {
         const uint8_t* cut = (const uint8_t*)std::memchr(start, 1, end - start);
         file_data[file_count] = start;
         file_size[file_count++] = int((cut ? cut : end) - start);

@@ -15,7 +15,7 @@ void PdfDraw::Init(int cx, int cy, int margin, bool pdfa)
     out.SetLength(0);
     page.Clear();
     offsets.Clear();
-    fontFiles.Clear();
+    font_files.Clear();
     fontInfo.Clear();
     fonts.Clear();
     instanceChars.Clear();
@@ -47,7 +47,7 @@ void PdfDraw::StartPage()
     ResetState();
     if(margin)
         Offset(Point(margin, margin));
-    pageSetup = page.GetLength();
+    page_setup = page.GetLength();
 }
 
 void PdfDraw::EndPage()
@@ -56,7 +56,7 @@ void PdfDraw::EndPage()
         End();
     PutStream(page.Begin(), page.GetLength(), String());
     page.Clear();
-    pageSetup = 0;
+    page_setup = 0;
 }
 
 dword PdfDraw::GetInfoFlags() const { return DOTS | DRAW_TEXT_LINES; }
@@ -100,10 +100,10 @@ int PdfDraw::PutDeflated(const String& dict, const PdfDeflater& deflated, int le
 String PdfDraw::GetFontFile(Font font)
 {
     String path = font.GetMetrics().path;
-    if(const String* known = fontFiles.FindPtr(path))
+    if(const String* known = font_files.FindPtr(path))
         return *known;
     String data = font.GetFilePath();
-    fontFiles.Add(path, data);
+    font_files.Add(path, data);
     return data;
 }
 
@@ -111,7 +111,7 @@ String PdfDraw::Finish()
 {
     // Only what was drawn makes a page: the margin's offset alone does not, as a page
     // without a margin has no bytes at all.
-    if(page.GetLength() > pageSetup)
+    if(page.GetLength() > page_setup)
         EndPage();
     int page_count = offsets.GetCount();
 

@@ -105,14 +105,14 @@ private:
     Vector<int> offsets; // object n starts at offsets[n - 1]
     TextBuffer out;      // the document: the finished String takes it over without a copy
     PdfBuffer page;
-    int pageSetup = 0;    // the bytes StartPage put on the page: a page of no more has nothing drawn
-    PdfBuffer scratch;    // the data of the stream being made: an image, a mask, a glyph
-    PdfBuffer predicted;  // 8-bit image samples as row differences
-    Vector<int> runCodes; // the codes of the text run being drawn
+    int page_setup = 0;    // the bytes StartPage put on the page: a page of no more has nothing drawn
+    PdfBuffer scratch;     // the data of the stream being made: an image, a mask, a glyph
+    PdfBuffer predicted;   // 8-bit image samples as row differences
+    Vector<int> run_codes; // the codes of the text run being drawn
     PdfDeflater deflater;
     // Row differences deflate nearly as small at a low level, in a quarter of the time.
-    PdfDeflater sampleDeflater{ 3 };
-    KeyMap<String, String> fontFiles; // the font files read, by path: each is read once per document
+    PdfDeflater sample_deflater{ 3 };
+    KeyMap<String, String> font_files; // the font files read, by path: each is read once per document
     Size pageSize = Size(0, 0);
     Color fillColor; // Null when unset: a Null colour is always written again
     Color strokeColor;

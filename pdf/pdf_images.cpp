@@ -207,12 +207,12 @@ int PdfDraw::PutSamples(const String& dict, int columns, int colors)
         for(int i = colors; i < row; i++)
             *t++ = byte(s[i] - s[i - colors]);
     }
-    if(!sampleDeflater.Compress(predicted.Begin(), predicted.GetLength()) ||
-       sampleDeflater.GetLength() >= scratch.GetLength())
+    if(!sample_deflater.Compress(predicted.Begin(), predicted.GetLength()) ||
+       sample_deflater.GetLength() >= scratch.GetLength())
         return PutStream(scratch.Begin(), scratch.GetLength(), dict);
     TextBuffer parms;
     PdfAppend(parms, "/DecodeParms << /Predictor 11 /Colors ", colors, " /Columns ", columns, " >>");
-    return PutDeflated(dict, sampleDeflater, predicted.GetLength(), TakeText(parms));
+    return PutDeflated(dict, sample_deflater, predicted.GetLength(), TakeText(parms));
 }
 
 } // namespace Qor

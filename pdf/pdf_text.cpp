@@ -94,9 +94,9 @@ void PdfDraw::DrawTextRun(int x, int y, int angle, const wchar16* text, Font fon
     key.Underline(false);
     // The codes are taken once, in text order: every bold pass prints the same ones.
     KeyMap<wchar16, int>& code_map = charCodes.GetAdd(key);
-    runCodes.SetCount(n);
+    run_codes.SetCount(n);
     for(int i = 0; i < n; i++)
-        runCodes[i] = GetCharCode(code_map, key, text[i]);
+        run_codes[i] = GetCharCode(code_map, key, text[i]);
     SetFillColor(ink);
     SetStrokeColor(ink);
 
@@ -122,7 +122,7 @@ void PdfDraw::DrawTextRun(int x, int y, int angle, const wchar16* text, Font fon
         for(int i = 0; i < n; i++) {
             double dots_x = x + l * cos + rise_x;
             double dots_y = pageSize.cy - (y - l * sin) - rise_y;
-            int code = runCodes[i];
+            int code = run_codes[i];
             int instance = code & 0xFFFF;
             if(instance != previous)
                 SetFont(instance, height);

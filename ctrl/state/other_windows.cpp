@@ -66,10 +66,10 @@ void ReEnableDisabledWindows(Vector<WeakPointer<Ctrl>>& list)
     }
 }
 
-void OtherWindowsDisabler::Begin(const Ctrl* except, bool refocus_only_if_active_)
+void OtherWindowsDisabler::Begin(const Ctrl* except, bool refocus_only_if_active)
 {
     focus = GetCtrlGlobalRefs().focus_ctrl.Get();
-    refocus_only_if_active = refocus_only_if_active_;
+    this->refocus_only_if_active = refocus_only_if_active;
     disabled = DisableOtherWindows(ListNonPopupTopCtrls(), except);
 }
 

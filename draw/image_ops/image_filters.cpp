@@ -81,7 +81,7 @@ Image ApplyImageFilter9(const Image& img, ImageFilter9& filter)
     int w = sz.cx;
     // Each line with its edge pixels repeated once on either side.
     std::vector<RGBA> lines[3];
-    auto Load = [&](std::vector<RGBA>& into, int y) {
+    auto load = [&](std::vector<RGBA>& into, int y) {
         RasterLine line = raster.GetLine(y);
         const RGBA* p = line.GetRGBA();
         into.resize(w + 2);
@@ -90,9 +90,9 @@ Image ApplyImageFilter9(const Image& img, ImageFilter9& filter)
         into[w + 1] = p[w - 1];
     };
     for(int y = 0; y < sz.cy; y++) {
-        Load(lines[0], std::max(y - 1, 0));
-        Load(lines[1], y);
-        Load(lines[2], std::min(y + 1, sz.cy - 1));
+        load(lines[0], std::max(y - 1, 0));
+        load(lines[1], y);
+        load(lines[2], std::min(y + 1, sz.cy - 1));
         RGBA* out = encoder.GetCurrentLine();
         for(int x = 0; x < w; x++)
             out[x] = filter.Filter(&lines[0][x], &lines[1][x], &lines[2][x]);
@@ -111,8 +111,8 @@ Image GrayscaleImage(const Image& img, int amount)
 {
     return MapPixels(img, [&](RGBA p) {
         int g = Grey(p);
-        auto Mix = [&](int c) { return Clamp255((c * (256 - amount) + amount * g) >> 8); };
-        return RGBA{Mix(p.b), Mix(p.g), Mix(p.r), p.a};
+        auto mix = [&](int c) { return Clamp255((c * (256 - amount) + amount * g) >> 8); };
+        return RGBA{mix(p.b), mix(p.g), mix(p.r), p.a};
     });
 }
 
@@ -141,8 +141,8 @@ Image AdjustImageContrast(const Image& img, int amount)
 {
     return MapPixels(img, [&](RGBA src) {
         RGBA p = Straight(src);
-        auto Scale = [&](int c) { return Clamp255((((c - 128) * amount) >> 8) + 128); };
-        return Premultiplied(RGBA{Scale(p.b), Scale(p.g), Scale(p.r), p.a});
+        auto scale = [&](int c) { return Clamp255((((c - 128) * amount) >> 8) + 128); };
+        return Premultiplied(RGBA{scale(p.b), scale(p.g), scale(p.r), p.a});
     });
 }
 

@@ -147,15 +147,15 @@ void PaintInside(Draw& w, const Image& img, const ImageFrame& f, const Rect& des
 
 void PaintFrame(Draw& w, const Rect& r, const Image& img, const ImageFrame& f, bool inside)
 {
-    int W = r.Width(), H = r.Height();
+    int width = r.Width(), height = r.Height();
     int cx = img.GetWidth(), cy = img.GetHeight();
     int lm = f.lm, tm = f.tm, rm = f.rm, bm = f.bm;
     int x2 = f.h2.x, y2 = f.h2.y;
-    int mw = W - rm - lm, mh = H - bm - tm;
+    int mw = width - rm - lm, mh = height - bm - tm;
     // A rectangle too small for both margins is split at its middle instead.
-    int th = std::clamp(H / 2, 0, cy), bh = std::clamp(H - H / 2, 0, cy);
-    int lw = std::clamp(W / 2, 0, cx), rw = std::clamp(W - W / 2, 0, cx);
-    bool narrow = W - rm <= lm, low = H - bm <= tm;
+    int th = std::clamp(height / 2, 0, cy), bh = std::clamp(height - height / 2, 0, cy);
+    int lw = std::clamp(width / 2, 0, cx), rw = std::clamp(width - width / 2, 0, cx);
+    bool narrow = width - rm <= lm, low = height - bm <= tm;
     auto corner = [&](int x, int y, const Rect& src) { w.DrawImage(x, y, img, src); };
     auto edge = [&](const Rect& dest, const Rect& src) {
         if(dest.Width() > 0 && dest.Height() > 0)
@@ -166,19 +166,19 @@ void PaintFrame(Draw& w, const Rect& r, const Image& img, const ImageFrame& f, b
     const int left = narrow ? lw : lm, right = narrow ? rw : rm, right_x = narrow ? cx - rw : x2;
     const int top = low ? th : tm, bottom = low ? bh : bm, bottom_y = low ? cy - bh : y2;
     corner(0, 0, Rect(0, 0, left, top));
-    corner(0, H - bottom, Rect(0, bottom_y, left, bottom_y + bottom));
-    corner(W - right, 0, Rect(right_x, 0, right_x + right, top));
-    corner(W - right, H - bottom, Rect(right_x, bottom_y, right_x + right, bottom_y + bottom));
+    corner(0, height - bottom, Rect(0, bottom_y, left, bottom_y + bottom));
+    corner(width - right, 0, Rect(right_x, 0, right_x + right, top));
+    corner(width - right, height - bottom, Rect(right_x, bottom_y, right_x + right, bottom_y + bottom));
     if(!narrow) {
         edge(Box(lm, 0, mw, top), Rect(lm, 0, x2, top));
-        edge(Box(lm, H - bottom, mw, bottom), Rect(lm, bottom_y, x2, bottom_y + bottom));
+        edge(Box(lm, height - bottom, mw, bottom), Rect(lm, bottom_y, x2, bottom_y + bottom));
     }
     if(!low) {
         edge(Box(0, tm, left, mh), Rect(0, tm, left, y2));
-        edge(Box(W - right, tm, right, mh), Rect(right_x, tm, right_x + right, y2));
+        edge(Box(width - right, tm, right, mh), Rect(right_x, tm, right_x + right, y2));
     }
     if(!narrow && !low && inside)
-        PaintInside(w, img, f, Rect(lm, tm, W - rm, H - bm));
+        PaintInside(w, img, f, Rect(lm, tm, width - rm, height - bm));
 }
 
 } // namespace

@@ -91,14 +91,14 @@ void RescaleWithKernel(Image& out, const Image& source, Size destination, const 
                        int radius, BoolCallback2<int, int> progress)
 {
     out.Clear();
-    int64 W = (int64)source_rect.right - source_rect.left, H = (int64)source_rect.bottom - source_rect.top;
+    int64 w = (int64)source_rect.right - source_rect.left, h = (int64)source_rect.bottom - source_rect.top;
     Size isz = source.GetSize();
     // Pixels are read straight from the source, so nothing outside it may be asked for.
-    if(W < 1 || H < 1 || destination.cx < 1 || destination.cy < 1 || radius < 1 || isz.cx < 1 || isz.cy < 1 ||
-       W > INT_MAX / 2 || H > INT_MAX / 2 || !IsValidImageSize(destination.cx, destination.cy))
+    if(w < 1 || h < 1 || destination.cx < 1 || destination.cy < 1 || radius < 1 || isz.cx < 1 || isz.cy < 1 ||
+       w > INT_MAX / 2 || h > INT_MAX / 2 || !IsValidImageSize(destination.cx, destination.cy))
         return;
-    int tx = (int)std::max<int64>(1, W / destination.cx) * radius;
-    int ty = (int)std::max<int64>(1, H / destination.cy) * radius;
+    int tx = (int)std::max<int64>(1, w / destination.cx) * radius;
+    int ty = (int)std::max<int64>(1, h / destination.cy) * radius;
     tx = std::min(tx, 31);
     ty = std::min(ty, 31);
     int bits = 8 - std::max(tx, ty) / 8;
@@ -106,7 +106,7 @@ void RescaleWithKernel(Image& out, const Image& source, Size destination, const 
     std::vector<KernelTap> htaps;
     htaps.reserve((size_t)destination.cx * 2 * tx);
     for(int x = 0; x < destination.cx; x++)
-        AppendTaps(htaps, x, W, destination.cx, tx, source_rect.left, isz.cx, table, radius, bits);
+        AppendTaps(htaps, x, w, destination.cx, tx, source_rect.left, isz.cx, table, radius, bits);
     PixelBuffer b(destination.cx, destination.cy);
     if(b.IsEmpty())
         return;
@@ -119,7 +119,7 @@ void RescaleWithKernel(Image& out, const Image& source, Size destination, const 
             break;
         }
         vtaps.clear();
-        AppendTaps(vtaps, y, H, destination.cy, ty, source_rect.top, isz.cy, table, radius, bits);
+        AppendTaps(vtaps, y, h, destination.cy, ty, source_rect.top, isz.cy, table, radius, bits);
         rows.Row(b[y], vtaps);
     }
     out = Image(b);

@@ -92,32 +92,32 @@ void Rescaler::GetLine(RGBA* out)
         cursor += 1;
     }
     else {
-        int C = vtaps;
-        while(first_row + rows_held < row + C) {
+        int c = vtaps;
+        while(first_row + rows_held < row + c) {
             int r = first_row + rows_held;
-            int32* into = acc.get() + (r % C) * n;
+            int32* into = acc.get() + (r % c) * n;
             memset(into, 0, n * sizeof(int32));
             Sample(r, into);
-            if(rows_held == C)
+            if(rows_held == c)
                 first_row++;
             else
                 rows_held++;
         }
         while(row < first_row) {
             first_row--;
-            int32* into = acc.get() + (first_row % C) * n;
+            int32* into = acc.get() + (first_row % c) * n;
             memset(into, 0, n * sizeof(int32));
             Sample(first_row, into);
-            rows_held = std::min(rows_held + 1, C);
+            rows_held = std::min(rows_held + 1, c);
         }
         const int* w = cursor + 1;
         byte* o = (byte*)out;
-        if(C == 1) {
-            const int32* a = acc.get() + (row % C) * n;
+        if(c == 1) {
+            const int32* a = acc.get() + (row % c) * n;
             for(int i = 0; i < n; i++)
                 o[i] = (byte)((256 * a[i]) >> 16);
         }
-        else if(C == 2) {
+        else if(c == 2) {
             // The enlargement case: two rows, kept apart so the loop vectorises.
             const int32* a = acc.get() + (row % 2) * n;
             const int32* b = acc.get() + ((row + 1) % 2) * n;
@@ -127,16 +127,16 @@ void Rescaler::GetLine(RGBA* out)
         }
         else {
             const int32* rows[3];
-            for(int k = 0; k < C; k++)
-                rows[k] = acc.get() + ((row + k) % C) * n;
+            for(int k = 0; k < c; k++)
+                rows[k] = acc.get() + ((row + k) % c) * n;
             for(int i = 0; i < n; i++) {
                 int sum = 0;
-                for(int k = 0; k < C; k++)
+                for(int k = 0; k < c; k++)
                     sum += w[k] * rows[k][i];
                 o[i] = (byte)(sum >> 16);
             }
         }
-        cursor += C + 1;
+        cursor += c + 1;
     }
     entries_left--;
 }

@@ -52,31 +52,31 @@ void BuildSampleMap(SampleMap& map, int& D0, int& D1, int Dmin, int Dmax, int S0
         std::swap(D0, D1);
         std::swap(S0, S1);
     }
-    int64 J = (int64)D1 - D0;
+    int64 j = (int64)D1 - D0;
     int64 diff = (int64)S1 - S0;
-    if(J > INT_MAX || diff > INT_MAX || diff < -INT_MAX)
+    if(j > INT_MAX || diff > INT_MAX || diff < -INT_MAX)
         return;
     int given = D0;
     int64 t;
     int lo, hi;
     if(diff > 0) {
         if(S0 < Smin)
-            D0 += ScaleIntFloor(Smin - S0, (int)J, (int)diff);
+            D0 += ScaleIntFloor(Smin - S0, (int)j, (int)diff);
         D0 = std::max(D0, Dmin);
-        t = diff * (D0 - given) + J * S0;
+        t = diff * (D0 - given) + j * S0;
         if(S1 > Smax)
-            D1 -= ScaleIntFloor(S1 - Smax, (int)J, (int)diff);
+            D1 -= ScaleIntFloor(S1 - Smax, (int)j, (int)diff);
         D1 = std::min(D1, Dmax);
         lo = S0;
         hi = S1;
     }
     else {
         if(S0 > Smax)
-            D0 += ScaleIntFloor(Smax - S0, (int)J, (int)diff);
+            D0 += ScaleIntFloor(Smax - S0, (int)j, (int)diff);
         D0 = std::max(D0, Dmin);
-        t = diff * (D0 - given) + J * S0;
+        t = diff * (D0 - given) + j * S0;
         if(S1 < Smin)
-            D1 -= ScaleIntFloor(S1 - Smin, (int)J, (int)diff);
+            D1 -= ScaleIntFloor(S1 - Smin, (int)j, (int)diff);
         D1 = std::min(D1, Dmax);
         lo = S1;
         hi = S0;
@@ -87,24 +87,24 @@ void BuildSampleMap(SampleMap& map, int& D0, int& D1, int Dmin, int Dmax, int S0
     if(lo >= hi || n <= 0)
         return;
     int span = hi - lo;
-    int64 A = diff < 0 ? -diff : diff;
-    int64 ratio = A % J == 0 ? A / J : CeilDiv(A, J) + 1;
+    int64 a = diff < 0 ? -diff : diff;
+    int64 ratio = a % j == 0 ? a / j : CeilDiv(a, j) + 1;
     int taps = (int)std::min<int64>(ratio, span);
     bool four = taps >= 4;
-    int C = four ? 4 : taps;
-    int esize = four ? 1 : C + 1;
-    int D = four ? taps / 4 : 1;
+    int entry_taps = four ? 4 : taps;
+    int esize = four ? 1 : entry_taps + 1;
+    int d = four ? taps / 4 : 1;
     if((int64)n * esize > INT_MAX / 8)
         return;
     map.SetCount(SAMPLE_MAP_HEADER + n * esize, 0);
     map[0] = n;
-    map[1] = C;
+    map[1] = entry_taps;
     map[2] = esize;
-    map[3] = step * D;
+    map[3] = step * d;
     int* out = &map[SAMPLE_MAP_HEADER];
     int prev = 0;
     // Starts an entry at the first tap; the weights follow, the rest of the entry is 0.
-    auto Entry = [&](int first) {
+    auto entry = [&](int first) {
         *out = first * step - prev;
         prev = first * step;
         int* w = out + 1;
@@ -113,25 +113,25 @@ void BuildSampleMap(SampleMap& map, int& D0, int& D1, int Dmin, int Dmax, int S0
     };
     if(span == 1) {
         for(int k = 0; k < n; k++)
-            Entry(lo)[0] = unit;
+            entry(lo)[0] = unit;
         return;
     }
-    if(A < J) {
+    if(a < j) {
         const byte* curve = InterpolationCurve();
-        t += (diff - J) >> 1;
+        t += (diff - j) >> 1;
         for(int k = 0; k < n; k++) {
             int* w;
-            if(t <= J * lo) {
-                w = Entry(lo);
+            if(t <= j * lo) {
+                w = entry(lo);
                 w[0] = unit;
             }
-            else if(t >= J * (hi - 1)) {
-                w = Entry(hi - 2);
+            else if(t >= j * (hi - 1)) {
+                w = entry(hi - 2);
                 w[1] = unit;
             }
             else {
-                w = Entry((int)(t / J));
-                int c = curve[(t % J) * 1024 / J] * unit / 256;
+                w = entry((int)(t / j));
+                int c = curve[(t % j) * 1024 / j] * unit / 256;
                 w[0] = unit - c;
                 w[1] = c;
             }
@@ -140,49 +140,49 @@ void BuildSampleMap(SampleMap& map, int& D0, int& D1, int Dmin, int Dmax, int S0
         return;
     }
     // The samples of an entry must stay inside lo … hi − 1.
-    int reach = four ? 3 * D + 1 : C;
-    int64 B = diff < 0 ? t + diff : t;
-    for(int k = 0; k < n; k++, B += diff) {
-        int64 s = std::max(B, J * lo);
-        int64 e = std::min(B + A, J * hi);
-        int i = (int)FloorDiv(s, J);
-        int iend = (int)CeilDiv(e, J);
-        if(s >= J * hi) {
-            int* w = Entry(hi - reach);
+    int reach = four ? 3 * d + 1 : entry_taps;
+    int64 b = diff < 0 ? t + diff : t;
+    for(int k = 0; k < n; k++, b += diff) {
+        int64 s = std::max(b, j * lo);
+        int64 e = std::min(b + a, j * hi);
+        int i = (int)FloorDiv(s, j);
+        int iend = (int)CeilDiv(e, j);
+        if(s >= j * hi) {
+            int* w = entry(hi - reach);
             if(!four)
-                w[C - 1] = unit;
+                w[entry_taps - 1] = unit;
             continue;
         }
         if(i >= iend - 1) {
             int back = std::min(std::max(0, reach + i - hi), i - lo);
-            int* w = Entry(i - back);
+            int* w = entry(i - back);
             if(!four)
                 w[back] = unit;
             continue;
         }
         int64 len = e - s;
-        int64 sm = s - (int64)i * J;
-        int wfirst = (int)(unit * (J - sm) / len);
+        int64 sm = s - (int64)i * j;
+        int wfirst = (int)(unit * (j - sm) / len);
         int i2 = wfirst == 0 ? i + 1 : i;
         int back = std::min(std::max(0, i2 + (four ? reach : taps) - hi), i2 - lo);
-        int* w = Entry(i2 - back);
+        int* w = entry(i2 - back);
         if(four)
             continue;
         int at = back;
-        int64 R = unit;
+        int64 r = unit;
         if(wfirst) {
             w[at++] = wfirst;
-            R = unit - wfirst;
-            len -= J - sm;
+            r = unit - wfirst;
+            len -= j - sm;
         }
-        for(int p = i + 1; p < iend - 1 && at < C; p++) {
-            int64 x = J * R / len;
-            R -= x;
-            len -= J;
+        for(int p = i + 1; p < iend - 1 && at < entry_taps; p++) {
+            int64 x = j * r / len;
+            r -= x;
+            len -= j;
             w[at++] = (int)x;
         }
-        if(R > 0 && at < C)
-            w[at] = (int)R;
+        if(r > 0 && at < entry_taps)
+            w[at] = (int)r;
     }
 }
 

@@ -332,9 +332,9 @@ void RichQtfParser::MarkupErrorParagraph(const char* message)
     throw Exc();
 }
 
-void RichQtfParser::Parse(const char* qtf, int accesskey_)
+void RichQtfParser::Parse(const char* qtf, int key)
 {
-    accesskey = accesskey_;
+    accesskey = key;
     term = qtf;
     while(*term) {
         int c = (byte)*term;

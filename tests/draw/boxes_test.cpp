@@ -222,11 +222,11 @@ class GradientBoxColours : public QorTest::LookTest {};
 
 TEST_F(GradientBoxColours, FrameTintAndFillFollowKindAndVariants)
 {
-    const Color L(250, 240, 230), Sh(100, 90, 80), F(190, 180, 170), Tx(10, 20, 30), H(40, 60, 160), D(120, 130, 140);
+    const Color L(250, 240, 230), SH(100, 90, 80), F(190, 180, 170), TX(10, 20, 30), H(40, 60, 160), D(120, 130, 140);
     SetSysColorLight(L);
-    SetSysColorShadow(Sh);
+    SetSysColorShadow(SH);
     SetSysColorFace(F);
-    SetSysColorText(Tx);
+    SetSysColorText(TX);
     SetSysColorHighlight(H);
     SetSysColorDisabled(D);
     const Color navy_tint = Mix(Color(0, 0, 128), L, 128);
@@ -242,23 +242,23 @@ TEST_F(GradientBoxColours, FrameTintAndFillFollowKindAndVariants)
     };
     const Color sq_o = Mix(H, L, 128);
     const Case cases[] = {
-        { 0x000, Mix(H, Tx, 128), L, Sh, none },
-        { 0x001, Mix(H, Tx, 128), L, Sh, navy_tint },
-        { 0x002, Mix(H, Tx, 128), L, Sh, orange_tint },
-        { 0x003, Mix(H, Tx, 128), Mix(H, F, 235), Mix(H, F, 235), none },
+        { 0x000, Mix(H, TX, 128), L, SH, none },
+        { 0x001, Mix(H, TX, 128), L, SH, navy_tint },
+        { 0x002, Mix(H, TX, 128), L, SH, orange_tint },
+        { 0x003, Mix(H, TX, 128), Mix(H, F, 235), Mix(H, F, 235), none },
         { 0x004, D, F, F, none },
-        { 0x005, Mix(H, Tx, 128), Mix(H, F, 128), Mix(H, F, 128), none },
-        { 0x400, D, Mix(F, L, 128), Sh, none },
+        { 0x005, Mix(H, TX, 128), Mix(H, F, 128), Mix(H, F, 128), none },
+        { 0x400, D, Mix(F, L, 128), SH, none },
         { 0x405, D, L, L, none },
-        { 0x800, Mix(H, Sh, 128), Mix(L, H, 80), Mix(F, H, 80), none },
-        { 0x802, Mix(H, Sh, 128), Mix(L, H, 40), Mix(L, H, 40), none },
-        { 0x803, Mix(H, Sh, 128), Mix(F, H, 128), Mix(F, H, 128), none },
-        { 0x200, sq_o, Mix(sq_o, L, 128), Mix(sq_o, Sh, 128), none },
-        { 0x202, sq_o, Mix(Mix(sq_o, L, 128), L, 128), Mix(Mix(sq_o, Sh, 128), L, 128), none },
+        { 0x800, Mix(H, SH, 128), Mix(L, H, 80), Mix(F, H, 80), none },
+        { 0x802, Mix(H, SH, 128), Mix(L, H, 40), Mix(L, H, 40), none },
+        { 0x803, Mix(H, SH, 128), Mix(F, H, 128), Mix(F, H, 128), none },
+        { 0x200, sq_o, Mix(sq_o, L, 128), Mix(sq_o, SH, 128), none },
+        { 0x202, sq_o, Mix(Mix(sq_o, L, 128), L, 128), Mix(Mix(sq_o, SH, 128), L, 128), none },
         { 0x203, sq_o, Mix(H, F, 128), Mix(H, F, 128), none },
-        { 0x204, D, Mix(D, L, 128), Mix(D, Sh, 128), none },
-        { 0x600, D, Mix(D, L, 128), Mix(D, Sh, 128), none },
-        { 0xA00, Mix(H, Sh, 128), Mix(L, H, 80), Mix(F, H, 80), none },
+        { 0x204, D, Mix(D, L, 128), Mix(D, SH, 128), none },
+        { 0x600, D, Mix(D, L, 128), Mix(D, SH, 128), none },
+        { 0xA00, Mix(H, SH, 128), Mix(L, H, 80), Mix(F, H, 80), none },
     };
     for(const Case& c : cases) {
         SCOPED_TRACE(c.style);

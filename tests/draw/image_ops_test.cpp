@@ -237,15 +237,15 @@ TEST(ImageFromTwoBackgrounds, SameAsPixelByPixelOnRandomImages)
 
 TEST(GetImageBorderWidth, FramesFromEitherCorner)
 {
-    auto Framed = [](int outer_width) {
+    auto framed = [](int outer_width) {
         return MakeImage(10, 10, [=](int x, int y) {
             int d = std::min({x, y, 9 - x, 9 - y});
             return d < outer_width ? Opaque(0, 0, 0) : Opaque(200, 200, 200);
         });
     };
-    EXPECT_EQ(GetImageBorderWidth(Framed(2), 4, 10), 2);
-    EXPECT_EQ(GetImageBorderWidth(Framed(0), 4, 10), 0);
-    EXPECT_EQ(GetImageBorderWidth(Framed(2), 40, 10), 0);
+    EXPECT_EQ(GetImageBorderWidth(framed(2), 4, 10), 2);
+    EXPECT_EQ(GetImageBorderWidth(framed(0), 4, 10), 0);
+    EXPECT_EQ(GetImageBorderWidth(framed(2), 40, 10), 0);
     // Only the far corner differs: found on its mirrored walk.
     Image far = MakeImage(10, 10, [](int x, int y) { return x == 9 && y == 9 ? Opaque(0, 0, 0) : Opaque(200, 200, 200); });
     EXPECT_EQ(GetImageBorderWidth(far, 3, 10), 1);

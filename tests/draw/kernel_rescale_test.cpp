@@ -161,16 +161,16 @@ std::vector<std::pair<int, int>> DirectTaps(int x, int64 length, int dest, int t
 
 Image DirectRescale(const Image& src, Size d, const Rect& r, RescaleKernel kernel, int radius)
 {
-    int64 W = r.Width(), H = r.Height();
-    int tx = std::min<int>((int)std::max<int64>(1, W / d.cx) * radius, 31);
-    int ty = std::min<int>((int)std::max<int64>(1, H / d.cy) * radius, 31);
+    int64 sw = r.Width(), sh = r.Height();
+    int tx = std::min<int>((int)std::max<int64>(1, sw / d.cx) * radius, 31);
+    int ty = std::min<int>((int)std::max<int64>(1, sh / d.cy) * radius, 31);
     int bits = 8 - std::max(tx, ty) / 8;
     const int32* table = GetKernelTable(kernel, radius, bits);
     return MakeImage(d.cx, d.cy, [&](int x, int y) {
         int64 s[4] = {}, wsum = 0;
         bool opaque = true;
-        for(auto [vw, sy] : DirectTaps(y, H, d.cy, ty, r.top, src.GetHeight(), table, radius, bits))
-            for(auto [hw, sx] : DirectTaps(x, W, d.cx, tx, r.left, src.GetWidth(), table, radius, bits)) {
+        for(auto [vw, sy] : DirectTaps(y, sh, d.cy, ty, r.top, src.GetHeight(), table, radius, bits))
+            for(auto [hw, sx] : DirectTaps(x, sw, d.cx, tx, r.left, src.GetWidth(), table, radius, bits)) {
                 int64 w = (int64)hw * vw;
                 RGBA p = src[sy][sx];
                 wsum += w;
@@ -212,11 +212,11 @@ TEST(RescaleWithKernel, EqualsTheDirectFormula)
     for(const RescaleFilter& f : RescaleFilters)
         filters.push_back({f.kernel, f.radius});
     unsigned seed = 7;
-    auto Next = [&] { return (seed = seed * 1103515245 + 12345) >> 16; };
+    auto next = [&] { return (seed = seed * 1103515245 + 12345) >> 16; };
     for(const Case& c : cases) {
         Image src = MakeImage(c.cx, c.cy, [&](int, int) {
-            int a = c.alpha < 0 ? (Next() % 3 ? 255 : (int)(Next() % 256)) : c.alpha;
-            return MakeRGBA((int)Next() % (a + 1), (int)Next() % (a + 1), (int)Next() % (a + 1), a);
+            int a = c.alpha < 0 ? (next() % 3 ? 255 : (int)(next() % 256)) : c.alpha;
+            return MakeRGBA((int)next() % (a + 1), (int)next() % (a + 1), (int)next() % (a + 1), a);
         });
         for(size_t k = 0; k < filters.size(); k++) {
             Image out, want = DirectRescale(src, c.d, c.r, filters[k].kernel, filters[k].radius);

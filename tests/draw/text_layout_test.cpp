@@ -67,7 +67,7 @@ TEST(TextMeasure, RepeatedMeasuringFollowsTheFontAndTheHook)
 {
     const char* text = "Ab \xc5\x99\xe2\x82\xac z"; // ř below the table's end, € beyond it
     WString w = W(text);
-    auto Sum = [&](Font f) {
+    auto sum = [&](Font f) {
         int cx = 0;
         for(int i = 0; i < w.GetLength(); i++)
             cx += f.GetCharWidth(w[i]);
@@ -75,11 +75,11 @@ TEST(TextMeasure, RepeatedMeasuringFollowsTheFontAndTheHook)
     };
     for(int height = 9; height < 30; height++) { // more fonts than tables
         Font f(Font::SANSSERIF, height);
-        EXPECT_EQ(Width(f, text), Sum(f)) << height;
-        EXPECT_EQ(Width(f, text), Sum(f)) << height;
+        EXPECT_EQ(Width(f, text), sum(f)) << height;
+        EXPECT_EQ(Width(f, text), sum(f)) << height;
     }
     for(int height = 9; height < 30; height++)
-        EXPECT_EQ(Width(Font(Font::SANSSERIF, height), text), Sum(Font(Font::SANSSERIF, height))) << height;
+        EXPECT_EQ(Width(Font(Font::SANSSERIF, height), text), sum(Font(Font::SANSSERIF, height))) << height;
 
     // A font first measured under a hook has the hook's widths.
     GlyphMetrics (*old)(Font, int) = GlyphMetricsHook;

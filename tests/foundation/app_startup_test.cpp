@@ -114,13 +114,13 @@ void ReportHandlers(Report& r, const char* prefix)
     r(std::string(prefix) + "SIGFPE", HandlerIs(SIGFPE, OnArithmeticError));
 }
 
-Report* s_hook_report;
+Report* hook_report;
 
 // Stands in for the translation layer's step: sees the state between the
 // stored arguments and the signal handlers.
 void RecordingHook()
 {
-    Report& r = *s_hook_report;
+    Report& r = *hook_report;
     r("hook.main", IsMainRunning());
     r("hook.arguments", ArgumentVector().GetCount());
     r("hook.environment", EnvironmentTable().GetCount());
@@ -225,7 +225,7 @@ TEST(AppStartupChild, DISABLED_Run)
         return;
     }
     if(name == "hook") {
-        s_hook_report = &r;
+        hook_report = &r;
         SetStartUpOptionsHook(RecordingHook);
     }
     ProcessStartUp(argc, argv.data(), environ);

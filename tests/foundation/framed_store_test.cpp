@@ -29,13 +29,13 @@ struct Record {
 
 // "data", the version 3, the payload (int32 0x01020304, the String "ab"),
 // "end\0" and the count 12 + 7.
-const std::string kStoredV3("data\x03\0\0\0\x04\x03\x02\x01\x02" "ab" "end\0\x13\0\0\0", 23);
+const std::string STORED_V3("data\x03\0\0\0\x04\x03\x02\x01\x02" "ab" "end\0\x13\0\0\0", 23);
 
 TEST(FramedStoreTest, ExactBytes)
 {
     struct Case { int version; bool payload; std::string bytes; };
     const Case cases[] = {
-        { 3, true, kStoredV3 },
+        { 3, true, STORED_V3 },
         { INT_NULL, true, std::string("data\x04\x03\x02\x01\x02" "ab" "end\0\x0F\0\0\0", 19) },
         { 3, false, std::string("data\x03\0\0\0" "end\0\x0C\0\0\0", 16) },
         { -2, false, std::string("data\xFE\xFF\xFF\xFF" "end\0\x0C\0\0\0", 16) },
@@ -81,16 +81,16 @@ TEST_F(FramedFileTest, RoundTripThroughAFile)
 // was; where the payload itself loads, the record was overwritten and restored.
 TEST_F(FramedFileTest, FailedLoadRestoresThePreviousState)
 {
-    auto with = [](size_t at, char c) { std::string s = kStoredV3; s[at] = c; return s; };
+    auto with = [](size_t at, char c) { std::string s = STORED_V3; s[at] = c; return s; };
     struct Case { const char* what; std::string bytes; int version; };
     const Case cases[] = {
-        { "wrong version", kStoredV3, 4 },
-        { "version missing", kStoredV3, INT_NULL },
+        { "wrong version", STORED_V3, 4 },
+        { "version missing", STORED_V3, INT_NULL },
         { "bad magic", with(0, 'D'), 3 },
         { "bad end magic", with(17, 'E'), 3 },
         { "bad count", with(19, 0x14), 3 },
-        { "cut in the payload", kStoredV3.substr(0, 14), 3 },
-        { "cut in the count", kStoredV3.substr(0, 21), 3 },
+        { "cut in the payload", STORED_V3.substr(0, 14), 3 },
+        { "cut in the count", STORED_V3.substr(0, 21), 3 },
         { "text longer than the data", with(12, 0x70), 3 },
         { "empty", "", 3 },
     };
@@ -113,7 +113,7 @@ TEST(FramedStoreTest, StreamInErrorFailsAndKeepsTheRecord)
     s.SetError();
     Record r{ 5, "five" };
     EXPECT_FALSE(StoreFramed(r.Callback(), s, 1));
-    StringStream in(String(kStoredV3.data(), (int)kStoredV3.size()));
+    StringStream in(String(STORED_V3.data(), (int)STORED_V3.size()));
     in.SetError();
     EXPECT_FALSE(LoadFramed(r.Callback(), in, 3));
     EXPECT_EQ(r.number, 5);
@@ -128,7 +128,7 @@ void ThrowOnLoad(Stream& s)
 
 TEST(FramedStoreTest, OtherExceptionsPassThrough)
 {
-    StringStream in(String(kStoredV3.data(), (int)kStoredV3.size()));
+    StringStream in(String(STORED_V3.data(), (int)STORED_V3.size()));
     EXPECT_THROW(LoadFramed(MakeCallback(&ThrowOnLoad), in, 3), std::runtime_error);
 }
 

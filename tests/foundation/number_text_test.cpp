@@ -20,8 +20,8 @@ namespace {
 
 std::string Str(const String& s) { return std::string(s.Begin(), s.GetLength()); }
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+const double NAN_VALUE = std::numeric_limits<double>::quiet_NaN();
+const double INF_VALUE = std::numeric_limits<double>::infinity();
 
 // ---------------------------------------------------------------- integers
 
@@ -213,8 +213,8 @@ TEST(NumberTextTest, DoubleDigits)
         { 15, DTF_SIGNIFICANT, 0.0, "0", INT_NULL },
         { 15, DTF_SIGNIFICANT | DTF_KEEP_ZEROS, 0.0, "0", INT_NULL },
         { 15, DTF_SIGNIFICANT, DOUBLE_NULL, "", INT_NULL },
-        { 15, DTF_SIGNIFICANT, kNaN, "", INT_NULL },
-        { 15, DTF_SIGNIFICANT, kInf, "", INT_NULL },
+        { 15, DTF_SIGNIFICANT, NAN_VALUE, "", INT_NULL },
+        { 15, DTF_SIGNIFICANT, INF_VALUE, "", INT_NULL },
     };
     for(const auto& t : cases) {
         int e = 12345;
@@ -255,7 +255,7 @@ TEST(NumberTextTest, DoubleToFixedText)
         { 20, 0, 0.1, "0.1" },
         { 2, 0, 5e-324, "0" }, { 2, DTF_SIGN, 5e-324, "+0" },
         { 2, 0, DOUBLE_NULL, "" }, 
-        { 2, 0, kNaN, "nan" }, { 2, 0, kInf, "inf" }, { 2, DTF_SIGN, kInf, "+inf" }, { 2, 0, -kInf, "" },
+        { 2, 0, NAN_VALUE, "nan" }, { 2, 0, INF_VALUE, "inf" }, { 2, DTF_SIGN, INF_VALUE, "+inf" }, { 2, 0, -INF_VALUE, "" },
     };
     for(const FixedCase& t : cases)
         EXPECT_EQ(Str(DoubleToFixedText(t.count, t.flags, t.x)), t.text) << t.x << " count " << t.count << " flags " << t.flags;
@@ -302,7 +302,7 @@ TEST(NumberTextTest, DoubleToExpText)
         { 3, DTF_DECIMAL_COMMA, 0, 1.5, "1,5e0" }, { 3, DTF_SIGN | DTF_EXP_SIGN, 0, 2.0, "+2e+0" },
         { 3, 0, 0, 0.0, "0e0" }, { 3, DTF_SIGN, 2, 0.0, "+0e00" }, { 3, 0, 0, 9.996, "1e1" },
         { 17, 0, 0, DBL_MAX, "1.79769313486232e308" }, { 17, 0, 0, 5e-324, "4.94065645841247e-324" },
-        { 2, 0, 0, DOUBLE_NULL, "" }, { 2, 0, 0, kNaN, "nan" }, { 2, 0, 0, kInf, "inf" },
+        { 2, 0, 0, DOUBLE_NULL, "" }, { 2, 0, 0, NAN_VALUE, "nan" }, { 2, 0, 0, INF_VALUE, "inf" },
     };
     for(const auto& t : cases)
         EXPECT_EQ(Str(DoubleToExpText(t.count, t.flags, t.exponent_digits, t.x)), t.text) << t.x << " count " << t.count;
@@ -321,7 +321,7 @@ TEST(NumberTextTest, DoubleToGeneralText)
         { 3, DTF_CHOSEN_FORM, 1e20, "100000000000000000000" },
         { 3, DTF_CHOSEN_FORM | DTF_EXP_FORM, 1.5, "1.5e0" },
         { 3, DTF_EXP_FORM, 1.5, "1.5" },          // without 0x20 the exponent bit is not a choice
-        { 3, 0, DOUBLE_NULL, "" }, { 3, 0, kNaN, "nan" },
+        { 3, 0, DOUBLE_NULL, "" }, { 3, 0, NAN_VALUE, "nan" },
     };
     for(const auto& t : cases)
         EXPECT_EQ(Str(DoubleToGeneralText(t.count, t.flags, 0, t.x)), t.text) << t.x << " count " << t.count;
@@ -337,7 +337,7 @@ TEST(NumberTextTest, DoubleToText)
         { 999999999999999.9, "1000000000000000" }, { 1e16, "1e16" }, { 1e100, "1e100" },
         { 123456.789, "123456.789" }, { 1.0000000000000002, "1" }, { 1.1e-15, "0.0000000000000011" },
         { DBL_MAX, "1.79769313486232e308" }, { 5e-324, "4.94065645841247e-324" },
-        { -1e307, "-1e307" }, { DOUBLE_NULL, "" }, { -DBL_MAX, "" }, { kNaN, "?" }, { kInf, "inf" }, { -kInf, "" },
+        { -1e307, "-1e307" }, { DOUBLE_NULL, "" }, { -DBL_MAX, "" }, { NAN_VALUE, "?" }, { INF_VALUE, "inf" }, { -INF_VALUE, "" },
     };
     for(const auto& t : cases)
         EXPECT_EQ(Str(DoubleToText(t.x)), t.text) << t.x;

@@ -194,8 +194,8 @@ TEST(PdfText, MissingStylesAreImitated)
             continue;
         }
         double sin = c.angle ? 1 : 0, cos = c.angle ? 0 : 1;
-        std::string X = D(0.12 * (x + RoundToInt(ascent * sin))), Y = D(0.12 * (6000 - y - RoundToInt(ascent * cos)));
-        EXPECT_NE(content.find(c.matrix + X + " " + Y + " Tm <01> Tj\n"), std::string::npos) << c.what << content;
+        std::string tx = D(0.12 * (x + RoundToInt(ascent * sin))), ty = D(0.12 * (6000 - y - RoundToInt(ascent * cos)));
+        EXPECT_NE(content.find(c.matrix + tx + " " + ty + " Tm <01> Tj\n"), std::string::npos) << c.what << content;
     }
 }
 

@@ -9,11 +9,11 @@ namespace Qor {
 
 BackDraw::BackDraw() = default;
 
-void BackDraw::Create(SystemDraw& target, int cx_, int cy_)
+void BackDraw::Create(SystemDraw& target, int cx, int cy)
 {
     Destroy();
-    cx = cx_;
-    cy = cy_;
+    this->cx = cx;
+    this->cy = cy;
     Drawable on = target.GetDrawable() ? target.GetDrawable() : root;
     pixmap = XCreatePixmap(display, on, std::max(cx, 1), std::max(cy, 1), depth);
     drawable = pixmap;

@@ -42,8 +42,8 @@ void SystemDraw::DrawTextRun(int x, int y, int angle, const wchar16* text, Font 
     int underline_offset = h / 15;
     if(underline_offset < 1 && descent > 0)
         underline_offset = 1;
-    int X = x + offset.x;
-    int Y = y + offset.y;
+    int ox = x + offset.x;
+    int oy = y + offset.y;
 
     if(angle) {
         double sin, cos;
@@ -53,7 +53,7 @@ void SystemDraw::DrawTextRun(int x, int y, int angle, const wchar16* text, Font 
         double u = 0;
         for(int i = 0; i < n; i++) {
             FcChar16 ch = text[i];
-            XftDrawString16(xftdraw, &colour, xft, (int)(X + u * cos + ax), (int)(Y - u * sin + ay), &ch, 1);
+            XftDrawString16(xftdraw, &colour, xft, (int)(ox + u * cos + ax), (int)(oy - u * sin + ay), &ch, 1);
             u += dx ? dx[i] : resolved.GetCharWidth(text[i]);
         }
         auto line = [&](double bx, double by, double at) {
@@ -82,7 +82,7 @@ void SystemDraw::DrawTextRun(int x, int y, int angle, const wchar16* text, Font 
                 XftCharSpec& c = specs.emplace_back();
                 c.ucs4 = text[i];
                 c.x = (short)(at + offset.x);
-                c.y = (short)(Y + ascent);
+                c.y = (short)(oy + ascent);
             }
             at += dx[i];
         }
@@ -98,7 +98,7 @@ void SystemDraw::DrawTextRun(int x, int y, int angle, const wchar16* text, Font 
         while(last < n && at < to)
             at += resolved.GetCharWidth(text[last++]);
         if(last > first && !clip.IsEmpty())
-            XftDrawString16(xftdraw, &colour, xft, start + offset.x, Y + ascent, (const FcChar16*)text + first,
+            XftDrawString16(xftdraw, &colour, xft, start + offset.x, oy + ascent, (const FcChar16*)text + first,
                             last - first);
         // Measured only for the lines: a long text costs a glyph lookup per character.
         width = resolved.IsUnderline() || resolved.IsStrikeout() ? GetTextSize(text, font, n).cx : 0;
