@@ -32,6 +32,7 @@ TEST(AssertDeathTest, ReportsMessageConditionFileAndLine)
 TEST(AssertDeathTest, SecondThreadOfAServiceStops)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    PrivateHome home; // the panic block goes to the log
     auto second_thread = [] {
         ThreadOwner owner;
         owner.Check("The registry");
@@ -92,6 +93,7 @@ TEST(AssertDeathTest, ContainerMisuseIsCaught)
 TEST(AssertDeathTest, HeapFromASecondThreadStops)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    PrivateHome home; // the panic block goes to the log
     auto stray = [] {
         HeapRelease(HeapAllocate(24));
         std::thread other([] { HeapRelease(HeapAllocate(24)); });
@@ -103,6 +105,7 @@ TEST(AssertDeathTest, HeapFromASecondThreadStops)
 TEST(AssertDeathTest, CharsetRegistryFromASecondThreadStops)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    PrivateHome home; // the panic block goes to the log
     auto stray = [] {
         // A name lookup without any text to build: the heap's own guard stays out of it.
         (void)NameOfCharset(1);
@@ -116,6 +119,7 @@ TEST(AssertDeathTest, CharsetRegistryFromASecondThreadStops)
 TEST(AssertDeathTest, RegistriesFromASecondThreadStop)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    PrivateHome home; // the panic block goes to the log
     struct Case {
         const char* service;
         void (*use)();
