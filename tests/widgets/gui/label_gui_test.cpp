@@ -145,28 +145,6 @@ struct FocusField : InputRecorder {
     void Paint(Draw& w) override { w.DrawRect(Rect(GetViewSize()), SysColorPaper()); }
 };
 
-TEST_F(LabelGuiTest, AltWithTheKeyFocusesTheControlAfterTheLabel)
-{
-    Panel panel;
-    FocusField first, target;
-    Label label;
-    label.SetLabel("&Yes");
-    first.SetRect(10, 10, 60, 20);
-    label.SetRect(10, 40, 60, 20);
-    target.SetRect(80, 40, 60, 20);
-    panel.AppendChild(first);
-    panel.AppendChild(label);
-    panel.AppendChild(target);
-    OpenInput window(panel, Rect(Point(40, 40), Size(160, 80)));
-    ASSERT_TRUE(window.IsOpen());
-    first.SetFocus();
-    PumpFor(30);
-    ASSERT_FALSE(target.focused);
-    TypeKey(XK_y, { XK_Alt_L });
-    EXPECT_TRUE(PumpUntil([&] { return target.focused; })) << "Alt+Y focuses the field after the label";
-    EXPECT_TRUE(target.HasFocus());
-}
-
 // Takes typed characters, as a list or a field does, and leaves Alt combinations to its
 // window.
 struct CharField : FocusField {
@@ -180,31 +158,52 @@ struct CharField : FocusField {
     }
 };
 
-// Alt held a moment, then W, W's release and Alt's release reach the program together, as
-// after it was busy: the W still came with Alt.
-TEST_F(LabelGuiTest, AnAccessKeyThatWaitedInTheQueueKeepsItsAlt)
-{
+// A focused field above a label with an access key and the field it names.
+struct LabelledPanel {
     Panel panel;
     CharField first;
     FocusField target;
     Label label;
-    label.SetLabel("&Word");
-    first.SetRect(10, 10, 60, 20);
-    label.SetRect(10, 40, 60, 20);
-    target.SetRect(80, 40, 60, 20);
-    panel.AppendChild(first);
-    panel.AppendChild(label);
-    panel.AppendChild(target);
-    OpenInput window(panel, Rect(Point(40, 40), Size(160, 80)));
+    explicit LabelledPanel(const char* text)
+    {
+        label.SetLabel(text);
+        first.SetRect(10, 10, 60, 20);
+        label.SetRect(10, 40, 60, 20);
+        target.SetRect(80, 40, 60, 20);
+        panel.AppendChild(first);
+        panel.AppendChild(label);
+        panel.AppendChild(target);
+    }
+};
+
+TEST_F(LabelGuiTest, AltWithTheKeyFocusesTheControlAfterTheLabel)
+{
+    LabelledPanel p("&Yes");
+    OpenInput window(p.panel, Rect(Point(40, 40), Size(160, 80)));
     ASSERT_TRUE(window.IsOpen());
-    first.SetFocus();
+    p.first.SetFocus();
     PumpFor(30);
-    ASSERT_TRUE(first.HasFocus());
+    ASSERT_FALSE(p.target.focused);
+    TypeKey(XK_y, { XK_Alt_L });
+    EXPECT_TRUE(PumpUntil([&] { return p.target.focused; })) << "Alt+Y focuses the field after the label";
+    EXPECT_TRUE(p.target.HasFocus());
+}
+
+// Alt held a moment, then W, W's release and Alt's release reach the program together, as
+// after it was busy: the W still came with Alt.
+TEST_F(LabelGuiTest, AnAccessKeyThatWaitedInTheQueueKeepsItsAlt)
+{
+    LabelledPanel p("&Word");
+    OpenInput window(p.panel, Rect(Point(40, 40), Size(160, 80)));
+    ASSERT_TRUE(window.IsOpen());
+    p.first.SetFocus();
+    PumpFor(30);
+    ASSERT_TRUE(p.first.HasFocus());
     RunQueuedInput(
-        panel, { { KeyDown(XK_Alt_L) }, { KeyDown(XK_w), KeyUp(XK_w), KeyUp(XK_Alt_L) } },
-        [&] { return target.focused || !first.chars.empty(); }, 2000);
-    EXPECT_TRUE(target.HasFocus()) << "Alt+W focuses the field after the label";
-    EXPECT_EQ(first.chars, std::vector<dword>{}) << "no plain w reached the focused field";
+        p.panel, { { KeyDown(XK_Alt_L) }, { KeyDown(XK_w), KeyUp(XK_w), KeyUp(XK_Alt_L) } },
+        [&] { return p.target.focused || !p.first.chars.empty(); }, 2000);
+    EXPECT_TRUE(p.target.HasFocus()) << "Alt+W focuses the field after the label";
+    EXPECT_EQ(p.first.chars, std::vector<dword>{}) << "no plain w reached the focused field";
 }
 
 } // namespace
