@@ -14,9 +14,10 @@ void AppendFileName(String& text, const String& name);
 // ""); otherwise s as it is ("a.b." and ".." stay).
 String DropSoleTrailingDot(const String& s);
 // A typed name made ready for use: one pair of enclosing double quotes removed first;
-// then, when it holds no '.', the extension of the first pattern of mask that gives one
-// (the '.' and the run of ASCII letters and digits after the mask's first '.'), else
-// '.' + default_extension when that is not empty; then a sole trailing '.' dropped.
+// then, when it holds no '.', the mask's first '.' and the run of ASCII letters and
+// digits after it (only the first '.' of the whole mask is looked at: "*.* *.txt" gives
+// none), else '.' + default_extension when that is not empty; then a sole trailing '.'
+// dropped.
 // Empty when nothing is left.
 String CompleteFileName(const String& name, const char* mask, const String& default_extension);
 // The names of a typed list: a space ends a name; a double quote ends the name before

@@ -102,7 +102,7 @@ public:
 
     // May replace the icon of a listed entry: (is a folder, the entry, its icon).
     CallbackHolder<void, bool, const FileSystemEntry&, Image&> WhenIcon;
-    int columns = 1; // columns of `list`, 1 to 4
+    int columns = 1; // the column count `list` is given at construction
 
 private:
     enum { SEARCH_TIMER = 2 }; // 0 and 1 are the top window's

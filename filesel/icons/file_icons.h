@@ -13,7 +13,7 @@ namespace Qor {
 Image GetThemeFileIcon(const char* name);
 
 // The icon of a file extension (without its dot), made once per extension: the theme's
-// "gnome-" icon of its MIME type, else of its major type, else the standard names (the type
+// "gnome-mime-" icon of its MIME type, else of its major type, else the standard names (the type
 // with '-' for '/', then the major type's generic icon, as "image-x-generic"); empty when
 // none is known. The first one made reads the glob files.
 class FileExtMaker : public ImageMaker {
@@ -24,7 +24,7 @@ public:
     String ext;
 };
 
-// A listed entry of folder; may be empty for a file whose type and fall-back the theme lacks.
+// A listed entry of folder; empty when the theme lacks the icon chosen (for a folder as well).
 Image GetFileIcon(const String& folder, const String& name, bool isfolder, bool executable);
 // A volume by its name: computer, CD, floppy or hard disk.
 Image GetDriveIcon(const String& name);

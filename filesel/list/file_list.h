@@ -104,7 +104,7 @@ public:
     int iconwidth = 16;
     EditField editor;
     bool renameonclick = false;
-    bool nameonly = false;   // draw names from after their last '/' or '\'
+    bool nameonly = false;   // draw file names (not folders') from after their last '/' or '\'
     bool letterjump = false; // typed letters and digits move the cursor
     bool selectfolders = false;
 

@@ -41,7 +41,7 @@ public:
         }
         return i;
     }
-    // Draws [from, to) at x in ink and returns the x after it.
+    // Draws [from, to) at x in colour c and returns the x after it.
     int Run(Draw& w, int x, int y, int from, int to, Color c) const
     {
         if(to > from)

@@ -19,7 +19,8 @@ void FileSel::DirUp()
     bool backslash_separates = filesystem->PathStyle() & FileSystemInfo::STYLE_ALL_FILES_STAR_DOT_STAR;
     String left = DirectoryUp(folder, !basefolder.IsEmpty(), backslash_separates);
     SetFolder(folder);
-    // The folder just left stays under the cursor, so going up and down again is quick.
+    // With the focus in the list, the cursor goes to the folder just left, so going up and
+    // down again is quick.
     if(list.HasFocus())
         list.FindSetCursor(left.Begin());
 }

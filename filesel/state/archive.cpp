@@ -1,6 +1,6 @@
 // The file selector's stored state: folder text, placement, list settings, sort choice,
-// splitter and hidden-item options, in a versioned record (versions 0 to 10 are read,
-// 10 is written).
+// splitter and hidden-item options, in a versioned record (versions 0 to 10 are read, a
+// later one as 10; 10 is written).
 #include "filesel/dialog/file_sel.h"
 
 #include "foundation/stream.h"
