@@ -89,8 +89,8 @@ void PopUpTable::ClosePopup()
     if(before && before->IsInOpenWindow() && (!focus || focus == before->GetRootCtrl()))
         before->SetFocus();
     // The pop-up may be the control whose handler is running (a deactivation, a
-    // cancellation walking its children): it is destroyed at the next opening or with the
-    // table, not under its own feet.
+    // cancellation walking its children): it is destroyed when the next pop-up closes or
+    // with the table, not under its own feet.
     closed = std::move(popup);
 }
 
