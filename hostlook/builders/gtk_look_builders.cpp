@@ -90,8 +90,8 @@ Image MakeGtkFrameImage(const GtkStackEntry& entry, int shadow, int state, int p
 {
     int run = GetGtkHostSkinRunCount();
     Vector<FrameImageRecord>& records = FrameImageRecords();
-    // Records neither this run nor the last asked for go: probe widgets are made anew each
-    // run, so a record keyed by a gone widget would never match again.
+    // Records neither this run nor the last asked for go: only the last run's images are
+    // handed out again, and the list holds no more than two runs' worth.
     for(int i = records.GetCount() - 1; i >= 0; i--)
         if(records[i].run < run - 1)
             records.Remove(i);

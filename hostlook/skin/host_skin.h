@@ -45,7 +45,8 @@ void SetGtkProgressAndViewEdge();
 void SetGtkIcons();
 // Drop-down lists take the frame of list views.
 void SetGtkPopUpListFrame();
-// The field-frame edge colour the field-frame images are drawn in.
+// The field-frame edge colour the field-frame images are drawn in; not a step of its own:
+// the scroll-bar step sets it.
 void SetGtkFieldFrameEdge(Color c);
 
 // A step's filler as a skin step that the statics it fills wait for (SkinWait). It runs

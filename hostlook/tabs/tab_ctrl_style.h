@@ -13,7 +13,8 @@
 namespace Qor {
 
 struct TabCtrlStyle {
-    // 0 not built, 1 built with the defaults, 2 changed by a skin.
+    // 0 not built, 1 built with the defaults, 2 changed by a skin, 3 waiting for a skin step
+    // that its first read runs.
     byte status = 0;
     byte registered = 0;
     const TabCtrlStyle* standard = nullptr;
