@@ -26,6 +26,7 @@ public:
     void SearchStartsWith(int block);
     void SearchExact(int block);
     void SearchSoundex(int block);
+    // Every line of the word list, from row 0 on.
     void ListAll();
 
 private:

@@ -24,6 +24,7 @@ Qor::String MatchKey(const Qor::String& shown_term, int type);
 // other than 1, 2 or 3 is "Contains", the only one where "*" matches everything.
 bool IsMatch(int type, const Qor::String& key, const Qor::String& criterion);
 
-// The phonetic code: the first byte as it is, then digits for the later bytes,
-// padded with "0" and cut to four bytes; empty for a blank text.
+// The phonetic code of the text stripped of outer white space: its first byte in capital
+// case, then digits for the later bytes that have one, padded with "0" and cut to four
+// bytes; empty for a blank text.
 Qor::String Soundex(const Qor::String& text);
