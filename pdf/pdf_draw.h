@@ -21,8 +21,9 @@ struct TrueTypeInfo {
     bool synthesizeBold = false;
 };
 
-// Coordinates are dots at 600 per inch from the page's top-left corner. Use: Init, then
-// per page StartPage, drawing, EndPage, and one Finish that returns the document.
+// Coordinates are dots at 600 per inch from the page's top-left corner. Use: Init, which
+// starts the first page, then drawing and EndPage; StartPage, drawing and EndPage for each
+// further page; and one Finish that returns the document.
 class PdfDraw : public Draw {
 public:
     PdfDraw() = default;
