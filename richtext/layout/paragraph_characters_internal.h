@@ -7,7 +7,8 @@ namespace Qor {
 
 class UnpackedParagraph;
 
-// Fills the five per-character arrays, the format copies and the object copies of lines.
+// Fills the four per-character arrays, the kinds, the format copies and the object copies
+// of lines.
 void AddParagraphCharacters(const UnpackedParagraph& p, ParagraphLines& lines);
 
 } // namespace Qor

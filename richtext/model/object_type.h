@@ -40,8 +40,8 @@ public:
     virtual void OperationB(const Value& data, const Value& argument, void* context) const;
     virtual String TextAtPoint(const Value& data, Point p, Size sz, void* context) const;
     virtual ~RichObjectType() = default;
-    // The largest size (physical, else pixels × 625 / 100) divided by the first divisor
-    // 1 ... 9999 that fits into maxsize; 0, 0 for Null data.
+    // The physical size (else pixels × 625 / 100) divided by the first divisor 1 ... 9999
+    // that fits into maxsize, by 9999 when none does; 0, 0 for Null data.
     virtual Size GetDefaultSize(const Value& data, Size maxsize) const;
     // In dots; 0, 0 in the base.
     virtual Size GetPhysicalSize(const Value& data) const;
