@@ -48,8 +48,8 @@ public:
 
     // Flags of the path style: STYLE_ONE_ROOT here.
     virtual int PathStyle();
-    // The entries that match the mask, at least the first one and no more than
-    // max_count after it; an empty mask gives the root "/" alone.
+    // The entries that match the mask, at most max_count of them but always the first;
+    // an empty mask gives the root "/" alone.
     virtual OwnedArray<FileSystemEntry> ListEntries(const String& mask, int max_count);
     // Creates the one folder (mode 0755); on failure error receives the
     // system's text for the reason.

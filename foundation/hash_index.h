@@ -2,7 +2,8 @@
 //
 // Each element has a stored 31-bit hash (bit 31 marks an unlinked element) and
 // a pair of links. The elements of one bucket form a circular doubly linked list
-// kept in ascending element order; unlinked elements form a ring of their own,
+// in ascending element order, except that a slot reused from the unlinked ring
+// goes to the tail; unlinked elements form a ring of their own,
 // so removal is constant time and leaves every other element in place.
 #pragma once
 

@@ -34,7 +34,8 @@ public:
     int UnlinkKey(const K& k);
     bool IsUnlinked(int i) const { return hash.IsUnlinked(i); }
     bool HasUnlinked() const { return hash.HasUnlinked(); }
-    // Stores k in the earliest unlinked slot, else appends it; returns its index.
+    // Stores k in the head slot of the unlinked ring (the one unlinked longest ago, or the
+    // lowest after a rehash), else appends it; returns its index.
     int Put(const K& k);
     int FindPut(const K& k);
     // Replaces key i (relinking it when it was unlinked).

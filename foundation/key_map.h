@@ -108,7 +108,7 @@ public:
     V& Add(const K& k, const V& v) { key.Add(k); return value.Add(v); }
     V& Add(const K& k, V&& v) { key.Add(k); return value.Add(std::move(v)); }
     V& Add(const K& k) { key.Add(k); return value.Add(); }
-    // Stores k and v in the earliest unlinked slot, else appends them.
+    // Stores k and v in the slot KeyIndex::Put picks, else appends them.
     V& Put(const K& k, const V& v);
     int FindAdd(const K& k, const V& init);
     V& GetAdd(const K& k) { return B::GetAdd(k); }
