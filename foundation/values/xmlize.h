@@ -15,7 +15,8 @@
 
 namespace Qor {
 
-// Thrown by the Value layer (unknown type, damaged binary fallback); nothing here throws it.
+// Thrown by the Value and container mappings (unknown type, damaged binary fallback, map
+// keys and values differing in number); nothing here throws it.
 class XmlError : public Exc {
 public:
     XmlError() = default;
