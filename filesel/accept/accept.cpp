@@ -11,18 +11,6 @@
 
 namespace Qor {
 
-namespace {
-
-bool IsListed(const FileList& list, const String& name)
-{
-    for(int i = 0; i < list.GetCount(); i++)
-        if(list.GetFile(i).name == name)
-            return true;
-    return false;
-}
-
-} // namespace
-
 void FileSel::SetPicked(const String& name, const WString& text)
 {
     picked = name;
@@ -68,22 +56,19 @@ void FileSel::Finish()
     // The typed-name rules are for names the user typed: what the list put into the field,
     // and in open mode a typed name that is exactly a listed entry, is that entry.
     auto add = [&](String& n) {
-        if(mode == MODE_OPEN && IsListed(list, n))
+        if(mode == MODE_OPEN && list.Find(n) >= 0)
             result.Add(n);
         else
             AddResultName(result, n);
     };
     if(HoldsPickedName())
         result.Add(picked);
-    else if(mode == MODE_OPEN && multiselect && !IsListed(list, t)) {
+    else if(mode == MODE_OPEN && multiselect && list.Find(t) < 0) {
         for(String& n : SplitFileNames(t))
             add(n);
     }
-    else {
+    else
         add(t);
-        if(result.GetCount() > 1)
-            result.Trim(1);
-    }
     String d = GetFolder();
     String missing;
     int missing_count = 0;
@@ -163,10 +148,8 @@ void FileSel::OkPressed()
         fn = JoinPath(dir.GetValue().GetString(), fn.Begin());
     // A trailing '\\' names a folder only where '\\' separates; on the standard file system
     // it is the last character of a file's name.
-    int style = filesystem->PathStyle();
-    bool backslash_separates = style & FileSystemInfo::STYLE_ALL_FILES_STAR_DOT_STAR;
-    if((style & FileSystemInfo::STYLE_ONE_ROOT) && fn != "/" &&
-       (fn.EndsWith("/") || (backslash_separates && fn.EndsWith("\\")))) {
+    if((filesystem->PathStyle() & FileSystemInfo::STYLE_ONE_ROOT) && fn != "/" &&
+       (fn.EndsWith("/") || (BackslashSeparates() && fn.EndsWith("\\")))) {
         fn.Truncate(fn.GetLength() - 1);
         SetFolder(DropSoleTrailingDot(fn));
         return;

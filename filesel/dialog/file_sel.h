@@ -123,6 +123,10 @@ private:
     // The file list's double click, which has no use for OpenItem's answer.
     void OpenItemAction();
 
+    // Whether '\\' separates folders on the file system shown; on the standard one it is a
+    // character of names.
+    bool BackslashSeparates() const;
+
     // The name of the entry whose name the list last put into the file field, and the text
     // it put there. While the field holds that text, unedited, accepting takes the entry's
     // own bytes: quotes, a trailing dot or a missing extension are part of a real name.

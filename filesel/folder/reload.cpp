@@ -114,8 +114,7 @@ void FileSel::Reload()
         // (removed while shown) or fails as well, the nearest parent that still lists; the
         // root list always lists. That reload sets up everything for the folder shown.
         bool up = falling_back || lastfolder == folder_text;
-        bool backslash_separates = filesystem->PathStyle() & FileSystemInfo::STYLE_ALL_FILES_STAR_DOT_STAR;
-        dir.SetValue(up ? ParentFolderText(folder_text, !basefolder.IsEmpty(), backslash_separates) : lastfolder);
+        dir.SetValue(up ? ParentFolderText(folder_text, !basefolder.IsEmpty(), BackslashSeparates()) : lastfolder);
         lastfolder.Clear();
         bool was_falling_back = falling_back;
         falling_back = true;

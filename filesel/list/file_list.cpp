@@ -68,14 +68,20 @@ void FileList::Add(const String& name, const Image& icon, Font font, Color ink, 
 
 const FileList::File& FileList::GetFile(int i) const { return FileOf(GetKey(i)); }
 
-bool FileList::FindSetCursor(const char* name)
+int FileList::Find(const String& name) const
 {
     for(int i = 0; i < GetCount(); i++)
-        if(GetFile(i).name == name) {
-            SetCursor(i);
-            return true;
-        }
-    return false;
+        if(GetFile(i).name == name)
+            return i;
+    return -1;
+}
+
+bool FileList::FindSetCursor(const char* name)
+{
+    int i = Find(name);
+    if(i >= 0)
+        SetCursor(i);
+    return i >= 0;
 }
 
 void FileList::Sort(const Order& order)
@@ -185,13 +191,8 @@ void FileList::AcceptRename()
     EndRename();
     // The entry the editor was opened on, wherever the cursor went since; none when the
     // listing no longer holds it.
-    if(!open)
-        return;
-    for(int i = 0; i < GetCount(); i++)
-        if(GetFile(i).name == oldname) {
-            WhenRename(oldname, String(editor.GetText()));
-            return;
-        }
+    if(open && Find(oldname) >= 0)
+        WhenRename(oldname, String(editor.GetText()));
 }
 
 void FileList::LeftButtonDown(Point p, dword keyflags)

@@ -72,6 +72,8 @@ public:
              bool executable, bool hidden);
     // The record of item i (0 <= i < item count).
     const File& GetFile(int i) const;
+    // The first entry of exactly that name; -1 when there is none.
+    int Find(const String& name) const;
     // Moves the cursor to the first entry of exactly that name; false when there is none.
     bool FindSetCursor(const char* name);
     // Keeps the cursor on the entry of the same name.

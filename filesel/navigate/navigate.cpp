@@ -13,11 +13,15 @@ void FileSel::SetFolder(const String& folder)
     UpdateFileInfo();
 }
 
+bool FileSel::BackslashSeparates() const
+{
+    return filesystem->PathStyle() & FileSystemInfo::STYLE_ALL_FILES_STAR_DOT_STAR;
+}
+
 void FileSel::DirUp()
 {
     String folder = dir.GetValue().GetString();
-    bool backslash_separates = filesystem->PathStyle() & FileSystemInfo::STYLE_ALL_FILES_STAR_DOT_STAR;
-    String left = DirectoryUp(folder, !basefolder.IsEmpty(), backslash_separates);
+    String left = DirectoryUp(folder, !basefolder.IsEmpty(), BackslashSeparates());
     SetFolder(folder);
     // With the focus in the list, the cursor goes to the folder just left, so going up and
     // down again is quick.

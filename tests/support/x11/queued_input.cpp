@@ -12,13 +12,7 @@ namespace QorTest {
 
 using namespace Qor;
 
-FakeInput MoveTo(Window w, Point p)
-{
-    int x = 0, y = 0;
-    Window child;
-    XTranslateCoordinates(display, w, root, p.x, p.y, &x, &y, &child);
-    return { FakeInput::MOTION, 0, false, Point(x, y) };
-}
+FakeInput MoveTo(Window w, Point p) { return { FakeInput::MOTION, 0, false, ScreenPointOf(w, p) }; }
 
 namespace {
 

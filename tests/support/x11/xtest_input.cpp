@@ -17,15 +17,21 @@ bool HasXTest()
     return ok;
 }
 
+Point ScreenPointOf(Window w, Point p)
+{
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(display, w, root, p.x, p.y, &x, &y, &child);
+    return Point(x, y);
+}
+
 void MovePointer(Window w, Point p)
 {
     // Parallel tests share the pointer and the screen: the window goes on top first so the
     // event reaches it and not a window of another test.
     XRaiseWindow(display, w);
-    int x = 0, y = 0;
-    Window child;
-    XTranslateCoordinates(display, w, root, p.x, p.y, &x, &y, &child);
-    XTestFakeMotionEvent(display, screen_number, x, y, 0);
+    Point s = ScreenPointOf(w, p);
+    XTestFakeMotionEvent(display, screen_number, s.x, s.y, 0);
     XSync(display, false);
 }
 

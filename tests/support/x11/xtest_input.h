@@ -8,6 +8,8 @@ namespace QorTest {
 
 // Whether the server offers XTest (the input helpers fail the test when it does not).
 bool HasXTest();
+// Where p in window w lies on the screen.
+Qor::Point ScreenPointOf(Window w, Qor::Point p);
 // Moves the pointer to p in window w.
 void MovePointer(Window w, Qor::Point p);
 // Presses and releases a button (1 left, 2 middle, 3 right) at p in w.
