@@ -5,6 +5,7 @@
 // reads the row numbers back from the screen and moves the pointer in single jumps.
 #include "tests/app/gui/lorvane_driving.h"
 #include "tests/hostlook/gui/theme_pin.h"
+#include "tests/support/x11/queued_input.h"
 #include "tests/support/x11/xtest_input.h"
 
 #include "ctrl/settings/gui_settings.h"
@@ -151,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(Fonts, LorvaneRowNumbers,
 using LorvaneKeys = ::testing::Test;
 
 // The window opens with the focus in the word field: typing at once fills it. Each label's
-// access key focuses the control it names, and Tab still goes list, field, button, match type.
+// access key focuses the control it names, also when the key and Alt's release waited in the
+// queue while the program was busy, and Tab still goes list, field, button, match type.
 TEST_F(LorvaneKeys, TypingAtOnceAndLabelKeysReachTheirControls)
 {
     ON_THE_DESKTOP("Sans 10");
@@ -198,6 +200,19 @@ TEST_F(LorvaneKeys, TypingAtOnceAndLabelKeysReachTheirControls)
     WaitUntil(
         s, [&] { return w->match.GetValue() == Value(1); }, 2000);
     s.Do([&] { EXPECT_EQ(w->match.GetValue(), Value(1)) << "Down after Alt+M"; });
+
+    // From the match type, Alt held a moment, then W, W's release and Alt's release reach
+    // the busy program together: still Alt+W, the word field, and no "w" for the match type.
+    s.Do([] { QueueBurst({ KeyDown(XK_Alt_L) }, 0); });
+    s.Wait(100);
+    s.Do([] { QueueBurst({ KeyDown(XK_w), KeyUp(XK_w), KeyUp(XK_Alt_L) }, 300); });
+    WaitUntil(
+        s, [&] { return w->criteria.HasFocus(); }, 2000);
+    s.Do([&] {
+        EXPECT_TRUE(w->criteria.HasFocus()) << "Alt+W that waited in the queue";
+        EXPECT_EQ(w->match.GetValue(), Value(1));
+        EXPECT_EQ(w->criteria.GetText(), WString("word"));
+    });
 
     // Tab from the word field: the button, the match type, the list, the word field again.
     click(&lorvane::criteria);

@@ -14,9 +14,7 @@ using namespace Qor;
 
 FakeInput MoveTo(Window w, Point p) { return { FakeInput::MOTION, 0, false, ScreenPointOf(w, p) }; }
 
-namespace {
-
-void QueueInput(const Burst& events, int busy_ms)
+void QueueBurst(const Burst& events, int busy_ms)
 {
     if(!HasXTest())
         return;
@@ -36,6 +34,8 @@ void QueueInput(const Burst& events, int busy_ms)
     SleepMs(busy_ms);
 }
 
+namespace {
+
 // The loop's next turn takes what a burst queued at once; the gap only keeps the bursts in
 // separate turns.
 constexpr int BURST_GAP_MS = 50;
@@ -53,7 +53,7 @@ struct QueuedBursts {
 void Tick(QueuedBursts* s)
 {
     if(s->next < s->bursts.size()) {
-        QueueInput(s->bursts[s->next++], s->busy_ms);
+        QueueBurst(s->bursts[s->next++], s->busy_ms);
         ScheduleTimer(BURST_GAP_MS, MakeCallbackArg(&Tick, s), s);
         return;
     }

@@ -33,6 +33,11 @@ FakeInput MoveTo(Window w, Qor::Point p);
 // The events of one burst: sent with no round trip between them.
 using Burst = std::vector<FakeInput>;
 
+// Sends one burst from inside the loop (a timer or a handler), waits until the server has
+// it, and keeps the program busy for busy_ms, so that the loop's next turn finds it all
+// queued.
+void QueueBurst(const Burst& events, int busy_ms);
+
 // Runs the event loop of loop, as a modal run does, and sends the bursts from its timers:
 // each is read into the queue with one round trip after its last event, the program is
 // kept busy for busy_ms, and the next burst waits until the loop has handled this one.
