@@ -22,15 +22,15 @@ struct Tracker {
 };
 int Tracker::live = 0;
 
-std::vector<std::string> g_log;
+std::vector<std::string> tracker_log;
 
-void LogTracker(Tracker t) { g_log.push_back("t" + std::to_string(t.value)); }
-void LogA() { g_log.push_back("A"); }
-void LogB() { g_log.push_back("B"); }
-void LogC() { g_log.push_back("C"); }
-void LogInt(int x) { g_log.push_back("i" + std::to_string(x)); }
-void LogPair(int x, const std::string& s) { g_log.push_back(std::to_string(x) + s); }
-void LogWithBound(int x, int bound) { g_log.push_back(std::to_string(x) + "/" + std::to_string(bound)); }
+void LogTracker(Tracker t) { tracker_log.push_back("t" + std::to_string(t.value)); }
+void LogA() { tracker_log.push_back("A"); }
+void LogB() { tracker_log.push_back("B"); }
+void LogC() { tracker_log.push_back("C"); }
+void LogInt(int x) { tracker_log.push_back("i" + std::to_string(x)); }
+void LogPair(int x, const std::string& s) { tracker_log.push_back(std::to_string(x) + s); }
+void LogWithBound(int x, int bound) { tracker_log.push_back(std::to_string(x) + "/" + std::to_string(bound)); }
 bool IsPositive(int x) { return x > 0; }
 bool TrackedIsPositive(Tracker t) { return t.value > 0; }
 bool Cancel(int done, int total) { return done * 2 >= total; }
@@ -43,7 +43,7 @@ struct Target : Pte<Target> {
     void Three(int a, const std::string& b, double c) { calls.push_back(std::to_string(a) + b + std::to_string(int(c))); }
     void Ask(bool* flag) { *flag = true; }
     bool Yes() { return true; }
-    void Show() const { g_log.push_back("const"); }
+    void Show() const { tracker_log.push_back("const"); }
 };
 
 int CountOf(const Callback& cb) { return cb.GetAction() ? cb.GetAction()->count : 0; }
@@ -52,7 +52,7 @@ Callback TrackedCallback(int value) { return MakeCallbackArg(&LogTracker, Tracke
 
 class CallbackTest : public ::testing::Test {
 protected:
-    void SetUp() override { g_log.clear(); Tracker::live = 0; }
+    void SetUp() override { tracker_log.clear(); Tracker::live = 0; }
     void TearDown() override { EXPECT_EQ(Tracker::live, 0) << "an action was leaked"; }
 };
 
@@ -85,7 +85,7 @@ TEST_F(CallbackTest, CopyAssignAndReleaseCountTheAction)
         b.Assign(b);
         EXPECT_EQ(CountOf(a), 3);
         a.Run();
-        EXPECT_EQ(g_log, std::vector<std::string>{"t1"});
+        EXPECT_EQ(tracker_log, std::vector<std::string>{"t1"});
 
         b.Clear();
         c.Clear();
@@ -113,7 +113,7 @@ TEST_F(CallbackTest, MoveTakesTheReferenceOver)
     c = std::move(same); // self-move keeps the action
     EXPECT_EQ(CountOf(c), 1);
     c.Run();
-    EXPECT_EQ(g_log, std::vector<std::string>{"t1"});
+    EXPECT_EQ(tracker_log, std::vector<std::string>{"t1"});
 }
 
 TEST_F(CallbackTest, ByteCopiedHolderStaysValid)
@@ -128,7 +128,7 @@ TEST_F(CallbackTest, ByteCopiedHolderStaysValid)
     moved->Run();
     moved->~Callback();
     EXPECT_EQ(CountOf(src), 1);
-    EXPECT_EQ(g_log, std::vector<std::string>{"t7"});
+    EXPECT_EQ(tracker_log, std::vector<std::string>{"t7"});
 }
 
 TEST_F(CallbackTest, RunPassesArguments)
@@ -148,7 +148,7 @@ TEST_F(CallbackTest, RunPassesArguments)
     Callback2<int, int> sum = MakeCallback(&t, &Target::Sum);
     sum(2, 5);
 
-    EXPECT_EQ(g_log, (std::vector<std::string>{"A", "i42", "3x", "const"}));
+    EXPECT_EQ(tracker_log, (std::vector<std::string>{"A", "i42", "3x", "const"}));
     EXPECT_EQ(t.calls, (std::vector<std::string>{"n", "7"}));
 }
 
@@ -173,7 +173,7 @@ TEST_F(CallbackTest, BoundValuesArePassed)
     };
     for(const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_log.clear();
+        tracker_log.clear();
         Target t;
         Callback cb = c.make(&t);
         cb.Run();
@@ -182,7 +182,7 @@ TEST_F(CallbackTest, BoundValuesArePassed)
         twice_calls.insert(twice_calls.end(), c.expect_calls.begin(), c.expect_calls.end());
         twice_log.insert(twice_log.end(), c.expect_log.begin(), c.expect_log.end());
         EXPECT_EQ(t.calls, twice_calls);
-        EXPECT_EQ(g_log, twice_log);
+        EXPECT_EQ(tracker_log, twice_log);
     }
 }
 
@@ -198,7 +198,7 @@ TEST_F(CallbackTest, BoundValueIsACopyAndArgumentComesFirst)
     Callback1<int> one = MakeCallbackArg(&LogWithBound, 9);
     one(1);
     one(2);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"1/9", "2/9"}));
+    EXPECT_EQ(tracker_log, (std::vector<std::string>{"1/9", "2/9"}));
 
     bool flag = false;
     MakeCallbackArg(&t, &Target::Ask, &flag).Run(); // a bound pointer reaches the caller's value
@@ -211,7 +211,7 @@ TEST_F(CallbackTest, ChainRunsInOrder)
     cb.Chain(MakeCallback(&LogB));
     cb.Chain(MakeCallback(&LogC));
     cb.Run();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(tracker_log, (std::vector<std::string>{"A", "B", "C"}));
 
     // A, B, C is a fork whose first callback is the fork of A and B.
     auto* outer = dynamic_cast<CallbackForkAction*>(cb.GetAction());
@@ -233,7 +233,7 @@ TEST_F(CallbackTest, ChainSharesAndReleasesBothHalves)
         second.Clear();
         EXPECT_EQ(Tracker::live, 2);
         cb.Run();
-        EXPECT_EQ(g_log, (std::vector<std::string>{"t1", "t2"}));
+        EXPECT_EQ(tracker_log, (std::vector<std::string>{"t1", "t2"}));
     }
     EXPECT_EQ(Tracker::live, 0);
 }
@@ -252,7 +252,7 @@ TEST_F(CallbackTest, ChainPassesSameArgumentsToBoth)
     Callback1<int> cb = MakeCallback(&LogInt);
     cb.Chain(MakeCallbackArg(&LogWithBound, 0));
     cb(6);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"i6", "6/0"}));
+    EXPECT_EQ(tracker_log, (std::vector<std::string>{"i6", "6/0"}));
 }
 
 TEST_F(CallbackTest, ChainOntoDeadWatchedActionReplacesIt)
@@ -272,7 +272,7 @@ TEST_F(CallbackTest, ChainOntoDeadWatchedActionReplacesIt)
     EXPECT_EQ(cb.GetAction(), other.GetAction());
     EXPECT_EQ(WeakPointerLinkCount(), 0); // the replaced action released its weak pointer
     cb.Run();
-    EXPECT_EQ(g_log, std::vector<std::string>{"B"});
+    EXPECT_EQ(tracker_log, std::vector<std::string>{"B"});
 }
 
 TEST_F(CallbackTest, WatchedActionsSkipDeadObjects)
