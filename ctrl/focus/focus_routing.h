@@ -1,7 +1,8 @@
-// Focus and keyboard routing: the focus moves with its notices in a fixed order (focus lost,
-// window deactivated, window activated, focus gained, the parents' child notices), follows
-// what the window system reports, and keys travel from the key hooks through the focus
-// control and its parents to the access keys of the focused window.
+// Focus and keyboard routing: the focus moves with its notices in a fixed order (focus lost
+// and its parents' notice, window deactivated, window activated, focus gained and its
+// parents' notice; a move the window system reports deactivates the old window before the
+// focus is lost), follows what the window system reports, and keys travel from the key hooks
+// through the focus control and its parents to the access keys of the focused window.
 #pragma once
 
 #include "foundation/string.h"
@@ -32,7 +33,8 @@ bool& KeyPassedUp();
 bool DispatchKey(dword key, int count);
 // A character key in the default character set (31 for one it lacks); other keys unchanged.
 dword ConvertKeyToCharset(dword key);
-// The user-action log text of a key, empty for none.
+// The user-action log text of a key: CHAR and the character for a key below 0x10000, else
+// KEY or KEYUP and the key's name.
 String FormatKeyLogLine(dword key);
 
 // The display text of a key, e.g. "Ctrl+Shift+F5".

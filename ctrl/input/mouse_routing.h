@@ -52,7 +52,9 @@ enum : dword {
 // coordinates; its address is also the owner id of the mouse-button timers.
 Point& LastEventPos();
 
-// The modifier and button flags of the moment, plus the double or triple bit of the event.
+// The modifier and button flags the window system last reported (on X11 those of the last
+// input event, so input that waited in the queue keeps its own), plus the double or triple
+// bit of the event.
 dword GetMouseKeyFlags(int event);
 
 Image RouteMouseEvent(Ctrl* ctrl, int event, Point p, int zdelta);

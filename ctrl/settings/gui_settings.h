@@ -32,7 +32,7 @@ void SetUnusedGuiFlag(int flag);
 int GetPopupOpenFlag();
 void SetPopupOpenFlag(int flag);
 
-// The title of message boxes: the executable's title until one is known.
+// The title of message boxes: the executable's title, asked again while it is empty.
 String GetAppTitle();
 
 } // namespace Qor

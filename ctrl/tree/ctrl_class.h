@@ -472,7 +472,7 @@ public:
     // Set by the window host when it creates the window, cleared when it destroys it.
     void SetHostRecord(HostWindowRecord* h) { host = h; }
     void SetOpenFlag(bool b) { SetFlagB(B_OPEN, b); }
-    // Kept equal to the mapped state of a top-level window by the window host, without the
+    // Set by the window host when it maps or unmaps a top-level window, without the
     // notifications of SetVisible.
     void SetVisibleFlag(bool b) { SetFlagA(A_VISIBLE, b); }
     int GetExitCode() const { return exit_code; }

@@ -21,7 +21,7 @@ struct ImageSysData {
     XPictureId picture = 0;
     // The alpha bytes, for painting the image in one colour; 0 until made.
     XPictureId mask = 0;
-    // First whole paints of an opaque image go to the server directly, uncached.
+    // The first whole paint of an opaque image goes to the server directly, uncached.
     int paint_count = 0;
 
     ImageSysData() = default;

@@ -1,7 +1,8 @@
 // The loop on the X connection: each turn waits on the connection no longer than until the
 // next timer or caret phase is due (with nothing due, until the X server sends something),
-// refreshes the pointer state, dispatches every queued event and does the idle work (timers,
-// repaint, caret, XSync, a new phase of the made-image cache).
+// refreshes the pointer state unless the wait timed out with nothing to read, dispatches every
+// queued event and does the idle work (timers, repaint, caret, XSync, a new phase of the
+// made-image cache).
 #pragma once
 
 #include "ctrl/x11/display/x11_display.h"
