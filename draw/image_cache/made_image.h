@@ -1,5 +1,5 @@
 // The made-image cache: derived images described by an ImageMaker, kept in one
-// process-wide least-recently-used cache whose limit follows the use per event-loop turn.
+// process-wide least-recently-used cache whose limit grows with the busiest phase of use.
 #pragma once
 
 #include "draw/image/image.h"
@@ -56,7 +56,9 @@ Image GetMadeImage(const Image& img, SimpleImageMaker::Function make);
 // The image itself at its own size; without a filter (Null), the box rescale.
 Image CachedRescale(const Image& img, Size size, int filter = INT_NULL);
 
-// Every event-loop turn starts a phase; the limit follows the cost made or reused in one.
+// Every event-loop turn and every window paint starts a phase. The limit rises to three
+// times the cost made or reused in one phase (up to a cap) and never falls, so what a
+// phase uses stays cached for the next.
 void StartImageCachePhase();
 // Frees the pixels of an image only the cache holds; size, kind and serial stay.
 void ReleaseImagePixels(const Image& img);

@@ -1,6 +1,6 @@
-// Draw: the abstract drawing target everything paints through. Its virtual operations
-// keep a fixed order that every target and the drawing player rely on; callers reach them
-// through the non-virtual entry points, several of which share the operation's name.
+// Draw: the abstract drawing target everything paints through. Targets override its
+// virtual operations; callers reach them through the non-virtual entry points, several of
+// which share the operation's name.
 // A target that overrides an operation with entry-point overloads brings them back into
 // scope with `using Draw::Name;`.
 #pragma once
@@ -151,7 +151,8 @@ public:
     void DrawGradientBox(Rect& r, int style);
 };
 
-// Sine and cosine of an angle in tenths of a degree; the quarter turns are exact.
+// Sine and cosine of an angle in tenths of a degree; quarter turns of a non-negative angle
+// are exact.
 void ComputeAngleSinCos(int angle, double& sin, double& cos);
 
 } // namespace Qor

@@ -10,8 +10,8 @@ namespace Qor {
 
 class ImageAnyDraw : public Draw {
 public:
-    // Without an installed factory (callers check IsImageDrawFactorySet) the inner Draw
-    // draws nothing and the image is empty.
+    // Without an installed factory (IsImageDrawFactorySet tells) the inner Draw draws
+    // nothing and the image is empty.
     explicit ImageAnyDraw(Size size);
     ImageAnyDraw(int cx, int cy) : ImageAnyDraw(Size(cx, cy)) {}
     ~ImageAnyDraw() override;

@@ -36,7 +36,8 @@ inline constexpr char QTF_NUMBER_LETTERS[] = "-10aAiI";
 inline constexpr int QTF_NUMBER_KINDS = sizeof(QTF_NUMBER_LETTERS) - 1;
 
 // The colour of a colour character: a digit of the palette, a small (dark) or capital
-// (light) letter; (128, 0, 0) for any other character.
+// (light) colour letter, Null for n and N, white for any other letter; (128, 0, 0) for any
+// other character.
 Color QtfColorOfChar(int c);
 // The digit whose palette colour is c, or -1.
 int QtfColorDigit(Color c);

@@ -46,8 +46,9 @@ public:
     Point GetOwner(int row, int column) const;
 
     // Makes every row as long as the column list, cuts spans at the table's (and the
-    // header's) edges, removes rows and columns that no cell begins in and brings the
-    // column widths to a sum of 10000.
+    // header's) edges, removes the rows below the first in which no single-row cell begins
+    // (the cells beginning there then begin in the row below) and the columns that no cell
+    // begins in, and brings the column widths to a sum of 10000.
     void Normalize();
     // Remove one row or column, shrinking the spans that crossed it.
     void RemoveRow(int row);

@@ -1,5 +1,6 @@
-// Making a table's grid consistent: spans cut at the edges, rows and columns that no cell
-// begins in removed, column widths brought to a sum of 10000.
+// Making a table's grid consistent: spans cut at the edges, rows in which no single-row
+// cell begins and columns that no cell begins in removed, column widths brought to a sum
+// of 10000.
 
 #include "richtext/table/rich_table.h"
 

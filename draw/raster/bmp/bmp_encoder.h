@@ -13,7 +13,7 @@ public:
     // formats a grey ramp instead of a palette built from the image.
     explicit BMPEncoder(int bpp = 24, bool grey = false) : bpp(bpp), grey(grey) {}
 
-    // 0 when grey or above 8 bits, else the palette size of the bit count.
+    // 0 when grey or above 8 bits; else 256 for 8 bits, 16 for 4 and 2 for any other count.
     int GetPaletteCount() override;
 
 protected:

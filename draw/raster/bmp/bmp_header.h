@@ -33,8 +33,9 @@ struct BmpHeader {
 
 // Reads the file header (when expected), the info header and the palette or masks that
 // follow it, leaving the stream after them. False for anything this reader cannot take:
-// a wrong magic, a short read, an unknown bit count or compression, a non-positive width,
-// a height of 0, more pixels than an image may hold, or more than 256 colours used.
+// a wrong magic, a short read, an unknown bit count, a compression other than none or bit
+// fields at 16 or 32 bits, a compressed image of no stated size, a non-positive width, a
+// height of 0, more pixels than an image may hold, or more than 256 colours used.
 bool ReadBmpHeader(Stream& s, BmpHeader& h, bool file_header);
 
 // Passes over n bytes by reading them (so unseekable streams work too); false when the
