@@ -1,8 +1,8 @@
 // The Linux desktop around the program: opening a URL in a web browser, the
 // kind of desktop environment running, and the user folders (desktop, music,
 // pictures, ...) configured by the XDG "user-dirs.dirs" and
-// "user-dirs.defaults" files. Nothing is cached: each call reads the
-// environment and the files again.
+// "user-dirs.defaults" files. Nothing is cached here: each call reads the
+// environment and the files again (the home folder is HomeFolder's, read once).
 #pragma once
 
 #include "foundation/string.h"

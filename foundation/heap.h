@@ -29,7 +29,9 @@ void* PermanentBlock(size_t n);
 // path does not allocate.
 int64 HeapAllocationCount();
 
-// Kilobytes mapped from the system and not yet unmapped.
+// Kilobytes of the page and chunk batches taken from the system (never given back) and
+// of the live huge blocks; a released huge block stops counting even while its mapping
+// is kept for reuse.
 int HeapAllocatedKB();
 
 struct MemoryProfile {
@@ -46,7 +48,8 @@ struct MemoryProfile {
 struct MemoryHeap;
 MemoryHeap& MainHeap();
 void MemoryProfileFill(MemoryHeap& heap, MemoryProfile& profile);
-// Attaches a record that is refilled whenever the heap takes memory (null detaches).
+// Attaches a record that is refilled whenever the heap takes a page or chunk from its
+// system batches or maps a huge block, not on every allocation (null detaches).
 void AttachMemoryProfile(MemoryProfile* profile);
 
 } // namespace Qor

@@ -33,7 +33,8 @@ public:
     LogStream() { style = STRM_WRITE; }
     void PutOverflow(int c) override;
     void PutBlock(const void* data, uint32 size) override;
-    // Bytes of lines sent since the file was last opened.
+    // Bytes of lines sent since the file was last opened, plus the file's earlier size
+    // after an appending open (LOG_APPEND): what the size limit is checked against.
     int64 GetSize() const override;
     bool IsOpen() const override;
     ~LogStream() override = default;
@@ -56,8 +57,8 @@ void WriteLogLine(const char* text, int length, int nesting);
 // The log file's full path; empty until computed.
 const char* LogFilePathText();
 
-// Puts one piece of the panic block into CurrentLog; start-up installs it as
-// the panic's log writer (SetPanicLogWriter).
+// Puts one piece of the panic block into CurrentLog; the panic's log writer
+// from the start (see SetPanicLogWriter).
 void WritePanicToLog(const char* text);
 
 // Nothing in the system changes the record's settings from their start values

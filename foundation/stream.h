@@ -119,7 +119,8 @@ public:
     // The next line without its LF (and a CR before it); void at end of data.
     String GetLine();
 
-    // Serialisation: each does nothing once the error flag is set.
+    // Serialisation: each does nothing once the error flag is set, except that a loading
+    // SerializeCount still gives -1.
     Stream& SerializeRaw(void* data, uint32 size);
     Stream& Serialize(bool& x);
     Stream& Serialize(char& x) { return Fixed(x); }

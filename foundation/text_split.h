@@ -39,7 +39,8 @@ private:
 // n separators give n + 1 pieces, empty ones included, unless ignore_empty
 // drops them. Pieces are copied as they stand, without trimming.
 Vector<String> SplitText(const char* text, const TextTest& test, bool ignore_empty);
-// The text's bytes compare as signed chars, so only separators 1 to 127 match.
+// The separator compares as a signed char: 1 to 127 match those bytes, -128 to -1
+// the bytes 0x80 to 0xFF; 0 and values outside -128..127 never match.
 Vector<String> SplitText(const char* text, int separator, bool ignore_empty);
 Vector<String> SplitText(const char* text, const String& delimiter, bool ignore_empty);
 

@@ -111,8 +111,8 @@ public:
     WideTextBuffer(const WideTextBuffer&) = delete;
     WideTextBuffer& operator=(const WideTextBuffer&) = delete;
 
-    // Makes room for n units when needed (exactly n, no growth factor) and
-    // sets the length to n; the units already written are kept.
+    // Makes room for n units when needed (n, or 23 in a short block; no growth
+    // factor) and sets the length to n; the units already written are kept.
     void SetLength(int n);
 
     int GetLength() const { return int(end - begin); }

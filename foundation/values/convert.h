@@ -13,7 +13,8 @@
 namespace Qor {
 
 // A plain converter: Format by value type, Scan returns its input, Filter passes
-// every character. Converters hold no pointers and are immutable once built.
+// every character. Converters hold no pointers; once built only a ConvertString's
+// maximum length can change (an EditString is its own converter).
 class Convert {
 public:
     Convert() = default;

@@ -37,8 +37,9 @@ void RegisterStandardFormatters();
 // The formatter of exactly (id, type), null when none.
 Formatter FindFormatter(const String& id, int type_number);
 
-// The engine. Errors never throw: they become "<invalid pos=N>", "<invalid padding>"
-// or "<N/A 'id' for type N>" inside the result. Format texts may come from
+// The engine. Errors never throw: they become "<invalid pos=N>" or "<invalid padding>"
+// inside the result; an id no formatter takes gives its letters back to the text from
+// its end, down to the empty id that serves every type. Format texts may come from
 // translation files, so nothing in them can make the engine read past args or hand
 // unchecked text to the C library.
 String FormatValues(LanguageCode language, const char* format, const Value* args[], int count);

@@ -1,6 +1,7 @@
 // JSON mapping of program variables: JsonizeIo either stores variables into a tree of
 // Values (objects as ValueMaps with String keys) or loads them back from one. Loading is
-// strict: data of the wrong shape throws JsonizeError and leaves the variable as it was.
+// strict: data of the wrong shape throws JsonizeError. A scalar is then left as it was; an
+// object keeps the members loaded before the failing one.
 #pragma once
 
 #include "foundation/exc.h"
@@ -90,7 +91,8 @@ Value StoreJsonValue(T& x)
     return io.GetResult();
 }
 
-// Loads x from json; throws JsonizeError and leaves x unchanged on data of the wrong shape.
+// Loads x from json; throws JsonizeError on data of the wrong shape (see the top of the file
+// for what x then holds).
 template <class T>
 void LoadJsonValue(T& x, const Value& json)
 {

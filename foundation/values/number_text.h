@@ -24,7 +24,9 @@ enum : unsigned {
 // longer padding, and it keeps every length far from the int limit.
 inline constexpr int NUMBER_TEXT_MAX_PAD = 65536;
 
-// Null values (INT_NULL, INT64_NULL, doubles below -1e307) give the empty text.
+// Null values (INT_NULL, INT64_NULL, doubles below -1e307) give the empty text; in
+// IntToBaseText that text is still padded to the width, and a negative sign mode writes
+// the int Null's 32 bits like any others.
 
 // A base outside 2..36 gives "<invalid base>". A negative sign mode takes the 32 bits as
 // unsigned; 0 writes '-' for negatives; a positive one always writes '+' or '-'. With fill

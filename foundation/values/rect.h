@@ -91,8 +91,8 @@ struct Rect_ {
         return !IsEmpty() && !r.IsEmpty() && Max(left, r.left) < Min(right, r.right) &&
                Max(top, r.top) < Min(bottom, r.bottom);
     }
-    // The common part. Without overlap the result is empty with right = left and
-    // bottom = top, at the far edges of the pair; it is never inverted.
+    // The common part, never inverted. A direction without overlap collapses onto the
+    // larger near edge (right = left, or bottom = top), so the result is empty.
     void Intersect(const Rect_& r)
     {
         left = Max(left, r.left);

@@ -16,7 +16,8 @@ namespace Qor {
 // Language 0 writes nothing. Write errors are the stream's.
 void ExportTranslations(Stream& out, LanguageCode language, LanguageCode second = 0);
 
-// Reads the file and registers its entries. True when the whole text was read
+// Reads the file and registers its entries under the ids the modules already hold
+// (an entry for any other id is dropped). True when the whole text was read
 // (a missing or unreadable file reads as empty); false at a language name that
 // does not parse or a syntax error, which is put into *error with the file
 // name, line and column when error is given. Entries read before the failure

@@ -231,7 +231,8 @@ public:
     T Payload() const { T x; std::memcpy((void*)&x, Raw(), sizeof(T)); return x; }
     template <class T>
     void SetPayload(const T& x) { std::memcpy(Bytes(), (const void*)&x, sizeof(T)); }
-    // Makes this Value an in-place value of type byte n; the payload is left as it was.
+    // Makes this Value an in-place value of type byte n with a zero payload (the old
+    // content is released first); the caller then sets the payload.
     void SetInPlaceTag(int n) { Clear(); SetTag(n); }
     // The String of the String form (the caller has tested the form).
     const String& StringRef() const { return data; }

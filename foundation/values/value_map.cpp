@@ -19,7 +19,7 @@ bool ValueMap::Data::IsNull() const
 const Value* ValueMap::Data::Find(const Value& key) const
 {
     int i = keys.Find(key);
-    // Only a map loaded from XML can have fewer values than keys.
+    // Every change and every load keeps keys and values equal in number; the bound only guards.
     return i >= 0 && i < values.GetCount() ? &values[i] : nullptr;
 }
 

@@ -16,7 +16,8 @@
 namespace Qor {
 
 // Thrown by the Value and container mappings (unknown type, damaged binary fallback, map
-// keys and values differing in number); nothing here throws it.
+// keys and values differing in number, nesting past the depth limit); nothing here
+// throws it.
 class XmlError : public Exc {
 public:
     XmlError() = default;
