@@ -25,6 +25,6 @@ Qor::String MatchKey(const Qor::String& shown_term, int type);
 bool IsMatch(int type, const Qor::String& key, const Qor::String& criterion);
 
 // The phonetic code of the text stripped of outer white space: its first byte in capital
-// case, then digits for the later bytes that have one, padded with "0" and cut to four
-// bytes; empty for a blank text.
+// case, then digits for the later bytes that have one (of a run of equal later bytes every
+// second one is skipped), padded with "0" and cut to four bytes; empty for a blank text.
 Qor::String Soundex(const Qor::String& text);

@@ -89,7 +89,7 @@ public:
     String lastfolder;       // the folder text of the last listing that worked
     String basefolder;       // when set, the folder text is relative to it
     String reservedtext;     // carried by the stored state only
-    String defaultext;       // given to a typed name without extension
+    String defaultext;       // given to a typed name without extension when the mask gives none
     Vector<String> result;   // the names of the last accept step
     Ctrl* preview = nullptr; // optional third pane, given the cursor file's path
 

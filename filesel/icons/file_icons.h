@@ -24,7 +24,8 @@ public:
     String ext;
 };
 
-// A listed entry of folder; empty when the theme lacks the icon chosen (for a folder as well).
+// A listed entry of folder; empty when the theme lacks the icon chosen (for a folder as well),
+// but a volume (a folder in "/media") falls back to the widget images as GetDriveIcon does.
 Image GetFileIcon(const String& folder, const String& name, bool isfolder, bool executable);
 // A volume by its name: computer, CD, floppy or hard disk.
 Image GetDriveIcon(const String& name);

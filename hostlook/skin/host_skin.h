@@ -46,7 +46,7 @@ void SetGtkIcons();
 // Drop-down lists take the frame of list views.
 void SetGtkPopUpListFrame();
 // The field-frame edge colour the field-frame images are drawn in; not a step of its own:
-// the scroll-bar step sets it.
+// the scroll-bar step sets it outside a Qt-like desktop.
 void SetGtkFieldFrameEdge(Color c);
 
 // A step's filler as a skin step that the statics it fills wait for (SkinWait). It runs

@@ -122,7 +122,8 @@ public:
     bool FindSetCursor(const Value& v, int index = 0, int from = 0);
     // The cell's own display when it has one, else the column's.
     const Display* GetCellDisplay(int row, int column) const;
-    // Gives a cell a display of its own (borrowed); the rows grow to hold it.
+    // Gives a cell a display of its own (borrowed), in place of a control it held; the row
+    // count stays.
     void SetCellDisplay(int row, int column, const Display& d);
 
     // ---- Changing. Row and index numbers must not be negative; storing past the last row
@@ -303,7 +304,8 @@ public:
     // When not editing, the first of the cursor row's cell controls that takes the focus.
     void FocusFirstCellCtrl();
 
-    // ---- Row commands; each ends with WhenArrayAction.
+    // ---- Row commands; each that does something ends with WhenArrayAction (Remove, a step
+    // of DoRemove, leaves that to DoRemove).
     // An empty row at row, opened for editing as a new row.
     void DoInsert(int row);
     // These three do nothing on a read-only list.

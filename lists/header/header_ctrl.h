@@ -157,7 +157,7 @@ private:
     // The view width the proportional widths were shared at; -1 stale.
     int distributed_width = -1;
     Vector<Rect> tab_rects;
-    // The tab whose divider is dragged, or ~i after a press inside tab i; -1 none.
+    // The tab whose divider is dragged; negative while none is (~i after a press inside tab i).
     int split = -1;
     int pushed_tab = -1;
     // The candidate for moving.

@@ -8,8 +8,8 @@
 namespace Qor {
 
 struct HeaderCtrlStyle {
-    // 0 not built, 1 built with the defaults, 2 changed by a skin, 3 waiting for a skin step
-    // that its first read runs.
+    // 0 not built, 1 built with the defaults, 2 changed by a skin; no skin leaves it waiting
+    // for a skin step (its SkinnableStyle is not reachable from outside).
     byte status = 0;
     byte registered = 0;
     // The copy of the defaults as first built.

@@ -55,7 +55,8 @@ public:
     // item of the key it looks for, so a builder may spare the cost of enabling the others.
     virtual bool MayUseKey(dword) const { return true; }
 
-    // An item that only menus keep: on any other bar the dummy item, and nothing is added.
+    // An item that only menus and key scanners keep: on any other bar the dummy item, and
+    // nothing is added.
     Item& AddMenuItem(bool enable, const char* text, Callback action);
     // An item with an image: added whatever the bar.
     Item& AddMenuItem(bool enable, const char* text, const Qor::Image& image, Callback action);

@@ -1,6 +1,6 @@
 // BarCtrl: a Bar that is seen. It sits on an edge of a window as a frame and lays its
-// entries out in rows through its pane; separators and size wrappers come from pools that
-// are reused after the bar is cleared.
+// entries out in rows through its pane; separators and size wrappers are the bar's own,
+// made as entries ask for them and destroyed when the bar is cleared (ClearContent).
 #pragma once
 
 #include "ctrl/frame/ctrl_frame.h"

@@ -1,6 +1,6 @@
 // MenuBar: the one menu class. With a parent it is a window's menu bar, placed as a frame
 // on the top edge; without one it is a pop-up window whose items flow in columns. Open
-// menus form a chain through parentMenu and subMenu, along which keys and closing travel.
+// menus form a chain through parent_menu and sub_menu, along which keys and closing travel.
 #pragma once
 
 #include "widgets/frame/look_frame.h"

@@ -61,8 +61,9 @@ public:
     void ScrollToEnd();
     // The least move that shows [pos, pos + size), preferring its start.
     bool ScrollInto(int pos, int size);
-    // Up, Down, Page Up, Page Down, Ctrl+Home and Ctrl+End (Home and End too with home_end)
-    // for an owner that scrolls by keys; false for other keys or a bar that cannot act.
+    // Up, Down, Page Up, Page Down, Ctrl+Home and Ctrl+End for an owner that scrolls by keys;
+    // Home and End scroll only with home_end, yet are taken either way. False for other keys
+    // or a bar that cannot act.
     bool VerticalKey(dword key, bool home_end = true);
 
     ScrollBar& SetHorizontal(bool b = true);

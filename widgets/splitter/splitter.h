@@ -49,9 +49,9 @@ public:
 
     static const SplitterStyle& GetDefaultStyle();
 
-    // Stores the positions and the shown pane. A stored form that holds a position outside
-    // 0..10000 or a pane that does not exist is reported as a load error and changes no
-    // position.
+    // Stores the positions and the shown pane. A stored position outside 0..10000 fails the
+    // load and changes nothing (an older form's one position is clamped instead); a shown
+    // pane that does not exist fails it too, yet the positions load and every pane shows.
     void ArchiveBinary(Stream& s) override;
     void Paint(Draw& w) override;
     void PointerMoved(Point p, dword keyflags) override;

@@ -1,8 +1,9 @@
 // Splitter: the stored form of the bar positions and the shown pane.
 //
 // Version 2 stores every position; versions 0 and 1, still met when loading, kept the first
-// bar only. A stored form that does not fit this splitter is refused as a whole, so a bad
-// file never loses the positions the user has.
+// bar only. A stored form with a bad position is refused as a whole, so a bad file never
+// loses the positions the user has; one that names a pane this splitter lacks still gives
+// its positions, and every pane shows.
 
 #include "widgets/splitter/splitter.h"
 

@@ -18,8 +18,8 @@ public:
 
     void SetText(const String& t) { text = t; }
     const String& GetText() const { return text; }
-    // Opens at p (screen), moved into the work area, as a pop-up owned by owner that takes
-    // neither the focus nor the pointer; p receives the point used.
+    // Opens at p (screen), moved into the work area, as a pop-up owned by owner that does not
+    // take the focus; p receives the point used.
     void ShowAt(Ctrl* owner, Point& p, bool animate);
 
 private:
