@@ -86,7 +86,7 @@ bool FileList::FindSetCursor(const char* name)
 
 void FileList::Sort(const Order& order)
 {
-    CancelTimer(RENAME_TIMER);
+    DropPendingRename();
     String name;
     bool had_cursor = IsCursor();
     if(had_cursor)
@@ -176,7 +176,7 @@ void FileList::StartClickedRename()
 
 void FileList::EndRename()
 {
-    CancelTimer(RENAME_TIMER);
+    DropPendingRename();
     bool had_focus = editor.HasFocus();
     editor.Hide();
     if(had_focus)
@@ -198,18 +198,16 @@ void FileList::AcceptRename()
 void FileList::LeftButtonDown(Point p, dword keyflags)
 {
     int c = GetCursor();
-    if(editor.IsVisibleUpward()) {
+    // A click that ends an open rename starts no new one.
+    bool ended_rename = editor.IsVisibleUpward();
+    if(ended_rename)
         AcceptRename();
-        ColumnList::LeftButtonDown(p, keyflags);
-        CancelTimer(RENAME_TIMER);
-    }
-    else {
-        ColumnList::LeftButtonDown(p, keyflags);
-        CancelTimer(RENAME_TIMER);
-        if(GetCursor() == c && c >= 0 && !HasCapture() && renameonclick && !(keyflags & (KEY_SHIFT | KEY_CTRL))) {
-            rename_clicked = c;
-            ScheduleTimer(750, MakeCallback(this, &FileList::StartClickedRename), RENAME_TIMER);
-        }
+    ColumnList::LeftButtonDown(p, keyflags);
+    DropPendingRename();
+    if(!ended_rename && GetCursor() == c && c >= 0 && !HasCapture() && renameonclick &&
+       !(keyflags & (KEY_SHIFT | KEY_CTRL))) {
+        rename_clicked = c;
+        ScheduleTimer(750, MakeCallback(this, &FileList::StartClickedRename), RENAME_TIMER);
     }
     if(keyflags & KEY_CTRL)
         WhenCtrlClick();
@@ -218,7 +216,7 @@ void FileList::LeftButtonDown(Point p, dword keyflags)
 void FileList::LeftDoubleClick(Point p, dword keyflags)
 {
     // The second click of a double click is no request to rename what it opens.
-    CancelTimer(RENAME_TIMER);
+    DropPendingRename();
     ColumnList::LeftDoubleClick(p, keyflags);
 }
 

@@ -11,6 +11,6 @@ namespace Qor {
 // empty, relative or begins with "//" keeps its remaining form and gives "". A trailing
 // '\\' counts as a separator only where backslash_separates; on the standard file system
 // it is the last character of a folder's name.
-String DirectoryUp(String& folder, bool relative, bool backslash_separates = false);
+String DirectoryUp(String& folder, bool relative, bool backslash_separates);
 
 } // namespace Qor

@@ -31,7 +31,7 @@ TEST(DirectoryUp, ShortensByTheLastComponent)
     };
     for(const Case& c : cases) {
         String folder = c.folder;
-        String name = DirectoryUp(folder, c.relative);
+        String name = DirectoryUp(folder, c.relative, false);
         EXPECT_EQ(folder, c.up) << c.folder << (c.relative ? " relative" : "");
         EXPECT_EQ(name, c.name) << c.folder << (c.relative ? " relative" : "");
     }

@@ -16,8 +16,7 @@ FakeInput MoveTo(Window w, Point p) { return { FakeInput::MOTION, 0, false, Scre
 
 void QueueBurst(const Burst& events, int busy_ms)
 {
-    if(!HasXTest())
-        return;
+    ASSERT_TRUE(HasXTest()) << "the X server has no XTest: no input can be queued";
     for(const FakeInput& e : events)
         switch(e.kind) {
         case FakeInput::KEY:
