@@ -15,6 +15,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include <X11/XKBlib.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
@@ -138,6 +139,11 @@ void SetupDisplay()
     GtkWidget* w = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     InitDisplayState(gdk_x11_display_get_xdisplay(gtk_widget_get_display(w)));
     gtk_widget_destroy(w);
+    // A held key then repeats as presses with no release between them, which tells its
+    // auto-repeat from a key pressed again quickly (the key translation folds only the
+    // former). A server without it sends release-press pairs, delivered one by one.
+    Bool detectable = 0;
+    XkbSetDetectableAutoRepeat(display, 1, &detectable);
 }
 
 unsigned long ColorToPixel(Color c)

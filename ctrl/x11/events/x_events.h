@@ -46,6 +46,10 @@ void HandleWindowEventBase(Ctrl& c, WindowMapEntry* entry, XEvent* event);
 // Its key part: the key codes (or characters) of a key event go to DispatchKey.
 void TranslateKeyEvent(Ctrl& c, WindowMapEntry* entry, XEvent& event);
 
+// A modifier key's press or release updates the keyboard state, also when the input method
+// takes the event or the window is disabled; other keys leave it alone.
+void NoteModifierKey(const XKeyEvent& k);
+
 // The key code of a keysym in the translation table (keypad, Tab, Return...), 0 for none.
 dword LookupKeyTable(KeySym key);
 // The key code for a key event after the lookup, with the key flags of the modifiers held;

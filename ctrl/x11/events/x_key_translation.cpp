@@ -9,6 +9,9 @@
 #include "foundation/charset.h"
 #include "foundation/wstring.h"
 
+#include <X11/XKBlib.h>
+
+#include <cwchar>
 #include <vector>
 
 namespace Qor {
@@ -41,7 +44,12 @@ void NextSkippingNoExpose(XEvent& e)
         XNextEvent(display, &e);
 }
 
-// Folds the press-release-press pairs of a held key into a count.
+// Folds a held key's auto-repeat into a count. The back end asks the server for detectable
+// auto-repeat, so a held key comes as presses without releases between them; a release
+// followed by a press is a key let go and pressed again, however quickly, and each such
+// press is delivered on its own, to whatever has the focus by then. (A server without
+// detectable auto-repeat reports a held key as release-press pairs, which are then
+// delivered one by one too: nothing is lost, only the folding.)
 int FoldAutoRepeat(const XKeyEvent& k)
 {
     int count = 1;
@@ -53,48 +61,160 @@ int FoldAutoRepeat(const XKeyEvent& k)
             count++;
             continue;
         }
-        if(n.type == KeyRelease && SameKey(n, k) && HasPendingEvents()) {
-            XEvent m;
-            NextSkippingNoExpose(m);
-            if(m.type == KeyPress && SameKey(m, k)) {
-                XFilterEvent(&n, X_NONE);
-                XFilterEvent(&m, X_NONE);
-                count++;
-                continue;
-            }
-            XPutBackEvent(display, &m);
-        }
         XPutBackEvent(display, &n);
         break;
     }
     return count;
 }
 
-// Modifier keys update the keyboard state and fold to one keysym each. X reports the state
-// from before the event, so a modifier's own press sets its bit and its release clears it.
-KeySym TrackModifier(KeySym key, bool press)
+// The modifier keys of the Alt family: Meta and Alt, left and right, and ISO_Prev_Group.
+// Super and Hyper are modifiers of their own (the desktop's keys), not Alt.
+bool IsAltKey(KeySym key) { return (key >= 0xFFE7 && key <= 0xFFEA) || key == 0xFE0A; }
+
+// The character a keysym names by itself: Latin-1 keysyms are their own code points and
+// Unicode keysyms (0x1000000 + code point) carry theirs; 0 for every other keysym and for
+// characters beyond 16 bits (those arrive as the lookup's pair of units).
+int KeysymCharacter(KeySym key)
 {
-    int bit = 0;
-    if(key == 0xFFE1 || key == 0xFFE2) {
-        key = 0xFFE1;
-        bit = 0x01;
+    if((key >= 0x20 && key <= 0x7E) || (key >= 0xA0 && key <= 0xFF))
+        return int(key);
+    if(key < 0x1000020 || key > 0x100FFFF)
+        return 0;
+    int cp = int(key - 0x1000000);
+    if((cp >= 0x7F && cp <= 0x9F) || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return cp;
+}
+
+// Whether n bytes are well-formed UTF-8.
+bool IsUtf8(const char* s, int n)
+{
+    for(int i = 0; i < n;) {
+        int c = byte(s[i]);
+        int more = c < 0x80                 ? 0
+                   : c >= 0xC2 && c <= 0xDF ? 1
+                   : c >= 0xE0 && c <= 0xEF ? 2
+                   : c >= 0xF0 && c <= 0xF4 ? 3
+                                            : -1;
+        if(more < 0 || i + more >= n)
+            return false;
+        for(int j = 1; j <= more; j++)
+            if((byte(s[i + j]) & 0xC0) != 0x80)
+                return false;
+        i += more + 1;
     }
-    else if(key == 0xFFE3 || key == 0xFFE4) {
-        key = 0xFFE3;
-        bit = 0x04;
+    return true;
+}
+
+// The text of a lookup without an input method. Its character set is the one Xlib chose for
+// the locale when it read the key map, which need not be the locale of the moment: UTF-8
+// when the bytes are UTF-8, else the locale's set, bytes it does not decode taken as
+// Latin-1 (the set Xlib falls back to).
+WString DecodeLocaleText(const char* s, int n)
+{
+    WString out;
+    std::mbstate_t state{};
+    for(int i = 0; i < n;) {
+        wchar_t wc = 0;
+        size_t used = std::mbrtowc(&wc, s + i, size_t(n - i), &state);
+        if(used == size_t(-1) || used == size_t(-2) || used == 0) {
+            state = std::mbstate_t{};
+            out.AppendChar(byte(s[i]));
+            i++;
+            continue;
+        }
+        unsigned cp = unsigned(wc);
+        if(cp > 0xFFFF) { // a pair of UTF-16 units
+            out.AppendChar(int(0xD800 + ((cp - 0x10000) >> 10)));
+            out.AppendChar(int(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+        }
+        else
+            out.AppendChar(int(cp));
+        i += int(used);
     }
-    else if((key >= 0xFFE7 && key <= 0xFFEE) || key == 0xFE0A) {
-        key = 0xFFE7;
-        bit = 0x08;
+    return out;
+}
+
+// A bit of its own for each modifier key, so that letting go one of two held keys of a
+// modifier leaves it down.
+int ModifierKeyBit(KeySym key)
+{
+    switch(key) {
+    case 0xFFE1:
+        return 0x001;
+    case 0xFFE2:
+        return 0x002;
+    case 0xFFE3:
+        return 0x004;
+    case 0xFFE4:
+        return 0x008;
+    case 0xFFE7:
+        return 0x010;
+    case 0xFFE8:
+        return 0x020;
+    case 0xFFE9:
+        return 0x040;
+    case 0xFFEA:
+        return 0x080;
+    case 0xFE0A:
+        return 0x100;
+    default:
+        return 0;
     }
-    if(bit) {
-        int& state = GetHostState().keyboard_state;
-        state = press ? state | bit : state & ~bit;
+}
+
+// The keyboard-state bit of a modifier key, and the key bits that hold it.
+int ModifierStateBit(int key_bit, int& keys)
+{
+    if(key_bit & 0x003) {
+        keys = 0x003;
+        return 0x01;
     }
+    if(key_bit & 0x00C) {
+        keys = 0x00C;
+        return 0x04;
+    }
+    keys = 0x1F0;
+    return 0x08;
+}
+
+// Modifier keys fold to one keysym each.
+KeySym FoldModifier(KeySym key)
+{
+    if(key == 0xFFE2)
+        return 0xFFE1;
+    if(key == 0xFFE4)
+        return 0xFFE3;
+    if(IsAltKey(key))
+        return 0xFFE7;
     return key;
 }
 
 } // namespace
+
+void NoteModifierKey(const XKeyEvent& k)
+{
+    // The key's first-level keysym names it: with Shift, Alt_L looks up as Meta_L, and its
+    // press and release must count as one key.
+    int own = ModifierKeyBit(XkbKeycodeToKeysym(display, KeyCode(k.keycode), 0, 0));
+    if(!own)
+        return;
+    // X reports the state from before the event, so a modifier's own press sets its bit and
+    // its release clears it, unless another key of the modifier is still held.
+    TakeKeyboardState(k.state);
+    HostState& host = GetHostState();
+    int keys = 0;
+    int bit = ModifierStateBit(own, keys);
+    if(k.type == KeyPress) {
+        host.held_modifier_keys |= own;
+        host.keyboard_state |= bit;
+    }
+    else {
+        host.held_modifier_keys &= ~own;
+        if(!(host.held_modifier_keys & keys))
+            host.keyboard_state &= ~bit;
+    }
+}
 
 dword LookupKeyTable(KeySym key)
 {
@@ -169,31 +289,44 @@ void TranslateKeyEvent(Ctrl&, WindowMapEntry* entry, XEvent& event)
     KeySym key = 0;
     int ch = 0;
     WString text;
+    WString decoded;
     if(press && entry && entry->xic) {
+        // The input context gives UTF-8 in every locale.
         int status = 0;
-        String bytes = LookupInputText(entry->xic, k, key, status);
-        WString decoded = DecodeUtf8(bytes);
+        decoded = DecodeUtf8(LookupInputText(entry->xic, k, key, status));
         if(status == XLookupChars) {
             key = 0;
             text = decoded;
-            ch = decoded.IsEmpty() ? 0 : decoded[0];
         }
         else if(status == XLookupBoth)
-            ch = decoded.IsEmpty() ? 0 : decoded[0];
-        else if(status != XLookupKeySym)
-            key = 0;
+            decoded = decoded.Left(std::min(decoded.GetLength(), 1)); // one character is delivered
+        else {
+            decoded.Clear();
+            if(status != XLookupKeySym)
+                key = 0;
+        }
     }
     else {
         char buffer[128];
         int n = XLookupString(&k, buffer, sizeof(buffer), &key, nullptr);
-        WString decoded = DecodeUtf8(buffer, std::max(n, 0));
-        ch = decoded.IsEmpty() ? 0 : decoded[0];
-        if(n > 1)
+        n = std::max(n, 0);
+        decoded = IsUtf8(buffer, n) ? DecodeUtf8(buffer, n) : DecodeLocaleText(buffer, n);
+        if(decoded.GetLength() > 1)
             text = decoded;
+    }
+    ch = decoded.IsEmpty() ? 0 : decoded[0];
+    // A keysym that names a character beyond ASCII is that character, whichever form it came
+    // in and whatever the locale made of it (Unicode keysyms of Latin-1 come back from the
+    // lookup as Latin-1 bytes, and a locale without the character gives nothing). Text that a
+    // key was bound to, and the control characters of Ctrl, stay as the lookup gave them.
+    if(int named = KeysymCharacter(key); named >= 0x80 && decoded.GetLength() <= 1 && (ch == 0 || ch >= 0x20)) {
+        ch = named;
+        text.Clear();
     }
     // The modifiers the key was made with, not those of when the loop came to it.
     TakeKeyboardState(k.state);
-    key = TrackModifier(key, press);
+    NoteModifierKey(k);
+    key = FoldModifier(key);
     if(dword code = MakeKeyCode(key, ch, host.keyboard_state, !press)) {
         DispatchKey(code, count);
         return;

@@ -43,8 +43,9 @@ WindowMap& GetWindowMap();
 
 struct HostState {
     Point pointer_screen_pos = Point(INT_NULL, INT_NULL);
-    int keyboard_state = 0; // 0x01 Shift, 0x04 Control, 0x08 Alt
-    int button_state = 0;   // 0x100 button 1, 0x200 button 2, 0x400 button 3
+    int keyboard_state = 0;     // 0x01 Shift, 0x04 Control, 0x08 Alt
+    int held_modifier_keys = 0; // which modifier keys are down, one bit each (left, right...)
+    int button_state = 0;       // 0x100 button 1, 0x200 button 2, 0x400 button 3
     int pointer_button_count = 3;
     ::Time last_event_time = 0;
     Window grab_window = 0;

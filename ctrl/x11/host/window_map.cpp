@@ -110,10 +110,22 @@ bool IsMiddleButtonDown()
 
 void TakeKeyboardState(unsigned x_state)
 {
-    GetHostState().keyboard_state = int(x_state & (ShiftMask | ControlMask | Mod1Mask));
+    HostState& s = GetHostState();
+    s.keyboard_state = int(x_state & (ShiftMask | ControlMask | Mod1Mask));
+    // A modifier the state reports up has none of its keys held, whatever was missed.
+    if(!(x_state & ShiftMask))
+        s.held_modifier_keys &= ~0x003;
+    if(!(x_state & ControlMask))
+        s.held_modifier_keys &= ~0x00C;
+    if(!(x_state & Mod1Mask))
+        s.held_modifier_keys &= ~0x1F0;
 }
 
-void ClearKeyboardState() { GetHostState().keyboard_state = 0; }
+void ClearKeyboardState()
+{
+    GetHostState().keyboard_state = 0;
+    GetHostState().held_modifier_keys = 0;
+}
 
 void AdjustTopScreenOrigin(Ctrl*, Point&) {}
 bool IsRefreshBlocked() { return false; }

@@ -12,6 +12,17 @@ namespace Qor {
 
 namespace {
 
+void ReadKeyboardStateNow()
+{
+    Window root_return, child;
+    int rx, ry, wx, wy;
+    unsigned mask = 0;
+    if(XQueryPointer(display, root, &root_return, &child, &rx, &ry, &wx, &wy, &mask))
+        TakeKeyboardState(mask);
+    else
+        ClearKeyboardState();
+}
+
 Window GetXInputFocus()
 {
     Window w = 0;
@@ -76,7 +87,9 @@ void TakeWindowFocus(Ctrl& c)
 {
     if(c.IsVisibleUpward() && GetXInputFocus() != GetHostWindow(c)) {
         WeakPointer<Ctrl> alive(&c);
-        ClearKeyboardState();
+        // The modifiers held while the window had no focus were not seen: those of the
+        // moment count (clearing them would read a held Ctrl as up until the next event).
+        ReadKeyboardStateNow();
         c.FocusWindowCall();
         if(!alive)
             return;

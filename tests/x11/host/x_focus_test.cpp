@@ -13,6 +13,8 @@
 #include "ctrl/x11/loop/x_event_loop.h"
 
 #include <X11/Xatom.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <X11/Xproto.h>
 
 #include <string>
@@ -249,6 +251,25 @@ TEST_F(OwnedWindowTest, AFocusOfferToADisabledWindowGoesToTheWindowLastActive)
     peer.OfferFocus(main_window);
     EXPECT_TRUE(PumpUntil([&] { return main.field.HasFocus() && peer.Focused() == main_window; }));
     EXPECT_EQ(GetWindowMapEntry(main)->last_active.Get(), &main);
+}
+
+// A modifier held while another window had the focus is still held when a focus offer
+// brings the focus back: Ctrl+click into a window that was not active selects.
+TEST_F(OwnedWindowTest, AFocusOfferKeepsTheModifiersHeld)
+{
+    Window main_window = GetHostWindow(main);
+    peer.Focus(peer.own);
+    ASSERT_TRUE(PumpUntil([&] { return !FocusCtrl(); }));
+    KeyCode ctrl = XKeysymToKeycode(display, XK_Control_L);
+    XTestFakeKeyEvent(display, ctrl, true, 0);
+    XSync(display, false);
+    PumpFor(20);
+    peer.OfferFocus(main_window);
+    EXPECT_TRUE(PumpUntil([&] { return main.field.HasFocus(); }));
+    EXPECT_TRUE(IsCtrlDown());
+    XTestFakeKeyEvent(display, ctrl, false, 0);
+    XSync(display, false);
+    EXPECT_TRUE(PumpUntil([&] { return !IsCtrlDown(); }));
 }
 
 // A focused dialog that closes gives the focus back to its owner; one that did not have the

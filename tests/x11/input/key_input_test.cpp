@@ -2,6 +2,10 @@
 // combinations, named keys with their releases, and held keys folded into a repeat count.
 #include "tests/support/x11/input_window.h"
 
+#include "ctrl/x11/loop/x_event_loop.h"
+#include "foundation/process.h"
+
+#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -55,27 +59,118 @@ TEST_F(KeyInputTest, KeysBecomeKeyCodes)
     }
 }
 
-TEST_F(KeyInputTest, HeldKeyIsFoldedIntoARepeatCount)
+// Presses of a key let go in between are delivered one by one, however quickly they came:
+// XTest events sent with no round trip between them all wait in the queue before the first
+// is handled (and may carry one time stamp), as a quick hand's do while the program is busy.
+TEST_F(KeyInputTest, QuickPressesAreNotFoldedIntoARepeatCount)
 {
     InputRecorder c;
     OpenInput window(c, Rect(Point(20, 20), Size(120, 80)));
     ASSERT_TRUE(window.IsOpen());
-    // What the server sends for a held key: press, release, press, release, press, release;
-    // all of it is queued before the first press is handled.
-    KeyCode code = XKeysymToKeycode(display, XK_Right);
-    for(int i = 0; i < 3; i++) {
-        XTestFakeKeyEvent(display, code, true, 0);
-        XTestFakeKeyEvent(display, code, false, 0);
+    for(KeySym key : { XK_Right, XK_a }) {
+        c.keys.clear();
+        KeyCode code = XKeysymToKeycode(display, key);
+        for(int i = 0; i < 3; i++) {
+            XTestFakeKeyEvent(display, code, true, 0);
+            XTestFakeKeyEvent(display, code, false, 0);
+        }
+        XSync(display, false);
+        size_t want = key == XK_a ? 3 : 6; // a letter's release is not delivered
+        PumpUntil([&] { return c.keys.size() >= want; });
+        PumpFor(20);
+        ASSERT_EQ(c.keys.size(), want) << std::hex << key;
+        for(size_t i = 0; i < want; i++) {
+            bool release = key != XK_a && i % 2;
+            EXPECT_EQ(c.keys[i].key, key == XK_a ? dword('a') : release ? 0x11FF53u : 0x1FF53u) << i;
+            EXPECT_EQ(c.keys[i].count, 1) << i;
+        }
     }
+}
+
+// The server's own auto-repeat of a key held while the program is busy (presses with no
+// release between them: the back end asks for detectable auto-repeat): every repeat that
+// waited is counted in one key, and the release comes after it. (XTest drops a press of a
+// key that is down, so only a key held long enough repeats.)
+TEST_F(KeyInputTest, AutoRepeatWhileBusyIsCountedWhole)
+{
+    InputRecorder c;
+    OpenInput window(c, Rect(Point(20, 20), Size(120, 80)));
+    ASSERT_TRUE(window.IsOpen());
+    XkbSetAutoRepeatRate(display, XkbUseCoreKbd, 50, 20);
     XSync(display, false);
-    PumpUntil([&] { return c.keys.size() >= 2; });
-    PumpFor(20);
-    ASSERT_EQ(c.keys.size(), 2u);
-    EXPECT_EQ(c.keys[0].key, 0x1FF53u);
-    EXPECT_EQ(c.keys[0].count, 3);
-    // The last release stays queued and is handled as the next event.
-    EXPECT_EQ(c.keys[1].key, 0x11FF53u);
-    EXPECT_EQ(c.keys[1].count, 1);
+    KeyCode code = XKeysymToKeycode(display, XK_Down);
+    XTestFakeKeyEvent(display, code, true, 0);
+    XSync(display, false);
+    SleepMs(400); // busy: the repeats wait in the queue
+    XTestFakeKeyEvent(display, code, false, 0);
+    XSync(display, false);
+    PumpUntil([&] { return !c.keys.empty() && c.keys.back().key == 0x11FF54; });
+    XkbSetAutoRepeatRate(display, XkbUseCoreKbd, 660, 40);
+    ASSERT_GE(c.keys.size(), 2u);
+    EXPECT_EQ(c.keys.size(), 2u) << "the repeats came as one key";
+    EXPECT_EQ(c.keys[0].key, 0x1FF54u);
+    EXPECT_GE(c.keys[0].count, 8) << "about 17 repeats in 350 ms";
+}
+
+// The modifier state in its corners: two keys of one modifier held and one let go; Super,
+// which is no Alt; a modifier's release that reaches a disabled window.
+TEST_F(KeyInputTest, ModifierStateFollowsEveryModifierKey)
+{
+    InputRecorder c;
+    OpenInput window(c, Rect(Point(20, 20), Size(120, 80)));
+    ASSERT_TRUE(window.IsOpen());
+    auto press = [](KeySym key, bool down) {
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), down, 0);
+        XSync(display, false);
+        PumpFor(30);
+    };
+    struct Pair {
+        KeySym left, right;
+        bool (*down)();
+    } pairs[] = { { XK_Shift_L, XK_Shift_R, IsShiftDown }, { XK_Control_L, XK_Control_R, IsCtrlDown } };
+    for(const Pair& p : pairs) {
+        ASSERT_TRUE(XKeysymToKeycode(display, p.left) && XKeysymToKeycode(display, p.right));
+        press(p.left, true);
+        press(p.right, true);
+        press(p.left, false);
+        EXPECT_TRUE(p.down()) << std::hex << p.left << ": the right key is still held";
+        press(p.left, true);
+        press(p.right, false);
+        EXPECT_TRUE(p.down()) << std::hex << p.right << ": the left key is held again";
+        press(p.left, false);
+        EXPECT_FALSE(p.down()) << std::hex << p.left;
+    }
+
+    // Super is a key of its own, not Alt, and a letter typed with it is a letter.
+    ASSERT_TRUE(XKeysymToKeycode(display, XK_Super_L));
+    c.keys.clear();
+    press(XK_Super_L, true);
+    EXPECT_FALSE(IsAltDown()) << "Super held";
+    press(XK_a, true);
+    press(XK_a, false);
+    press(XK_Super_L, false);
+    EXPECT_EQ(c.Keys(), (std::vector<dword>{ 0x1FFEB, 'a', 0x11FFEB }));
+
+    // A disabled window takes no keys, but a modifier let go over it is up.
+    press(XK_Shift_L, true);
+    ASSERT_TRUE(IsShiftDown());
+    c.Enable(false);
+    XEvent e = {};
+    e.xkey.type = KeyRelease;
+    e.xkey.display = display;
+    e.xkey.window = window.GetWindow();
+    e.xkey.root = root;
+    e.xkey.state = ShiftMask;
+    e.xkey.keycode = XKeysymToKeycode(display, XK_Shift_L);
+    e.xkey.same_screen = 1;
+    c.keys.clear();
+    DispatchXEvent(&e);
+    EXPECT_FALSE(IsShiftDown());
+    EXPECT_TRUE(c.keys.empty());
+    c.Enable(true);
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Shift_L), false, 0);
+    XSync(display, false);
+    PumpFor(30);
 }
 
 TEST(KeyCodeRules, FromKeysymCharacterAndModifiers)

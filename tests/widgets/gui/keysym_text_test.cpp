@@ -1,0 +1,117 @@
+// A character typed through either keysym form reaches the edit field as that character:
+// its own keysym (eacute, 0xE9) or its Unicode keysym (0x1000000 + the code point), as
+// on-screen keyboards, remote desktops and some layouts send them; with and without an input
+// method, in a UTF-8 locale and in the C locale; and the clipboard gives it to another
+// program as UTF-8.
+#include "tests/support/x11/compose_keys.h"
+#include "tests/support/x11/input_window.h"
+#include "tests/x11/clip/peer_process.h"
+
+#include "ctrl/clip/clipboard.h"
+#include "ctrl/x11/events/x_events.h"
+#include "ctrl/x11/host/window_host.h"
+#include "draw/look/sys_colors.h"
+#include "draw/target/draw.h"
+#include "foundation/charset.h"
+#include "widgets/edit/edit_field.h"
+
+#include <X11/keysym.h>
+
+namespace {
+
+using namespace Qor;
+using namespace QorTest;
+
+class Form : public Ctrl {
+public:
+    EditField field;
+
+    Form()
+    {
+        AppendChild(field);
+        field.SetRect(10, 10, 200, 24);
+        field.SetEditable();
+    }
+    void Paint(Draw& w) override { w.DrawRect(Rect(GetSize()), SysColorFace()); }
+};
+
+std::string Utf8(const WString& s) { return EncodeUtf8(s.Begin(), s.GetLength()).Begin(); }
+
+// Maps a key again as it is: the server announces a new key map, and the dispatcher reads
+// it anew.
+void ReloadKeyMap()
+{
+    KeySym sym = XK_eacute;
+    XChangeKeyboardMapping(display, XKeysymToKeycode(display, sym), 1, &sym, 1);
+    XSync(display, false);
+    PumpFor(50);
+}
+
+using KeysymTextTest = PrivateDisplayTest;
+
+TEST_F(KeysymTextTest, LatinOneCharactersArriveWholeByEitherKeysym)
+{
+    ASSERT_TRUE(HasXTest());
+    // e acute, u diaeresis and y diaeresis by their Unicode keysyms, then by their own.
+    const KeySym keys[] = { 0x10000E9, 0x10000FC, 0x10000FF, XK_eacute, XK_udiaeresis, XK_ydiaeresis };
+    const std::string want = "\xC3\xA9\xC3\xBC\xC3\xBF\xC3\xA9\xC3\xBC\xC3\xBF";
+    for(KeySym k : keys)
+        ASSERT_TRUE(MapSpareKey(k)) << std::hex << k;
+    ASSERT_NE(XKeysymToKeycode(display, 0x10000E9), XKeysymToKeycode(display, XK_eacute));
+    // Xlib picks the character set of its lookups when it reads the key map, in the locale of
+    // that moment, which a program may change later (GTK's start-up sets one, the program
+    // another).
+    struct Case {
+        const char* map_locale;
+        const char* locale;
+        bool method;
+    } cases[] = {
+        { "en_US.UTF-8", "en_US.UTF-8", false },
+        { "en_US.UTF-8", "en_US.UTF-8", true },
+        { "C", "en_US.UTF-8", false },
+        { "C", "en_US.UTF-8", true },
+        { "C", "C", false },
+        { "C", "C", true },
+        { "en_US.UTF-8", "C", false },
+        { "en_US.UTF-8", "C", true },
+    };
+    for(const Case& c : cases) {
+        std::string what = std::string("map read in ") + c.map_locale + ", typed in " + c.locale +
+                           (c.method ? " with an input method" : " without one");
+        {
+            LocaleScope map_locale(c.map_locale);
+            ASSERT_TRUE(map_locale.ok) << what;
+            ReloadKeyMap();
+        }
+        LocaleScope locale(c.locale);
+        ASSERT_TRUE(locale.ok) << what;
+        CloseInputMethod();
+        if(c.method) {
+            ASSERT_TRUE(OpenInputMethod()) << what;
+        }
+        Form form;
+        OpenInput window(form, Rect(Point(40, 40), Size(300, 100)));
+        ASSERT_TRUE(window.IsOpen()) << what;
+        WindowMapEntry* e = GetWindowMapEntry(form);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->xic != nullptr, c.method) << what;
+        Click(window.GetWindow(), Point(20, 20));
+        ASSERT_TRUE(PumpUntil([&] { return form.field.HasFocus(); })) << what;
+        for(KeySym k : keys)
+            TypeKey(k);
+        PumpUntil([&] { return form.field.GetText().GetLength() >= 6; });
+        PumpFor(20);
+        EXPECT_EQ(Utf8(form.field.GetText()), want) << what;
+        TypeKey(XK_a, { XK_Control_L });
+        TypeKey(XK_c, { XK_Control_L });
+        PumpFor(50);
+        PeerProcess peer;
+        ASSERT_TRUE(peer.Start({ "/usr/bin/xclip", "-o", "-selection", "clipboard" })) << what;
+        ASSERT_TRUE(peer.PumpUntilExit()) << what;
+        EXPECT_EQ(peer.Output(), want) << what;
+        ClearClipboard();
+    }
+    CloseInputMethod();
+}
+
+} // namespace
