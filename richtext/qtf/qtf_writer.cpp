@@ -61,8 +61,9 @@ bool FitsTextForm(const String& data)
     return true;
 }
 
-// True when the data went in the backquoted text form.
-bool WriteObject(String& out, const EmbeddedObject& o, bool crlf)
+// The output length right after the closing backquote when the data went in the
+// backquoted text form, else -1.
+int WriteObject(String& out, const EmbeddedObject& o, bool crlf)
 {
     LineBreak(out, crlf);
     out.Append("@@");
@@ -85,11 +86,12 @@ bool WriteObject(String& out, const EmbeddedObject& o, bool crlf)
             out.AppendChar(c);
         }
         out.AppendChar('`');
+        int end = out.GetLength();
         LineBreak(out, crlf);
-        return true;
+        return end;
     }
     WriteBinary(out, data, crlf);
-    return false;
+    return -1;
 }
 
 } // namespace
@@ -136,11 +138,9 @@ void WriteQtfParagraph(String& out, const UnpackedParagraph& p, const ParagraphF
             after_binary = false;
         }
         else if(part.IsObject()) {
-            bool text_form = WriteObject(out, part.object, crlf);
+            text_data_end = WriteObject(out, part.object, crlf);
             line_start = out.GetLength();
-            after_binary = !text_form;
-            if(text_form)
-                text_data_end = out.GetLength();
+            after_binary = text_data_end < 0;
         }
         else {
             const WString& t = part.text;
