@@ -14,7 +14,7 @@ public:
     BitSet& operator=(const BitSet& b);
     BitSet& operator=(BitSet&& b) noexcept;
 
-    // Sets bit i to value; beyond the words the array grows to (i / 32) * 4 / 3 + 1 words.
+    // Sets bit i (not negative) to value; beyond the words the array grows to (i / 32) * 4 / 3 + 1 words.
     void Set(int i, bool value = true);
     bool Get(int i) const { int w = i >> 5; return w < words && (data[w] >> (i & 31) & 1); }
     bool operator[](int i) const { return Get(i); }
