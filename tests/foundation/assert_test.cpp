@@ -85,6 +85,7 @@ TEST(AssertDeathTest, ContainerMisuseIsCaught)
         {"holder of another type", [] { Any a; a.Create<int>(1); (void)a.Get<String>(); }, other_type, "any\\.h"},
         {"empty holder", [] { const Any a; (void)a.Get<int>(); }, other_type, "any\\.h"},
         {"negative bit", [] { BitSet b; b.Set(-1); }, "negative bit index", "bitset\\.cpp"},
+        {"read of a negative bit", [] { BitSet b; b.Set(40); (void)b.Get(-1); }, "negative bit index", "bitset\\.h"},
     };
     for(const Case& c : cases) {
         SCOPED_TRACE(c.what);
