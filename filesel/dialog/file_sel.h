@@ -55,7 +55,10 @@ public:
 
     // Places. A negative row means the end.
     void AddPlace(const String& path, const Image& icon, const String& name, const char* group, int row);
+    // A relative path is taken against the working folder.
     void AddPlacePath(const String& path, const String& name, const char* group, int row);
+    // The home and user folders (a relative user folder lies in the home folder), a
+    // separator, then the volumes.
     void AddFolderPlaces();
     void AddSystemPlaces(int row);
     void ArrangePanes();

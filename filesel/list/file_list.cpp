@@ -245,6 +245,14 @@ bool FileList::ProcessKey(dword key, int count)
     return ColumnList::ProcessKey(key, count);
 }
 
+void FileList::WheelRotated(Point p, int zdelta, dword keyflags)
+{
+    // A wheel turn is the user going on to something else, as a key is, also where the
+    // list is too short to scroll.
+    DropPendingRename();
+    ColumnList::WheelRotated(p, zdelta, keyflags);
+}
+
 void FileList::FocusLost()
 {
     DropPendingRename();
