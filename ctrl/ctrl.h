@@ -15,6 +15,7 @@
 #include "ctrl/images/ctrl_core_img.h"
 #include "ctrl/input/button_tracking.h"
 #include "ctrl/input/input_host.h"
+#include "ctrl/input/key_codes.h"
 #include "ctrl/input/mouse_routing.h"
 #include "ctrl/input/resize_host.h"
 #include "ctrl/layout/logical_pos.h"

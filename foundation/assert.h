@@ -27,13 +27,19 @@ private:
     std::atomic<unsigned long> owner{ 0 };
 };
 
+// The message of QOR_ASSERT goes through here: a message of at least one character, so that
+// QOR_ASSERT(x, "") fails to compile instead of reporting nothing.
+template <unsigned long size>
+requires(size > 1) constexpr const char* AssertMessage(const char (&message)[size]) { return message; }
+
 } // namespace Qor
 
 // QOR_ASSERT(condition, message): the message, a string literal, names the caller's misuse
-// ("index past the end"), so whoever trips it learns what was wrong without the code.
+// ("index past the end"), so whoever trips it learns what was wrong without the code; an
+// empty one does not compile.
 #ifdef QOR_CHECKS
 #define QOR_ASSERT(condition, message)                                                                                 \
-    ((condition) ? (void)0 : ::Qor::AssertFailed(__FILE__, __LINE__, #condition, "" message))
+    ((condition) ? (void)0 : ::Qor::AssertFailed(__FILE__, __LINE__, #condition, ::Qor::AssertMessage("" message)))
 #define QOR_CHECK_THREAD(owner, service) (owner).Check(service)
 // For a service reached through one function: the owner lives in that function.
 #define QOR_SINGLE_THREADED(service)                                                                                   \
@@ -42,8 +48,8 @@ private:
         qor_thread_owner.Check(service);                                                                               \
     } while(0)
 #else
-// The message is still checked to be a literal, unevaluated.
-#define QOR_ASSERT(condition, message) ((void)sizeof("" message))
+// The message is still checked to be a non-empty literal, unevaluated.
+#define QOR_ASSERT(condition, message) ((void)sizeof(::Qor::AssertMessage("" message)))
 #define QOR_CHECK_THREAD(owner, service) ((void)0)
 #define QOR_SINGLE_THREADED(service) ((void)0)
 #endif

@@ -1,6 +1,7 @@
 // BitSet: word storage and its growth.
 #include "foundation/bitset.h"
 
+#include "foundation/assert.h"
 #include "foundation/heap.h"
 
 #include <cstring>
@@ -47,6 +48,7 @@ void BitSet::Clear()
 
 void BitSet::Set(int i, bool value)
 {
+    QOR_ASSERT(i >= 0, "negative bit index");
     int w = i >> 5;
     if(w >= words) {
         int old = words > 0 ? words : 0;

@@ -1,6 +1,7 @@
 // BitSet: a growable set of bits kept in 32-bit words; bit i is bit (i & 31) of word i / 32.
 #pragma once
 
+#include "foundation/assert.h"
 #include "foundation/types.h"
 
 namespace Qor {
@@ -14,9 +15,15 @@ public:
     BitSet& operator=(const BitSet& b);
     BitSet& operator=(BitSet&& b) noexcept;
 
-    // Sets bit i to value; beyond the words the array grows to (i / 32) * 4 / 3 + 1 words.
+    // Sets bit i (not negative) to value; beyond the words the array grows to (i / 32) * 4 / 3 + 1 words.
     void Set(int i, bool value = true);
-    bool Get(int i) const { int w = i >> 5; return w < words && (data[w] >> (i & 31) & 1); }
+    // Bit i (not negative); false beyond the words.
+    bool Get(int i) const
+    {
+        QOR_ASSERT(i >= 0, "negative bit index");
+        int w = i >> 5;
+        return w < words && (data[w] >> (i & 31) & 1);
+    }
     bool operator[](int i) const { return Get(i); }
     void Clear();
 

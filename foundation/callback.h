@@ -42,7 +42,7 @@ template <class... P> class CallbackForkActionT;
 template <class R, class... P>
 class CallbackHolder {
     static_assert(std::is_void_v<R> || std::is_same_v<R, bool>, "callbacks return void or bool");
-    static constexpr bool Gate = std::is_same_v<R, bool>;
+    static constexpr bool RETURNS_BOOL = std::is_same_v<R, bool>;
 
 public:
     using Action = CallbackActionT<R, P...>;
@@ -77,7 +77,7 @@ public:
 
     R Run(P... args) const
     {
-        if constexpr(Gate) {
+        if constexpr(RETURNS_BOOL) {
             if(IsTrue())
                 return true;
             return action ? action->Run(static_cast<P&&>(args)...) : false;
@@ -89,7 +89,7 @@ public:
 
     // Runs other after the existing action. An existing action that cannot run
     // any more is simply replaced.
-    void Chain(const CallbackHolder& other) requires(!Gate)
+    void Chain(const CallbackHolder& other) requires(!RETURNS_BOOL)
     {
         if(action && action->CanRun())
             action = new CallbackForkActionT<P...>(action, other);
@@ -98,8 +98,8 @@ public:
     }
 
     // The constant true of the bool forms: no action, never counted.
-    static CallbackHolder True() requires Gate { return CallbackHolder(ConstTrue()); }
-    bool IsTrue() const { return Gate && action == ConstTrue(); }
+    static CallbackHolder True() requires RETURNS_BOOL { return CallbackHolder(ConstTrue()); }
+    bool IsTrue() const { return RETURNS_BOOL && action == ConstTrue(); }
 
     void Clear() { Drop(action); action = nullptr; }
     bool IsEmpty() const { return action == nullptr; }
@@ -113,7 +113,7 @@ private:
     Action* action;
 
     static Action* ConstTrue() { return reinterpret_cast<Action*>(std::uintptr_t(1)); }
-    static bool Counted(Action* a) { return Gate ? std::uintptr_t(a) > 1 : a != nullptr; }
+    static bool Counted(Action* a) { return RETURNS_BOOL ? std::uintptr_t(a) > 1 : a != nullptr; }
     static void Retain(Action* a)
     {
         if(Counted(a))

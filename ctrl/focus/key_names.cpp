@@ -2,6 +2,7 @@
 
 #include "ctrl/focus/focus_routing.h"
 #include "ctrl/input/input_host.h"
+#include "ctrl/input/key_codes.h"
 #include "ctrl/input/mouse_routing.h"
 #include "ctrl/platform/platform.h"
 #include "foundation/values/translate.h"
@@ -17,14 +18,30 @@ const struct {
     dword code;
     const char* id;
 } key_names[] = {
-    { 0x09, "key\vTab" },        { 0x20, "key\vSpace" },        { 0x0D, "key\vEnter" },
-    { 0x08, "key\vBackspace" },  { 0x1FFE5, "key\vCaps Lock" }, { 0x1B, "key\vEsc" },
-    { 0x1FF55, "key\vPage Up" }, { 0x1FF56, "key\vPage Down" }, { 0x1FF57, "key\vEnd" },
-    { 0x1FF50, "key\vHome" },    { 0x1FF51, "key\vLeft" },      { 0x1FF52, "key\vUp" },
-    { 0x1FF53, "key\vRight" },   { 0x1FF54, "key\vDown" },      { 0x1FF63, "key\vInsert" },
-    { 0x1FFFF, "key\vDelete" },  { 0x1FF13, "key\vBreak" },     { 0x1FFAA, "key\vNum[*]" },
-    { 0x1FFAB, "key\vNum[+]" },  { 0x1FFAD, "key\vNum[-]" },    { 0x1FFAF, "key\vNum[/]" },
-    { 0x1FFE7, "key\vAlt" },     { 0x1FFE1, "key\vShift" },     { 0x1FFE3, "key\vCtrl" },
+    { K_TAB, "key\vTab" },
+    { K_SPACE, "key\vSpace" },
+    { K_ENTER, "key\vEnter" },
+    { K_BACKSPACE, "key\vBackspace" },
+    { K_CAPSLOCK, "key\vCaps Lock" },
+    { K_ESCAPE, "key\vEsc" },
+    { K_PAGEUP, "key\vPage Up" },
+    { K_PAGEDOWN, "key\vPage Down" },
+    { K_END, "key\vEnd" },
+    { K_HOME, "key\vHome" },
+    { K_LEFT, "key\vLeft" },
+    { K_UP, "key\vUp" },
+    { K_RIGHT, "key\vRight" },
+    { K_DOWN, "key\vDown" },
+    { K_INSERT, "key\vInsert" },
+    { K_DELETE, "key\vDelete" },
+    { K_BREAK, "key\vBreak" },
+    { K_MULTIPLY, "key\vNum[*]" },
+    { K_ADD, "key\vNum[+]" },
+    { K_SUBTRACT, "key\vNum[-]" },
+    { K_DIVIDE, "key\vNum[/]" },
+    { K_ALT_KEY, "key\vAlt" },
+    { K_SHIFT_KEY, "key\vShift" },
+    { K_CTRL_KEY, "key\vCtrl" },
 };
 
 String Printf(const char* format, unsigned v)
@@ -50,14 +67,14 @@ String FormatKeyName(dword key)
     dword k = key & ~(K_CTRL | K_ALT | K_SHIFT);
     if(k >= 33 && k <= 0xFFFF)
         return text + char(k & 0xFF);
-    if(k >= 0x1FFB0 && k <= 0x1FFB9)
-        return text + "Num " + char('0' + (k - 0x1FFB0));
-    if(k >= 0x100B0 && k <= 0x100B9)
+    if(k >= K_NUMPAD0 && k <= K_NUMPAD0 + 9)
+        return text + "Num " + char('0' + (k - K_NUMPAD0));
+    if(k >= K_0 && k <= K_9)
         return text + char((k - 128) & 0xFF);
-    if(k >= 0x10041 && k <= 0x1005A)
+    if(k >= K_A && k <= K_Z)
         return text + char(k & 0xFF);
-    if(k >= 0x1FFBE && k <= 0x1FFC9)
-        return text + Printf("F%u", k - 0x1FFBD);
+    if(k >= K_F1 && k <= K_F12)
+        return text + Printf("F%u", k - K_F1 + 1);
     for(const auto& n : key_names)
         if(n.code == k)
             return text + Translate(n.id);

@@ -4,6 +4,7 @@
 // notifications and its virtual handlers.
 #pragma once
 
+#include "ctrl/input/key_codes.h"
 #include "draw/image/image.h"
 #include "foundation/string.h"
 #include "foundation/types.h"
@@ -33,19 +34,6 @@ enum : int {
     MOUSE_LEFT = 1,
     MOUSE_RIGHT = 2,
     MOUSE_MIDDLE = 0,
-};
-
-// Key flags passed with mouse events and keys.
-enum : dword {
-    K_CTRL = 0x20000,
-    K_SHIFT = 0x40000,
-    K_ALT = 0x80000,
-    K_KEYUP = 0x100000,
-    K_MOUSEMIDDLE = 0x200000,
-    K_MOUSERIGHT = 0x400000,
-    K_MOUSELEFT = 0x800000,
-    K_MOUSEDOUBLE = 0x1000000,
-    K_MOUSETRIPLE = 0x2000000,
 };
 
 // The point of the latest event delivered to a control, in that control's frame

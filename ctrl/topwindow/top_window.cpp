@@ -4,6 +4,7 @@
 #include "ctrl/topwindow/top_window.h"
 
 #include "ctrl/defaults/ctrl_defaults.h"
+#include "ctrl/input/key_codes.h"
 #include "ctrl/platform/platform.h"
 #include "ctrl/tree/global_refs.h"
 #include "draw/look/sys_colors.h"
@@ -146,13 +147,13 @@ bool TopWindow::ProcessKey(dword key, int count)
     if(GetParent())
         return false;
     switch(key) {
-    case 0x09:
-    case 0x1FF53:
-    case 0x1FF54:
+    case K_TAB:
+    case K_RIGHT:
+    case K_DOWN:
         return MoveFocus(true);
-    case 0x40009:
-    case 0x1FF51:
-    case 0x1FF52:
+    case K_SHIFT | K_TAB:
+    case K_LEFT:
+    case K_UP:
         return MoveFocus(false);
     default:
         return false;

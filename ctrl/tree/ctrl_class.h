@@ -62,6 +62,11 @@ enum : int {
 // Paint modes (flags C bits 0-1).
 enum : int { PAINT_DIRECT = 0, PAINT_BACKBUFFER = 1, PAINT_TRANSPARENT_BACKBUFFER = 2, PAINT_EXCLUDED = 3 };
 
+// A plain Ctrl is opaque and its Paint draws nothing. Painting an area starts at the
+// opaque control that covers it, so a plain Ctrl used as a container leaves the area
+// between its children unpainted: it keeps what the screen held (a closed pop-up leaves it
+// black). ParentCtrl (widgets/static/static_text.h) is transparent, so its parent's paint
+// (a TopWindow's background) shows between its children: use it, or paint in Paint.
 class Ctrl : public Pte<Ctrl> {
 public:
     // Flags A.
@@ -217,6 +222,9 @@ public:
     const String& GetInfoText() const { return info; }
     // A null text counts as empty; parts after i stay.
     Ctrl& SetInfoPart(int i, const char* text);
+    // The tool tip's text. A MultiButton, and so a DropList, sets its own as the pointer
+    // moves (its Tip, or a side button's SideButton::Tip), replacing what this set: a
+    // program gives those controls their tips through Tip instead.
     Ctrl& SetTipText(const char* text) { return SetInfoPart(0, text); }
     Ctrl& SetHelpText(const char* text) { return SetInfoPart(1, text); }
     Ctrl& SetInfoText2(const char* text) { return SetInfoPart(2, text); }

@@ -1,4 +1,9 @@
 // The X11 back end of the control library: every public header.
+//
+// It includes Xlib, whose global names stand beside the framework's: Font, Display and Time
+// are both Xlib's and Qor's, so under `using namespace Qor` a file including this writes
+// Qor::Font and its kin. A program that only starts the window system includes
+// ctrl/x11/startup/window_system.h instead.
 #pragma once
 
 #include "ctrl/ctrl.h"

@@ -1,6 +1,12 @@
 // FileSel: the file selector dialog. It lists one folder, moves between folders and a
 // list of places, filters by a type mask and a search text, creates and renames folders,
 // and accepts one name (or several) for opening, for saving or as a chosen folder.
+//
+// The library links the GTK host look, whose start-up registration makes every skin change
+// run the host skin: a program linking the selector takes the GTK theme's look. For the
+// standard look alone it calls SetSkinCallbacks(StandardSkin, nullptr)
+// (ctrl/settings/skin_change.h, widgets/skin/standard_skin.h) before InitWindowSystem, or
+// later followed by ApplySkinChange().
 #pragma once
 
 #include "filesel/dialog/file_sel_layout.h"
@@ -49,7 +55,10 @@ public:
 
     // Places. A negative row means the end.
     void AddPlace(const String& path, const Image& icon, const String& name, const char* group, int row);
+    // A relative path is taken against the working folder.
     void AddPlacePath(const String& path, const String& name, const char* group, int row);
+    // The home and user folders (a relative user folder lies in the home folder), a
+    // separator, then the volumes.
     void AddFolderPlaces();
     void AddSystemPlaces(int row);
     void ArrangePanes();
@@ -90,7 +99,13 @@ public:
     String basefolder;       // when set, the folder text is relative to it
     String reservedtext;     // carried by the stored state only
     String defaultext;       // given to a typed name without extension when the mask gives none
-    Vector<String> result;   // the names of the last accept step
+    // The names of the last accept step. In open and save mode each name as listed or
+    // typed, relative to GetFolder() (it may hold subfolders; GetFilePath(name) gives its
+    // path); a name typed as a full path may stay full (a file not there yet, or names typed
+    // in quotes): tell by IsFullPath. A typed path of an existing file moves the dialog to
+    // its folder and leaves the bare name. In folder mode one path: GetFolder() joined with
+    // the folder under the list's cursor, if any.
+    Vector<String> result;
     Ctrl* preview = nullptr; // optional third pane, given the cursor file's path
 
     FileList list;

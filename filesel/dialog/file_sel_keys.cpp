@@ -2,25 +2,13 @@
 // the input that must meet the list the search text asks for.
 #include "filesel/dialog/file_sel.h"
 
+#include "ctrl/input/key_codes.h"
 #include "ctrl/input/mouse_routing.h"
 #include "foundation/char_filter.h"
 
 namespace Qor {
 
 namespace {
-
-enum : dword {
-    KEY_CTRL = 0x20000,
-    KEY_UP = 0x1FF52,
-    KEY_DOWN = 0x1FF54,
-    KEY_PAGEUP = 0x1FF55,
-    KEY_PAGEDOWN = 0x1FF56,
-    KEY_F6 = 0x1FFC3,
-    KEY_F7 = 0x1FFC4,
-    KEY_SHIFT = 0x1FFE1,
-    KEY_CONTROL = 0x1FFE3,
-    KEY_ALT = 0x1FFE7,
-};
 
 // Presses of a key that arrived together come folded into a count: each one acts, while
 // the button shows its pressed face once for them all.
@@ -47,35 +35,35 @@ bool FileSel::ProcessKey(dword key, int count)
         unselectfiles.SimulatePush();
         return true;
     case '.':
-    case KEY_CTRL | KEY_UP:
+    case K_CTRL | K_UP:
         list.SetFocus();
         PushTimes(dirup, count);
         return true;
-    case KEY_UP:
-    case KEY_DOWN: {
+    case K_UP:
+    case K_DOWN: {
         // The key moves first: the focus would put a cursor on the first visible entry, and
         // without a cursor Down goes to the first entry and Up to the last.
         bool done = list.ProcessKey(key, count);
         list.SetFocus();
         return done;
     }
-    case KEY_PAGEUP:
-    case KEY_PAGEDOWN:
+    case K_PAGEUP:
+    case K_PAGEDOWN:
         list.SetFocus();
         return list.ProcessKey(key, count);
-    case KEY_F6:
+    case K_F6:
         list.StartRename();
         return true;
-    case KEY_F7:
+    case K_F7:
         newfolder.SimulatePush();
         return true;
-    case 13:
+    case K_ENTER:
         if(mode == MODE_FOLDER && OpenItem())
             return true;
         break;
     }
     // Typed text goes to the search field, as capital ASCII letters.
-    if(UpperAsciiLetter((int)key) || key == 8)
+    if(UpperAsciiLetter((int)key) || key == K_BACKSPACE)
         return search.ProcessKey(key, count);
     return TopWindow::ProcessKey(key, count);
 }
@@ -83,12 +71,12 @@ bool FileSel::ProcessKey(dword key, int count)
 bool FileSel::KeyOnlyEditsText(const Ctrl* focus, dword key) const
 {
     dword bare = key & ~K_KEYUP;
-    if(bare == KEY_SHIFT || bare == KEY_CONTROL || bare == KEY_ALT)
+    if(bare == K_SHIFT_KEY || bare == K_CTRL_KEY || bare == K_ALT_KEY)
         return true;
     if(focus != &search && focus != &file && focus != &list)
         return false;
     // '*', '+' and '-' act on the list's entries, space pushes nothing in these three.
-    return key == 8 || (key >= 32 && key < 0x10000 && key != '*' && key != '+' && key != '-');
+    return key == K_BACKSPACE || (key >= 32 && key < 0x10000 && key != '*' && key != '+' && key != '-');
 }
 
 // Any other key may act on the list (move its cursor, open or accept its entry): the

@@ -2,6 +2,7 @@
 #include "filesel/list/file_list.h"
 
 #include "ctrl/frame/ctrl_frame.h"
+#include "ctrl/input/key_codes.h"
 #include "ctrl/input/mouse_routing.h"
 #include "draw/font/font_metrics.h"
 #include "foundation/callback_action.h"
@@ -22,8 +23,6 @@ const FileList::File& FileOf(const Value& v)
     QOR_ASSERT(f, "a list value that holds no file record");
     return *f;
 }
-
-enum : dword { KEY_SHIFT = 0x40000, KEY_CTRL = 0x20000 };
 
 } // namespace
 
@@ -205,11 +204,11 @@ void FileList::LeftButtonDown(Point p, dword keyflags)
     ColumnList::LeftButtonDown(p, keyflags);
     DropPendingRename();
     if(!ended_rename && GetCursor() == c && c >= 0 && !HasCapture() && renameonclick &&
-       !(keyflags & (KEY_SHIFT | KEY_CTRL))) {
+       !(keyflags & (K_SHIFT | K_CTRL))) {
         rename_clicked = c;
         ScheduleTimer(750, MakeCallback(this, &FileList::StartClickedRename), RENAME_TIMER);
     }
-    if(keyflags & KEY_CTRL)
+    if(keyflags & K_CTRL)
         WhenCtrlClick();
 }
 
@@ -226,11 +225,11 @@ bool FileList::ProcessKey(dword key, int count)
     if(!(key & K_KEYUP))
         DropPendingRename();
     if(editor.IsVisible()) {
-        if(key == 27) {
+        if(key == K_ESCAPE) {
             EndRename();
             return true;
         }
-        if(key == 13) {
+        if(key == K_ENTER) {
             AcceptRename();
             return true;
         }
@@ -244,6 +243,14 @@ bool FileList::ProcessKey(dword key, int count)
         }
     }
     return ColumnList::ProcessKey(key, count);
+}
+
+void FileList::WheelRotated(Point p, int zdelta, dword keyflags)
+{
+    // A wheel turn is the user going on to something else, as a key is, also where the
+    // list is too short to scroll.
+    DropPendingRename();
+    ColumnList::WheelRotated(p, zdelta, keyflags);
 }
 
 void FileList::FocusLost()

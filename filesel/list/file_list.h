@@ -96,6 +96,7 @@ public:
     void LeftButtonDown(Point p, dword keyflags) override;
     void LeftDoubleClick(Point p, dword keyflags) override;
     bool ProcessKey(dword key, int count) override;
+    void WheelRotated(Point p, int zdelta, dword keyflags) override;
     void FocusLost() override;
 
     // The list's display: paints one entry and sizes it.

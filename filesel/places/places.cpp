@@ -49,8 +49,15 @@ void FileSel::AddFolderPlaces()
         { "Pictures", PicturesFolder },  { "Videos", VideosFolder },   { "Documents", DocumentsFolder },
         { "Downloads", DownloadFolder },
     };
-    for(const Place& p : folders)
-        AddPlacePath(p.folder(), Translate(p.name), "PLACES:FOLDER", -1);
+    // A user folder may come relative, as the system's user-dirs defaults give them
+    // ("Desktop"): it lies in the home folder, wherever the program was started.
+    String home = HomeFolder();
+    for(const Place& p : folders) {
+        String folder = p.folder();
+        if(!folder.IsEmpty())
+            folder = NormalizeSystemPath(folder.Begin(), home.Begin());
+        AddPlacePath(folder, Translate(p.name), "PLACES:FOLDER", -1);
+    }
     places.AddSeparator();
     ArrangePanes();
     PlaceSplitterBars();

@@ -32,9 +32,24 @@ Value MakeGtkElement(int shadow, int state, const Rect& extend)
 
 void SetGtkElement(Value& look, int shadow, int state) { look = MakeGtkElement(shadow, state); }
 
+namespace {
+
+// Eight decimal digits; used only by the assertion.
+[[maybe_unused]] bool IsLookCode(const char* code)
+{
+    if(!code || strlen(code) != 8)
+        return false;
+    for(int i = 0; i < 8; i++)
+        if(code[i] < '0' || code[i] > '9')
+            return false;
+    return true;
+}
+
+} // namespace
+
 void SetGtkElementLooks(Value looks[4], const char* code)
 {
-    QOR_ASSERT(code && strlen(code) == 8, "a look code other than eight digits");
+    QOR_ASSERT(IsLookCode(code), "a look code other than eight digits");
     for(int i = 0; i < 4; i++)
         looks[i] = MakeGtkElement(code[4 + i] - '0', code[i] - '0');
 }

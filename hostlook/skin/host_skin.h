@@ -55,7 +55,10 @@ void SetGtkFieldFrameEdge(Color c);
 // pushed again after it, so that looks made next name the same widget.
 SkinStep GtkSkinStep(void (*fill)());
 
-// Start-up: the standard skin and the host skin become the two skins of a skin change.
+// Start-up: the standard skin and the host skin become the two skins of a skin change, so
+// every program linking the host look (the file selector links it) takes the GTK theme's
+// look. A program that wants the standard look calls SetSkinCallbacks(StandardSkin, nullptr)
+// before InitWindowSystem, or later followed by ApplySkinChange().
 void RegisterGtkHostSkin();
 
 } // namespace Qor

@@ -38,6 +38,11 @@ public:
     Column& SetOrder(const ValueOrder& o);
     // A click on the column's header tab sorts the list by it, wherever the tab was moved.
     void MakeSortable();
+    // On by default: a click without Shift, Ctrl or Alt on this column's cell of the cursor
+    // row, while the list has the focus, opens the row's editors (StartEdit(column)), the
+    // focus going to this column's editor or the next one that takes it; an edit field
+    // selects its whole text as it takes the focus, so typing replaces it. Off: the click
+    // selects as any other.
     Column& SetClickToEdit(bool on);
     // The control that edits this column's cell on the cursor row; borrowed, and forgotten
     // when it is destroyed. Its value is the cursor row's value of the column's indexes.

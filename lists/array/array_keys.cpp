@@ -3,6 +3,7 @@
 
 #include "lists/array/array_ctrl.h"
 
+#include "ctrl/input/key_codes.h"
 #include "ctrl/input/mouse_routing.h"
 #include "foundation/values/convert.h"
 #include "widgets/bar/bar.h"
@@ -13,19 +14,6 @@
 namespace Qor {
 
 namespace {
-
-constexpr dword KEY_ENTER = 13;
-constexpr dword KEY_ESCAPE = 27;
-constexpr dword KEY_HOME = 0x1FF50;
-constexpr dword KEY_UP = 0x1FF52;
-constexpr dword KEY_DOWN = 0x1FF54;
-constexpr dword KEY_PAGEUP = 0x1FF55;
-constexpr dword KEY_PAGEDOWN = 0x1FF56;
-constexpr dword KEY_END = 0x1FF57;
-constexpr dword CTRL = K_CTRL;
-constexpr dword SHIFT = K_SHIFT;
-// Letters with Ctrl arrive as their upper-case keysym plus 0x10000.
-constexpr dword KEY_CTRL_A = CTRL | 0x10000 | 'A';
 
 // Whether a filter matches the first character of a value's text to the typed one.
 bool FilterMatches(int (*filter)(int), dword key, const Value& v)
@@ -115,31 +103,31 @@ bool ArrayCtrl::ProcessKey(dword key, int)
     int last = GetCount() - 1;
     if(!editing)
         switch(key) {
-        case KEY_HOME:
-        case CTRL | KEY_HOME:
-        case CTRL | KEY_PAGEUP:
-        case SHIFT | KEY_HOME:
-        case CTRL | SHIFT | KEY_HOME:
-        case CTRL | SHIFT | KEY_PAGEUP:
+        case K_HOME:
+        case K_CTRL | K_HOME:
+        case K_CTRL | K_PAGEUP:
+        case K_SHIFT | K_HOME:
+        case K_CTRL | K_SHIFT | K_HOME:
+        case K_CTRL | K_SHIFT | K_PAGEUP:
             GoBegin();
             ExtendSelectionByKey(from, key);
             return true;
-        case KEY_END:
-        case CTRL | KEY_END:
-        case CTRL | KEY_PAGEDOWN:
-        case SHIFT | KEY_END:
-        case CTRL | SHIFT | KEY_END:
-        case CTRL | SHIFT | KEY_PAGEDOWN:
+        case K_END:
+        case K_CTRL | K_END:
+        case K_CTRL | K_PAGEDOWN:
+        case K_SHIFT | K_END:
+        case K_CTRL | K_SHIFT | K_END:
+        case K_CTRL | K_SHIFT | K_PAGEDOWN:
             GoEnd();
             ExtendSelectionByKey(from, key);
             return true;
-        case KEY_PAGEUP:
-        case SHIFT | KEY_PAGEUP:
+        case K_PAGEUP:
+        case K_SHIFT | K_PAGEUP:
             MovePage(-1);
             ExtendSelectionByKey(from, key);
             return true;
-        case KEY_PAGEDOWN:
-        case SHIFT | KEY_PAGEDOWN:
+        case K_PAGEDOWN:
+        case K_SHIFT | K_PAGEDOWN:
             if(AppendingAllowed() && HasOption(APPEND_LINE) && cursor >= 0 && cursor == last)
                 ClearCursor();
             else {
@@ -147,7 +135,7 @@ bool ArrayCtrl::ProcessKey(dword key, int)
                 ExtendSelectionByKey(from, key);
             }
             return true;
-        case KEY_CTRL_A:
+        case K_CTRL | K_A:
             if(HasOption(MULTI_SELECT)) {
                 GoEnd();
                 anchor = 0;
@@ -158,8 +146,8 @@ bool ArrayCtrl::ProcessKey(dword key, int)
             break;
         }
     switch(key) {
-    case KEY_UP:
-    case SHIFT | KEY_UP:
+    case K_UP:
+    case K_SHIFT | K_UP:
         if(cursor < 0) {
             if(AppendingAllowed() && HasOption(APPEND_LINE))
                 SetCursor(last, true);
@@ -182,8 +170,8 @@ bool ArrayCtrl::ProcessKey(dword key, int)
                 }
         }
         return true;
-    case KEY_DOWN:
-    case SHIFT | KEY_DOWN:
+    case K_DOWN:
+    case K_SHIFT | K_DOWN:
         if(!editing && AppendingAllowed() && HasOption(APPEND_LINE) && cursor >= 0 && cursor == last) {
             if(HasOption(MULTI_SELECT))
                 ClearSelection();
@@ -208,7 +196,7 @@ bool ArrayCtrl::ProcessKey(dword key, int)
                 ExtendSelectionByKey(from, key);
         }
         return true;
-    case KEY_ENTER:
+    case K_ENTER:
         if(cursor < 0 && AppendingAllowed() && HasOption(APPEND_LINE)) {
             DoInsert(rows.GetCount());
             return true;
@@ -231,7 +219,7 @@ bool ArrayCtrl::ProcessKey(dword key, int)
             }
         }
         break;
-    case KEY_ESCAPE:
+    case K_ESCAPE:
         if(editing) {
             int row = cursor;
             CancelCursor();

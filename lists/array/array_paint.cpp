@@ -6,6 +6,7 @@
 #include "draw/display/display.h"
 #include "draw/look/sys_colors.h"
 #include "draw/target/draw.h"
+#include "lists/paint/row_colors_internal.h"
 #include "widgets/display/drop_marks.h"
 #include "widgets/label/label_look.h"
 
@@ -85,10 +86,7 @@ const Display* ArrayCtrl::GetCellPaintInfo(int row, int column, bool focus, Valu
     bool odd = row & 1;
     ink = odd ? odd_ink : even_ink;
     paper = HasOption(NO_BACKGROUND) ? Color() : odd ? odd_paper : even_paper;
-    if((style & 4) || (!HasOption(MULTI_SELECT) && (style & 1)) || drop) {
-        ink = focused ? SysColorHighlightText() : SysColorText();
-        paper = focused ? SysColorHighlight() : MixColors(SysColorDisabled(), SysColorPaper(), 128);
-    }
+    SetHighlightedRowColors((style & 4) || (!HasOption(MULTI_SELECT) && (style & 1)) || drop, focused, ink, paper);
     CellCtrl* cell = GetCellCtrl(row, column);
     value = cell && cell->IsValueHidden() ? Value(INT_NULL) : GetConvertedValue(row, column);
     return GetCellDisplay(row, column);

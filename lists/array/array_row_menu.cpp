@@ -3,25 +3,13 @@
 
 #include "lists/array/array_column.h"
 
+#include "ctrl/input/key_codes.h"
 #include "foundation/callback_action.h"
 #include "foundation/values/format.h"
 #include "foundation/values/translate.h"
 #include "widgets/bar/bar.h"
 
 namespace Qor {
-
-namespace {
-
-constexpr dword KEY_INSERT = 0x1FF63;
-constexpr dword KEY_SHIFT_INSERT = 0x5FF63;
-constexpr dword KEY_CTRL_INSERT = 0x3FF63;
-constexpr dword KEY_CTRL_ENTER = 0x2000D;
-constexpr dword KEY_DELETE = 0x1FFFF;
-constexpr dword KEY_CTRL_UP = 0x3FF52;
-constexpr dword KEY_CTRL_DOWN = 0x3FF54;
-constexpr dword KEY_CTRL_A = 0x30041;
-
-} // namespace
 
 void ArrayCtrl::StdBar(Bar& bar)
 {
@@ -41,41 +29,41 @@ void ArrayCtrl::StdBar(Bar& bar)
     const char* after = "Insert %s after";
     const char* after_help = "Insert a new %s into the table after current";
     if(inserting)
-        item(editable, "Insert %s", "Insert a new %s into the table.", KEY_INSERT, &ArrayCtrl::DoInsertBefore);
+        item(editable, "Insert %s", "Insert a new %s into the table.", K_INSERT, &ArrayCtrl::DoInsertBefore);
     switch(GetInsertMode()) {
     case 1:
-        item(editable, before, before_help, KEY_INSERT, &ArrayCtrl::DoInsertBefore);
-        item(editable, after, after_help, KEY_SHIFT_INSERT, &ArrayCtrl::DoInsertAfter);
+        item(editable, before, before_help, K_INSERT, &ArrayCtrl::DoInsertBefore);
+        item(editable, after, after_help, K_SHIFT | K_INSERT, &ArrayCtrl::DoInsertAfter);
         break;
     case 2:
-        item(editable, after, after_help, KEY_INSERT, &ArrayCtrl::DoInsertAfter);
-        item(editable, before, before_help, KEY_SHIFT_INSERT, &ArrayCtrl::DoInsertBefore);
+        item(editable, after, after_help, K_INSERT, &ArrayCtrl::DoInsertAfter);
+        item(editable, before, before_help, K_SHIFT | K_INSERT, &ArrayCtrl::DoInsertBefore);
         break;
     default:
         break;
     }
     if(appending)
-        item(idle, "Append %s", "Append a new %s at the end of the table.", inserting ? KEY_SHIFT_INSERT : KEY_INSERT,
+        item(idle, "Append %s", "Append a new %s at the end of the table.", inserting ? K_SHIFT | K_INSERT : K_INSERT,
              &ArrayCtrl::DoAppend);
     if(HasOption(DUPLICATING_ALLOWED))
-        item(on_row, "Duplicate %s", "Duplicate current table %s.", KEY_CTRL_INSERT, &ArrayCtrl::DoDuplicate);
+        item(on_row, "Duplicate %s", "Duplicate current table %s.", K_CTRL | K_INSERT, &ArrayCtrl::DoDuplicate);
     bool editors = false;
     for(const Column& c : columns)
         editors = editors || c.GetEditor();
     if(editors)
-        item(on_row, "Edit %s", "Edit active %s.", KEY_CTRL_ENTER, &ArrayCtrl::DoEdit);
+        item(on_row, "Edit %s", "Edit active %s.", K_CTRL | K_ENTER, &ArrayCtrl::DoEdit);
     if(HasOption(REMOVING_ALLOWED))
-        item(on_row, "Delete %s\tDelete", "Delete active %s.", KEY_DELETE, &ArrayCtrl::RemoveCommand);
+        item(on_row, "Delete %s\tDelete", "Delete active %s.", K_DELETE, &ArrayCtrl::RemoveCommand);
     if(HasOption(MOVING_ALLOWED)) {
-        item(cursor > 0, "Move %s up", "Swap %s with previous thus moving it up.", KEY_CTRL_UP, &ArrayCtrl::DoMoveUp);
+        item(cursor > 0, "Move %s up", "Swap %s with previous thus moving it up.", K_CTRL | K_UP, &ArrayCtrl::DoMoveUp);
         item(cursor >= 0 && cursor < GetCount() - 1, "Move %s down", "Swap %s with next thus moving it down.",
-             KEY_CTRL_DOWN, &ArrayCtrl::DoMoveDown);
+             K_CTRL | K_DOWN, &ArrayCtrl::DoMoveDown);
     }
     if(HasOption(MULTI_SELECT))
         bar.AddMenuItem(GetCount() > 0, PrintfToString(Translate("Select all"), name).Begin(),
                         MakeCallback(this, &ArrayCtrl::SelectAll))
             .Help(Translate("Select all table rows"))
-            .Key(KEY_CTRL_A);
+            .Key(K_CTRL | K_A);
 }
 
 } // namespace Qor

@@ -3,10 +3,10 @@
 
 #include "lists/columnlist/column_list.h"
 
+#include "ctrl/input/key_codes.h"
 #include "ctrl/input/mouse_routing.h"
 #include "foundation/assert.h"
 #include "lists/array/index_sort.h"
-#include "lists/popup/list_keys_internal.h"
 #include "widgets/bar/bar.h"
 
 #include <algorithm>
@@ -100,34 +100,33 @@ bool ColumnList::ProcessKey(dword key, int count)
 
 bool ColumnList::MoveByKey(dword key)
 {
-    using namespace ListKeys;
     int n = items.GetCount();
     int c = cursor;
     int rows = GetRows();
     int target;
     switch(key & ~K_SHIFT) {
-    case HOME:
+    case K_HOME:
         target = 0;
         break;
-    case END:
+    case K_END:
         target = n - 1;
         break;
-    case UP:
+    case K_UP:
         target = c < 0 ? n - 1 : std::max(c - 1, 0);
         break;
-    case DOWN:
+    case K_DOWN:
         target = c < 0 ? 0 : std::min(c + 1, n - 1);
         break;
-    case LEFT:
+    case K_LEFT:
         target = std::max(c - rows, 0);
         break;
-    case RIGHT:
+    case K_RIGHT:
         target = std::min(c + rows, n - 1);
         break;
-    case PAGE_UP:
+    case K_PAGEUP:
         Page(false);
         return true;
-    case PAGE_DOWN:
+    case K_PAGEDOWN:
         Page(true);
         return true;
     default:

@@ -7,6 +7,7 @@
 #include "draw/display/display.h"
 #include "draw/look/sys_colors.h"
 #include "draw/target/draw.h"
+#include "lists/paint/row_colors_internal.h"
 #include "widgets/display/drop_marks.h"
 #include "widgets/label/label_look.h"
 
@@ -35,14 +36,8 @@ void ColumnList::GetItemStyle(int i, Color& ink, Color& paper, dword& style) con
     bool highlight = selected;
     if(i == cursor)
         highlight |= !multi_select || (!items[i].can_select && selected_count == 0);
-    if(drop_target || (highlight && focused)) {
-        ink = SysColorHighlightText();
-        paper = SysColorHighlight();
-    }
-    else if(highlight) {
-        ink = SysColorText();
-        paper = MixColors(SysColorDisabled(), SysColorPaper(), 128);
-    }
+    // A drop target is highlighted, and focused was set for it above.
+    SetHighlightedRowColors(highlight || drop_target, focused, ink, paper);
 }
 
 dword ColumnList::PaintItem(Draw& w, int i, const Rect& r)

@@ -3,9 +3,9 @@
 
 #include "lists/droplist/drop_list.h"
 
+#include "ctrl/input/key_codes.h"
 #include "draw/display/display.h"
 #include "foundation/callback_action.h"
-#include "lists/popup/list_keys_internal.h"
 
 #include <algorithm>
 
@@ -164,22 +164,21 @@ void DropList::WheelRotated(Point, int zdelta, dword) { Step(zdelta < 0 ? 1 : -1
 
 bool DropList::ProcessKey(dword key, int count)
 {
-    using namespace ListKeys;
     if(!IsEnabledUpward())
         return false;
     switch(key) {
-    case RIGHT:
-    case DOWN:
+    case K_RIGHT:
+    case K_DOWN:
         // Presses that arrived together are folded into count: each one steps.
         for(int i = 0; i < std::max(count, 1); i++)
             Step(1);
         return true;
-    case LEFT:
-    case UP:
+    case K_LEFT:
+    case K_UP:
         for(int i = 0; i < std::max(count, 1); i++)
             Step(-1);
         return true;
-    case ALT | DOWN:
+    case K_ALT | K_DOWN:
         Drop();
         return true;
     default:

@@ -4,13 +4,13 @@
 #include "lists/popup/popup_table.h"
 
 #include "ctrl/input/button_tracking.h"
+#include "ctrl/input/key_codes.h"
 #include "ctrl/loop/event_loop.h"
 #include "ctrl/settings/gui_settings.h"
 #include "ctrl/tree/global_refs.h"
 #include "ctrl/window_ops/window_ops.h"
 #include "draw/font/font_metrics.h"
 #include "foundation/charset.h"
-#include "lists/popup/list_keys_internal.h"
 #include "lists/popup/popup_frame_internal.h"
 #include "widgets/skin/popup_animation.h"
 
@@ -156,24 +156,23 @@ void PopUpTable::LeftButtonUp(Point p, dword keyflags)
 
 bool PopUpTable::ProcessKey(dword key, int count)
 {
-    using namespace ListKeys;
-    if(key == ENTER || key == (ALT | DOWN)) {
+    if(key == K_ENTER || key == (K_ALT | K_DOWN)) {
         ClosePopup();
         Callback select = WhenSelect;
         select();
         return true;
     }
-    if(key == ESCAPE) {
+    if(key == K_ESCAPE) {
         ClosePopup();
         Callback cancel = WhenCancel;
         cancel();
         return true;
     }
-    if(key == UP && !IsCursor()) {
+    if(key == K_UP && !IsCursor()) {
         SetCursor(GetCount() - 1);
         return true;
     }
-    if(key == DOWN && !IsCursor()) {
+    if(key == K_DOWN && !IsCursor()) {
         SetCursor(0);
         return true;
     }

@@ -73,12 +73,12 @@ int QtfColorDigit(Color c)
     return -1;
 }
 
-const int QtfDigitHeights[10] = { 50, 67, 84, 100, 134, 167, 200, 234, 300, 400 };
+const int QTF_DIGIT_HEIGHTS[10] = { 50, 67, 84, 100, 134, 167, 200, 234, 300, 400 };
 
 int QtfHeightDigit(int height)
 {
     for(int i = 0; i < 10; i++)
-        if(QtfDigitHeights[i] == height)
+        if(QTF_DIGIT_HEIGHTS[i] == height)
             return i;
     return -1;
 }

@@ -35,15 +35,19 @@ constexpr Font QtfStartFont() { return Font(Font::SANSSERIF, 100); }
 inline constexpr char QTF_NUMBER_LETTERS[] = "-10aAiI";
 inline constexpr int QTF_NUMBER_KINDS = sizeof(QTF_NUMBER_LETTERS) - 1;
 
-// The colour of a colour character: a digit of the palette, a small (dark) or capital
-// (light) colour letter, Null for n and N, white for any other letter; (128, 0, 0) for any
-// other character.
+// The colour of a colour character: a digit of the palette; one of the letters below; Null
+// for n and N; white for any other letter; (128, 0, 0) for any other character. The
+// letters, in RGB hex; r/R, g/G, b/B and c/C are a dark and a bright form of one hue, but
+// the case follows no one rule:
+//   k 000000  r 800000  g 008000  b 000080  o 808000  m 8000FF  c 008080  y FFFF00  l C0C0C0  w E0E0E0
+//   K 808080  R FF0000  G 00FF00  B 0000FF  O 808000  M FF00FF  C 00FFFF  Y FFFFC0  L E0E0E0
+// (o and O the same olive, y full yellow and Y a pale one, l, w and L light greys).
 Color QtfColorOfChar(int c);
 // The digit whose palette colour is c, or -1.
 int QtfColorDigit(Color c);
 
 // Heights in dots of the height digits 0 to 9.
-extern const int QtfDigitHeights[10];
+extern const int QTF_DIGIT_HEIGHTS[10];
 // The digit of a height, or -1.
 int QtfHeightDigit(int height);
 

@@ -216,7 +216,7 @@ void RichQtfParser::FormatCommand(int c)
     case '7':
     case '8':
     case '9':
-        font.Height(QtfDigitHeights[c - '0']);
+        font.Height(QTF_DIGIT_HEIGHTS[c - '0']);
         break;
     case '+':
         font.Height(std::max(0, std::min(ReadNumber(), 32767)));

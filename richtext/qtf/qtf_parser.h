@@ -108,8 +108,9 @@ private:
     int ReadRequiredNumber();
     // A measure read as by ReadRequiredNumber, kept within MAX_DIMENSION.
     int ReadDimension() { return std::min(ReadRequiredNumber(), (int)MAX_DIMENSION); }
-    // "a/b", either part optional: each read as by ReadNumber and kept within MAX_DIMENSION,
-    // -1 when absent.
+    // "a/b", either part optional, each kept within MAX_DIMENSION: a is -1 unless a digit
+    // starts the pair, b is -1 unless a '/' follows. After the '/', b is read as by
+    // ReadNumber, so "5/" gives b = 0 and "5/-3" a negative b.
     void ReadDimensionPair(int& a, int& b);
     Color ReadColor();
     String ReadText(int delimiter);

@@ -2,6 +2,7 @@
 // them, and the single-thread guard of process-wide services.
 #include "foundation/any.h"
 #include "foundation/assert.h"
+#include "foundation/bitset.h"
 #include "foundation/charset.h"
 #include "foundation/heap.h"
 #include "foundation/key_index.h"
@@ -83,6 +84,8 @@ TEST(AssertDeathTest, ContainerMisuseIsCaught)
          empty_pointer, "owned_ptr\\.h"},
         {"holder of another type", [] { Any a; a.Create<int>(1); (void)a.Get<String>(); }, other_type, "any\\.h"},
         {"empty holder", [] { const Any a; (void)a.Get<int>(); }, other_type, "any\\.h"},
+        {"negative bit", [] { BitSet b; b.Set(-1); }, "negative bit index", "bitset\\.cpp"},
+        {"read of a negative bit", [] { BitSet b; b.Set(40); (void)b.Get(-1); }, "negative bit index", "bitset\\.h"},
     };
     for(const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,6 +3,7 @@
 #include "widgets/button/button.h"
 
 #include "ctrl/defaults/ctrl_defaults.h"
+#include "ctrl/input/key_codes.h"
 #include "ctrl/input/mouse_routing.h"
 #include "ctrl/tree/global_refs.h"
 #include "draw/look/look.h"
@@ -14,10 +15,6 @@
 namespace Qor {
 
 namespace {
-
-constexpr dword KEY_ENTER = 0x0D;
-constexpr dword KEY_ESCAPE = 0x1B;
-constexpr dword KEY_SPACE = 0x20;
 
 // Room between the face's edge and the label.
 constexpr int LABEL_INSET = 3;
@@ -148,14 +145,14 @@ bool Button::ProcessKey(dword key, int count)
 {
     // Enter presses the focused button whatever its role. A button that cannot act still
     // takes Enter, so that it does not reach the ok button of the window.
-    if(key == KEY_ENTER) {
+    if(key == K_ENTER) {
         if(IsEditable())
             KeyPush();
         return true;
     }
-    if(key == (KEY_ENTER | K_KEYUP))
+    if(key == (K_ENTER | K_KEYUP))
         return EndPush();
-    if(key == (KEY_SPACE | K_KEYUP))
+    if(key == (K_SPACE | K_KEYUP))
         return EndPush();
     return Pusher::ProcessKey(key, count);
 }
@@ -179,8 +176,8 @@ void Button::FocusLost()
 bool Button::PressByRole(dword key)
 {
     dword k = key & ~dword(K_KEYUP);
-    bool enter = k == KEY_ENTER && (role == ROLE_OK || role == ROLE_EXIT);
-    bool escape = k == KEY_ESCAPE && (role == ROLE_CANCEL || role == ROLE_EXIT);
+    bool enter = k == K_ENTER && (role == ROLE_OK || role == ROLE_EXIT);
+    bool escape = k == K_ESCAPE && (role == ROLE_CANCEL || role == ROLE_EXIT);
     if(!enter && !escape)
         return false;
     if(key & K_KEYUP)

@@ -6,6 +6,7 @@
 #include "widgets/button/pusher.h"
 
 #include "ctrl/input/input_host.h"
+#include "ctrl/input/key_codes.h"
 #include "ctrl/input/mouse_routing.h"
 #include "ctrl/settings/gui_settings.h"
 #include "foundation/process.h"
@@ -14,8 +15,6 @@
 namespace Qor {
 
 namespace {
-
-constexpr dword KEY_SPACE = 0x20;
 
 // How long a press by program stays on screen.
 constexpr int SIMULATED_PUSH_MS = 50;
@@ -158,11 +157,11 @@ bool Pusher::ProcessKey(dword key, int)
 {
     if(!IsEditable())
         return false;
-    if(key == KEY_SPACE) {
+    if(key == K_SPACE) {
         KeyPush();
         return true;
     }
-    if(key == (KEY_SPACE | K_KEYUP)) {
+    if(key == (K_SPACE | K_KEYUP)) {
         bool was_pushed = IsPushed();
         EndPush();
         return was_pushed;

@@ -6,6 +6,7 @@
 #include "ctrl/clip/transfer_session.h"
 #include "ctrl/focus/focus_routing.h"
 #include "ctrl/input/input_host.h"
+#include "ctrl/input/key_codes.h"
 #include "ctrl/input/mouse_routing.h"
 #include "ctrl/topwindow/top_window.h"
 #include "draw/font/font_metrics.h"
@@ -19,36 +20,20 @@
 
 namespace Qor {
 
-namespace {
-
-constexpr dword KEY_BACKSPACE = 8;
-constexpr dword KEY_ENTER = 13;
-constexpr dword KEY_SPACE = 32;
-constexpr dword KEY_HOME = 0x1FF50;
-constexpr dword KEY_LEFT = 0x1FF51;
-constexpr dword KEY_RIGHT = 0x1FF53;
-constexpr dword KEY_END = 0x1FF57;
-constexpr dword KEY_INSERT = 0x1FF63;
-constexpr dword KEY_DELETE = 0x1FFFF;
-// Ctrl with a letter arrives as the named-key form of the capital letter.
-constexpr dword CtrlLetter(char c) { return K_CTRL | 0x10000 | dword(c); }
-
-} // namespace
-
 bool EditField::ProcessKey(dword key, int count)
 {
     bool shift = key & K_SHIFT;
     dword plain = key & ~K_SHIFT;
-    if(plain == KEY_HOME || plain == KEY_END || plain == KEY_LEFT || plain == KEY_RIGHT ||
-       plain == (KEY_LEFT | K_CTRL) || plain == (KEY_RIGHT | K_CTRL)) {
+    if(plain == K_HOME || plain == K_END || plain == K_LEFT || plain == K_RIGHT || plain == (K_LEFT | K_CTRL) ||
+       plain == (K_RIGHT | K_CTRL)) {
         // Presses folded into a repeat count each move, as typed characters each insert.
         for(int i = 0; i < std::max(count, 1); i++)
-            MoveCursor(plain == KEY_HOME              ? 0
-                       : plain == KEY_END             ? text.GetLength()
-                       : plain == KEY_LEFT            ? cursor - 1
-                       : plain == KEY_RIGHT           ? cursor + 1
-                       : plain == (KEY_LEFT | K_CTRL) ? GetPrevWordStart(cursor)
-                                                      : GetNextWordEnd(cursor),
+            MoveCursor(plain == K_HOME              ? 0
+                       : plain == K_END             ? text.GetLength()
+                       : plain == K_LEFT            ? cursor - 1
+                       : plain == K_RIGHT           ? cursor + 1
+                       : plain == (K_LEFT | K_CTRL) ? GetPrevWordStart(cursor)
+                                                    : GetNextWordEnd(cursor),
                        shift);
         return true;
     }
@@ -80,14 +65,14 @@ bool EditField::RemoveOnce(dword key)
         int n = text.GetLength();
         int from = cursor, to = cursor;
         switch(key) {
-        case KEY_BACKSPACE:
-        case KEY_BACKSPACE | K_SHIFT:
+        case K_BACKSPACE:
+        case K_BACKSPACE | K_SHIFT:
             from = cursor - 1;
             break;
-        case KEY_DELETE:
+        case K_DELETE:
             to = cursor + 1;
             break;
-        case KEY_BACKSPACE | K_CTRL:
+        case K_BACKSPACE | K_CTRL:
             from = GetRunStart(cursor);
             break;
         default:
@@ -106,19 +91,19 @@ bool EditField::RemoveOnce(dword key)
 bool EditField::EditKey(dword key, int count)
 {
     switch(key) {
-    case KEY_BACKSPACE:
-    case KEY_BACKSPACE | K_SHIFT:
-    case KEY_DELETE:
-    case KEY_BACKSPACE | K_CTRL:
-    case KEY_DELETE | K_CTRL:
+    case K_BACKSPACE:
+    case K_BACKSPACE | K_SHIFT:
+    case K_DELETE:
+    case K_BACKSPACE | K_CTRL:
+    case K_DELETE | K_CTRL:
         return RemoveKey(key, count);
-    case KEY_ENTER:
+    case K_ENTER:
         if(!enter_action || !enter_action.GetAction()->CanRun())
             return false;
         enter_action();
         return true;
-    case KEY_SPACE | K_SHIFT:
-        key = KEY_SPACE;
+    case K_SPACE | K_SHIFT:
+        key = K_SPACE;
         break;
     default:
         break;
@@ -146,27 +131,27 @@ void EditField::StandardMenu(Bar& bar)
     bool editable = IsEditable();
     bool selection = IsSelection();
     bar.AddMenuItem(editable, Translate("Undo"), MakeCallback(this, &EditField::Undo))
-        .Key(K_ALT | KEY_BACKSPACE)
-        .Key(CtrlLetter('Z'));
+        .Key(K_ALT | K_BACKSPACE)
+        .Key(K_CTRL | K_Z);
     bar.Separator();
     bar.AddMenuItem(editable && selection, Translate("Cut"), CtrlImg::cut(), MakeCallback(this, &EditField::Cut))
-        .Key(K_SHIFT | KEY_DELETE)
-        .Key(CtrlLetter('X'));
+        .Key(K_SHIFT | K_DELETE)
+        .Key(K_CTRL | K_X);
     bar.AddMenuItem(selection, Translate("Copy"), CtrlImg::copy(), MakeCallback(this, &EditField::Copy))
-        .Key(K_CTRL | KEY_INSERT)
-        .Key(CtrlLetter('C'));
+        .Key(K_CTRL | K_INSERT)
+        .Key(K_CTRL | K_C);
     // Asking another program what it offers may take long; keys other than the paste keys
     // (every key release among them) do not need the answer.
-    bool paste_keys = bar.MayUseKey(K_SHIFT | KEY_INSERT) || bar.MayUseKey(CtrlLetter('V'));
+    bool paste_keys = bar.MayUseKey(K_SHIFT | K_INSERT) || bar.MayUseKey(K_CTRL | K_V);
     bar.AddMenuItem(editable && paste_keys && IsClipboardTextAvailable(), Translate("Paste"), CtrlImg::paste(),
                     MakeCallback(this, &EditField::Paste))
-        .Key(K_SHIFT | KEY_INSERT)
-        .Key(CtrlLetter('V'));
+        .Key(K_SHIFT | K_INSERT)
+        .Key(K_CTRL | K_V);
     bar.AddMenuItem(editable, Translate("Erase"), CtrlImg::remove(), MakeCallback(this, &EditField::Erase))
-        .Key(KEY_DELETE);
+        .Key(K_DELETE);
     bar.Separator();
     bar.AddMenuItem(!text.IsEmpty(), Translate("Select all"), MakeCallback(this, &EditField::SelectAll))
-        .Key(CtrlLetter('A'));
+        .Key(K_CTRL | K_A);
 }
 
 void EditField::RightButtonDown(Point, dword)

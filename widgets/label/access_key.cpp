@@ -2,6 +2,7 @@
 
 #include "widgets/label/access_key.h"
 
+#include "ctrl/input/key_codes.h"
 #include "ctrl/tree/ctrl_class.h"
 #include "foundation/charset.h"
 #include "foundation/chartable.h"
@@ -94,7 +95,7 @@ bool MatchesAccessKey(int access_key, dword key_code)
 {
     if(access_key == 0)
         return false;
-    return key_code == dword(0x90000 + CapitalCaseChar(access_key & 0xFF));
+    return key_code == (K_ALT | NamedKey(CapitalCaseChar(access_key & 0xFF)));
 }
 
 } // namespace Qor

@@ -4,6 +4,7 @@
 
 #include "ctrl/focus/focus_routing.h"
 #include "ctrl/input/input_host.h"
+#include "ctrl/input/key_codes.h"
 #include "draw/image_ops/image_filters.h"
 #include "draw/look/skin_reset.h"
 #include "draw/text/text.h"
@@ -236,7 +237,7 @@ void MenuItem::RightButtonUp(Point p, dword keyflags) { LeftButtonUp(p, keyflags
 
 bool MenuItem::ProcessKey(dword k, int)
 {
-    if(k == MenuKeys::ENTER && enabled) {
+    if(k == K_ENTER && enabled) {
         RunItemAction(*this);
         return true;
     }
@@ -266,7 +267,7 @@ bool MenuItem::IsItemKey(dword k, bool plain_letters) const
     if(!digit && !letter)
         return false;
     dword capital = k >= 'a' && k <= 'z' ? k - 'a' + 'A' : k;
-    return MatchesAccessKey(access_key, 0x90000 + capital);
+    return MatchesAccessKey(access_key, K_ALT | NamedKey(int(capital)));
 }
 
 bool MenuItem::AccessKeyPressed(dword k)
@@ -348,7 +349,7 @@ void SubMenuItem::RightButtonUp(Point p, dword keyflags) { LeftButtonUp(p, keyfl
 
 bool SubMenuItem::ProcessKey(dword k, int)
 {
-    if((k == MenuKeys::ENTER || k == MenuKeys::RIGHT) && enabled) {
+    if((k == K_ENTER || k == K_RIGHT) && enabled) {
         Pull();
         return true;
     }

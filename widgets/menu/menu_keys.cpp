@@ -5,6 +5,7 @@
 #include "widgets/menu/menu_bar.h"
 #include "widgets/menu/menu_internal.h"
 
+#include "ctrl/input/key_codes.h"
 #include "ctrl/state/ctrl_hooks.h"
 #include "ctrl/tree/global_refs.h"
 
@@ -25,7 +26,7 @@ void RefreshPointerCtrlIn(Ctrl& menu)
 // Any key but Alt and its release means Alt was not pressed alone.
 bool AltKeyHook(Ctrl*, dword key, int)
 {
-    if(key != MenuKeys::ALT && key != MenuKeys::ALT_UP)
+    if(key != K_ALT_KEY && key != (K_KEYUP | K_ALT_KEY))
         MenuBar::AltFlag() = false;
     return false;
 }
@@ -69,13 +70,13 @@ bool MenuBar::SwitchPullDown(dword key)
     MenuBar* pm = parent_menu;
     if(!pm || !pm->IsEmbedded() || !pm->sub_menu || !pm->pane.GetFirstChild() || !pm->sub_menu_item)
         return false;
-    if(key != MenuKeys::LEFT && key != MenuKeys::RIGHT)
+    if(key != K_LEFT && key != K_RIGHT)
         return false;
     Ctrl* start = pm->sub_menu_item;
     start->Refresh();
     Ctrl* c = start;
     for(;;) {
-        if(key == MenuKeys::RIGHT)
+        if(key == K_RIGHT)
             c = c->GetNext() ? c->GetNext() : pm->pane.GetFirstChild();
         else
             c = c->GetPrev() ? c->GetPrev() : pm->pane.GetLastChild();
@@ -94,14 +95,14 @@ bool MenuBar::SwitchPullDown(dword key)
 bool MenuBar::ProcessKey(dword key, int)
 {
     bool popup = !IsEmbedded();
-    dword next = popup ? MenuKeys::DOWN : MenuKeys::RIGHT;
-    dword prev = popup ? MenuKeys::UP : MenuKeys::LEFT;
+    dword next = popup ? K_DOWN : K_RIGHT;
+    dword prev = popup ? K_UP : K_LEFT;
     if(key == next || key == prev) {
         RefreshPointerCtrlIn(*this);
         if(MoveFocus(key == next) || !pane.GetFirstChild())
             return true;
     }
-    else if(key == MenuKeys::ESCAPE || (key == MenuKeys::LEFT && parent_menu && !parent_menu->IsEmbedded())) {
+    else if(key == K_ESCAPE || (key == K_LEFT && parent_menu && !parent_menu->IsEmbedded())) {
         RefreshPointerCtrlIn(*this);
         if(parent_menu && parent_menu->sub_menu && parent_menu->sub_menu_item)
             parent_menu->sub_menu_item->SetFocus();
@@ -127,17 +128,17 @@ bool MenuBar::AccessKeyPressed(dword key)
         return true;
     if(IsEmbedded()) {
         bool focused = OwnsFocus(*this);
-        if((key == MenuKeys::F10 || key == MenuKeys::ALT_UP) && (sub_menu || focused)) {
+        if((key == K_F10 || key == (K_KEYUP | K_ALT_KEY)) && (sub_menu || focused)) {
             CloseMenu();
             RestoreFocus();
             AltFlag() = false;
             return true;
         }
-        if(key == MenuKeys::ALT) {
+        if(key == K_ALT_KEY) {
             AltFlag() = true;
             return true;
         }
-        if((key == MenuKeys::F10 || (key == MenuKeys::ALT_UP && AltFlag())) && !sub_menu && !focused &&
+        if((key == K_F10 || (key == (K_KEYUP | K_ALT_KEY) && AltFlag())) && !sub_menu && !focused &&
            IsInActiveWindow()) {
             AltFlag() = false;
             if(!ChainHasFocus())
@@ -148,7 +149,7 @@ bool MenuBar::AccessKeyPressed(dword key)
             return true;
         }
     }
-    if((key == MenuKeys::LEFT || key == MenuKeys::RIGHT) && parent_menu)
+    if((key == K_LEFT || key == K_RIGHT) && parent_menu)
         return parent_menu->ProcessKey(key, 1);
     return false;
 }

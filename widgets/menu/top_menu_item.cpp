@@ -3,6 +3,7 @@
 #include "widgets/menu/menu_item.h"
 
 #include "ctrl/input/input_host.h"
+#include "ctrl/input/key_codes.h"
 #include "ctrl/settings/gui_settings.h"
 #include "draw/text/text.h"
 #include "widgets/label/access_key.h"
@@ -60,7 +61,7 @@ void TopMenuItem::LeftButtonUp(Point, dword)
 
 bool TopMenuItem::ProcessKey(dword k, int)
 {
-    if(k == MenuKeys::ENTER && enabled) {
+    if(k == K_ENTER && enabled) {
         Callback action = GetAction();
         action();
         return true;
@@ -115,7 +116,7 @@ void TopSubMenuItem::FocusLost() { Refresh(); }
 
 bool TopSubMenuItem::ProcessKey(dword k, int)
 {
-    if((k == MenuKeys::ENTER || k == MenuKeys::DOWN) && enabled) {
+    if((k == K_ENTER || k == K_DOWN) && enabled) {
         Pull();
         return true;
     }

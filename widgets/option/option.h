@@ -1,6 +1,6 @@
-// Option: the check box. A completed press cycles its value between unchecked (0), checked
-// (1) and, when asked for, a third state (Null); drawn as a box or a round image followed by
-// its caption.
+// Option: the check box. A completed press steps its value from unchecked (0) to checked
+// (1) and back; with the third state (SetThreeState) the cycle is 0 -> Null -> 1 -> 0. Drawn
+// as a box or a round image followed by its caption.
 #pragma once
 
 #include "widgets/button/pusher.h"
@@ -30,7 +30,7 @@ public:
     Option& Set(int v);
     // Round radio images instead of boxes.
     Option& SetRadioLook(bool b = true);
-    // The press cycle passes through Null.
+    // The press cycle passes through Null, between 0 and 1: 0 -> Null -> 1 -> 0.
     Option& SetThreeState(bool b = true);
     // Null values are stored and drawn as unchecked (the default).
     Option& SetNullIsUnchecked(bool b = true);

@@ -4,6 +4,7 @@
 #include "widgets/prompt/prompt.h"
 
 #include "ctrl/defaults/ctrl_defaults.h"
+#include "ctrl/input/key_codes.h"
 #include "ctrl/settings/gui_settings.h"
 #include "ctrl/settings/layout_zoom.h"
 #include "ctrl/state/other_windows.h"
@@ -30,8 +31,6 @@ namespace {
 
 // Limits of the prompt's content: wider texts wrap, taller ones scroll.
 enum : int { PROMPT_MAX_WIDTH = 550, PROMPT_MAX_TEXT_HEIGHT = 400, PROMPT_EMPTY_TEXT_WIDTH = 350 };
-
-enum : dword { KEY_ALT_NAMED = 0x90000, KEY_ESC = 27 };
 
 // Members in this order, so that the buttons go first, then the icon and the text, and
 // the window last.
@@ -63,8 +62,8 @@ bool PromptDlgWnd__::AccessKeyPressed(dword key)
     if(TopWindow::AccessKeyPressed(key))
         return true;
     if((key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z'))
-        return TopWindow::AccessKeyPressed(KEY_ALT_NAMED + dword(CapitalCaseChar(int(key))));
-    if(key == KEY_ESC && esc && button) {
+        return TopWindow::AccessKeyPressed(K_ALT | NamedKey(CapitalCaseChar(int(key))));
+    if(key == K_ESCAPE && esc && button) {
         button->SimulatePush();
         return true;
     }

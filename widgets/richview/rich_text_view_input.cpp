@@ -5,6 +5,7 @@
 #include "ctrl/clip/clipboard.h"
 #include "ctrl/focus/focus_routing.h"
 #include "ctrl/input/input_host.h"
+#include "ctrl/input/key_codes.h"
 #include "ctrl/input/mouse_routing.h"
 #include "ctrl/topwindow/top_window.h"
 #include "foundation/callback_action.h"
@@ -16,13 +17,6 @@
 #include <algorithm>
 
 namespace Qor {
-
-namespace {
-
-constexpr dword KEY_CTRL_C = K_CTRL | 0x10000 | 'C';
-constexpr dword KEY_INSERT = 0x1FF63;
-
-} // namespace
 
 bool RichTextView::IsWordChar(int pos) const
 {
@@ -178,7 +172,7 @@ void RichTextView::LeftDoubleClick(Point p, dword)
 
 bool RichTextView::ProcessKey(dword key, int)
 {
-    if(key == KEY_CTRL_C || key == (K_SHIFT | KEY_INSERT)) {
+    if(key == (K_CTRL | K_C) || key == (K_SHIFT | K_INSERT)) {
         Copy();
         return true;
     }
@@ -187,7 +181,7 @@ bool RichTextView::ProcessKey(dword key, int)
 
 void RichTextView::StandardMenu(Bar& bar)
 {
-    bar.AddMenuItem(true, Translate("Copy"), MakeCallback(this, &RichTextView::Copy)).Key(KEY_CTRL_C);
+    bar.AddMenuItem(true, Translate("Copy"), MakeCallback(this, &RichTextView::Copy)).Key(K_CTRL | K_C);
 }
 
 void RichTextView::RightButtonDown(Point, dword)

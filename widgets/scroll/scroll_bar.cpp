@@ -3,6 +3,7 @@
 #include "widgets/scroll/scroll_bar.h"
 
 #include "ctrl/frame/frame_settings.h"
+#include "ctrl/input/key_codes.h"
 #include "draw/font/font.h"
 #include "draw/font/font_metrics.h"
 #include "foundation/callback_action.h"
@@ -186,15 +187,6 @@ bool ScrollBar::VerticalKey(dword key, bool home_end)
 {
     if(!IsVisibleUpward() || !IsEnabled() || GetRectInParent().IsEmpty())
         return false;
-    enum : dword {
-        K_HOME = 0x1FF50,
-        K_UP = 0x1FF52,
-        K_DOWN = 0x1FF54,
-        K_PAGEUP = 0x1FF55,
-        K_PAGEDOWN = 0x1FF56,
-        K_END = 0x1FF57,
-        K_CTRL = 0x20000,
-    };
     switch(key) {
     case K_HOME:
         if(home_end)

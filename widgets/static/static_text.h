@@ -48,9 +48,13 @@ class Label : public StaticText {
 public:
     Label() = default;
 
-    // The text as it is; no access key.
+    // The text shown as it is, '&' included: no character is marked as the access key (one
+    // may still be chosen for a label before a field, see AssignFreeAccessKeys). SetLabel
+    // is the one that reads '&'.
     Label& SetText(const char* text);
-    // '&' or a backspace byte marks the access key.
+    // '&' (or a backspace byte) marks the next character as the access key and is not
+    // shown; "&&" shows one '&'. In a Qtf text only the backspace byte marks. SetText shows
+    // '&' as typed.
     Label& SetLabel(const char* text);
     int GetAccessKey() const { return label.access_key; }
 

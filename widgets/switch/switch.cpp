@@ -2,6 +2,7 @@
 
 #include "widgets/switch/switch.h"
 
+#include "ctrl/input/key_codes.h"
 #include "ctrl/input/mouse_routing.h"
 #include "ctrl/settings/gui_settings.h"
 #include "foundation/assert.h"
@@ -10,12 +11,6 @@
 #include "widgets/label/access_key.h"
 
 namespace Qor {
-
-namespace {
-
-enum : dword { KEY_LEFT = 0x1FF51, KEY_UP = 0x1FF52, KEY_RIGHT = 0x1FF53, KEY_DOWN = 0x1FF54 };
-
-} // namespace
 
 Switch::Switch() : font(GetStandardFontReference())
 {
@@ -187,9 +182,9 @@ bool Switch::ProcessKey(dword key, int)
     if(!IsEditable())
         return false;
     int step;
-    if(key == KEY_LEFT || key == KEY_UP)
+    if(key == K_LEFT || key == K_UP)
         step = -1;
-    else if(key == KEY_RIGHT || key == KEY_DOWN)
+    else if(key == K_RIGHT || key == K_DOWN)
         step = 1;
     else
         return false;

@@ -1,4 +1,7 @@
 // The window system's start-up and shutdown, run by a program's entry around its body.
+//
+// The header a program includes to start the window system (app/main.cpp is the example):
+// it brings no Xlib name into scope, unlike ctrl/x11/x11.h.
 #pragma once
 
 #include "ctrl/x11/registrations.h"

@@ -1,7 +1,8 @@
 // The file list's rename editor on a private X server through XTest: opened by a second
 // click on the cursor entry after 750 ms, not by a click with Shift or Ctrl, on another
-// entry or by a double click, nor when anything happens before the 750 ms are over;
-// accepted by Enter for the entry it was opened on, cancelled by Escape.
+// entry or by a double click, nor when anything happens before the 750 ms are over (a
+// wheel turn too, where nothing scrolls); accepted by Enter for the entry it was opened
+// on, cancelled by Escape.
 #include "filesel/list/file_list.h"
 
 #include "tests/support/lambda_callback.h"
@@ -197,6 +198,23 @@ TEST_F(FileListRenameGui, AnythingDoneBeforeTheEditorOpensDropsTheRename)
         c.act();
         EXPECT_TRUE(EditorStaysClosed());
         EXPECT_EQ(list.GetCursor(), c.cursor);
+        ClickItem(0); // away again
+    }
+    EXPECT_TRUE(renames.empty());
+}
+
+// The wheel is the user doing something else even where nothing scrolls.
+TEST_F(FileListRenameGui, AWheelTurnOverAListThatCannotScrollDropsTheRename)
+{
+    ASSERT_LE(list.GetScrollBar().GetTotal(), list.GetScrollBar().GetPage()) << "the list must not scroll";
+    for(unsigned button : { 4u, 5u }) {
+        SCOPED_TRACE(button == 4 ? "up" : "down");
+        ClickItem(1);
+        ASSERT_EQ(list.GetCursor(), 1);
+        ClickAgain(1);
+        Click(window->GetWindow(), ItemPoint(1), button);
+        EXPECT_TRUE(EditorStaysClosed());
+        EXPECT_EQ(list.GetCursor(), 1);
         ClickItem(0); // away again
     }
     EXPECT_TRUE(renames.empty());

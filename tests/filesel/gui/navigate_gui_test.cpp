@@ -2,7 +2,7 @@
 // and Ctrl+Up (the folder left under the cursor, also when its name ends in a backslash),
 // in by a double click and by a typed name, F7 for a new folder, F6 and the in-place editor
 // for a rename that never replaces an entry nor moves it out of the folder, and no rename
-// after a key that follows the second click.
+// after a key or a wheel turn that follows the second click.
 #include "tests/filesel/gui/selector_fixture.h"
 
 #include "tests/support/printers.h"
@@ -273,6 +273,63 @@ TEST_F(NavigateGuiTest, AKeyRightAfterTheSecondClickRenamesNothing)
         for(const std::string& n : names)
             EXPECT_TRUE(Exists((in + n).c_str())) << n;
         EXPECT_FALSE(Exists((in + "zz.txt").c_str()));
+        fs.Close();
+    }
+}
+
+// A wheel turn right after the second click on the cursor entry drops the rename as a key
+// does, also over a list too short to scroll; without one the editor opens on that entry.
+TEST_F(NavigateGuiTest, AWheelTurnRightAfterTheSecondClickRenamesNothing)
+{
+    const std::vector<std::string> names = { "alpha.txt", "bravo.txt", "charlie.txt" };
+    struct Case {
+        const char* folder; // each its own, so that a rename in one leaves the next alone
+        int mode;
+        unsigned button; // 4 turns the wheel up, 5 down; 0 leaves it alone
+    } cases[] = {
+        { "open-down", FileSel::MODE_OPEN, 5 }, { "open-up", FileSel::MODE_OPEN, 4 },
+        { "save-down", FileSel::MODE_SAVE, 5 }, { "save-up", FileSel::MODE_SAVE, 4 },
+        { "open-none", FileSel::MODE_OPEN, 0 }, { "save-none", FileSel::MODE_SAVE, 0 },
+    };
+    for(const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        MakeFolder(c.folder);
+        std::string in = std::string(c.folder) + "/";
+        for(const std::string& n : names)
+            MakeFile((in + n).c_str(), 1);
+        FileSel fs;
+        fs.mode = c.mode;
+        PromptsAnswered prompts("Cancel");
+        ASSERT_TRUE(OpenSelector(fs, PathOf(c.folder)));
+        const ScrollBar& bar = fs.list.GetScrollBar();
+        ASSERT_LE(bar.GetTotal(), bar.GetPage()) << "the list must be too short to scroll";
+        Point bravo = EntryPoint(fs, FindListed(fs, "bravo.txt"));
+        Point alpha = EntryPoint(fs, FindListed(fs, "alpha.txt"));
+        Click(GetHostWindow(fs), bravo);
+        ASSERT_TRUE(PumpUntil([&] { return CursorName(fs) == "bravo.txt"; }));
+        PumpFor(int(DOUBLE_CLICK_MS) + 100); // no double click
+        Click(GetHostWindow(fs), bravo);
+        PumpFor(50);
+        if(c.button) {
+            Click(GetHostWindow(fs), bravo, c.button);
+            PumpFor(1200);
+            EXPECT_FALSE(fs.list.IsRenaming());
+        }
+        else {
+            ASSERT_TRUE(PumpUntil([&] { return fs.list.IsRenaming(); }, 5000));
+            EXPECT_EQ(String(fs.list.editor.GetText()), "bravo.txt");
+        }
+        EXPECT_EQ(CursorName(fs), "bravo.txt");
+        // Typed into an open editor, the new name, accepted by a click elsewhere.
+        TypeText("zz");
+        Click(GetHostWindow(fs), alpha);
+        PumpFor(200);
+        EXPECT_TRUE(prompts.texts.empty());
+        EXPECT_TRUE(fs.IsOpen());
+        EXPECT_EQ(Exists((in + "bravo.txt").c_str()), c.button != 0);
+        EXPECT_EQ(Exists((in + "zz.txt").c_str()), c.button == 0);
+        for(const char* n : { "alpha.txt", "charlie.txt" })
+            EXPECT_TRUE(Exists((in + n).c_str())) << n;
         fs.Close();
     }
 }

@@ -1,9 +1,12 @@
 // The places list on a real X server: the home and XDG user folders of a private home,
 // the volumes of a volume folder (a file system that shows a temporary folder as
-// "/media"), a click that lists a place and keeps the cursor on it, and the panes.
+// "/media"), user folders given relative to the home folder, a click that lists a place
+// and keeps the cursor on it, and the panes.
 #include "tests/filesel/gui/selector_fixture.h"
 
 #include "draw/font/font_metrics.h"
+#include "foundation/desktop.h"
+#include "foundation/path.h"
 #include "foundation/process_environment.h"
 
 #include "tests/support/printers.h"
@@ -11,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -180,6 +184,74 @@ TEST_F(PlacesGuiTest, AClickListsThePlaceAndKeepsTheCursorOnIt)
     std::vector<std::string> names = ListedNames(fs);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{ "cdrom0", "floppy0", "usbfloppy", "usbstick" }));
+}
+
+// Runs the scope in another working folder and goes back to the old one after it.
+class ScopedWorkingFolder {
+public:
+    explicit ScopedWorkingFolder(const std::string& folder) : old(CurrentFolder().Begin())
+    {
+        EXPECT_EQ(chdir(folder.c_str()), 0) << folder;
+    }
+    ~ScopedWorkingFolder() { EXPECT_EQ(chdir(old.c_str()), 0) << old; }
+
+private:
+    std::string old;
+};
+
+// A user without a user-dirs file of their own: the system's defaults name the folders
+// relative to the home folder, and the program runs in a folder that has folders of
+// those names too.
+class RelativeUserFoldersGuiTest : public SelectorTest {
+protected:
+    ScopedEnv home{ "HOME", dir.Path("home") };
+    ScopedEnv config{ "XDG_CONFIG_HOME", "" };
+    ScopedEnv config_dirs{ "XDG_CONFIG_DIRS", dir.Path("xdg") };
+
+    void SetUp() override
+    {
+        SelectorTest::SetUp();
+        for(const char* f : { "home", "home/Desktop", "home/Music", "xdg", "work", "work/Desktop", "work/Music" })
+            MakeFolder(f);
+        for(const char* f : { "home/Desktop/home-desk.txt", "home/Music/home-song.ogg", "work/Desktop/work-desk.txt",
+                              "work/Music/work-song.ogg" })
+            MakeFile(f);
+        std::ofstream(dir.Path("xdg/user-dirs.defaults"))
+            << "# Default settings for user directories\n#\n# The values are relative pathnames from the "
+               "home directory\nDESKTOP=Desktop\nMUSIC=Music\n";
+    }
+};
+
+TEST_F(RelativeUserFoldersGuiTest, APlaceGivenRelativeLeadsIntoTheHomeFolder)
+{
+    ScopedWorkingFolder work(dir.Path("work"));
+    ASSERT_EQ(Std(DesktopFolder()), "Desktop") << "the getter itself returns the text as written";
+    FileSel fs;
+    std::vector<Place> places = Places(fs);
+    ASSERT_GE(places.size(), 4u);
+    std::string home = dir.Path("home");
+    EXPECT_EQ(places[0], (Place{ home, "Home", "PLACES:FOLDER" }));
+    EXPECT_EQ(places[1], (Place{ home + "/Desktop", "Desktop", "PLACES:FOLDER" }));
+    EXPECT_EQ(places[2], (Place{ home + "/Music", "Music", "PLACES:FOLDER" }));
+    EXPECT_EQ(places[3], (Place{ "", "", "" })) << "the separator: no other user folder is set";
+
+    ASSERT_TRUE(OpenSelector(fs, PathOf("work")));
+    struct Case {
+        int row;
+        const char* folder;
+        const char* listed;
+    } cases[] = {
+        { 1, "home/Desktop", "home-desk.txt" },
+        { 2, "home/Music", "home-song.ogg" },
+    };
+    for(const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        Click(GetHostWindow(fs), PlacePoint(fs, c.row));
+        ASSERT_TRUE(PumpUntil([&] { return fs.dir.GetValue() == Value(PathOf(c.folder)); }))
+            << Std(fs.dir.GetValue().ToString());
+        EXPECT_EQ(ListedNames(fs), (std::vector<std::string>{ c.listed }));
+        EXPECT_EQ(fs.places.GetCursor(), c.row);
+    }
 }
 
 TEST_F(PlacesGuiTest, PanesFollowThePlacesTheBaseFolderAndThePreview)

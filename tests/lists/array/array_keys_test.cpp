@@ -2,6 +2,7 @@
 // Ctrl+A, type-ahead, Enter and a read-only list.
 #include "tests/lists/array/array_fixture.h"
 
+#include "ctrl/input/key_codes.h"
 #include "foundation/char_filter.h"
 #include "tests/support/lambda_callback.h"
 #include "widgets/bar/bar.h"
@@ -13,8 +14,8 @@ namespace {
 using namespace Qor;
 using namespace QorTest;
 
-constexpr dword HOME = 0x1FF50, END = 0x1FF57, UP = 0x1FF52, DOWN = 0x1FF54, PGUP = 0x1FF55, PGDN = 0x1FF56;
-constexpr dword CTRL = 0x20000, SHIFT = 0x40000, CTRL_A = 0x30041;
+constexpr dword HOME = K_HOME, END = K_END, UP = K_UP, DOWN = K_DOWN, PGUP = K_PAGEUP, PGDN = K_PAGEDOWN;
+constexpr dword CTRL = K_CTRL, SHIFT = K_SHIFT, CTRL_A = K_CTRL | K_A;
 constexpr int ROWS = 20;
 constexpr int ROW_CY = 10;
 
@@ -191,7 +192,7 @@ TEST_F(ArrayKeys, AReadOnlyListTakesNoKey)
 {
     ASSERT_TRUE(list.SetCursor(3));
     list.SetEditable(false);
-    for(dword key : { DOWN, UP, HOME, END, PGDN, CTRL_A, dword(13), dword('a') })
+    for(dword key : { DOWN, UP, HOME, END, PGDN, CTRL_A, dword(K_ENTER), dword('a') })
         EXPECT_FALSE(list.ProcessKey(key, 1)) << std::hex << key;
     EXPECT_EQ(list.GetCursor(), 3);
 }
@@ -199,10 +200,10 @@ TEST_F(ArrayKeys, AReadOnlyListTakesNoKey)
 TEST_F(ArrayKeys, TheRowMenusKeysGetTheRest)
 {
     int ran = 0;
-    list.WhenBar = Lambda<Bar&>([&](Bar& bar) { bar.AddItem(Lambda([&] { ran++; })).Key(0x1FFFF); });
-    EXPECT_TRUE(list.ProcessKey(0x1FFFF, 1));
+    list.WhenBar = Lambda<Bar&>([&](Bar& bar) { bar.AddItem(Lambda([&] { ran++; })).Key(K_DELETE); });
+    EXPECT_TRUE(list.ProcessKey(K_DELETE, 1));
     EXPECT_EQ(ran, 1);
-    EXPECT_FALSE(list.ProcessKey(0x1FFBE, 1)) << "F1 is bound to nothing";
+    EXPECT_FALSE(list.ProcessKey(K_F1, 1)) << "F1 is bound to nothing";
 }
 
 } // namespace

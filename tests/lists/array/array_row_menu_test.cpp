@@ -4,6 +4,7 @@
 
 #include "tests/lists/array/array_fixture.h"
 
+#include "ctrl/input/key_codes.h"
 #include "foundation/values/translate.h"
 #include "lists/text/list_messages.h"
 #include "widgets/bar/bar.h"
@@ -76,14 +77,14 @@ public:
     }
 };
 
-constexpr dword INSERT = 0x1FF63;
-constexpr dword SHIFT_INSERT = 0x5FF63;
-constexpr dword CTRL_INSERT = 0x3FF63;
-constexpr dword CTRL_ENTER = 0x2000D;
-constexpr dword DEL = 0x1FFFF;
-constexpr dword CTRL_UP = 0x3FF52;
-constexpr dword CTRL_DOWN = 0x3FF54;
-constexpr dword CTRL_A = 0x30041;
+constexpr dword INSERT = K_INSERT;
+constexpr dword SHIFT_INSERT = K_SHIFT | K_INSERT;
+constexpr dword CTRL_INSERT = K_CTRL | K_INSERT;
+constexpr dword CTRL_ENTER = K_CTRL | K_ENTER;
+constexpr dword DEL = K_DELETE;
+constexpr dword CTRL_UP = K_CTRL | K_UP;
+constexpr dword CTRL_DOWN = K_CTRL | K_DOWN;
+constexpr dword CTRL_A = K_CTRL | K_A;
 
 class RowMenu : public ::testing::Test {
 protected:

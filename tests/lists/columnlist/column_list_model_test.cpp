@@ -2,6 +2,7 @@
 // values, selection, notifications, the stored settings and sorting.
 #include "tests/lists/columnlist/column_list_fixture.h"
 
+#include "ctrl/input/key_codes.h"
 #include "foundation/callback_action.h"
 #include "foundation/string_stream.h"
 #include "tests/support/lambda_callback.h"
@@ -184,8 +185,8 @@ TEST_F(ColumnListModel, OtherKeysRunTheContextMenusItems)
 {
     FillItems(list, 5);
     list.SetCursor(2);
-    const dword CTRL_X = 0x20000 | 0x10000 | 'X';
-    const dword CTRL_Y = 0x20000 | 0x10000 | 'Y';
+    const dword CTRL_X = K_CTRL | K_X;
+    const dword CTRL_Y = K_CTRL | K_Y;
     int cut = 0;
     list.WhenBar = Lambda<Bar&>([&](Bar& bar) {
         bar.AddMenuItem(true, "Cut", Lambda([&] { cut++; })).Key(CTRL_X);

@@ -2,6 +2,7 @@
 // stepping by keys and the wheel, and the key-to-shown-value conversion.
 #include "lists/droplist/drop_list.h"
 
+#include "ctrl/input/key_codes.h"
 #include "tests/support/lambda_callback.h"
 #include "tests/support/printers.h"
 
@@ -11,11 +12,6 @@ namespace {
 
 using namespace Qor;
 using namespace QorTest;
-
-const dword K_UP = 0x1FF52;
-const dword K_DOWN = 0x1FF54;
-const dword K_LEFT = 0x1FF51;
-const dword K_RIGHT = 0x1FF53;
 
 // What the control shows: the value its MultiButton part holds.
 Value Shown(DropList& d) { return static_cast<MultiButton&>(d).MultiButton::GetValue(); }
@@ -191,7 +187,7 @@ TEST_F(DropListTest, OtherKeysAreNotTaken)
     AddFour();
     EXPECT_FALSE(list.ProcessKey(13, 1));
     EXPECT_FALSE(list.ProcessKey(27, 1));
-    EXPECT_FALSE(list.ProcessKey(0x1FF50, 1)); // Home
+    EXPECT_FALSE(list.ProcessKey(K_HOME, 1));
 }
 
 TEST_F(DropListTest, TypedLettersChooseTheNextEntryTheyStart)

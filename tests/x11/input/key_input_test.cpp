@@ -1,7 +1,9 @@
 // Keys typed through XTest arrive as the system's key codes: plain, Ctrl, Alt and Shift
-// combinations, named keys with their releases, and held keys folded into a repeat count.
+// combinations, named keys with their releases, quick presses one by one and a held key's
+// auto-repeat folded into a repeat count, and the modifier state in its corners.
 #include "tests/support/x11/input_window.h"
 
+#include "ctrl/input/key_codes.h"
 #include "ctrl/x11/loop/x_event_loop.h"
 #include "foundation/process.h"
 
@@ -204,6 +206,59 @@ TEST(KeyCodeRules, FromKeysymCharacterAndModifiers)
     };
     for(const Case& c : cases)
         EXPECT_EQ(MakeKeyCode(c.key, c.ch, c.state, c.release), c.code) << std::hex << c.key;
+}
+
+// The names a program binds keys with are the codes the translation delivers.
+TEST(KeyCodeNames, AreTheTranslatedCodes)
+{
+    const int shift = 0x01, control = 0x04, alt = 0x08;
+    struct Case {
+        const char* what;
+        KeySym key;
+        int ch;
+        int state;
+        bool release;
+        dword name;
+    } cases[] = {
+        { "Ctrl+Shift+S", XK_S, 0x13, control | shift, false, K_CTRL | K_SHIFT | K_S },
+        { "Alt+s", XK_s, 's', alt, false, K_ALT | K_S },
+        { "Alt+Shift+S", XK_S, 'S', alt | shift, false, K_ALT | K_SHIFT | K_S },
+        { "Ctrl+Enter", XK_Return, 13, control, false, K_CTRL | K_ENTER },
+        { "Shift+Tab", XK_ISO_Left_Tab, 0, shift, false, K_SHIFT | K_TAB },
+        { "Escape", XK_Escape, 27, 0, false, K_ESCAPE },
+        { "Backspace", XK_BackSpace, 8, 0, false, K_BACKSPACE },
+        { "Space released", XK_KP_Space, ' ', 0, true, K_SPACE | K_KEYUP },
+        { "Home", XK_Home, 0, 0, false, K_HOME },
+        { "End", XK_End, 0, 0, false, K_END },
+        { "Left", XK_Left, 0, 0, false, K_LEFT },
+        { "Up", XK_Up, 0, 0, false, K_UP },
+        { "Right", XK_Right, 0, 0, false, K_RIGHT },
+        { "Down", XK_Down, 0, 0, false, K_DOWN },
+        { "Page Up", XK_Page_Up, 0, 0, false, K_PAGEUP },
+        { "Page Down", XK_Page_Down, 0, 0, false, K_PAGEDOWN },
+        { "Shift+Insert", XK_Insert, 0, shift, false, K_SHIFT | K_INSERT },
+        { "Delete", XK_Delete, 0, 0, false, K_DELETE },
+        { "Alt+F4", XK_F4, 0, alt, false, K_ALT | K_F4 },
+        { "Shift+1 as a keysym only", XK_exclam, 0, shift, false, K_SHIFT | K_1 },
+        { "Ctrl key", XK_Control_L, 0, control, false, K_CTRL_KEY },
+        { "Shift key released", XK_Shift_L, 0, shift, true, K_SHIFT_KEY | K_KEYUP },
+        { "Alt key, as the modifiers fold", XK_Meta_L, 0, alt, false, K_ALT_KEY },
+    };
+    for(const Case& c : cases)
+        EXPECT_EQ(MakeKeyCode(c.key, c.ch, c.state, c.release), c.name) << c.what;
+
+    const dword f_keys[] = { K_F1, K_F2, K_F3, K_F4, K_F5, K_F6, K_F7, K_F8, K_F9, K_F10, K_F11, K_F12 };
+    for(int i = 0; i < 12; i++)
+        EXPECT_EQ(MakeKeyCode(XK_F1 + i, 0, 0, false), f_keys[i]) << "F" << i + 1;
+    const dword letters[] = { K_A, K_B, K_C, K_D, K_E, K_F, K_G, K_H, K_I, K_J, K_K, K_L, K_M,
+                              K_N, K_O, K_P, K_Q, K_R, K_S, K_T, K_U, K_V, K_W, K_X, K_Y, K_Z };
+    for(int i = 0; i < 26; i++) {
+        EXPECT_EQ(MakeKeyCode(XK_a + i, i + 1, control, false), K_CTRL | letters[i]) << char('A' + i);
+        EXPECT_EQ(K_ALT | NamedKey('A' + i), K_ALT | letters[i]) << char('A' + i);
+    }
+    const dword digits[] = { K_0, K_1, K_2, K_3, K_4, K_5, K_6, K_7, K_8, K_9 };
+    for(int i = 0; i < 10; i++)
+        EXPECT_EQ(MakeKeyCode(XK_0 + i, 0, alt, false), K_ALT | digits[i]) << i;
 }
 
 // A lookup that commits text longer than any first buffer: the first call reports the
