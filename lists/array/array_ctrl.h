@@ -435,8 +435,11 @@ public:
     bool IsDragHover() const { return drag_flags & DRAG_HOVER; }
 
     // ---- Keys.
-    // Nothing is consumed by a read-only list.
+    // Nothing is consumed by a read-only list. The keys that move the cursor move it count
+    // times (a held key's auto-repeat that waited comes as one key with its count).
     bool ProcessKey(dword key, int count) override;
+    // One press of a key.
+    bool ProcessKeyOnce(dword key);
     // Type-ahead's test of one row; a match takes the cursor there.
     bool MatchKeyAtRow(int row, dword key);
     // A page up (dir < 0) or down, the new cursor row keeping its distance from the top.

@@ -78,7 +78,25 @@ void ArrayCtrl::MovePage(int dir)
         sb.SetPosition(GetLineY(target) - distance);
 }
 
-bool ArrayCtrl::ProcessKey(dword key, int)
+bool ArrayCtrl::ProcessKey(dword key, int count)
+{
+    dword move = key & ~K_SHIFT;
+    bool repeats = move == K_UP || move == K_DOWN || move == K_PAGEUP || move == K_PAGEDOWN;
+    if(!repeats || count <= 1)
+        return ProcessKeyOnce(key);
+    bool taken = false;
+    for(int i = 0; i < count; i++) {
+        int before = cursor;
+        if(!ProcessKeyOnce(key))
+            break;
+        taken = true;
+        if(cursor == before && cursor >= 0)
+            break; // at the end: the rest would change nothing
+    }
+    return taken;
+}
+
+bool ArrayCtrl::ProcessKeyOnce(dword key)
 {
     if(!IsEditable())
         return false;

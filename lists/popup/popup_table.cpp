@@ -168,12 +168,18 @@ bool PopUpTable::ProcessKey(dword key, int count)
         cancel();
         return true;
     }
+    // Without a cursor the first press goes to an end; the repeats folded with it go on from
+    // there.
     if(key == K_UP && !IsCursor()) {
         SetCursor(GetCount() - 1);
+        if(count > 1)
+            ArrayCtrl::ProcessKey(key, count - 1);
         return true;
     }
     if(key == K_DOWN && !IsCursor()) {
         SetCursor(0);
+        if(count > 1)
+            ArrayCtrl::ProcessKey(key, count - 1);
         return true;
     }
     return ArrayCtrl::ProcessKey(key, count);

@@ -9,6 +9,8 @@
 #include "ctrl/state/ctrl_hooks.h"
 #include "ctrl/tree/global_refs.h"
 
+#include <algorithm>
+
 namespace Qor {
 
 using MenuKeys::FocusCtrl;
@@ -92,14 +94,19 @@ bool MenuBar::SwitchPullDown(dword key)
     }
 }
 
-bool MenuBar::ProcessKey(dword key, int)
+bool MenuBar::ProcessKey(dword key, int count)
 {
     bool popup = !IsEmbedded();
     dword next = popup ? K_DOWN : K_RIGHT;
     dword prev = popup ? K_UP : K_LEFT;
     if(key == next || key == prev) {
         RefreshPointerCtrlIn(*this);
-        if(MoveFocus(key == next) || !pane.GetFirstChild())
+        // A held key's auto-repeat that waited comes as one key: the highlight moves once
+        // for each repeat.
+        bool moved = false;
+        for(int i = 0; i < std::max(count, 1) && MoveFocus(key == next); i++)
+            moved = true;
+        if(moved || !pane.GetFirstChild())
             return true;
     }
     else if(key == K_ESCAPE || (key == K_LEFT && parent_menu && !parent_menu->IsEmbedded())) {

@@ -170,13 +170,13 @@ void RichTextView::LeftDoubleClick(Point p, dword)
     SetFocus();
 }
 
-bool RichTextView::ProcessKey(dword key, int)
+bool RichTextView::ProcessKey(dword key, int count)
 {
     if(key == (K_CTRL | K_C) || key == (K_SHIFT | K_INSERT)) {
         Copy();
         return true;
     }
-    return sb.VerticalKey(key, true);
+    return sb.VerticalKey(key, true, count);
 }
 
 void RichTextView::StandardMenu(Bar& bar)

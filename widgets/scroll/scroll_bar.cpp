@@ -183,10 +183,11 @@ bool ScrollBar::ScrollInto(int pos, int size)
     return SetPosition(std::min(pos, p));
 }
 
-bool ScrollBar::VerticalKey(dword key, bool home_end)
+bool ScrollBar::VerticalKey(dword key, bool home_end, int count)
 {
     if(!IsVisibleUpward() || !IsEnabled() || GetRectInParent().IsEmpty())
         return false;
+    int times = std::max(count, 1);
     switch(key) {
     case K_HOME:
         if(home_end)
@@ -197,16 +198,20 @@ bool ScrollBar::VerticalKey(dword key, bool home_end)
         ScrollToStart();
         return true;
     case K_UP:
-        PrevLine();
+        for(int i = 0; i < times; i++)
+            PrevLine();
         return true;
     case K_DOWN:
-        NextLine();
+        for(int i = 0; i < times; i++)
+            NextLine();
         return true;
     case K_PAGEUP:
-        PrevPage();
+        for(int i = 0; i < times; i++)
+            PrevPage();
         return true;
     case K_PAGEDOWN:
-        NextPage();
+        for(int i = 0; i < times; i++)
+            NextPage();
         return true;
     case K_END:
         if(home_end)

@@ -63,8 +63,9 @@ public:
     bool ScrollInto(int pos, int size);
     // Up, Down, Page Up, Page Down, Ctrl+Home and Ctrl+End for an owner that scrolls by keys;
     // Home and End scroll only with home_end, yet are taken either way. False for other keys
-    // or a bar that cannot act.
-    bool VerticalKey(dword key, bool home_end = true);
+    // or a bar that cannot act. The line and page keys move count times (a held key's
+    // auto-repeat that waited comes as one key with its count).
+    bool VerticalKey(dword key, bool home_end = true, int count = 1);
 
     ScrollBar& SetHorizontal(bool b = true);
     bool IsHorizontal() const { return geometry & GEOMETRY_HORIZONTAL; }

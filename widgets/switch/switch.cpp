@@ -10,6 +10,8 @@
 #include "widgets/images/ctrls_img.h"
 #include "widgets/label/access_key.h"
 
+#include <algorithm>
+
 namespace Qor {
 
 Switch::Switch() : font(GetStandardFontReference())
@@ -177,7 +179,7 @@ void Switch::PointerLeft()
     pressed = -1;
 }
 
-bool Switch::ProcessKey(dword key, int)
+bool Switch::ProcessKey(dword key, int count)
 {
     if(!IsEditable())
         return false;
@@ -188,19 +190,23 @@ bool Switch::ProcessKey(dword key, int)
         step = 1;
     else
         return false;
+    // A held key's auto-repeat that waited comes as one key: each repeat steps, as each
+    // press does.
     int n = cases.GetCount();
-    int from = GetSelectedCase();
-    int i = from;
-    for(int k = 0; k < n; k++) {
-        i += step;
-        if(i < 0)
-            i = n - 1;
-        else if(i >= n)
-            i = 0;
-        if(cases[i].enabled) {
-            if(i != from)
-                Choose(i);
-            return true;
+    for(int repeat = 0; repeat < std::max(count, 1); repeat++) {
+        int from = GetSelectedCase();
+        int i = from;
+        for(int k = 0; k < n; k++) {
+            i += step;
+            if(i < 0)
+                i = n - 1;
+            else if(i >= n)
+                i = 0;
+            if(cases[i].enabled) {
+                if(i != from)
+                    Choose(i);
+                break;
+            }
         }
     }
     return true;
