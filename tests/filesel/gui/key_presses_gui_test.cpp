@@ -15,6 +15,7 @@
 #include "foundation/values/number_text.h"
 #include "lists/array/array_ctrl.h"
 #include "lists/droplist/drop_list.h"
+#include "widgets/button/button.h"
 #include "widgets/menu/menu_bar.h"
 #include "widgets/menu/menu_item.h"
 #include "widgets/richview/rich_text_view.h"
@@ -203,6 +204,60 @@ TEST_F(KeyPressesGuiTest, ThreeDownsMoveThreeStepsAtAnyPace)
         EXPECT_EQ(stage.list.GetCursor(), 3)
             << "Ctrl+Home, Down, Down, Down" << (pace == HUMAN ? " at a human pace" : " queued");
     }
+}
+
+// Presses that waited together act each in its turn: Delete after three Downs removes the
+// row the third Down reached; a button pushed by Space three times acts three times, and
+// once when Space is held (its repeats keep it pushed; the release acts).
+TEST_F(KeyPressesGuiTest, QueuedPressesActEachInTurn)
+{
+    struct Form : Ctrl {
+        ArrayCtrl list;
+        Button button;
+        int pushes = 0;
+        Form()
+        {
+            list.AddColumn("Row");
+            for(int i = 0; i < 6; i++)
+                list.Set(i, 0, String("r") + IntToText(i));
+            list.Removing().NoAskRemove();
+            list.SetRect(0, 0, 150, 200);
+            button.SetRect(160, 0, 80, 24);
+            button.SetAction(Lambda([this] { pushes++; }));
+            AppendChild(list);
+            AppendChild(button);
+        }
+        void Paint(Draw& w) override { w.DrawRect(Rect(GetViewSize()), SysColorFace()); }
+    } form;
+    OpenInput window(form, Rect(Point(20, 20), Size(260, 220)));
+    ASSERT_TRUE(window.IsOpen());
+    MovePointer(window.GetWindow(), Point(250, 210));
+    form.list.SetFocus();
+    form.list.SetCursor(1);
+    PumpFor(30);
+    RunQueuedInput(form,
+                   { { KeyDown(XK_Down), KeyUp(XK_Down), KeyDown(XK_Down), KeyUp(XK_Down), KeyDown(XK_Down),
+                       KeyUp(XK_Down), KeyDown(XK_Delete), KeyUp(XK_Delete) } },
+                   [&] { return form.list.GetCount() == 5; });
+    std::vector<std::string> rows;
+    for(int i = 0; i < form.list.GetCount(); i++)
+        rows.push_back(form.list.Get(i, 0).ToString().Begin());
+    EXPECT_EQ(rows, (std::vector<std::string>{ "r0", "r1", "r2", "r3", "r5" })) << "r4 deleted";
+
+    form.button.SetFocus();
+    PumpFor(30);
+    RunQueuedInput(form,
+                   { { KeyDown(XK_space), KeyUp(XK_space), KeyDown(XK_space), KeyUp(XK_space), KeyDown(XK_space),
+                       KeyUp(XK_space) } },
+                   [&] { return form.pushes == 3; });
+    EXPECT_EQ(form.pushes, 3) << "three presses";
+    XkbSetAutoRepeatRate(display, XkbUseCoreKbd, 50, 20);
+    form.pushes = 0;
+    RunQueuedInput(
+        form, { { KeyDown(XK_space) }, { KeyUp(XK_space) } }, [&] { return form.pushes >= 1; }, 3000, 300);
+    PumpFor(50);
+    XkbSetAutoRepeatRate(display, XkbUseCoreKbd, 660, 40);
+    EXPECT_EQ(form.pushes, 1) << "Space held";
 }
 
 // What the back end delivers for a held key's auto-repeat that waited: one key with a
