@@ -114,6 +114,40 @@ TEST_F(KeyInputTest, AutoRepeatWhileBusyIsCountedWhole)
     EXPECT_GE(c.keys[0].count, 8) << "about 17 repeats in 350 ms";
 }
 
+// A server that reports a held key as release-press pairs (no detectable auto-repeat):
+// nothing tells those from quick presses, so each is delivered on its own and none is lost.
+TEST_F(KeyInputTest, WithoutDetectableAutoRepeatEveryRepeatIsDeliveredAlone)
+{
+    InputRecorder c;
+    OpenInput window(c, Rect(Point(20, 20), Size(120, 80)));
+    ASSERT_TRUE(window.IsOpen());
+    Bool supported = 0;
+    XkbSetDetectableAutoRepeat(display, 0, &supported);
+    XkbSetAutoRepeatRate(display, XkbUseCoreKbd, 50, 20);
+    XSync(display, false);
+    KeyCode code = XKeysymToKeycode(display, XK_Down);
+    XTestFakeKeyEvent(display, code, true, 0);
+    XSync(display, false);
+    SleepMs(400);
+    XTestFakeKeyEvent(display, code, false, 0);
+    XSync(display, false);
+    size_t settled = 0;
+    PumpUntil([&] {
+        bool same = c.keys.size() == settled;
+        settled = c.keys.size();
+        return same && settled > 0 && c.keys.back().key == 0x11FF54;
+    });
+    XkbSetAutoRepeatRate(display, XkbUseCoreKbd, 660, 40);
+    XkbSetDetectableAutoRepeat(display, 1, &supported);
+    int presses = 0;
+    for(const KeyRecord& k : c.keys) {
+        EXPECT_EQ(k.count, 1);
+        presses += k.key == 0x1FF54;
+    }
+    EXPECT_GE(presses, 8) << "about 17 repeats in 350 ms";
+    EXPECT_EQ(c.keys.size(), size_t(2 * presses)) << "each press with its release";
+}
+
 // The modifier state in its corners: two keys of one modifier held and one let go; Super,
 // which is no Alt; a modifier's release that reaches a disabled window.
 TEST_F(KeyInputTest, ModifierStateFollowsEveryModifierKey)
