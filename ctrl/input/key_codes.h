@@ -63,7 +63,8 @@ enum : dword {
     K_F12 = 0x1FFC9,
     K_CAPSLOCK = 0x1FFE5,
 
-    // The modifier keys themselves, pressed or released alone (Meta and Super arrive as Alt).
+    // The modifier keys themselves, pressed or released alone (Meta arrives as Alt; Super and
+    // Hyper are keys of their own, their keysym plus 0x10000).
     K_SHIFT_KEY = 0x1FFE1,
     K_CTRL_KEY = 0x1FFE3,
     K_ALT_KEY = 0x1FFE7,
