@@ -4,6 +4,7 @@
 
 #include "foundation/stream.h"
 #include "foundation/values/jsonize.h"
+#include "foundation/values/value_array.h"
 #include "foundation/values/value_map.h"
 #include "foundation/values/value_registry.h"
 #include "foundation/values/xmlize.h"
@@ -13,6 +14,7 @@ namespace Qor {
 namespace {
 
 const char* const INVALID_TYPE = "invalid Value type";
+const char* const TOO_DEEP = "Value nested too deeply";
 
 // The record of an in-place type number, null when the number has none.
 const ValueOps* InPlaceOps(int number)
@@ -108,6 +110,14 @@ void Value::Jsonize(JsonizeIo& io)
     RegisterStandardValueTypes();
     if(io.IsStoring()) {
         if(IsNull()) {
+            // An empty container is still one level of nesting, as the binary and XML forms
+            // count it: past the limit it is refused here too.
+            int type = GetTypeNumber();
+            if(type == VALUEARRAY_V || type == VALUEMAP_V) {
+                ValueNestingDepth level;
+                if(!level.IsOk())
+                    throw JsonizeError(TOO_DEEP);
+            }
             io.Set(Value(INT_NULL)); // the type of a Null is not kept
             return;
         }

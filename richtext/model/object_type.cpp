@@ -10,6 +10,8 @@
 #include "foundation/vector.h"
 #include "foundation/wstring.h"
 
+#include <algorithm>
+
 namespace Qor {
 
 String RichObjectType::TextQuery() const { return String(); }
@@ -65,8 +67,10 @@ Size RichObjectType::GetDefaultSize(const Value& data, Size maxsize) const
     Size s = GetPhysicalSize(data, nullptr);
     if(s.cx == 0 && s.cy == 0) {
         s = GetPixelSize(data, nullptr);
-        s = Size(s.cx * 625 / 100, s.cy * 625 / 100);
+        s = BoundObjectSize((int64)s.cx * 625 / 100, (int64)s.cy * 625 / 100);
     }
+    else
+        s = BoundObjectSize(s.cx, s.cy);
     Size candidate = s;
     for(int i = 1; i <= 9999; i++) {
         candidate = Size(s.cx / i, s.cy / i);
@@ -132,6 +136,20 @@ int GetObjectTypeCount() { return Registry().names.GetCount(); }
 
 String GetObjectTypeName(int i) { return Registry().names[i]; }
 
+Size BoundObjectSize(int64 cx, int64 cy)
+{
+    const int64 max = EmbeddedObject::MAX_SIZE;
+    cx = std::max<int64>(cx, 0);
+    cy = std::max<int64>(cy, 0);
+    int64 larger = std::max(cx, cy);
+    if(larger > max) {
+        // In floating point, so that no int64 side overflows on the way.
+        cx = cx == larger ? max : std::max<int64>(cx ? 1 : 0, (int64)((double)cx * max / larger));
+        cy = cy == larger ? max : std::max<int64>(cy ? 1 : 0, (int64)((double)cy * max / larger));
+    }
+    return Size((int)cx, (int)cy);
+}
+
 EmbeddedObject::EmbeddedObject() : serial(NextObjectSerial()) {}
 
 void EmbeddedObject::RenewSerial() { serial = NextObjectSerial(); }
@@ -145,7 +163,7 @@ bool EmbeddedObject::ReadObject(const String& name, const String& text, Size sho
         // An object read again keeps no type from before: its data is now only text.
         type = nullptr;
         data = text;
-        size = physical_size = pixel_size = shown;
+        size = physical_size = pixel_size = BoundObjectSize(shown.cx, shown.cy);
         return false;
     }
     keep_ratio = true;
@@ -156,11 +174,15 @@ bool EmbeddedObject::ReadObject(const String& name, const String& text, Size sho
     type_name.Clear();
     type = t;
     data = t->ReadData(text);
-    physical_size = t->GetPhysicalSize(data, context);
-    pixel_size = t->GetPixelSize(data, context);
+    Size physical = t->GetPhysicalSize(data, context);
+    Size pixels = t->GetPixelSize(data, context);
+    pixel_size = BoundObjectSize(pixels.cx, pixels.cy);
+    physical_size = BoundObjectSize(physical.cx, physical.cy);
+    // From the pixels the data claims, not the bounded ones, so that the proportions hold;
+    // a negative side counts as missing.
     if(physical_size.cx == 0 || physical_size.cy == 0)
-        physical_size = Size(pixel_size.cx * 600 / 96, pixel_size.cy * 600 / 96);
-    size = shown;
+        physical_size = BoundObjectSize((int64)pixels.cx * 600 / 96, (int64)pixels.cy * 600 / 96);
+    size = BoundObjectSize(shown.cx, shown.cy);
     return true;
 }
 

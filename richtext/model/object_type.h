@@ -54,6 +54,10 @@ public:
     virtual String TextAtPoint(const Value& data, Point p, Size sz) const;
 };
 
+// A size with no negative side and neither side above EmbeddedObject::MAX_SIZE: a larger
+// one is scaled down to fit keeping its proportions (a positive side stays at least 1).
+Size BoundObjectSize(int64 cx, int64 cy);
+
 // Appends a type under a name; types live until exit, each name is registered once.
 void RegisterObjectType(const char* name, const RichObjectType* type);
 // The registered type of a name; null when none.
@@ -67,11 +71,19 @@ String GetObjectTypeName(int i);
 // labelled box.
 class EmbeddedObject {
 public:
+    // The largest width or height an object takes: its shown and physical sizes in dots
+    // (about 44 metres), its pixel size in pixels. Sizes come from outside data (a drawing
+    // says its own size), so ReadObject bounds them: a size past this is scaled down to fit,
+    // keeping its proportions, and a negative side becomes 0. Sums and products of such
+    // sizes in layout and painting stay far from overflow.
+    static constexpr int MAX_SIZE = 1 << 20;
+
     // Void data, no type, sizes 0, keeping its ratio, with a new serial.
     EmbeddedObject();
 
     // Fills the object from a stored type name and data text and shows it at `shown` (in
     // dots); false, keeping the text as data and `shown` as every size, for an unknown type.
+    // Every size is bounded by MAX_SIZE; the data is kept whatever sizes it claims.
     bool ReadObject(const String& type_name, const String& data, Size shown, void* context = nullptr);
 
     void RenewSerial();

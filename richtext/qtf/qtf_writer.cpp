@@ -51,7 +51,19 @@ void WriteBinary(String& out, const String& data, bool crlf)
     LineBreak(out, crlf);
 }
 
-void WriteObject(String& out, const EmbeddedObject& o, bool crlf)
+// The backquoted form drops bytes below 32 (and a NUL would end the whole text): data
+// holding one goes in the binary form, which keeps every byte.
+bool FitsTextForm(const String& data)
+{
+    for(int c : data)
+        if((byte)c < 32)
+            return false;
+    return true;
+}
+
+// The output length right after the closing backquote when the data went in the
+// backquoted text form, else -1.
+int WriteObject(String& out, const EmbeddedObject& o, bool crlf)
 {
     LineBreak(out, crlf);
     out.Append("@@");
@@ -66,7 +78,7 @@ void WriteObject(String& out, const EmbeddedObject& o, bool crlf)
     }
     const RichObjectType* type = o.GetType();
     String data = type ? type->WriteData(o.GetData()) : o.GetData().ToString();
-    if(type && type->IsTextData()) {
+    if(type && type->IsTextData() && FitsTextForm(data)) {
         out.AppendChar('`');
         for(int c : data) {
             if(c == '`')
@@ -74,10 +86,12 @@ void WriteObject(String& out, const EmbeddedObject& o, bool crlf)
             out.AppendChar(c);
         }
         out.AppendChar('`');
+        int end = out.GetLength();
         LineBreak(out, crlf);
+        return end;
     }
-    else
-        WriteBinary(out, data, crlf);
+    WriteBinary(out, data, crlf);
+    return -1;
 }
 
 } // namespace
@@ -99,6 +113,9 @@ void WriteQtfParagraph(String& out, const UnpackedParagraph& p, const ParagraphF
     }
     out.AppendChar(' ');
     bool after_binary = false; // binary object data runs on through bytes from 0x80
+    // Where the closing backquote of text-form object data ends the output: a backquote
+    // right after it would read as a doubled one, inside the data.
+    int text_data_end = -1;
     for(const ParagraphPart& part : p.part) {
         String header;
         WriteQtfLanguage(header, part.format.language, plang);
@@ -121,9 +138,9 @@ void WriteQtfParagraph(String& out, const UnpackedParagraph& p, const ParagraphF
             after_binary = false;
         }
         else if(part.IsObject()) {
-            WriteObject(out, part.object, crlf);
+            text_data_end = WriteObject(out, part.object, crlf);
             line_start = out.GetLength();
-            after_binary = !(part.object.GetType() && part.object.GetType()->IsTextData());
+            after_binary = text_data_end < 0;
         }
         else {
             const WString& t = part.text;
@@ -136,7 +153,8 @@ void WriteQtfParagraph(String& out, const UnpackedParagraph& p, const ParagraphF
                 else if(c == ':' && (i + 1 >= t.GetLength() || t[i + 1] != ':'))
                     out.AppendChar(c);
                 else if(c < 128) {
-                    out.AppendChar('`');
+                    // The reader takes a backslash as the same escape.
+                    out.AppendChar(out.GetLength() == text_data_end ? '\\' : '`');
                     out.AppendChar(c);
                 }
                 else if(c == 0xA0)

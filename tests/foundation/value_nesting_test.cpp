@@ -87,6 +87,42 @@ TEST(ValueNesting, EveryFormStoresWhatItLoadsAndRefusesDeeper)
     EXPECT_TRUE(XmlRoundTrip(Nested(VALUE_LOAD_DEPTH_LIMIT), loaded));
 }
 
+// An empty container is Null, and JSON stores a Null without its type: it is still one
+// level of nesting, so every form refuses the same depth whatever the innermost holds.
+TEST(ValueNesting, AnEmptyInnermostContainerCountsInEveryForm)
+{
+    struct Case {
+        int depth; // containers around the innermost one
+        Value innermost;
+        bool stored;
+    } cases[] = {
+        { VALUE_LOAD_DEPTH_LIMIT - 1, Value(ValueArray()), true },
+        { VALUE_LOAD_DEPTH_LIMIT, Value(ValueArray()), false },
+        { VALUE_LOAD_DEPTH_LIMIT - 1, Value(ValueMap()), true },
+        { VALUE_LOAD_DEPTH_LIMIT, Value(ValueMap()), false },
+        { VALUE_LOAD_DEPTH_LIMIT, Value(), true }, // a Null leaf that is no container
+    };
+    for(const Case& c : cases)
+        for(const ValueForm& f : value_forms) {
+            SCOPED_TRACE(std::string(f.name) + " depth " + std::to_string(c.depth) + " innermost type " +
+                         std::to_string(c.innermost.GetTypeNumber()));
+            Value v = c.innermost;
+            for(int i = 0; i < c.depth; i++) {
+                ValueArray a;
+                a.Add(v);
+                v = Value(a);
+            }
+            Value loaded;
+            EXPECT_EQ(f.round_trip(v, loaded), c.stored);
+            if(c.stored) {
+                EXPECT_EQ(loaded.GetCount(), 1);
+            }
+        }
+    // A refused store leaves the nesting count where it was.
+    Value loaded;
+    EXPECT_TRUE(JsonRoundTrip(Nested(VALUE_LOAD_DEPTH_LIMIT), loaded));
+}
+
 TEST(ValueNesting, BinaryStoreOfATooDeepValueIsAStreamError)
 {
     StringStream out;

@@ -8,6 +8,9 @@
 #include "foundation/values/value_rep.h"
 #include "richtext/model/object_type.h"
 #include "richtext/model/object_types.h"
+#include "richtext/qtf/qtf_reader.h"
+#include "richtext/qtf/qtf_writer.h"
+#include "richtext/text/rich_text.h"
 #include "draw/target/draw_hooks.h"
 #include "tests/draw/support/raster_draw.h"
 #include "tests/draw/support/recording_draw.h"
@@ -101,6 +104,45 @@ TEST(EmbeddedObject, ReadObjectFillsAMissingPhysicalDirectionFromThePixels)
         EXPECT_GT(o.GetSerial(), before);
         EXPECT_EQ(o.GetTypeName(), "sized");
     }
+}
+
+// Sizes come from the data: past the bound they are scaled down keeping their proportions,
+// a negative side is 0 (a missing physical side then comes from the pixels), and the data
+// is kept whatever it claims.
+TEST(EmbeddedObject, AbsurdSizesAreBoundedAndTheDataKept)
+{
+    const int M = EmbeddedObject::MAX_SIZE;
+    const int G = 2000000000;
+    struct Case {
+        Size physical, pixels, shown;
+        Size expected_physical, expected_pixels, expected_shown;
+    } cases[] = {
+        { Size(0, 0), Size(G, G), Size(11, 12), Size(M, M), Size(M, M), Size(11, 12) },
+        { Size(0, 0), Size(G, G / 2), Size(11, 12), Size(M, M / 2), Size(M, M / 2), Size(11, 12) },
+        { Size(G, 0), Size(4000000, 96), Size(11, 12), Size(M, 600 * M / 25000000), Size(M, 25), Size(11, 12) },
+        { Size(INT32_MAX, 1), Size(1, 1), Size(11, 12), Size(M, 1), Size(1, 1), Size(11, 12) },
+        { Size(M, M), Size(M, M), Size(M, M), Size(M, M), Size(M, M), Size(M, M) },
+        { Size(-5, 50), Size(96, 48), Size(11, 12), Size(600, 300), Size(96, 48), Size(11, 12) },
+        { Size(0, 0), Size(-3, 96), Size(G, -1), Size(0, 600), Size(0, 96), Size(M, 0) },
+    };
+    SizedType& type = TestType();
+    for(const Case& c : cases) {
+        SCOPED_TRACE(c.pixels.cx);
+        type.physical = c.physical;
+        type.pixels = c.pixels;
+        EmbeddedObject o;
+        EXPECT_TRUE(o.ReadObject("test sized", "payload", c.shown));
+        EXPECT_EQ(o.GetData(), Value("payload"));
+        EXPECT_EQ(o.GetPhysicalSize(), c.expected_physical);
+        EXPECT_EQ(o.GetPixelSize(), c.expected_pixels);
+        EXPECT_EQ(o.GetSize(), c.expected_shown);
+    }
+    EmbeddedObject unknown;
+    EXPECT_FALSE(unknown.ReadObject("no such type", "kept", Size(G, G / 4)));
+    EXPECT_EQ(unknown.GetData(), Value("kept"));
+    EXPECT_EQ(unknown.GetSize(), Size(M, M / 4));
+    EXPECT_EQ(unknown.GetPhysicalSize(), Size(M, M / 4));
+    EXPECT_EQ(unknown.GetPixelSize(), Size(M, M / 4));
 }
 
 TEST(EmbeddedObject, UnknownTypeKeepsItsTextAndPaintsALabelledBox)
@@ -263,6 +305,58 @@ TEST(DrawingObject, WrittenDataReadsBackWithSizeAndDrawing)
     ASSERT_EQ(w.log.size(), 2u);
     EXPECT_EQ(w.log[0], "DrawRect(0, 0, 8, 9, #ffffff)");
     EXPECT_EQ(w.log[1], "DrawDrawing((0, 0, 8, 9), 3 bytes)");
+}
+
+// A drawing claiming 2,000,000,000 pixels a side with no physical size: read from Qtf, laid
+// out and painted, with every size bounded and the drawing kept as it was.
+TEST(DrawingObject, AbsurdStoredSizeGetsASaneSize)
+{
+    const int M = EmbeddedObject::MAX_SIZE;
+    const RichObjectType* type = FindObjectType("Drawing");
+    ASSERT_NE(type, nullptr);
+    Drawing huge(Size(2000000000, 2000000000), String("\x05\x01\x02", 3), ValueArray());
+    Value data = RichObjectTypeDrawingCls::MakeData(huge, Size(0, 0));
+    String text = type->WriteData(data);
+
+    EmbeddedObject direct;
+    ASSERT_TRUE(direct.ReadObject("Drawing", text, Size(100, 50)));
+    EXPECT_EQ(direct.GetPhysicalSize(), Size(M, M));
+    EXPECT_EQ(direct.GetPixelSize(), Size(M, M));
+    Size fit = type->GetDefaultSize(direct.GetData(), Size(300, 300));
+    EXPECT_EQ(fit, Size(300, 300)); // divided by 3495
+
+    UnpackedParagraph p;
+    p.CatText(WString("a"), CharacterFormat());
+    direct.SetSize(Size(2000000000, 2000000000));
+    p.CatObject(direct, CharacterFormat());
+    String qtf;
+    WriteQtfParagraph(qtf, p, ParagraphFormat(), 255, 0, false);
+    RichText doc = ReadQtfDocument(qtf.Begin());
+    UnpackedParagraph read;
+    doc.GetParagraph(0, read, doc.GetStyles());
+    ASSERT_EQ(read.part.GetCount(), 2) << qtf.Begin();
+    const EmbeddedObject& o = read.part[1].object;
+    EXPECT_EQ(o.GetTypeName(), "Drawing");
+    const RichObjectTypeDrawingCls::Data* d = RichObjectTypeDrawingCls::GetData(o.GetData());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->drawing, huge);
+    EXPECT_EQ(d->drawing.GetSize(), huge.GetSize());
+    EXPECT_EQ(d->size, Size(0, 0));
+    EXPECT_EQ(o.GetPhysicalSize(), Size(M, M));
+    EXPECT_EQ(o.GetPixelSize(), Size(M, M));
+    EXPECT_GT(o.GetSize().cx, 0);
+    EXPECT_LE(o.GetSize().cx, M);
+    EXPECT_EQ(o.GetSize().cx, o.GetSize().cy);
+
+    EXPECT_GE(doc.GetHeight(ZoomRatio(1, 1), 1000), o.GetSize().cy);
+    // Painted through an image of the object made at its zoomed size: the drawing plays
+    // into it.
+    RecordingDraw w;
+    doc.Paint(ZoomRatio(1, 600), w, 0, 0, 1000);
+    bool drawn = false;
+    for(const std::string& line : w.log)
+        drawn = drawn || line.find("DrawImage") != std::string::npos;
+    EXPECT_TRUE(drawn);
 }
 
 TEST(DrawingObject, DamagedDataIsVoidAndPaintsWhite)

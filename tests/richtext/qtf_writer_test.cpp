@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace Qor {
 namespace {
@@ -166,6 +167,80 @@ TEST(QtfWriter, TextAfterBinaryObjectStaysText)
     EXPECT_EQ(p.part[0].object.GetData().ToString(), String("\x81\x42", 2));
     EXPECT_EQ(QorTest::Utf8(p.part[1].text), "\xC5\xBE"
                                              "b");
+}
+
+// The one part of paragraph 0 of a document that is an object.
+const EmbeddedObject* FirstObject(const RichText& doc, UnpackedParagraph& p)
+{
+    doc.GetParagraph(0, p, doc.GetStyles());
+    for(const ParagraphPart& part : p.part)
+        if(part.IsObject())
+            return &part.object;
+    return nullptr;
+}
+
+// Text-form object data ends at a single backquote, two in a row being one inside it: a
+// character written with a backquote before it must not follow the closing one.
+TEST(QtfWriter, TextAfterTextDataObjectStaysText)
+{
+    const std::string object = "before @@iml:1&1`RichTextImg:TabChar`";
+    struct Case {
+        std::string after; // Qtf of what follows the object, in a group of no commands
+        std::string text;  // its plain text
+    } cases[] = {
+        { "-|after", "\tafter" },
+        { "`:`:after", "::after" },
+        { "`\x7F", "\x7F" },
+        { "x", "x" },
+        { "@@iml:1&1`RichTextImg:Label`", "\x7F" },
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for(int c = 32; c < 127; c++) // every printable character, escaped or not
+        all.push_back({ "`" + std::string(1, (char)c) + "after", std::string(1, (char)c) + "after" });
+    for(const Case& c : all) {
+        std::string qtf = object + "[ " + c.after + "]";
+        SCOPED_TRACE(qtf);
+        RichText doc = ReadQtfDocument(qtf.c_str());
+        ASSERT_EQ(QorTest::Utf8(doc.GetPlainText()), "before \x7F" + c.text); // an object is 0x7F
+        ExpectRoundTrip(qtf.c_str());
+        ExpectRoundTrip(qtf.c_str(), QTF_BODY | QTF_CRLF);
+        RichText again = ReadQtfDocument(WriteQtfDocument(doc).Begin());
+        UnpackedParagraph p;
+        const EmbeddedObject* o = FirstObject(again, p);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->GetData(), Value("RichTextImg:TabChar"));
+    }
+}
+
+// The text form drops bytes below 32: data holding one goes in the binary form.
+TEST(QtfWriter, ControlBytesInTextDataObjectSurvive)
+{
+    struct Case {
+        const char* qtf; // the object in binary form: one group, header 0x80, bytes | 0x80
+        String data;
+    } cases[] = {
+        { "@@iml:1&1\x80\x88\xC1x", String("\x08"
+                                           "A") },
+        { "a @@iml:1&1\x80\x80\xC1\x8A\xE0\xC2`-b", String("\0A\n`B", 5) },
+    };
+    for(const Case& c : cases) {
+        SCOPED_TRACE(c.qtf);
+        RichText doc = ReadQtfDocument(c.qtf);
+        UnpackedParagraph p;
+        const EmbeddedObject* o = FirstObject(doc, p);
+        ASSERT_NE(o, nullptr);
+        ASSERT_EQ(o->GetData(), Value(c.data));
+        for(int options : { (int)QTF_BODY, QTF_BODY | QTF_CRLF }) {
+            String once = WriteQtfDocument(doc, 255, options);
+            RichText again = ReadQtfDocument(once.Begin());
+            UnpackedParagraph q;
+            const EmbeddedObject* back = FirstObject(again, q);
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(back->GetData(), Value(c.data));
+            EXPECT_EQ(QorTest::Utf8(again.GetPlainText()), QorTest::Utf8(doc.GetPlainText()));
+            EXPECT_EQ(WriteQtfDocument(again, 255, options), once);
+        }
+    }
 }
 
 TEST(QtfWriter, OtherCharsetWritesBytesOrCodes)
