@@ -1,7 +1,7 @@
 // Fuzz target for the Format engine, the date format and the date and time patterns with
 // hostile format texts and arguments. The first bytes choose up to six arguments of mixed
 // types (Null ones included); the rest is the format. Checked: nothing crashes or overflows,
-// and no result grows past what the caps allow.
+// and no result grows past what the caps allow for each placeholder.
 #include "foundation/values/date_text.h"
 #include "foundation/values/format.h"
 
@@ -55,11 +55,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         args[i] = &values[i];
     }
     String format((const char*)p, int(end - p));
+    // Positions let every placeholder take the same argument again, so each may give the
+    // longest text of one argument; past 64 of them the results only cost memory.
+    int64 placeholders = 0;
+    for(char c : format)
+        placeholders += c == '%';
+    if(placeholders > 64)
+        return 0;
 
     // Widths are capped at 65,536 per placeholder, paddings at 1000; the longest text of
     // one argument is the Roman form of the lowest int (a few million letters).
     String result = FormatValues(0, format.Begin(), args, count);
-    if(result.GetLength() > (format.GetLength() + 1) * 70000 + 3000000 * 6)
+    if(result.GetLength() > (format.GetLength() + 1) * 70000 + 3000000 * placeholders)
         std::abort();
 
     String saved = GetDateFormat();

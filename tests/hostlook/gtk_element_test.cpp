@@ -1,6 +1,7 @@
 // The look code of the four visual states, refused when it is not eight decimal digits.
 #include "hostlook/gtk/gtk_element.h"
 
+#include "foundation/panic.h"
 #include "tests/support/private_home.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,14 @@ TEST(GtkElementDeathTest, LookCodeOtherThanEightDigitsIsCaught)
     for(const char* code : codes) {
         SCOPED_TRACE(code ? code : "null");
         Value looks[4];
-        EXPECT_DEATH(SetGtkElementLooks(looks, code), "Assertion failed: a look code other than eight digits");
+        // The report goes to standard error only: the window system's panic box would wait
+        // for a click on whatever display the tests run under.
+        EXPECT_DEATH(
+            {
+                SetFatalMessageHook(nullptr);
+                SetGtkElementLooks(looks, code);
+            },
+            "Assertion failed: a look code other than eight digits");
     }
 }
 

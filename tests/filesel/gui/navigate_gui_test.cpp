@@ -21,7 +21,36 @@ namespace {
 using namespace Qor;
 using namespace QorTest;
 
-using NavigateGuiTest = SelectorTest;
+class NavigateGuiTest : public SelectorTest {
+protected:
+    const std::vector<std::string> names = { "alpha.txt", "bravo.txt", "charlie.txt" };
+
+    // Fills folder with the three names, opens fs on it and clicks bravo.txt twice, slower
+    // than a double click, so that its rename waits to open; false when a step failed.
+    bool ClickBravoTwice(FileSel& fs, const char* folder, Point& bravo, Point& alpha)
+    {
+        MakeFolder(folder);
+        for(const std::string& n : names)
+            MakeFile((std::string(folder) + "/" + n).c_str(), 1);
+        if(!OpenSelector(fs, PathOf(folder)))
+            return false;
+        bravo = EntryPoint(fs, FindListed(fs, "bravo.txt"));
+        alpha = EntryPoint(fs, FindListed(fs, "alpha.txt"));
+        Click(GetHostWindow(fs), bravo);
+        if(!PumpUntil([&] { return CursorName(fs) == "bravo.txt"; }))
+            return false;
+        PumpFor(int(DOUBLE_CLICK_MS) + 100); // no double click
+        Click(GetHostWindow(fs), bravo);
+        return true;
+    }
+    // What an open editor would take as the new name, accepted by a click elsewhere.
+    static void TypeZzAndClick(FileSel& fs, Point elsewhere)
+    {
+        TypeText("zz");
+        Click(GetHostWindow(fs), elsewhere);
+        PumpFor(200);
+    }
+};
 
 std::string ReadFile(const std::string& path)
 {
@@ -234,7 +263,6 @@ TEST_F(NavigateGuiTest, RenameInPlace)
 // behind the question that accepting asks (Enter when saving), and nothing is renamed.
 TEST_F(NavigateGuiTest, AKeyRightAfterTheSecondClickRenamesNothing)
 {
-    const std::vector<std::string> names = { "alpha.txt", "bravo.txt", "charlie.txt" };
     struct Case {
         const char* what;
         const char* folder; // each its own, so that a rename in one leaves the next alone
@@ -247,29 +275,18 @@ TEST_F(NavigateGuiTest, AKeyRightAfterTheSecondClickRenamesNothing)
     };
     for(const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        MakeFolder(c.folder);
-        std::string in = std::string(c.folder) + "/";
-        for(const std::string& n : names)
-            MakeFile((in + n).c_str(), 1);
         FileSel fs;
         fs.mode = c.mode;
         PromptsAnswered prompts("Cancel");
-        ASSERT_TRUE(OpenSelector(fs, PathOf(c.folder)));
-        Point bravo = EntryPoint(fs, FindListed(fs, "bravo.txt"));
-        Point alpha = EntryPoint(fs, FindListed(fs, "alpha.txt"));
-        Click(GetHostWindow(fs), bravo);
-        ASSERT_TRUE(PumpUntil([&] { return CursorName(fs) == "bravo.txt"; }));
-        PumpFor(int(DOUBLE_CLICK_MS) + 100); // no double click
-        Click(GetHostWindow(fs), bravo);
+        Point bravo, alpha;
+        ASSERT_TRUE(ClickBravoTwice(fs, c.folder, bravo, alpha));
         TypeKey(c.key);
         PumpFor(1200);
         EXPECT_FALSE(fs.list.IsRenaming());
         EXPECT_EQ(prompts.texts.size(), c.prompts);
         EXPECT_TRUE(fs.IsOpen());
-        // What an open editor would take as the new name, accepted by a click elsewhere.
-        TypeText("zz");
-        Click(GetHostWindow(fs), alpha);
-        PumpFor(200);
+        TypeZzAndClick(fs, alpha);
+        std::string in = std::string(c.folder) + "/";
         for(const std::string& n : names)
             EXPECT_TRUE(Exists((in + n).c_str())) << n;
         EXPECT_FALSE(Exists((in + "zz.txt").c_str()));
@@ -281,7 +298,6 @@ TEST_F(NavigateGuiTest, AKeyRightAfterTheSecondClickRenamesNothing)
 // does, also over a list too short to scroll; without one the editor opens on that entry.
 TEST_F(NavigateGuiTest, AWheelTurnRightAfterTheSecondClickRenamesNothing)
 {
-    const std::vector<std::string> names = { "alpha.txt", "bravo.txt", "charlie.txt" };
     struct Case {
         const char* folder; // each its own, so that a rename in one leaves the next alone
         int mode;
@@ -293,23 +309,14 @@ TEST_F(NavigateGuiTest, AWheelTurnRightAfterTheSecondClickRenamesNothing)
     };
     for(const Case& c : cases) {
         SCOPED_TRACE(c.folder);
-        MakeFolder(c.folder);
-        std::string in = std::string(c.folder) + "/";
-        for(const std::string& n : names)
-            MakeFile((in + n).c_str(), 1);
         FileSel fs;
         fs.mode = c.mode;
         PromptsAnswered prompts("Cancel");
-        ASSERT_TRUE(OpenSelector(fs, PathOf(c.folder)));
+        Point bravo, alpha;
+        ASSERT_TRUE(ClickBravoTwice(fs, c.folder, bravo, alpha));
+        PumpFor(50);
         const ScrollBar& bar = fs.list.GetScrollBar();
         ASSERT_LE(bar.GetTotal(), bar.GetPage()) << "the list must be too short to scroll";
-        Point bravo = EntryPoint(fs, FindListed(fs, "bravo.txt"));
-        Point alpha = EntryPoint(fs, FindListed(fs, "alpha.txt"));
-        Click(GetHostWindow(fs), bravo);
-        ASSERT_TRUE(PumpUntil([&] { return CursorName(fs) == "bravo.txt"; }));
-        PumpFor(int(DOUBLE_CLICK_MS) + 100); // no double click
-        Click(GetHostWindow(fs), bravo);
-        PumpFor(50);
         if(c.button) {
             Click(GetHostWindow(fs), bravo, c.button);
             PumpFor(1200);
@@ -320,10 +327,8 @@ TEST_F(NavigateGuiTest, AWheelTurnRightAfterTheSecondClickRenamesNothing)
             EXPECT_EQ(String(fs.list.editor.GetText()), "bravo.txt");
         }
         EXPECT_EQ(CursorName(fs), "bravo.txt");
-        // Typed into an open editor, the new name, accepted by a click elsewhere.
-        TypeText("zz");
-        Click(GetHostWindow(fs), alpha);
-        PumpFor(200);
+        TypeZzAndClick(fs, alpha);
+        std::string in = std::string(c.folder) + "/";
         EXPECT_TRUE(prompts.texts.empty());
         EXPECT_TRUE(fs.IsOpen());
         EXPECT_EQ(Exists((in + "bravo.txt").c_str()), c.button != 0);

@@ -40,7 +40,10 @@ inline std::string DescribeParts(const Qor::OwnedArray<Qor::ParagraphPart>& part
                  DescribeParts(p.field_part) + "}\n";
         }
         else if(p.IsObject()) {
-            Qor::String data = p.object.GetData().ToString();
+            // The data as stored: a type may hold it in another form than it reads back
+            // (a "PNG" object's decoded Image is written as an "image" object's text).
+            const Qor::RichObjectType* type = p.object.GetType();
+            Qor::String data = type ? type->WriteData(p.object.GetData()) : p.object.GetData().ToString();
             s += "object " + std::string(p.object.GetTypeName().Begin()) + " " +
                  std::string(data.Begin(), data.GetLength()) + f;
         }
