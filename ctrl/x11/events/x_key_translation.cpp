@@ -235,11 +235,11 @@ dword MakeKeyCode(KeySym key, int ch, int keyboard_state, bool release)
     if(s && !ch)
         for(int digit = 0; digit < 10; digit++)
             if(key == shifted_digits[digit])
-                return (0x100B0 + dword(digit)) | c | a | s | u;
+                return (K_0 + dword(digit)) | c | a | s | u;
     if(!ch && key >= '0' && key <= '9')
-        return dword(key + 0x10080) | c | a | s | u;
+        return (K_0 + dword(key - '0')) | c | a | s | u;
     if(ch >= 1 && ch <= 31)
-        return dword(ch + 0x30040) | a | s | u;
+        return K_CTRL | NamedKey('@' + ch) | a | s | u; // Ctrl+A comes as 1
     bool named = false;
     if(key >= 0xFF80 && key <= 0xFFB9) {
         if(ch)
@@ -257,7 +257,7 @@ dword MakeKeyCode(KeySym key, int ch, int keyboard_state, bool release)
     if(key == 0xFFE1 || key == 0xFFE3)
         return (0x10000 | dword(key)) | u;
     if(key == 0xFFE7)
-        return 0x1FFE7 | u;
+        return K_ALT_KEY | u;
     return (0x10000 | dword(key)) | c | a | s | u;
 }
 
