@@ -68,7 +68,7 @@ void DispatchXEvent(XEvent* event)
         EnsureInputContext(event->xany.window, event->type == KeyPress);
     // A modifier's state changes even when the event is taken before its window sees it.
     if(event->type == KeyPress || event->type == KeyRelease)
-        NoteModifierKey(event->xkey);
+        TakeKeyEventState(event->xkey);
     if(input_method && XFilterEvent(event, X_NONE))
         return;
     if(event->type == KeyPress && RunHotKey(event->xkey))

@@ -46,9 +46,10 @@ void HandleWindowEventBase(Ctrl& c, WindowMapEntry* entry, XEvent* event);
 // Its key part: the key codes (or characters) of a key event go to DispatchKey.
 void TranslateKeyEvent(Ctrl& c, WindowMapEntry* entry, XEvent& event);
 
-// A modifier key's press or release updates the keyboard state, also when the input method
-// takes the event or the window is disabled; other keys leave it alone.
-void NoteModifierKey(const XKeyEvent& k);
+// A key event's modifiers become the keyboard state, and a modifier key's own press or release
+// updates it; run for every key event before anything can take it (the input method, a
+// disabled window), so that no release is missed.
+void TakeKeyEventState(const XKeyEvent& k);
 
 // The key code of a keysym in the translation table (keypad, Tab, Return...), 0 for none.
 dword LookupKeyTable(KeySym key);

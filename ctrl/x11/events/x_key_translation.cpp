@@ -11,6 +11,7 @@
 
 #include <X11/XKBlib.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <vector>
 
@@ -86,30 +87,10 @@ int KeysymCharacter(KeySym key)
     return cp;
 }
 
-// Whether n bytes are well-formed UTF-8.
-bool IsUtf8(const char* s, int n)
-{
-    for(int i = 0; i < n;) {
-        int c = byte(s[i]);
-        int more = c < 0x80                 ? 0
-                   : c >= 0xC2 && c <= 0xDF ? 1
-                   : c >= 0xE0 && c <= 0xEF ? 2
-                   : c >= 0xF0 && c <= 0xF4 ? 3
-                                            : -1;
-        if(more < 0 || i + more >= n)
-            return false;
-        for(int j = 1; j <= more; j++)
-            if((byte(s[i + j]) & 0xC0) != 0x80)
-                return false;
-        i += more + 1;
-    }
-    return true;
-}
-
-// The text of a lookup without an input method. Its character set is the one Xlib chose for
-// the locale when it read the key map, which need not be the locale of the moment: UTF-8
-// when the bytes are UTF-8, else the locale's set, bytes it does not decode taken as
-// Latin-1 (the set Xlib falls back to).
+// The text of a lookup without an input method when it is not UTF-8. Its character set is the
+// one Xlib chose for the locale when it read the key map, which need not be the locale of the
+// moment: decoded in the locale's set, bytes it does not decode taken as Latin-1 (the set
+// Xlib falls back to).
 WString DecodeLocaleText(const char* s, int n)
 {
     WString out;
@@ -192,8 +173,10 @@ KeySym FoldModifier(KeySym key)
 
 } // namespace
 
-void NoteModifierKey(const XKeyEvent& k)
+void TakeKeyEventState(const XKeyEvent& k)
 {
+    // The modifiers the key was made with, not those of when the loop came to it.
+    TakeKeyboardState(k.state);
     // The key's first-level keysym names it: with Shift, Alt_L looks up as Meta_L, and its
     // press and release must count as one key.
     int own = ModifierKeyBit(XkbKeycodeToKeysym(display, KeyCode(k.keycode), 0, 0));
@@ -201,7 +184,6 @@ void NoteModifierKey(const XKeyEvent& k)
         return;
     // X reports the state from before the event, so a modifier's own press sets its bit and
     // its release clears it, unless another key of the modifier is still held.
-    TakeKeyboardState(k.state);
     HostState& host = GetHostState();
     int keys = 0;
     int bit = ModifierStateBit(own, keys);
@@ -310,7 +292,9 @@ void TranslateKeyEvent(Ctrl&, WindowMapEntry* entry, XEvent& event)
         char buffer[128];
         int n = XLookupString(&k, buffer, sizeof(buffer), &key, nullptr);
         n = std::max(n, 0);
-        decoded = IsUtf8(buffer, n) ? DecodeUtf8(buffer, n) : DecodeLocaleText(buffer, n);
+        decoded = DecodeUtf8(buffer, n);
+        if(std::any_of(decoded.Begin(), decoded.End(), IsByteEscape)) // not UTF-8
+            decoded = DecodeLocaleText(buffer, n);
         if(decoded.GetLength() > 1)
             text = decoded;
     }
@@ -323,9 +307,7 @@ void TranslateKeyEvent(Ctrl&, WindowMapEntry* entry, XEvent& event)
         ch = named;
         text.Clear();
     }
-    // The modifiers the key was made with, not those of when the loop came to it.
-    TakeKeyboardState(k.state);
-    NoteModifierKey(k);
+    // The dispatcher took the keyboard state from this event (TakeKeyEventState).
     key = FoldModifier(key);
     if(dword code = MakeKeyCode(key, ch, host.keyboard_state, !press)) {
         DispatchKey(code, count);

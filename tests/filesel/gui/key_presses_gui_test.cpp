@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -99,6 +100,52 @@ struct Stage : Ctrl {
     int ScrolledLines() { return view.GetScrollPosition() / std::max(view.GetScrollBar().GetLine(), 1); }
 };
 
+// Each control of the stage that moves by key: how its test starts (the focus on it, at its
+// start), where it stands, and the key that moves it, as an X keysym and as a key code.
+struct Mover {
+    const char* what;
+    std::function<void()> prepare;
+    std::function<int()> position;
+    KeySym xkey;
+    dword key;
+};
+
+std::vector<Mover> Movers(Stage& stage)
+{
+    return {
+        { "list: the cursor",
+          [&] {
+              stage.list.SetFocus();
+              stage.list.SetCursor(1);
+          },
+          [&] { return stage.list.GetCursor(); }, XK_Down, K_DOWN },
+        { "rich-text view: the scroll",
+          [&] {
+              stage.view.SetFocus();
+              stage.view.SetScrollPosition(0);
+          },
+          [&] { return stage.ScrolledLines(); }, XK_Down, K_DOWN },
+        { "switch: the case",
+          [&] {
+              stage.choice.SetFocus();
+              stage.choice.SetValue(0);
+          },
+          [&] { return stage.choice.GetSelectedCase(); }, XK_Right, K_RIGHT },
+        { "drop-down list: the entry",
+          [&] {
+              stage.drop.SetFocus();
+              stage.drop.SetValue(0);
+          },
+          [&] { return stage.drop.GetValue().ToInt(); }, XK_Down, K_DOWN },
+        { "menu: the highlight",
+          [&] {
+              TypeKey(XK_f, { XK_Alt_L });
+              PumpUntil([&] { return stage.PullDown().IsOpen(); });
+          },
+          [&] { return stage.MenuHighlight(); }, XK_Down, K_DOWN },
+    };
+}
+
 // How the three presses are made.
 enum Pace { HUMAN, QUEUED };
 
@@ -134,52 +181,15 @@ TEST_F(KeyPressesGuiTest, ThreeDownsMoveThreeStepsAtAnyPace)
     OpenInput window(stage, Rect(Point(20, 20), Size(500, 240)));
     ASSERT_TRUE(window.IsOpen());
     MovePointer(window.GetWindow(), Point(480, 200));
-    struct Case {
-        const char* what;
-        std::function<void()> prepare; // the focus on the control, at its start
-        std::function<int()> position;
-        KeySym key;
-    } cases[] = {
-        { "list: the cursor",
-          [&] {
-              stage.list.SetFocus();
-              stage.list.SetCursor(1);
-          },
-          [&] { return stage.list.GetCursor(); }, XK_Down },
-        { "rich-text view: the scroll",
-          [&] {
-              stage.view.SetFocus();
-              stage.view.SetScrollPosition(0);
-          },
-          [&] { return stage.ScrolledLines(); }, XK_Down },
-        { "switch: the case",
-          [&] {
-              stage.choice.SetFocus();
-              stage.choice.SetValue(0);
-          },
-          [&] { return stage.choice.GetSelectedCase(); }, XK_Right },
-        { "drop-down list: the entry",
-          [&] {
-              stage.drop.SetFocus();
-              stage.drop.SetValue(0);
-          },
-          [&] { return stage.drop.GetValue().ToInt(); }, XK_Down },
-        { "menu: the highlight",
-          [&] {
-              TypeKey(XK_f, { XK_Alt_L });
-              PumpUntil([&] { return stage.PullDown().IsOpen(); });
-          },
-          [&] { return stage.MenuHighlight(); }, XK_Down },
-    };
     for(Pace pace : { HUMAN, QUEUED })
-        for(const Case& c : cases) {
+        for(const Mover& c : Movers(stage)) {
             const char* how = pace == HUMAN ? " at a human pace" : " queued together";
             c.prepare();
             PumpFor(30);
             // Three steps on from where it starts (a menu pulled down by its access key
             // highlights nothing until the first Down).
             int want = c.position() + 3;
-            PressThrice(stage, c.key, {}, pace, [&] { return c.position() == want; });
+            PressThrice(stage, c.xkey, {}, pace, [&] { return c.position() == want; });
             EXPECT_EQ(c.position(), want) << c.what << how;
             stage.bar.CloseMenu();
             PumpFor(30);
@@ -268,48 +278,13 @@ TEST_F(KeyPressesGuiTest, AKeyWithARepeatCountMovesOnceForEachRepeat)
     OpenInput window(stage, Rect(Point(20, 20), Size(500, 240)));
     ASSERT_TRUE(window.IsOpen());
     MovePointer(window.GetWindow(), Point(480, 200));
-    struct Case {
-        const char* what;
-        std::function<void()> prepare;
-        std::function<int()> position;
-        dword key;
-    } cases[] = {
-        { "list",
-          [&] {
-              stage.list.SetFocus();
-              stage.list.SetCursor(1);
-          },
-          [&] { return stage.list.GetCursor(); }, K_DOWN },
-        { "rich-text view",
-          [&] {
-              stage.view.SetFocus();
-              stage.view.SetScrollPosition(0);
-          },
-          [&] { return stage.ScrolledLines(); }, K_DOWN },
-        { "switch",
-          [&] {
-              stage.choice.SetFocus();
-              stage.choice.SetValue(0);
-          },
-          [&] { return stage.choice.GetSelectedCase(); }, K_RIGHT },
-        { "drop-down list",
-          [&] {
-              stage.drop.SetFocus();
-              stage.drop.SetValue(0);
-          },
-          [&] { return stage.drop.GetValue().ToInt(); }, K_DOWN },
-        { "menu",
-          [&] {
-              TypeKey(XK_f, { XK_Alt_L });
-              PumpUntil([&] { return stage.PullDown().IsOpen(); });
-              TypeKey(XK_Down);
-              PumpUntil([&] { return stage.MenuHighlight() == 0; });
-          },
-          [&] { return stage.MenuHighlight(); }, K_DOWN },
-    };
-    for(const Case& c : cases) {
+    for(const Mover& c : Movers(stage)) {
         c.prepare();
-        PumpFor(30);
+        // One press first, so that each control has a place to count on from (a menu pulled
+        // down by its access key highlights nothing until the first Down).
+        int start = c.position();
+        TypeKey(c.xkey);
+        ASSERT_TRUE(PumpUntil([&] { return c.position() == start + 1; })) << c.what;
         int want = c.position() + 3;
         DispatchKey(c.key, 3);
         PumpFor(30);

@@ -3,6 +3,7 @@
 // primary selection, the context menu, and dragging text out to and in from another program.
 #include "tests/support/x11/compose_keys.h"
 #include "tests/support/x11/input_window.h"
+#include "tests/widgets/gui/field_form.h"
 #include "tests/widgets/gui/menu_script.h"
 #include "tests/x11/clip/peer_process.h"
 #include "tests/x11/dnd/patient_drag.h"
@@ -12,8 +13,6 @@
 #include "ctrl/dnd/drag_source.h"
 #include "ctrl/x11/events/x_events.h"
 #include "ctrl/x11/host/window_host.h"
-#include "draw/look/sys_colors.h"
-#include "draw/target/draw.h"
 #include "foundation/charset.h"
 #include "widgets/edit/edit_field.h"
 
@@ -30,20 +29,7 @@ using namespace QorTest;
 
 const Rect FORM_RECT(Point(40, 40), Size(300, 100));
 
-class Form : public Ctrl {
-public:
-    EditField field;
-    int actions = 0;
-
-    Form()
-    {
-        AppendChild(field);
-        field.SetRect(10, 10, 200, 24);
-        field.SetEditable();
-        field.SetAction(Lambda([this] { actions++; }));
-    }
-    void Paint(Draw& w) override { w.DrawRect(Rect(GetSize()), SysColorFace()); }
-};
+using Form = FieldForm;
 
 std::string Utf8(const WString& s) { return EncodeUtf8(s.Begin(), s.GetLength()).Begin(); }
 

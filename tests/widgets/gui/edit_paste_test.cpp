@@ -3,14 +3,12 @@
 // one that stalls its INCR transfer and one that streams without end hold the window for a
 // bounded time only, and what was typed before stays.
 #include "tests/support/x11/input_window.h"
+#include "tests/widgets/gui/field_form.h"
 #include "tests/x11/clip/peer_process.h"
 
 #include "ctrl/clip/clipboard.h"
-#include "draw/look/sys_colors.h"
-#include "draw/target/draw.h"
 #include "foundation/charset.h"
 #include "foundation/process.h"
-#include "widgets/edit/edit_field.h"
 
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -24,18 +22,7 @@ namespace {
 using namespace Qor;
 using namespace QorTest;
 
-class Form : public Ctrl {
-public:
-    EditField field;
-
-    Form()
-    {
-        AppendChild(field);
-        field.SetRect(10, 10, 200, 24);
-        field.SetEditable();
-    }
-    void Paint(Draw& w) override { w.DrawRect(Rect(GetSize()), SysColorFace()); }
-};
+using Form = FieldForm;
 
 enum Gesture { CTRL_V, SHIFT_INSERT, MIDDLE_CLICK };
 

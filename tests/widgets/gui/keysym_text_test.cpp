@@ -5,15 +5,13 @@
 // program as UTF-8.
 #include "tests/support/x11/compose_keys.h"
 #include "tests/support/x11/input_window.h"
+#include "tests/widgets/gui/field_form.h"
 #include "tests/x11/clip/peer_process.h"
 
 #include "ctrl/clip/clipboard.h"
 #include "ctrl/x11/events/x_events.h"
 #include "ctrl/x11/host/window_host.h"
-#include "draw/look/sys_colors.h"
-#include "draw/target/draw.h"
 #include "foundation/charset.h"
-#include "widgets/edit/edit_field.h"
 
 #include <X11/keysym.h>
 
@@ -22,18 +20,7 @@ namespace {
 using namespace Qor;
 using namespace QorTest;
 
-class Form : public Ctrl {
-public:
-    EditField field;
-
-    Form()
-    {
-        AppendChild(field);
-        field.SetRect(10, 10, 200, 24);
-        field.SetEditable();
-    }
-    void Paint(Draw& w) override { w.DrawRect(Rect(GetSize()), SysColorFace()); }
-};
+using Form = FieldForm;
 
 std::string Utf8(const WString& s) { return EncodeUtf8(s.Begin(), s.GetLength()).Begin(); }
 
