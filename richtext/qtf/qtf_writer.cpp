@@ -160,19 +160,19 @@ void WriteQtfParagraph(String& out, const UnpackedParagraph& p, const ParagraphF
                 else if(c == 0xA0)
                     out.AppendChar('_');
                 else {
-                    // A backquote ends the object data before the character.
-                    if(after_binary)
+                    int b = charset == CHARSET_UTF8 ? 0 : EncodeChar(c, charset, 0);
+                    // A byte from 0x80 would still read as object data: a backquote ends the
+                    // data before it. A code begins with "@", which ends the data itself and
+                    // after a backquote would be a plain "@".
+                    if(after_binary && (charset == CHARSET_UTF8 || b >= 0x80))
                         out.AppendChar('`');
                     if(charset == CHARSET_UTF8)
                         AppendUtf8(out, c);
+                    else if(b >= 0x80)
+                        out.AppendChar(b);
                     else {
-                        int b = EncodeChar(c, charset, 0);
-                        if(b >= 0x80)
-                            out.AppendChar(b);
-                        else {
-                            char h[16];
-                            out.Append(h, std::snprintf(h, sizeof(h), "@$%04X;", c));
-                        }
+                        char h[16];
+                        out.Append(h, std::snprintf(h, sizeof(h), "@$%04X;", c));
                     }
                 }
                 after_binary = false;

@@ -253,6 +253,85 @@ TEST(QtfWriter, OtherCharsetWritesBytesOrCodes)
     EXPECT_EQ(QorTest::Utf8(ReadQtfDocument(q.Begin()).GetPlainText()), QorTest::Utf8(doc.GetPlainText()));
 }
 
+// The objects of a document in order, with what the Qtf form carries of each.
+std::vector<std::string> DescribeObjects(const RichText& doc)
+{
+    std::vector<std::string> out;
+    for(int i = 0; i < doc.GetPartCount(); i++) {
+        UnpackedParagraph p;
+        doc.GetParagraph(i, p, doc.GetStyles());
+        for(const ParagraphPart& part : p.part)
+            if(part.IsObject()) {
+                const EmbeddedObject& o = part.object;
+                String data = o.GetData().ToString();
+                char b[80];
+                std::snprintf(b, sizeof b, " %dx%d keep %d lowered %d ", o.GetSize().cx, o.GetSize().cy,
+                              o.IsKeepRatio(), o.GetYDelta());
+                out.push_back(std::string(o.GetTypeName().Begin()) + b + std::string(data.Begin(), data.GetLength()));
+            }
+    }
+    return out;
+}
+
+// Binary object data runs on through bytes from 0x80, so whatever follows it must not read
+// as more data, nor must the mark that ends the data change what follows. Each charset
+// writes a character it has no byte for as a code and one it has as its byte.
+TEST(QtfWriter, WhatFollowsBinaryObjectDataReadsBackInEveryCharset)
+{
+    const wchar16 outside = 0x4E00; // in no 8-bit charset
+    CharacterFormat plain;
+    CharacterFormat bold = plain;
+    bold.font.Bold();
+    std::vector<int> charsets = { CHARSET_UTF8 };
+    for(int cs = 1; cs < CharsetCount(); cs++)
+        charsets.push_back(cs);
+    for(int charset : charsets) {
+        SCOPED_TRACE(NameOfCharset(charset));
+        // A character from 0x80 this charset writes as a byte of its own, when it has one.
+        wchar16 inside = 0xE9;
+        if(charset != CHARSET_UTF8)
+            for(int c = 0x80; c < 0x10000; c++) {
+                int b = EncodeChar(c, charset, 0);
+                if(c != 0xA0 && b >= 0x80 && DecodeChar(b, charset) == c) {
+                    inside = (wchar16)c;
+                    break;
+                }
+            }
+        EmbeddedObject ping;
+        ASSERT_TRUE(ping.ReadObject("PING", String("\x89PNG\r\n\x1A\n\0\xFF`@", 12), Size(10, 10)));
+        ping.KeepRatio(false);
+        EmbeddedObject lowered = ping;
+        lowered.SetYDelta(3);
+        lowered.KeepRatio(true);
+        UnpackedParagraph p;
+        p.CatText(WString("a "), plain);
+        p.CatObject(ping, plain); // the smallest case: a code right after the data
+        p.CatText(WString(&outside, 1) + WString("b"), plain);
+        p.CatObject(lowered, plain);
+        p.CatText(WString(&inside, 1) + WString(&outside, 1), plain);
+        p.CatObject(ping, plain);
+        p.CatText(WString(&outside, 1), bold);
+        p.CatObject(ping, bold);
+        p.CatText(WString(&inside, 1) + WString("`@$41;"), bold);
+        p.CatObject(ping, plain);
+        RichText doc;
+        ClearRichText(doc);
+        doc.Set(0, p, doc.GetStyles());
+        UnpackedParagraph last;
+        last.CatObject(ping, plain);
+        doc.Set(1, last, doc.GetStyles());
+        for(int options : { (int)QTF_BODY, QTF_BODY | QTF_CRLF, QTF_BODY | QTF_NOSTYLES }) {
+            String once = WriteQtfDocument(doc, charset, options);
+            SCOPED_TRACE(once.Begin());
+            RichText again = ReadQtfDocument(once.Begin());
+            EXPECT_EQ(QorTest::Utf8(again.GetPlainText()), QorTest::Utf8(doc.GetPlainText()));
+            EXPECT_EQ(DescribeDocument(again), DescribeDocument(doc));
+            EXPECT_EQ(DescribeObjects(again), DescribeObjects(doc));
+            EXPECT_EQ(WriteQtfDocument(again, charset, options), once);
+        }
+    }
+}
+
 TEST(QtfWriter, ChangedDefaultStyleKeepsOtherStylesIntact)
 {
     const char* qtf = "[* $$0,0#00000000000000000000000000000000:Default]"
