@@ -15,6 +15,11 @@ constexpr bool IsAsciiAlnum(int c)
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+// The characters an object's type name is written with as they are; a backquote takes any
+// other byte into the name (an older reader stopped at it, so no file that read before reads
+// otherwise now).
+constexpr bool IsQtfObjectNameChar(int c) { return IsAsciiAlnum(c) || c == '_'; }
+
 // Indexed by any byte value: true for the ASCII characters that stand for themselves and
 // are never commands. The reader stays in its character loop while it meets them, the
 // writer copies them; bytes from 0x80 up are never plain. Built at compile time, so that

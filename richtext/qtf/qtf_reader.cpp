@@ -239,8 +239,15 @@ void RichQtfParser::ParseObject()
 {
     FlushText();
     String type;
-    while((*term >= 'a' && *term <= 'z') || (*term >= 'A' && *term <= 'Z') || IsDigit() || *term == '_')
-        type.AppendChar(*term++);
+    for(;;)
+        if(IsQtfObjectNameChar((byte)*term))
+            type.AppendChar(*term++);
+        else if(*term == '`' && term[1]) {
+            type.AppendChar(term[1]);
+            term += 2;
+        }
+        else
+            break;
     Key(':');
     Size sz;
     sz.cx = ReadRequiredNumber();

@@ -67,7 +67,14 @@ int WriteObject(String& out, const EmbeddedObject& o, bool crlf)
 {
     LineBreak(out, crlf);
     out.Append("@@");
-    out.Append(o.GetTypeName());
+    // A NUL would end the whole text: it is the one byte a name cannot carry.
+    for(int c : o.GetTypeName())
+        if(IsQtfObjectNameChar((byte)c))
+            out.AppendChar(c);
+        else if(c) {
+            out.AppendChar('`');
+            out.AppendChar(c);
+        }
     out.AppendChar(':');
     AppendInt(out, o.GetSize().cx);
     out.AppendChar(o.IsKeepRatio() ? '&' : '*');

@@ -332,6 +332,47 @@ TEST(QtfWriter, WhatFollowsBinaryObjectDataReadsBackInEveryCharset)
     }
 }
 
+// The reader takes a name of letters, digits and _ as it is; the writer puts a backquote
+// before every other byte of a name, which the reader takes into the name.
+TEST(QtfWriter, AnyObjectTypeNameReadsBack)
+{
+    const std::string names[] = { "my-type", "my_type",  "two words", "a:10&10", "x`y",
+                                  "ends`",   "\xC5\xBE", "tab\tcr\r", "" };
+    for(const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EmbeddedObject o;
+        EXPECT_FALSE(o.ReadObject(String(name.data(), (int)name.size()), "kept", Size(40, 20)));
+        UnpackedParagraph p;
+        p.CatText(WString("a"), CharacterFormat());
+        p.CatObject(o, CharacterFormat());
+        p.CatText(WString("b"), CharacterFormat());
+        RichText doc;
+        ClearRichText(doc);
+        doc.Set(0, p, doc.GetStyles());
+        for(int options : { (int)QTF_BODY, QTF_BODY | QTF_CRLF }) {
+            String once = WriteQtfDocument(doc, 255, options);
+            SCOPED_TRACE(once.Begin());
+            RichText again = ReadQtfDocument(once.Begin());
+            EXPECT_EQ(DescribeObjects(again), DescribeObjects(doc));
+            EXPECT_EQ(QorTest::Utf8(again.GetPlainText()), "a\x7F"
+                                                           "b");
+            EXPECT_EQ(WriteQtfDocument(again, 255, options), once);
+        }
+    }
+    // The one byte that cannot be written: a NUL would end the text.
+    EmbeddedObject o;
+    o.ReadObject(String("a\0b", 3), "d", Size(1, 1));
+    UnpackedParagraph p;
+    p.CatObject(o, CharacterFormat());
+    p.CatText(WString("after"), CharacterFormat());
+    String qtf;
+    WriteQtfParagraph(qtf, p, ParagraphFormat(), 255, 0, false);
+    RichText doc = ReadQtfDocument(qtf.Begin());
+    EXPECT_EQ(DescribeObjects(doc), std::vector<std::string>{ "ab 1x1 keep 1 lowered 0 d" }) << qtf.Begin();
+    EXPECT_EQ(QorTest::Utf8(doc.GetPlainText()), " \x7F" // the paragraph's format ends at a space
+                                                 "after");
+}
+
 TEST(QtfWriter, ChangedDefaultStyleKeepsOtherStylesIntact)
 {
     const char* qtf = "[* $$0,0#00000000000000000000000000000000:Default]"
