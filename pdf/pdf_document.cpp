@@ -39,11 +39,15 @@ void PdfDraw::ResetState()
     currentFont = -1;
     fontHeight = DOUBLE_NULL;
     lineWidth = -1.0;
+    line_dash = page_dashed ? INT_NULL : 0;
     currentPattern = 0;
 }
 
 void PdfDraw::StartPage()
 {
+    page_dashed = false; // a new content stream starts solid
+    origin = Pointf(0, 0);
+    saved_origins.Clear();
     ResetState();
     if(margin)
         Offset(Point(margin, margin));

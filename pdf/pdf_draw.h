@@ -51,6 +51,8 @@ public:
     // pattern 0 is a plain fill; any other is an 8 x 8 hatch in the colour.
     void SetFillPattern(Color c, uint64 pattern);
     void SetStrokeColor(Color c);
+    // The width and dash pattern of a pen (draw/target/draw.h): a dashed pen draws one dot
+    // wide with the screen's pattern, each pixel of it 600 / 96 dots long.
     void SetLineWidth(int width);
     // The rectangle as a path in page space.
     void PutRect(const Rect& r);
@@ -120,11 +122,17 @@ private:
     int currentFont = -1;
     double fontHeight = DOUBLE_NULL;
     double lineWidth = -1.0;
+    int line_dash = 0;            // the dashed pen whose pattern is in force, 0 solid, Null not known
+    bool page_dashed = false;     // a pattern was set on the page: a "Q" may bring it back
+    Pointf origin = Pointf(0, 0); // where the origin lies on the page, in dots
+    Vector<Pointf> saved_origins; // the origin of each state an "End" goes back to
     int margin = 0;
     uint64 currentPattern = 0;
     bool pdfa = false;
 
     void ResetState();
+    // A "q": the origin of the state it saves is kept for its End.
+    void SaveState();
     // GetCharCode with the key's code map at hand; key has no underline.
     int GetCharCode(KeyMap<wchar16, int>& codes, Font key, int ch);
     // The content of the font's file; void when it cannot be read.

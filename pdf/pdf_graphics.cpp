@@ -1,5 +1,5 @@
 // PdfDraw: the graphics operators - state nesting, clips, offsets, rectangles, lines,
-// polylines, polygons, ellipses - and the colour and line-width state they share.
+// polylines, polygons, ellipses, arcs - and the colour, line-width and dash state they share.
 #include "pdf/pdf_draw.h"
 
 #include "foundation/values/format.h"
@@ -43,10 +43,21 @@ void PdfDraw::SetStrokeColor(Color c)
 void PdfDraw::SetLineWidth(int width)
 {
     double w = width <= 1 ? 1.0 : width;
-    if(w == lineWidth)
+    if(w != lineWidth) {
+        lineWidth = w;
+        PdfAppend(page, w * 0.12, " w\n");
+    }
+    PenDashes dashes = GetPenDashes(width);
+    int dash = dashes.count ? width : 0;
+    if(dash == line_dash)
         return;
-    lineWidth = w;
-    PdfAppend(page, w * 0.12, " w\n");
+    line_dash = dash;
+    page_dashed = page_dashed || dash;
+    page.Append("[");
+    // A screen pixel is 600 / 96 dots, 0.75 points.
+    for(int i = 0; i < dashes.count; i++)
+        PdfAppend(page, i ? " " : "", dashes.length[i] * 0.75);
+    page.Append("] 0 d\n");
 }
 
 void PdfDraw::PutRect(const Rect& r) { PutBox(r.left, r.top, double(r.right) - r.left, double(r.bottom) - r.top); }
@@ -57,23 +68,35 @@ void PdfDraw::PutBox(double x, double y, double cx, double cy)
     PdfAppend(page, x * 0.12, " ", PageY(y + cy), " ", cx * 0.12, " ", cy * 0.12, " re\n");
 }
 
-void PdfDraw::Begin() { page.Append("q\n"); }
+void PdfDraw::SaveState() { saved_origins.Add(origin); }
+
+void PdfDraw::Begin()
+{
+    SaveState();
+    page.Append("q\n");
+}
 
 void PdfDraw::End()
 {
+    if(!saved_origins.IsEmpty())
+        origin = saved_origins.Pop();
     ResetState();
     page.Append("Q\n");
 }
 
 void PdfDraw::Offset(Point p)
 {
+    SaveState();
     page.Append("q ");
-    if(p.x || p.y)
+    if(p.x || p.y) {
+        origin += Pointf(p.x, p.y);
         PdfAppend(page, "1 0 0 1 ", p.x * 0.12, " ", (0.0 - p.y) * 0.12, " cm\n");
+    }
 }
 
 bool PdfDraw::Clip(const Rect& r)
 {
+    SaveState();
     page.Append("q ");
     return IntersectClip(r);
 }
@@ -81,8 +104,10 @@ bool PdfDraw::Clip(const Rect& r)
 bool PdfDraw::ClipOffset(const Rect& r)
 {
     Clip(r);
-    if(r.left || r.top)
+    if(r.left || r.top) {
+        origin += Pointf(r.left, r.top);
         PdfAppend(page, "1 0 0 1 ", r.left * 0.12, " ", (0.0 - r.top) * 0.12, " cm\n");
+    }
     return true;
 }
 
@@ -93,12 +118,19 @@ bool PdfDraw::IntersectClip(const Rect& r)
     return true;
 }
 
-// A PDF clip can only shrink to a path; leaving the area in keeps the drawing whole.
-bool PdfDraw::ExcludeClip(const Rect&) { return true; }
+// A clip only narrows: the page with the rectangle as a hole, by the even-odd rule, leaves
+// everything but the rectangle.
+bool PdfDraw::ExcludeClip(const Rect& r)
+{
+    if(r.left >= r.right || r.top >= r.bottom)
+        return true;
+    PutBox(-origin.x, -origin.y, pageSize.cx, pageSize.cy);
+    PutRect(r);
+    page.Append("W* n\n");
+    return true;
+}
 
 bool PdfDraw::IsPainting(const Rect&) const { return true; }
-
-void PdfDraw::DrawArc(const Rect&, Point, Point, int, Color) {}
 
 void PdfDraw::DrawRect(int x, int y, int cx, int cy, Color color)
 {
@@ -116,7 +148,9 @@ void PdfDraw::DrawLine(int x1, int y1, int x2, int y2, int width, Color color)
         return;
     SetStrokeColor(color);
     SetLineWidth(width);
-    PdfAppend(page, " 1 J ", x1 * 0.12, " ", PageY(y1), " m ", x2 * 0.12, " ", PageY(y2), " l S\n");
+    // Round ends, but dashes end flat as on the screen, keeping their lengths.
+    PdfAppend(page, line_dash ? " 0 J " : " 1 J ", x1 * 0.12, " ", PageY(y1), " m ", x2 * 0.12, " ", PageY(y2),
+              " l S\n");
 }
 
 void PdfDraw::PutSubpath(const Point* p, int n)
@@ -204,6 +238,52 @@ int EllipseSegments(int64 w, int64 h)
 String EllipseNumber(double x) { return PdfFixed2Text(x); }
 
 } // namespace
+
+namespace {
+
+constexpr int FULL_TURN = 23040; // in 1/64 degree
+
+// The angle of p seen from the centre, counter-clockwise from three o'clock, in whole 1/64
+// degrees as the screen rounds it.
+int64 ArcAngle(int64 cx, int64 cy, Point p)
+{
+    return (int64)std::floor(std::atan2(double(cy - p.y), double(p.x - cx)) * (FULL_TURN / (2 * M_PI)) + 0.5);
+}
+
+} // namespace
+
+// The screen draws an arc of the ellipse in rc counter-clockwise from the angle of start to
+// that of end, both seen from the centre (a whole ellipse when they are the same), and takes
+// each angle as the ellipse's own parameter: on a circle the point's angle, on an ellipse
+// the angle before the circle was stretched to it.
+void PdfDraw::DrawArc(const Rect& rc, Point start, Point end, int width, Color color)
+{
+    if(IsNull(color))
+        return;
+    SetStrokeColor(color);
+    SetLineWidth(width);
+    int64 centre_x = ((int64)rc.left + rc.right) >> 1, centre_y = ((int64)rc.top + rc.bottom) >> 1;
+    int64 a = ArcAngle(centre_x, centre_y, start), b = ArcAngle(centre_x, centre_y, end);
+    int64 extent = a < b ? b - a : b + FULL_TURN - a;
+    double from = a * (2 * M_PI / FULL_TURN), sweep = extent * (2 * M_PI / FULL_TURN);
+    double cx = ((double)rc.left + rc.right) / 2.0 * 0.12, cy = PageY(((double)rc.top + rc.bottom) / 2.0);
+    double rx = ((double)rc.right - rc.left) / 2.0 * 0.12, ry = ((double)rc.bottom - rc.top) / 2.0 * 0.12;
+    // Quarter turns at most: a cubic keeps to the ellipse within a few thousandths of its radius.
+    int segments = std::max(1, (int)std::ceil(sweep / (M_PI / 2) - 1e-9));
+    double step = sweep / segments;
+    double k = 4.0 / 3.0 * std::tan(step / 4);
+    // At two decimals, with no "-0" from a sine that missed zero by a rounding error.
+    auto number = [](double v) { return PdfFixed2Text(std::round(v * 100) / 100 + 0.0); };
+    auto put = [&](double x, double y, const char* tail) { PdfAppend(page, number(x), " ", number(y), tail); };
+    put(cx + rx * cos(from), cy + ry * sin(from), " m\n");
+    for(int i = 0; i < segments; i++) {
+        double s = from + i * step, e = s + step;
+        put(cx + rx * cos(s) - k * rx * sin(s), cy + ry * sin(s) + k * ry * cos(s), " ");
+        put(cx + rx * cos(e) + k * rx * sin(e), cy + ry * sin(e) - k * ry * cos(e), " ");
+        put(cx + rx * cos(e), cy + ry * sin(e), " c\n");
+    }
+    page.Append("S\n");
+}
 
 void PdfDraw::DrawEllipse(const Rect& r, Color fill, int pen_width, Color pen)
 {

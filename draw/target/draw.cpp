@@ -137,6 +137,26 @@ void Draw::DrawImage(int x, int y, const Image& img, Color color)
     DrawImageScaled(x, y, sz.cx, sz.cy, img, Rect(sz), color);
 }
 
+PenDashes GetPenDashes(int pen)
+{
+    static const byte dash[] = { 18, 6 };
+    static const byte dot[] = { 3, 3 };
+    static const byte dash_dot[] = { 9, 6, 3, 6 };
+    static const byte dash_dot_dot[] = { 9, 3, 3, 3, 3, 3 };
+    switch(pen) {
+    case PEN_DASH:
+        return { dash, 2 };
+    case PEN_DOT:
+        return { dot, 2 };
+    case PEN_DASHDOT:
+        return { dash_dot, 4 };
+    case PEN_DASHDOTDOT:
+        return { dash_dot_dot, 6 };
+    default:
+        return { nullptr, 0 };
+    }
+}
+
 void ComputeAngleSinCos(int angle, double& sin, double& cos)
 {
     int r = angle % 3600;

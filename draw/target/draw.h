@@ -22,6 +22,25 @@ class Drawing;
 class Painting;
 struct BorderTable;
 
+// The width of the line operations (DrawLine, DrawPolyPolyline, the outline of
+// DrawPolyPolyPolygon, DrawArc, the pen of DrawEllipse) is a pen: 2 and more is the width in
+// pixels (dots on a target in dots), 1 down to -2 a line one pixel wide, and a negative
+// width from -3 to -6 a dash style, one pixel wide.
+enum : int {
+    PEN_DASH = -3,       // long dashes
+    PEN_DOT = -4,        // dots
+    PEN_DASHDOT = -5,    // dash, dot
+    PEN_DASHDOTDOT = -6, // dash, dot, dot
+};
+
+// The dash pattern of a pen as the screen draws it: lengths in pixels (96 to the inch),
+// drawn and skipped in turn, from the line's start. count is 0 for a pen that is not dashed.
+struct PenDashes {
+    const byte* length;
+    int count;
+};
+PenDashes GetPenDashes(int pen);
+
 class Draw {
 public:
     // Bits of GetInfoFlags.
@@ -59,6 +78,8 @@ public:
     virtual void DrawImagePart(int x, int y, const Image& img, const Rect& src, Color color);
     virtual void DrawImageScaled(int x, int y, int cx, int cy, const Image& img, const Rect& src, Color color);
     virtual void DrawData(int x, int y, int cx, int cy, const String& data, const char* type);
+    // width is a pen: a negative width is a dash style (PEN_DASH, PEN_DOT, PEN_DASHDOT,
+    // PEN_DASHDOTDOT); Null draws nothing.
     virtual void DrawLine(int x1, int y1, int x2, int y2, int width, Color color) = 0;
     virtual void DrawPolyPolyline(const Point* vertices, int vertex_count, const int* counts, int count_count,
                                   int width, Color color, Color doxor) = 0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -60,13 +61,109 @@ TEST(PdfGraphics, NestingClipsAndOffsets)
         { "clip offset at the origin", [](PdfDraw& w) { w.ClipOffset(0, 0, 200, 50); }, "q 0 714 24 6 re\nW* n\n" },
         { "intersect", [](PdfDraw& w) { EXPECT_TRUE(w.IntersectClip(Rect(100, 100, 300, 150))); },
           "12 702 24 6 re\nW* n\n" },
-        { "exclude and arc write nothing",
+        { "exclude: the page with the rectangle as a hole",
+          [](PdfDraw& w) { EXPECT_TRUE(w.ExcludeClip(Rect(0, 0, 10, 10))); },
+          "0 0 720 720 re\n0 718.8 1.2 1.2 re\nW* n\n" },
+        { "exclude in an offset state: the page where it lies from there, until End",
           [](PdfDraw& w) {
-              EXPECT_TRUE(w.ExcludeClip(Rect(0, 0, 10, 10)));
-              w.DrawArc(Rect(0, 0, 10, 10), Point(0, 0), Point(1, 1), 1, RED);
+              w.Offset(100, 50);
+              w.ExcludeClip(Rect(0, 0, 10, 10));
+              w.End();
+              w.ExcludeClip(Rect(0, 0, 10, 10));
+          },
+          "q 1 0 0 1 12 -6 cm\n-12 6 720 720 re\n0 718.8 1.2 1.2 re\nW* n\nQ\n"
+          "0 0 720 720 re\n0 718.8 1.2 1.2 re\nW* n\n" },
+        { "exclude in offsets within a clip offset",
+          [](PdfDraw& w) {
+              w.ClipOffset(100, 100, 200, 50);
+              w.Begin();
+              w.Offset(100, 0);
+              w.ExcludeClip(Rect(0, 0, 10, 10));
+          },
+          "q 12 702 24 6 re\nW* n\n1 0 0 1 12 -12 cm\nq\nq 1 0 0 1 12 0 cm\n-24 12 720 720 re\n0 718.8 1.2 1.2 re\n"
+          "W* n\n" },
+        { "an empty exclusion writes nothing",
+          [](PdfDraw& w) {
+              EXPECT_TRUE(w.ExcludeClip(Rect(10, 10, 10, 20)));
+              EXPECT_TRUE(w.ExcludeClip(Rect(10, 10, 20, 0)));
           },
           "" },
     });
+}
+
+// The screen's arc: counter-clockwise from the start point's angle to the end point's, seen
+// from the centre, in 1/64 degrees; a quarter turn per Bezier curve at most.
+TEST(PdfGraphics, ArcsRunCounterClockwiseFromStartToEnd)
+{
+    // A circle of 600 dots around (300, 300): radius 36 points around (36, 684).
+    const Rect circle(0, 0, 600, 600);
+    ExpectContents({
+        { "the upper half, from the right to the left",
+          [&](PdfDraw& w) { w.DrawArc(circle, Point(600, 300), Point(0, 300), 1, RED); },
+          "1 0 0 RG\n0.12 w\n72 684 m\n72 703.88 55.88 720 36 720 c\n16.12 720 0 703.88 0 684 c\nS\n" },
+        { "the lower half, from the left to the right",
+          [&](PdfDraw& w) { w.DrawArc(circle, Point(0, 300), Point(600, 300), 1, RED); },
+          "1 0 0 RG\n0.12 w\n0 684 m\n0 664.12 16.12 648 36 648 c\n55.88 648 72 664.12 72 684 c\nS\n" },
+        { "a point's distance does not count, only its angle",
+          [&](PdfDraw& w) { w.DrawArc(circle, Point(1000, 300), Point(300, 299), 5, RED); },
+          "1 0 0 RG\n0.6 w\n72 684 m\n72 703.88 55.88 720 36 720 c\nS\n" },
+        { "an eighth of a turn: one curve",
+          [&](PdfDraw& w) { w.DrawArc(circle, Point(600, 300), Point(600, 0), 1, RED); },
+          "1 0 0 RG\n0.12 w\n72 684 m\n72 693.55 68.21 702.7 61.46 709.46 c\nS\n" },
+        { "a Null colour draws nothing", [&](PdfDraw& w) { w.DrawArc(circle, Point(0, 0), Point(1, 1), 1, Color()); },
+          "" },
+    });
+    // The same start and end: the whole ellipse, in four curves.
+    std::string whole = PageContent([&](PdfDraw& w) { w.DrawArc(circle, Point(0, 0), Point(0, 0), 1, RED); });
+    EXPECT_EQ(CountOf(whole, " c\n"), 4) << whole;
+    // On an ellipse the angle is the ellipse's own parameter, as the screen takes it: a start
+    // at 45 degrees from the centre of a 1200 x 600 ellipse lies at x = 600 + 600 cos 45.
+    std::string ellipse =
+        PageContent([](PdfDraw& w) { w.DrawArc(Rect(0, 0, 1200, 600), Point(900, 0), Point(0, 300), 1, RED); });
+    EXPECT_TRUE(ellipse.starts_with("1 0 0 RG\n0.12 w\n122.91 709.46 m\n")) << ellipse;
+}
+
+// A dashed pen draws one dot wide with the screen's pattern, a pixel of it 0.75 points.
+TEST(PdfGraphics, DashedPensWriteTheScreensPatternScaledToThePage)
+{
+    ExpectContents({
+        { "each pen",
+          [](PdfDraw& w) {
+              for(int pen : { PEN_DASH, PEN_DOT, PEN_DASHDOT, PEN_DASHDOTDOT })
+                  w.DrawLine(0, 0, 100, 0, pen, BLUE);
+          },
+          "0 0 1 RG\n0.12 w\n[13.5 4.5] 0 d\n 0 J 0 720 m 12 720 l S\n[2.25 2.25] 0 d\n 0 J 0 720 m 12 720 l S\n"
+          "[6.75 4.5 2.25 4.5] 0 d\n 0 J 0 720 m 12 720 l S\n[6.75 2.25 2.25 2.25 2.25 2.25] 0 d\n"
+          " 0 J 0 720 m 12 720 l S\n" },
+        { "a pattern is written once, and a solid line ends it",
+          [](PdfDraw& w) {
+              w.DrawLine(0, 0, 100, 0, PEN_DOT, BLUE);
+              w.DrawLine(0, 0, 100, 0, PEN_DOT, BLUE);
+              w.DrawLine(0, 0, 100, 0, 10, BLUE);
+          },
+          "0 0 1 RG\n0.12 w\n[2.25 2.25] 0 d\n 0 J 0 720 m 12 720 l S\n 0 J 0 720 m 12 720 l S\n1.2 w\n[] 0 d\n"
+          " 1 J 0 720 m 12 720 l S\n" },
+        { "after End the pattern is written again once one was used on the page",
+          [](PdfDraw& w) {
+              w.Begin();
+              w.DrawLine(0, 0, 100, 0, PEN_DASH, BLUE);
+              w.End();
+              w.DrawLine(0, 0, 100, 0, 1, BLUE);
+          },
+          "q\n0 0 1 RG\n0.12 w\n[13.5 4.5] 0 d\n 0 J 0 720 m 12 720 l S\nQ\n0 0 1 RG\n0.12 w\n[] 0 d\n"
+          " 1 J 0 720 m 12 720 l S\n" },
+    });
+    // Polylines, ellipses and arcs take the pen too.
+    std::string lines = PageContent([](PdfDraw& w) {
+        const Point p[] = { { 0, 0 }, { 100, 0 } };
+        const int one[] = { 2 };
+        w.DrawPolyPolyline(p, 2, one, 1, PEN_DASH, BLUE, Color());
+        w.DrawEllipse(Rect(0, 0, 100, 100), Color(), PEN_DOT, BLUE);
+        w.DrawArc(Rect(0, 0, 100, 100), Point(0, 0), Point(0, 0), PEN_DASHDOT, BLUE);
+    });
+    EXPECT_EQ(CountOf(lines, "[13.5 4.5] 0 d\n"), 1) << lines;
+    EXPECT_EQ(CountOf(lines, "[2.25 2.25] 0 d\n"), 1) << lines;
+    EXPECT_EQ(CountOf(lines, "[6.75 4.5 2.25 4.5] 0 d\n"), 1) << lines;
 }
 
 TEST(PdfGraphics, RectanglesAndLinesSkipRepeatedState)
@@ -305,4 +402,78 @@ TEST(PdfGraphics, RenderedShapesCoverTheirPixels)
     for(const auto& p : probes)
         EXPECT_EQ(page.Pixel(p.x, p.y), p.rgb) << p.what;
     EXPECT_EQ(QpdfProblems(doc), "");
+}
+
+// What the screen shows reaches the page: an arc in two halves makes a circle, each dashed
+// pen leaves gaps at its own pattern's pace, and an excluded square stays blank within the
+// rectangle drawn over it.
+TEST(PdfGraphics, RenderedArcsDashesAndExclusionsShowAsOnTheScreen)
+{
+    SKIP_WITHOUT_TOOL("pdftoppm");
+    // 1200 dots are 144 points; at 144 pixels per inch a pixel is 25/6 dots and 0.5 points.
+    auto px = [](int dots) { return dots * 144 / 600; };
+    PdfDraw w;
+    w.Init(1200, 1200);
+    const Rect circle(100, 100, 500, 500);
+    w.DrawArc(circle, Point(500, 300), Point(100, 300), 10, RED);
+    w.DrawArc(circle, Point(100, 300), Point(500, 300), 10, RED);
+    const int pens[] = { 1, PEN_DASH, PEN_DOT, PEN_DASHDOT, PEN_DASHDOTDOT };
+    for(int i = 0; i < 5; i++)
+        w.DrawLine(100, 652 + 100 * i, 1100, 652 + 100 * i, pens[i], BLUE);
+    w.Begin();
+    EXPECT_TRUE(w.ExcludeClip(Rect(750, 200, 950, 400)));
+    w.DrawRect(600, 50, 500, 500, GREEN);
+    w.End();
+    w.DrawRect(600, 560, 500, 20, GREEN); // after End nothing is excluded
+    w.EndPage();
+    String doc = w.Finish();
+    EXPECT_EQ(QpdfProblems(doc), "");
+    RenderedPage page = RenderFirstPage(doc, 144);
+    ASSERT_EQ(page.width, 288);
+    ASSERT_EQ(page.height, 288);
+    // Whether any pixel within 2 of (x, y) has the colour.
+    auto near = [&](int x, int y, unsigned rgb) {
+        for(int dy = -2; dy <= 2; dy++)
+            for(int dx = -2; dx <= 2; dx++)
+                if(page.Pixel(x + dx, y + dy) == rgb)
+                    return true;
+        return false;
+    };
+    for(int degrees = 0; degrees < 360; degrees += 45) {
+        double a = degrees * M_PI / 180;
+        int x = px(300 + (int)std::lround(200 * std::cos(a))), y = px(300 - (int)std::lround(200 * std::sin(a)));
+        EXPECT_TRUE(near(x, y, 0xFF0000)) << "the circle at " << degrees << " degrees";
+    }
+    EXPECT_FALSE(near(px(300), px(300), 0xFF0000)) << "the circle's centre";
+    // The inked columns of each line, in runs; the first dash's length in pixels at 0.5
+    // points each: 18 pixels of the screen are 13.5 points.
+    const struct {
+        const char* pen;
+        double first; // pixels
+    } expect[] = { { "solid", 240 }, { "dash", 27 }, { "dot", 4.5 }, { "dash-dot", 13.5 }, { "dash-dot-dot", 13.5 } };
+    for(int i = 0; i < 5; i++) {
+        int y = px(652 + 100 * i);
+        std::vector<int> runs;
+        bool in = false;
+        for(int x = px(100) - 4; x <= px(1100) + 4; x++) {
+            bool ink =
+                page.Pixel(x, y - 1) == 0x0000FF || page.Pixel(x, y) == 0x0000FF || page.Pixel(x, y + 1) == 0x0000FF;
+            if(ink && !in)
+                runs.push_back(0);
+            if(ink)
+                runs.back()++;
+            in = ink;
+        }
+        ASSERT_FALSE(runs.empty()) << expect[i].pen;
+        EXPECT_NEAR(runs[0], expect[i].first, 2) << expect[i].pen;
+        if(i == 0)
+            EXPECT_EQ(runs.size(), 1u) << "a solid line has no gaps";
+        else
+            EXPECT_GE(runs.size(), 5u) << expect[i].pen << " has gaps";
+    }
+    EXPECT_EQ(page.Pixel(px(850), px(300)), 0xFFFFFFu) << "the excluded square";
+    const Point filled[] = { { 610, 60 }, { 1090, 540 }, { 850, 190 }, { 850, 410 }, { 740, 300 }, { 960, 300 } };
+    for(Point p : filled)
+        EXPECT_EQ(page.Pixel(px(p.x), px(p.y)), 0x00FF00u) << "the rectangle at " << p.x << ", " << p.y;
+    EXPECT_EQ(page.Pixel(px(850), px(570)), 0x00FF00u) << "below the rectangle, after End";
 }

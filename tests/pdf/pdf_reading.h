@@ -221,7 +221,7 @@ inline std::string PageContent(const std::function<void(Qor::PdfDraw&)>& draw, i
     return pdf.Object(1).data;
 }
 
-// A page rendered at 72 pixels per inch without smoothing, so that one pixel is one point.
+// A page rendered without smoothing; at 72 pixels per inch one pixel is one point.
 struct RenderedPage {
     int width = 0;
     int height = 0;
@@ -235,13 +235,15 @@ struct RenderedPage {
     }
 };
 
-inline RenderedPage RenderFirstPage(const Qor::String& document)
+// At dpi pixels per inch, 72 by default.
+inline RenderedPage RenderFirstPage(const Qor::String& document, int dpi = 72)
 {
     RenderedPage page;
     TempFolder folder;
     std::string path = folder.Path("page.pdf");
     WriteFile(path, document);
-    ToolRun run = RunTool("pdftoppm -r 72 -aa no -aaVector no -f 1 -singlefile " + path + " " + folder.Path("page"));
+    ToolRun run = RunTool("pdftoppm -r " + std::to_string(dpi) + " -aa no -aaVector no -f 1 -singlefile " + path + " " +
+                          folder.Path("page"));
     std::ifstream in(folder.Path("page.ppm"), std::ios::binary);
     std::string magic;
     int max = 0;

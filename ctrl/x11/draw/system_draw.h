@@ -12,14 +12,6 @@ typedef struct _XftDraw XftDraw;
 
 namespace Qor {
 
-// Pen width codes of the line operations beyond plain widths: dashed styles.
-enum : int {
-    PEN_DASH = -3,
-    PEN_DOT = -4,
-    PEN_DASHDOT = -5,
-    PEN_DASHDOTDOT = -6,
-};
-
 // DrawRect with this colour inverts the destination instead of filling it.
 inline constexpr Color InvertColor() { return Color::FromBits(0x800000ff); }
 

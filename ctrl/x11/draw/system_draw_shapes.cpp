@@ -15,19 +15,6 @@ namespace {
 // X coordinates are 16-bit; farther points are pinned to the edge of what X can address.
 short ToShort(int v) { return (short)std::clamp(v, -32768, 32767); }
 
-struct Dashes {
-    int code;
-    const char* list;
-    int count;
-};
-
-const Dashes dash_table[] = {
-    { PEN_DASH, "\x12\x06", 2 },
-    { PEN_DOT, "\x03\x03", 2 },
-    { PEN_DASHDOT, "\x09\x06\x03\x06", 4 },
-    { PEN_DASHDOTDOT, "\x09\x03\x03\x03\x03\x03", 6 },
-};
-
 // Saves the GC's function and foreground for an operation that draws with another, and
 // puts them back after it.
 class SavedFunction {
@@ -99,14 +86,13 @@ void SystemDraw::SetLineStyle(int code)
     line_code = code;
     int width = !IsNullInt(code) && code >= 2 ? code : 1;
     int style = LineSolid, cap = CapRound;
-    for(const Dashes& d : dash_table)
-        if(d.code == code) {
-            XSetDashes(display, gc, 0, d.list, d.count);
-            style = LineOnOffDash;
-            // X caps every dash: round caps would add a pixel to each and take it from
-            // the gaps, so dashes end flat and keep their lengths.
-            cap = CapButt;
-        }
+    if(PenDashes d = GetPenDashes(code); d.count) {
+        XSetDashes(display, gc, 0, (const char*)d.length, d.count);
+        style = LineOnOffDash;
+        // X caps every dash: round caps would add a pixel to each and take it from
+        // the gaps, so dashes end flat and keep their lengths.
+        cap = CapButt;
+    }
     XSetLineAttributes(display, gc, width, style, cap, JoinRound);
 }
 
