@@ -167,7 +167,9 @@ void WriteQtfParagraph(String& out, const UnpackedParagraph& p, const ParagraphF
                 else if(c == 0xA0)
                     out.AppendChar('_');
                 else {
-                    int b = charset == CHARSET_UTF8 ? 0 : EncodeChar(c, charset, 0);
+                    // A raw byte kept from undecodable text encodes to that byte, which the
+                    // charset reads as its own character: it goes as a code.
+                    int b = charset == CHARSET_UTF8 || IsByteEscape(c) ? 0 : EncodeChar(c, charset, 0);
                     // A byte from 0x80 would still read as object data: a backquote ends the
                     // data before it. A code begins with "@", which ends the data itself and
                     // after a backquote would be a plain "@".

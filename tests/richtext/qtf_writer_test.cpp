@@ -275,10 +275,12 @@ std::vector<std::string> DescribeObjects(const RichText& doc)
 
 // Binary object data runs on through bytes from 0x80, so whatever follows it must not read
 // as more data, nor must the mark that ends the data change what follows. Each charset
-// writes a character it has no byte for as a code and one it has as its byte.
+// writes a character it has no byte for as a code and one it has as its byte; a raw byte
+// kept from undecodable text is no character of the charset.
 TEST(QtfWriter, WhatFollowsBinaryObjectDataReadsBackInEveryCharset)
 {
     const wchar16 outside = 0x4E00; // in no 8-bit charset
+    const wchar16 raw = 0xEEE9;     // the byte 0xE9 kept from undecodable text
     CharacterFormat plain;
     CharacterFormat bold = plain;
     bold.font.Bold();
@@ -306,7 +308,9 @@ TEST(QtfWriter, WhatFollowsBinaryObjectDataReadsBackInEveryCharset)
         UnpackedParagraph p;
         p.CatText(WString("a "), plain);
         p.CatObject(ping, plain); // the smallest case: a code right after the data
-        p.CatText(WString(&outside, 1) + WString("b"), plain);
+        p.CatText(WString(&outside, 1) + WString("b") + WString(&raw, 1), plain);
+        p.CatObject(ping, plain);
+        p.CatText(WString(&raw, 1), plain);
         p.CatObject(lowered, plain);
         p.CatText(WString(&inside, 1) + WString(&outside, 1), plain);
         p.CatObject(ping, plain);
