@@ -54,12 +54,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if(size < 1)
         return 0;
-    // The first byte picks the access key and the writer's options.
+    // The first byte picks the access key, the writer's options and the charset it writes
+    // in: UTF-8 or one of seven 8-bit charsets of different scripts.
     int accesskey = data[0] & 0x80 ? 'A' + (data[0] & 15) : 0;
     int options = QTF_BODY | (data[0] & QTF_CRLF) | (data[0] & QTF_NOSTYLES);
+    static const char* const charsets[] = { "utf-8",        "iso-8859-1",   "iso-8859-2", "iso-8859-5",
+                                            "windows-1253", "windows-1255", "koi8-r",     "windows-1258" };
+    int charset = FindCharset(charsets[(data[0] >> 4) & 7]);
+    FuzzCheck(charset > 0);
     std::string qtf((const char*)data + 1, size - 1); // the reader takes NUL-terminated text
     RichText doc = ReadQtfDocument(qtf.c_str(), accesskey);
-    String once = WriteQtfDocument(doc, CHARSET_UTF8, options);
+    String once = WriteQtfDocument(doc, charset, options);
     RichText again = ReadQtfDocument(once.Begin());
     if(options & QTF_NOSTYLES) // paragraphs are then written as they look, not as styled
         FuzzCheck(doc.GetPlainText() == again.GetPlainText());

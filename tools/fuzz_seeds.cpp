@@ -127,6 +127,12 @@ void Qtf()
         Write("qtf", (std::string(d.name) + "-written.qtf").c_str(),
               String("\x00", 1) + WriteQtfDocument(doc, CHARSET_UTF8, QTF_BODY));
     }
+    // Written in iso-8859-1 (the first byte picks it): characters it has no byte for right
+    // after binary object data, and a type name the writer escapes.
+    Write("qtf", "charset-after-object.qtf",
+          String("\x10", 1) + "a " + Object("PING", "10*10", "\x89PNG\r\n") + "`\xE4\xB8\x80" + "b " +
+              Object("my`-type", "10&10", "\x80\x01") + "`\xC3\xA9" + Object("PING", "1*1", "\xFF") +
+              "[* `\xE4\xB8\x80]");
 }
 
 void PackedParagraphs()
