@@ -103,6 +103,40 @@ TEST_F(RenameScrollGuiTest, AWheelTurnOverThePlacesDropsAWaitingRename)
     }
 }
 
+// Elsewhere over the dialog too: over a field that has no use for the wheel, over the edge
+// of its frame, and over a label, where the turn reaches the dialog itself.
+TEST_F(RenameScrollGuiTest, AWheelTurnElsewhereOverTheDialogDropsAWaitingRename)
+{
+    struct Case {
+        const char* folder; // each its own, so that a rename in one leaves the next alone
+        Point (*over)(const FileSel& fs);
+    } cases[] = {
+        { "file-field", [](const FileSel& fs) { return CtrlPoint(fs, fs.file); } },
+        { "file-field-edge",
+          [](const FileSel& fs) -> Point {
+              Rect r = fs.file.GetRectOnScreen();
+              Rect top = fs.GetRectOnScreen();
+              return Point(r.left - top.left, r.CenterPoint().y - top.top);
+          } },
+        { "sort-label", [](const FileSel& fs) { return CtrlPoint(fs, fs.sort_lbl); } },
+    };
+    for(const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        FileSel fs;
+        PromptsAnswered prompts("Cancel");
+        Point bravo, alpha;
+        ASSERT_TRUE(ClickBravoTwice(fs, c.folder, bravo, alpha));
+        Click(GetHostWindow(fs), c.over(fs), 5);
+        PumpFor(1200);
+        EXPECT_FALSE(fs.list.IsRenaming());
+        EXPECT_EQ(CursorName(fs), "bravo.txt");
+        TypeZzAndClick(fs, alpha);
+        EXPECT_TRUE(NothingRenamed(c.folder));
+        EXPECT_TRUE(prompts.texts.empty());
+        fs.Close();
+    }
+}
+
 // With the editor open on bravo.txt, a scroll of the list ends the edit, whatever was typed:
 // the editor never stands over another entry's row, the list has the focus, and Enter or
 // typing renames nothing. So also for a turn right after the editor opened.
