@@ -327,4 +327,25 @@ TEST_F(FileListRenameGui, TheEditorOpensOnlyOnAnEntryInView)
     }
 }
 
+// Clearing a scrolled list while an edit is open ends the edit as its scroll back to the
+// top does; the focus comes back to the list without a cursor on an entry that is gone.
+TEST_F(FileListRenameGui, ClearingTheListEndsTheEditAndLeavesNoCursor)
+{
+    for(int i = 0; i < 40; i++)
+        list.Add(("more" + std::to_string(i) + ".txt").c_str(), Image(), GetStandardFont(), Color(0, 0, 0), false, 10,
+                 Qor::Time(), Color(), "", GetStandardFont(), Value(), Color(), false, false);
+    list.SetCursor(30);
+    list.StartRename();
+    ASSERT_TRUE(list.IsRenaming());
+    ASSERT_GT(list.GetFirstVisible(), 0);
+    list.Clear();
+    EXPECT_FALSE(list.IsRenaming());
+    EXPECT_EQ(list.GetCursor(), -1);
+    ASSERT_TRUE(PumpUntil([&] { return list.HasFocus(); }));
+    EXPECT_EQ(list.GetCursor(), -1);
+    TypeKey(XK_Return);
+    PumpFor(50);
+    EXPECT_TRUE(renames.empty());
+}
+
 } // namespace
