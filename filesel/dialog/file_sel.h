@@ -35,8 +35,11 @@ public:
     void ArchiveBinary(Stream& s) override;
     // The dialog's shortcuts, for keys the focused control left unused.
     bool ProcessKey(dword key, int count) override;
-    // A click meets the list that the search text asks for.
+    // A click meets the list that the search text asks for. A wheel turn anywhere over the
+    // dialog drops a rename that waits to open, as one over the list does.
     void ChildMouse(Ctrl* child, int event, Point p, int zdelta, dword keyflags) override;
+    void ChildFrameAreaMouse(Ctrl* child, int event, Point p, int zdelta, dword keyflags) override;
+    void WheelRotated(Point p, int zdelta, dword keyflags) override;
 
     // Folder listing, sorting and file information.
     // The folder text joined to basefolder (either alone when the other is empty).

@@ -1,5 +1,6 @@
-// The file selector's keyboard shortcuts, for keys the focused control left unused, and
-// the input that must meet the list the search text asks for.
+// The file selector's keyboard shortcuts, for keys the focused control left unused, the
+// input that must meet the list the search text asks for, and the wheel turns that drop a
+// waiting rename.
 #include "filesel/dialog/file_sel.h"
 
 #include "ctrl/input/key_codes.h"
@@ -96,7 +97,25 @@ void FileSel::ChildMouse(Ctrl* child, int event, Point p, int zdelta, dword keyf
     int action = event & ~MOUSE_BUTTON;
     if(action == MOUSE_DOWN || action == MOUSE_DOUBLE || action == MOUSE_TRIPLE)
         SettleSearch();
+    // Wherever the wheel turns, the user went on to something else. Here come the turns a
+    // control took (the places list scrolls), those in a frame and those nothing takes below.
+    if(event == MOUSE_WHEEL)
+        list.DropPendingRename();
     TopWindow::ChildMouse(child, event, p, zdelta, keyflags);
+}
+
+void FileSel::ChildFrameAreaMouse(Ctrl* child, int event, Point p, int zdelta, dword keyflags)
+{
+    if(event == MOUSE_WHEEL)
+        list.DropPendingRename();
+    TopWindow::ChildFrameAreaMouse(child, event, p, zdelta, keyflags);
+}
+
+// Turns between the controls, and those the controls pass up unused.
+void FileSel::WheelRotated(Point p, int zdelta, dword keyflags)
+{
+    list.DropPendingRename();
+    TopWindow::WheelRotated(p, zdelta, keyflags);
 }
 
 } // namespace Qor

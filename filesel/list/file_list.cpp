@@ -37,8 +37,7 @@ FileList::FileList()
     editor.Hide();
     editor.SetFrame(GetBlackLineFrame());
     SetDisplay(*this);
-    // A scroll moves the clicked entry from under the pointer: no rename waits past it.
-    GetScrollBar().ScrollAction().Chain(MakeCallback(this, &FileList::DropPendingRename));
+    GetScrollBar().ScrollAction().Chain(MakeCallback(this, &FileList::ListScrolled));
 }
 
 FileList::~FileList() {}
@@ -85,7 +84,8 @@ bool FileList::FindSetCursor(const char* name)
 
 void FileList::Sort(const Order& order)
 {
-    DropPendingRename();
+    // The entries move: an editor would stay over whichever comes to its place.
+    EndRename();
     String name;
     bool had_cursor = IsCursor();
     if(had_cursor)
@@ -135,18 +135,27 @@ bool FileList::FindByFirstChar(int from, int ch)
     return false;
 }
 
+void FileList::PlaceEditor(int i)
+{
+    Rect r = GetItemRect(i);
+    renaming_rect = r;
+    int h = GetFile(i).font.GetMetrics().height;
+    r.left += iconwidth + 2;
+    r.top += (r.Height() - h - 4) / 2;
+    r.bottom = r.top + h + 2;
+    editor.SetRect(r);
+}
+
 void FileList::StartRename()
 {
     if(!IsCursor())
         return;
     int i = GetCursor();
+    // What is typed renames the entry the user sees under the editor: never one out of view.
+    GetScrollBar().ScrollInto(i, 1);
     const File& f = GetFile(i);
-    Rect r = GetItemRect(i);
-    int h = f.font.GetMetrics().height;
-    r.left += iconwidth + 2;
-    r.top += (r.Height() - h - 4) / 2;
-    r.bottom = r.top + h + 2;
-    editor.SetRect(r);
+    renaming_index = i;
+    PlaceEditor(i);
     editor.SetFont(f.font);
     WString text = WString(f.name);
     editor.SetText(text);
@@ -165,6 +174,44 @@ void FileList::StartRename()
 
 void FileList::DropPendingRename() { CancelTimer(RENAME_TIMER); }
 
+// An editor left where it was would stand over whichever entry came to its place, and Enter
+// would rename an entry out of view. Following its entry instead would leave the focus in an
+// editor scrolled away, typed into blind. So the edit ends as a cancel: a scroll is no
+// decision about the name, nothing is renamed without Enter or a click, and the scroll the
+// user asked for stays (the selector relists after a rename, bringing the cursor back into
+// view). A change of the column's width alone leaves the entry in place: the editor takes it.
+void FileList::KeepEditorOnItsEntry()
+{
+    if(!editor.IsVisible())
+        return;
+    int i = renaming_index;
+    bool there = i >= 0 && i < GetCount() && GetFile(i).name == renaming;
+    Rect r = there ? GetItemRect(i) : Rect(0, 0, 0, 0);
+    if(!there || r.TopLeft() != renaming_rect.TopLeft() || r.Height() != renaming_rect.Height())
+        EndRename();
+    else if(r != renaming_rect)
+        PlaceEditor(i);
+}
+
+void FileList::ListScrolled()
+{
+    // A scroll moves the clicked entry from under the pointer: no rename waits past it.
+    DropPendingRename();
+    KeepEditorOnItsEntry();
+}
+
+void FileList::Layout()
+{
+    ColumnList::Layout();
+    KeepEditorOnItsEntry();
+}
+
+void FileList::TakeFocusBack()
+{
+    if(editor.HasFocus() && !editor.IsVisible())
+        SetFocus();
+}
+
 // The rename waits only while nothing else happens; the cursor still on the clicked entry
 // also covers moves made by the program.
 void FileList::StartClickedRename()
@@ -178,9 +225,14 @@ void FileList::EndRename()
     DropPendingRename();
     bool had_focus = editor.HasFocus();
     editor.Hide();
-    if(had_focus)
-        SetFocus();
     renaming.Clear();
+    renaming_index = -1;
+    // Taking the focus puts a cursor on the first visible entry when there is none; while the
+    // list removes its cursor or its entries (whose scroll ends an edit) that waits a turn.
+    if(had_focus && IsCursor())
+        SetFocus();
+    else if(had_focus)
+        ScheduleTimer(0, MakeCallback(this, &FileList::TakeFocusBack), FOCUS_TIMER);
 }
 
 void FileList::AcceptRename()

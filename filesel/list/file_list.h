@@ -79,7 +79,9 @@ public:
     // Keeps the cursor on the entry of the same name.
     void Sort(const Order& order);
 
-    // Opens the editor on the cursor entry (nothing without a cursor).
+    // Opens the editor on the cursor entry (nothing without a cursor), scrolled into view.
+    // The edit lasts while the entry stays where the editor opened on it: a scroll, a reflow
+    // of the columns or a sort that moves it ends the edit as EndRename does.
     void StartRename();
     // Closes the editor and reports the new name for the entry it was opened on.
     void AcceptRename();
@@ -98,6 +100,7 @@ public:
     bool ProcessKey(dword key, int count) override;
     void WheelRotated(Point p, int zdelta, dword keyflags) override;
     void FocusLost() override;
+    void Layout() override;
 
     // The list's display: paints one entry and sizes it.
     using ColumnList::Paint;
@@ -115,12 +118,19 @@ public:
     Callback WhenCtrlClick;
 
 private:
-    enum { RENAME_TIMER = 1 };
+    enum { RENAME_TIMER = 1, FOCUS_TIMER = 2 };
     // The entry clicked a second time, while its rename waits.
     int rename_clicked = -1;
     void StartClickedRename();
     // The name of the entry the editor was opened on; the cursor may leave it meanwhile.
     String renaming;
+    // Where that entry was when the editor opened on it.
+    int renaming_index = -1;
+    Rect renaming_rect;
+    void PlaceEditor(int i);
+    void KeepEditorOnItsEntry();
+    void ListScrolled();
+    void TakeFocusBack();
 };
 
 // Draws one name at (x, y) in the width given: the extension in its own ink, long names

@@ -2,7 +2,8 @@
 // click on the cursor entry after 750 ms, not by a click with Shift or Ctrl, on another
 // entry or by a double click, nor when anything happens before the 750 ms are over (a
 // wheel turn too, where nothing scrolls); accepted by Enter for the entry it was opened
-// on, cancelled by Escape.
+// on, cancelled by Escape; opened only on an entry in view, and lasting only while its entry
+// stays in place.
 #include "filesel/list/file_list.h"
 
 #include "tests/support/lambda_callback.h"
@@ -244,6 +245,107 @@ TEST_F(FileListRenameGui, AClickElsewhereAcceptsTheOpenRename)
     EXPECT_EQ(renames, (std::vector<std::pair<std::string, std::string>>{ { "report.pdf", "x.pdf" } }));
     EXPECT_EQ(list.GetCursor(), 1);
     EXPECT_TRUE(EditorStaysClosed()) << "that click starts no new rename";
+}
+
+// The edit lasts while its entry stays where the editor opened on it: a wider list keeps it
+// (the editor takes the new width), rows that reflow the entry into another column or a sort
+// that moves it end it, as a cancel.
+TEST_F(FileListRenameGui, TheEditLastsWhileItsEntryStaysInPlace)
+{
+    struct ReverseNames : FileList::Order {
+        bool Less(const FileList::File& a, const FileList::File& b) const override { return a.name > b.name; }
+    };
+    const Rect placed = list.GetRectOnScreen();
+    auto resize = [&](int cx, int cy) {
+        Size view = list.GetViewSize();
+        list.SetRect(Rect(placed.TopLeft(), Size(cx, cy)));
+        ASSERT_TRUE(PumpUntil([&] { return list.GetViewSize() != view; }));
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool stays;
+    } cases[] = {
+        { "a wider list", [&] { resize(placed.Width() + 80, placed.Height()); }, true },
+        { "rows that reflow it into the second column", [&] { resize(placed.Width(), 3 * list.GetItemHeight()); },
+          false },
+        { "a sort that moves it", [&] { list.Sort(ReverseNames()); }, false },
+    };
+    list.SetColumnCount(2);
+    for(const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list.SetCursor(list.Find("folder"));
+        ASSERT_EQ(list.GetItemRect(list.GetCursor()).left, 0) << "in the first column";
+        list.StartRename();
+        ASSERT_TRUE(list.IsRenaming());
+        c.act();
+        int i = list.Find("folder");
+        EXPECT_EQ(list.IsRenaming(), c.stays);
+        if(c.stays) {
+            Rect item = list.GetItemRect(i);
+            Rect editor = list.editor.GetRectInParent();
+            EXPECT_EQ(editor.right, item.right);
+            EXPECT_EQ(editor.left, item.left + list.iconwidth + 2);
+            EXPECT_GE(editor.top, item.top - 2);
+            EXPECT_LE(editor.bottom, item.bottom + 2);
+        }
+        TypeText("x");
+        TypeKey(XK_Return);
+        PumpFor(100);
+        EXPECT_EQ(renames.size(), c.stays ? 1u : 0u);
+        renames.clear();
+        list.EndRename();
+        list.SetRect(placed);
+        PumpFor(100);
+    }
+}
+
+// F6 or a program may start a rename on a cursor entry scrolled out of view: the list
+// shows it first, so the editor never opens out of sight.
+TEST_F(FileListRenameGui, TheEditorOpensOnlyOnAnEntryInView)
+{
+    for(int i = 0; i < 40; i++)
+        list.Add(("more" + std::to_string(i) + ".txt").c_str(), Image(), GetStandardFont(), Color(0, 0, 0), false, 10,
+                 Qor::Time(), Color(), "", GetStandardFont(), Value(), Color(), false, false);
+    for(int cursor : { 1, 35 }) {
+        SCOPED_TRACE(cursor);
+        list.SetCursor(cursor);
+        list.GetScrollBar().SetPosition(cursor < 20 ? 20 : 0);
+        ASSERT_TRUE(list.GetItemRect(cursor).IsEmpty() || list.GetItemRect(cursor).left >= list.GetViewSize().cx)
+            << "out of view";
+        list.StartRename();
+        ASSERT_TRUE(list.IsRenaming());
+        Rect item = list.GetItemRect(cursor);
+        Rect editor = list.editor.GetRectInParent();
+        EXPECT_GE(cursor, list.GetFirstVisible());
+        EXPECT_LE(item.bottom, list.GetViewSize().cy);
+        EXPECT_LE(item.right, list.GetViewSize().cx);
+        EXPECT_EQ(editor.left, item.left + list.iconwidth + 2);
+        EXPECT_GE(editor.top, item.top - 2);
+        EXPECT_LE(editor.bottom, item.bottom + 2);
+        list.EndRename();
+    }
+}
+
+// Clearing a scrolled list while an edit is open ends the edit as its scroll back to the
+// top does; the focus comes back to the list without a cursor on an entry that is gone.
+TEST_F(FileListRenameGui, ClearingTheListEndsTheEditAndLeavesNoCursor)
+{
+    for(int i = 0; i < 40; i++)
+        list.Add(("more" + std::to_string(i) + ".txt").c_str(), Image(), GetStandardFont(), Color(0, 0, 0), false, 10,
+                 Qor::Time(), Color(), "", GetStandardFont(), Value(), Color(), false, false);
+    list.SetCursor(30);
+    list.StartRename();
+    ASSERT_TRUE(list.IsRenaming());
+    ASSERT_GT(list.GetFirstVisible(), 0);
+    list.Clear();
+    EXPECT_FALSE(list.IsRenaming());
+    EXPECT_EQ(list.GetCursor(), -1);
+    ASSERT_TRUE(PumpUntil([&] { return list.HasFocus(); }));
+    EXPECT_EQ(list.GetCursor(), -1);
+    TypeKey(XK_Return);
+    PumpFor(50);
+    EXPECT_TRUE(renames.empty());
 }
 
 } // namespace

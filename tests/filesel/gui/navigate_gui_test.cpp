@@ -21,36 +21,7 @@ namespace {
 using namespace Qor;
 using namespace QorTest;
 
-class NavigateGuiTest : public SelectorTest {
-protected:
-    const std::vector<std::string> names = { "alpha.txt", "bravo.txt", "charlie.txt" };
-
-    // Fills folder with the three names, opens fs on it and clicks bravo.txt twice, slower
-    // than a double click, so that its rename waits to open; false when a step failed.
-    bool ClickBravoTwice(FileSel& fs, const char* folder, Point& bravo, Point& alpha)
-    {
-        MakeFolder(folder);
-        for(const std::string& n : names)
-            MakeFile((std::string(folder) + "/" + n).c_str(), 1);
-        if(!OpenSelector(fs, PathOf(folder)))
-            return false;
-        bravo = EntryPoint(fs, FindListed(fs, "bravo.txt"));
-        alpha = EntryPoint(fs, FindListed(fs, "alpha.txt"));
-        Click(GetHostWindow(fs), bravo);
-        if(!PumpUntil([&] { return CursorName(fs) == "bravo.txt"; }))
-            return false;
-        PumpFor(int(DOUBLE_CLICK_MS) + 100); // no double click
-        Click(GetHostWindow(fs), bravo);
-        return true;
-    }
-    // What an open editor would take as the new name, accepted by a click elsewhere.
-    static void TypeZzAndClick(FileSel& fs, Point elsewhere)
-    {
-        TypeText("zz");
-        Click(GetHostWindow(fs), elsewhere);
-        PumpFor(200);
-    }
-};
+class NavigateGuiTest : public RenameSelectorTest {};
 
 std::string ReadFile(const std::string& path)
 {
@@ -314,7 +285,6 @@ TEST_F(NavigateGuiTest, AWheelTurnRightAfterTheSecondClickRenamesNothing)
         PromptsAnswered prompts("Cancel");
         Point bravo, alpha;
         ASSERT_TRUE(ClickBravoTwice(fs, c.folder, bravo, alpha));
-        PumpFor(50);
         const ScrollBar& bar = fs.list.GetScrollBar();
         ASSERT_LE(bar.GetTotal(), bar.GetPage()) << "the list must be too short to scroll";
         if(c.button) {

@@ -2,12 +2,14 @@
 #include "tests/filesel/gui/selector_fixture.h"
 
 #include "ctrl/timer/timer.h"
+#include "ctrl/x11/events/x_events.h"
 #include "foundation/callback_action.h"
 #include "widgets/button/button.h"
 #include "widgets/richview/rich_text_view.h"
 
 #include "tests/support/lambda_callback.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -28,6 +30,59 @@ bool SelectorTest::Exists(const char* name) const
 {
     struct stat s;
     return lstat(dir.Path(name).c_str(), &s) == 0;
+}
+
+namespace {
+
+std::string MoreName(int k)
+{
+    char name[16];
+    snprintf(name, sizeof(name), "z%03d.txt", k);
+    return name;
+}
+
+} // namespace
+
+bool RenameSelectorTest::OpenNamesFolder(FileSel& fs, const char* folder, int more)
+{
+    MakeFolder(folder);
+    for(const std::string& n : names)
+        MakeFile((std::string(folder) + "/" + n).c_str(), 1);
+    for(int k = 1; k <= more; k++)
+        MakeFile((std::string(folder) + "/" + MoreName(k)).c_str(), 1);
+    return OpenSelector(fs, PathOf(folder));
+}
+
+bool RenameSelectorTest::ClickBravoTwice(FileSel& fs, const char* folder, Point& bravo, Point& alpha, int more)
+{
+    if(!OpenNamesFolder(fs, folder, more))
+        return false;
+    bravo = EntryPoint(fs, FindListed(fs, "bravo.txt"));
+    alpha = EntryPoint(fs, FindListed(fs, "alpha.txt"));
+    Click(GetHostWindow(fs), bravo);
+    if(!PumpUntil([&] { return CursorName(fs) == "bravo.txt"; }))
+        return false;
+    PumpFor(int(DOUBLE_CLICK_MS) + 100); // no double click
+    Click(GetHostWindow(fs), bravo);
+    return true;
+}
+
+void RenameSelectorTest::TypeZzAndClick(FileSel& fs, Point elsewhere)
+{
+    TypeText("zz");
+    Click(GetHostWindow(fs), elsewhere);
+    PumpFor(200);
+}
+
+bool RenameSelectorTest::NothingRenamed(const char* folder, int more) const
+{
+    std::string in = std::string(folder) + "/";
+    bool all = !Exists((in + "zz.txt").c_str());
+    for(const std::string& n : names)
+        all = all && Exists((in + n).c_str());
+    for(int k = 1; k <= more; k++)
+        all = all && Exists((in + MoreName(k)).c_str());
+    return all;
 }
 
 std::vector<std::string> ListedNames(const FileSel& fs)

@@ -31,6 +31,26 @@ protected:
     bool Exists(const char* name) const;
 };
 
+// A rename waiting on bravo.txt among alpha.txt, bravo.txt and charlie.txt (and `more` files
+// z001.txt, z002.txt, ... when asked), each set in a folder of its own so that a rename in
+// one leaves the next alone.
+class RenameSelectorTest : public SelectorTest {
+protected:
+    const std::vector<std::string> names = { "alpha.txt", "bravo.txt", "charlie.txt" };
+
+    // Fills folder with the names and the `more` files and opens fs on it; false when a step failed.
+    bool OpenNamesFolder(Qor::FileSel& fs, const char* folder, int more = 0);
+    // Opens the folder as OpenNamesFolder does and clicks bravo.txt twice, slower than a
+    // double click, so that its rename waits to open. The second click is sent but not yet
+    // handled: input sent before the next pump arrives with it, in one turn of the loop, so
+    // well within the rename's delay however busy the machine. False when a step failed.
+    bool ClickBravoTwice(Qor::FileSel& fs, const char* folder, Qor::Point& bravo, Qor::Point& alpha, int more = 0);
+    // What an open editor would take as the new name, accepted by a click elsewhere.
+    static void TypeZzAndClick(Qor::FileSel& fs, Qor::Point elsewhere);
+    // Whether every name (and each of the `more` files) is still in folder, and zz.txt is not.
+    bool NothingRenamed(const char* folder, int more = 0) const;
+};
+
 // The names the list shows, in order.
 std::vector<std::string> ListedNames(const Qor::FileSel& fs);
 // The name under the list's cursor; empty without a cursor.
