@@ -9,7 +9,17 @@ namespace QorTest {
 
 using namespace Qor;
 
-const char* TypingName(Typing how) { return how == Typing::BURST ? "in one burst" : "while busy"; }
+const char* TypingName(Typing how)
+{
+    switch(how) {
+    case Typing::HUMAN_PACE:
+        return "at a human pace";
+    case Typing::BURST:
+        return "in one burst";
+    default:
+        return "while busy";
+    }
+}
 
 void SendWhileBusy(const Burst& events, int pause_ms)
 {
@@ -48,10 +58,20 @@ void EndNestedLoops(TypedAhead* t)
 bool RunTypedAhead(Ctrl& loop, const Burst& events, Typing how, std::function<bool()> done, int limit_ms)
 {
     TypedAhead t{ &events, how, &loop };
-    // Before the first look at done (RunQueuedInput's first timer comes later).
-    ScheduleTimer(10, MakeCallbackArg(&Send, &t), &t);
     ScheduleTimer(limit_ms, MakeCallbackArg(&EndNestedLoops, &t), &t);
-    bool finished = RunQueuedInput(loop, {}, std::move(done), limit_ms);
+    bool finished;
+    if(how == Typing::HUMAN_PACE) {
+        // Each event in a burst of its own, read by the loop before the next is sent.
+        std::vector<Burst> each;
+        for(const FakeInput& e : events)
+            each.push_back({ e });
+        finished = RunQueuedInput(loop, each, std::move(done), limit_ms, 20);
+    }
+    else {
+        // Before the first look at done (RunQueuedInput's first timer comes later).
+        ScheduleTimer(10, MakeCallbackArg(&Send, &t), &t);
+        finished = RunQueuedInput(loop, {}, std::move(done), limit_ms);
+    }
     CancelTimers(&t);
     return finished;
 }

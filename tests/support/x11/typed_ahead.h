@@ -1,6 +1,7 @@
 // Input typed ahead of the program: a key that opens a prompt and the keys that answer it,
 // read by the program only after the prompt is up. Either sent in one burst, or one by one
-// at a human pace while the program is busy and reads nothing.
+// at a human pace while the program is busy and reads nothing; and, to compare, at a human
+// pace to a program that reads each event before the next comes.
 #pragma once
 
 #include "tests/support/x11/queued_input.h"
@@ -9,7 +10,7 @@
 
 namespace QorTest {
 
-enum class Typing { BURST, WHILE_BUSY };
+enum class Typing { HUMAN_PACE, BURST, WHILE_BUSY };
 
 const char* TypingName(Typing how);
 
