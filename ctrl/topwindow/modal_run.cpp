@@ -51,7 +51,56 @@ Vector<Ctrl*> WindowsToDisable(TopWindow& w, bool appmodal)
     return list;
 }
 
+// The modal runs in progress, innermost last, with the windows each disabled. Runs nest
+// as the calls do, so a stack holds them.
+struct ModalRun {
+    WeakPointer<Ctrl> window;
+    const Vector<WeakPointer<Ctrl>>* disabled;
+};
+
+Vector<ModalRun>& ModalRuns()
+{
+    static Vector<ModalRun> runs;
+    return runs;
+}
+
+// Keeps a run on the stack for as long as its loop runs, whatever ends it.
+class ModalRunEntry {
+public:
+    ModalRunEntry(TopWindow& w, const Vector<WeakPointer<Ctrl>>& disabled)
+    {
+        ModalRun& r = ModalRuns().Add();
+        r.window = &w;
+        r.disabled = &disabled;
+    }
+    ~ModalRunEntry() { ModalRuns().Drop(); }
+    ModalRunEntry(const ModalRunEntry&) = delete;
+    ModalRunEntry& operator=(const ModalRunEntry&) = delete;
+};
+
+bool IsDisabledByModalRun(const Ctrl& c)
+{
+    for(const ModalRun& r : ModalRuns())
+        for(const WeakPointer<Ctrl>& d : *r.disabled)
+            if(d.Get() == &c)
+                return true;
+    return false;
+}
+
 } // namespace
+
+TopWindow* GetModalDialogOver(const Ctrl& c)
+{
+    if(c.IsEnabled() || !IsDisabledByModalRun(c))
+        return nullptr;
+    Vector<ModalRun>& runs = ModalRuns();
+    for(int i = runs.GetCount() - 1; i >= 0; i--) {
+        Ctrl* w = runs[i].window;
+        if(w && w != &c && w->IsInOpenWindow() && w->IsEnabled() && w->IsVisibleUpward())
+            return AsTopWindow(w);
+    }
+    return nullptr;
+}
 
 void TopWindow::Abreak::Break() { window->Break(code); }
 
@@ -140,20 +189,23 @@ int TopWindow::RunLoop(bool appmodal)
     int saved_code = GetExitCode();
     SetExitCode(INT_NULL);
     Vector<WeakPointer<Ctrl>> disabled = DisableOtherWindows(WindowsToDisable(*this, appmodal), this);
-    for(;;) {
-        EventLoopCall(this);
-        if(IsNullInt(GetExitCode()))
-            close_action.Run();
-        if(IsNullInt(GetExitCode()))
-            CloseWithDefaultCode();
-        if(!IsNullInt(GetExitCode()))
-            break;
-        // No code: a close request that the window's checks refused. While the window is
-        // open the user stays in it; a window that went away ends the run as cancelled,
-        // so the caller never sees Null.
-        if(!IsInOpenWindow()) {
-            SetExitCode(IDCANCEL);
-            break;
+    {
+        ModalRunEntry running(*this, disabled);
+        for(;;) {
+            EventLoopCall(this);
+            if(IsNullInt(GetExitCode()))
+                close_action.Run();
+            if(IsNullInt(GetExitCode()))
+                CloseWithDefaultCode();
+            if(!IsNullInt(GetExitCode()))
+                break;
+            // No code: a close request that the window's checks refused. While the window is
+            // open the user stays in it; a window that went away ends the run as cancelled,
+            // so the caller never sees Null.
+            if(!IsInOpenWindow()) {
+                SetExitCode(IDCANCEL);
+                break;
+            }
         }
     }
     ReEnableDisabledWindows(disabled);

@@ -168,6 +168,11 @@ void SetDialogButtonOrder(bool reversed);
 // same edge size.
 void ApplyButtonOrder(Ctrl& a, Ctrl& b);
 
+// The innermost modal dialog that runs while a modal run (its own or one further out)
+// keeps c disabled; null when c is enabled or no running modal run disabled it. Keys that
+// were typed into c go to that dialog's focus, as they would have once it was up.
+TopWindow* GetModalDialogOver(const Ctrl& c);
+
 // The TopWindow that c is, or null (also for null): how the control tree tells top-level
 // windows among its roots.
 TopWindow* AsTopWindow(Ctrl* c);

@@ -6,6 +6,7 @@
 #include "ctrl/focus/focus_routing.h"
 #include "ctrl/input/button_tracking.h"
 #include "ctrl/input/mouse_routing.h"
+#include "ctrl/topwindow/top_window.h"
 #include "ctrl/x11/dnd/xdnd_target.h"
 #include "ctrl/x11/host/window_host.h"
 #include "draw/utils/rect_list.h"
@@ -171,6 +172,24 @@ void PointerMoved(Ctrl& c, XEvent& event)
     UpdateMouseCursor();
 }
 
+// A key typed into a window before a modal dialog of the program disabled it (the key that
+// opened the dialog came first, or the program was busy) waited in the queue for that
+// window: it goes to the focus of the innermost modal dialog, where it would have gone at
+// a human pace.
+void SendKeyToModalDialog(Ctrl& c, WindowMapEntry* entry, XEvent& event)
+{
+    TopWindow* dialog = c.GetParent() ? nullptr : GetModalDialogOver(c);
+    if(!dialog)
+        return;
+    if(!dialog->HasFocusInTree()) {
+        WeakPointer<Ctrl> alive(dialog);
+        dialog->RestoreFocus();
+        if(!alive || !dialog->HasFocusInTree())
+            return;
+    }
+    TranslateKeyEvent(c, entry, event);
+}
+
 } // namespace
 
 void HandleWindowEventBase(Ctrl& c, WindowMapEntry* entry, XEvent* event)
@@ -197,9 +216,12 @@ void HandleWindowEventBase(Ctrl& c, WindowMapEntry* entry, XEvent* event)
     // wait for each answer in vain.
     if(!c.GetParent() && HandleXdndMessage(&c, entry, *event))
         return;
-    // A disabled window takes no input.
-    if(!c.IsEnabled())
+    // A disabled window takes no input; only keys typed ahead into a modal dialog move on.
+    if(!c.IsEnabled()) {
+        if(event->type == KeyPress || event->type == KeyRelease)
+            SendKeyToModalDialog(c, entry, *event);
         return;
+    }
     switch(event->type) {
     case KeyPress:
     case KeyRelease:

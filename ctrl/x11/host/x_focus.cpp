@@ -5,6 +5,7 @@
 
 #include "ctrl/focus/focus_routing.h"
 #include "ctrl/loop/caret.h"
+#include "ctrl/topwindow/top_window.h"
 #include "ctrl/tree/global_refs.h"
 #include "foundation/process.h"
 
@@ -106,29 +107,38 @@ void TakeWindowFocus(Ctrl& c)
 void AcceptWindowFocus(Ctrl& ctrl)
 {
     HostState& state = GetHostState();
-    Ctrl& c = *ctrl.GetRootCtrl();
-    WindowMapEntry* e = GetWindowMapEntry(c);
-    if(!e)
-        return;
-    Window w = GetHostWindow(c);
-    if(c.HasWindowFlag()) {
-        if(state.focus_window && state.focus_window != w)
-            XSetInputFocus(display, state.focus_window, RevertToParent, X_CURRENT_TIME);
-        return;
+    Ctrl* c = ctrl.GetRootCtrl();
+    // The offer passes on from a disabled window to the dialog above it, and from that one
+    // to a dialog above it in turn; windows form no cycles, the bound guards a damaged map.
+    for(int guard = 0; c && guard < 64; guard++) {
+        WindowMapEntry* e = GetWindowMapEntry(*c);
+        if(!e)
+            return;
+        Window w = GetHostWindow(*c);
+        // A pop-up, and a window in its first moments, give an offer back to the window that
+        // has the focus. A new window takes it when none has (the one that had it closed).
+        if(c->HasWindowFlag() && (c->IsPopup() || state.focus_window)) {
+            if(state.focus_window && state.focus_window != w)
+                XSetInputFocus(display, state.focus_window, RevertToParent, X_CURRENT_TIME);
+            return;
+        }
+        if(c->IsEnabled()) {
+            TakeWindowFocus(*c);
+            return;
+        }
+        // A modal dialog of its own runs: the offer, and the keyboard, go to the window last
+        // active among those it owns, even while the window manager has made this one the
+        // active window; failing that (it never had the focus, or a dialog of its own
+        // disabled it in turn), to the innermost modal dialog that keeps this one disabled.
+        Ctrl* last = e->last_active;
+        Ctrl* next = last && last != c && last->IsInOpenWindow() ? last->GetRootCtrl() : nullptr;
+        if(!next || !next->IsEnabled())
+            if(Ctrl* dialog = GetModalDialogOver(*c))
+                next = dialog;
+        if(!next || next == c)
+            return;
+        c = next;
     }
-    if(c.IsEnabled()) {
-        // An owned window leaves its own offers to its owner's handling.
-        if(!e->owner)
-            TakeWindowFocus(c);
-        return;
-    }
-    // A modal dialog of its own runs: the offer, and the keyboard, go to the window last
-    // active among those it owns, even while the window manager has made this one the active
-    // window, and even when that window is an owned dialog in its first moments (which refuses
-    // only offers made to itself).
-    Ctrl* last = e->last_active;
-    if(last && last != &c && last->IsInOpenWindow() && last->IsEnabled())
-        TakeWindowFocus(*last->GetRootCtrl());
 }
 
 } // namespace Qor

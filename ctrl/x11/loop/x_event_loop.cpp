@@ -63,6 +63,17 @@ bool LoopEnded(Ctrl* ctrl)
     return GetTopCtrls().IsEmpty();
 }
 
+// A key queued behind the event that ended a loop was typed for what comes after the loop
+// (the dialog closed, the window below it): it stays queued for the loop that goes on.
+bool IsKeyLeftForOuterLoop(Ctrl* ctrl)
+{
+    if(!ctrl || !LoopEnded(ctrl))
+        return false;
+    XEvent next;
+    XPeekEvent(display, &next);
+    return next.type == KeyPress || next.type == KeyRelease;
+}
+
 } // namespace
 
 int WaitForEvents(int ms)
@@ -226,7 +237,7 @@ void RunEventLoop(Ctrl* ctrl)
         bool active = woke != 0 || XPending(display);
         if(active)
             QueryPointerState();
-        while(XPending(display)) {
+        while(XPending(display) && !IsKeyLeftForOuterLoop(ctrl)) {
             XEvent e;
             XNextEvent(display, &e);
             DispatchXEvent(&e);

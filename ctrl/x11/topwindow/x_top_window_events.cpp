@@ -61,7 +61,14 @@ void FollowNetWmState(TopWindow& w, Window win)
 Ctrl* DefaultOwner()
 {
     Ctrl* focus = GetFocusTopCtrl();
-    return focus ? focus->FindTopWindowCtrl() : nullptr;
+    Ctrl* owner = focus ? focus->FindTopWindowCtrl() : nullptr;
+    // The focus may rest on a window that a modal dialog keeps disabled (the window manager
+    // gave it there): a new window goes over that dialog instead, so that the window manager
+    // stacks it above the dialog and above what the dialog disables.
+    if(owner && !owner->IsEnabled())
+        if(TopWindow* dialog = GetModalDialogOver(*owner))
+            owner = dialog;
+    return owner;
 }
 
 TopWindowHints* AllocHints()

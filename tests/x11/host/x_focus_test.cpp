@@ -296,3 +296,53 @@ TEST_F(OwnedWindowTest, ClosingADialogWithoutTheFocusLeavesTheFocusAlone)
 }
 
 } // namespace
+
+namespace {
+
+// A dialog of a dialog: the focus comes back one level at each close, and an offer to a
+// window two levels down reaches the innermost dialog.
+class NestedDialogTest : public OwnedWindowTest {
+protected:
+    Pane<TopWindow> inner{ "inner", notices };
+
+    void SetUp() override
+    {
+        OwnedWindowTest::SetUp();
+        inner.SetRect(140, 140, 120, 60);
+        inner.OpenWithOwner(&dialog);
+        ASSERT_TRUE(PumpUntil(
+            [&] { return GetWindowMapEntry(inner) && GetWindowMapEntry(inner)->exposed && !inner.HasWindowFlag(); },
+            10000));
+        inner.field.SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return inner.field.HasFocus(); }));
+    }
+    void TearDown() override
+    {
+        dialog.Enable(true);
+        inner.Close();
+        OwnedWindowTest::TearDown();
+    }
+};
+
+TEST_F(NestedDialogTest, ClosingNestedDialogsGivesTheFocusBackLevelByLevel)
+{
+    inner.Close();
+    EXPECT_TRUE(PumpUntil([&] { return dialog.field.HasFocus() && peer.Focused() == GetHostWindow(dialog); }));
+    dialog.Close();
+    EXPECT_TRUE(PumpUntil([&] { return main.field.HasFocus() && peer.Focused() == GetHostWindow(main); }));
+}
+
+TEST_F(NestedDialogTest, AnOfferToTheOuterWindowReachesTheInnermostDialog)
+{
+    // As modal runs leave them: the outer two disabled, the innermost enabled.
+    main.Enable(false);
+    dialog.Enable(false);
+    peer.Focus(peer.own);
+    ASSERT_TRUE(PumpUntil([&] { return !FocusCtrl(); }));
+    // The window manager last had the focus on the middle one, which is disabled now.
+    GetWindowMapEntry(main)->last_active = &dialog;
+    peer.OfferFocus(GetHostWindow(main));
+    EXPECT_TRUE(PumpUntil([&] { return inner.field.HasFocus() && peer.Focused() == GetHostWindow(inner); }));
+}
+
+} // namespace
