@@ -1,4 +1,7 @@
-// zlib, gzip and bzip2 over streams and Strings, in fixed 64 KiB chunks.
+// zlib, gzip and bzip2 over streams and Strings, in fixed 64 KiB chunks. Not every
+// direction exists: zlib is written and read; gzip is written (one member, as the log's old
+// copies need) but not read, and DecompressZlib does not take it; bzip2 is read (the
+// compiled-in word list) but not written.
 // The progress callback gets (input bytes consumed, total) once per input chunk and
 // cancels by returning true.
 #pragma once

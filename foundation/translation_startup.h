@@ -25,10 +25,12 @@ void RegisterTranslationStartUp();
 // What "--export-tr" asks for, read from the argument vector.
 struct TranslationExportRequest {
     bool requested = false;
-    String file_name;       // in the home folder: "all.tr", "deDE.tr"
+    // In the home folder: the language argument as given and ".tr" ("--export-tr de-DE"
+    // writes "de-DE.tr", "--export-tr deDE" "deDE.tr"), "all.tr" without one.
+    String file_name;
     LanguageCode first = 0; // 0: every language of the modules
     LanguageCode second = 0;
-    int charset = 255;      // of both languages
+    int charset = 255; // of both languages
 };
 
 // The first argument equal to "--export-tr" counts. The argument after it is

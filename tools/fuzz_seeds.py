@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 # Writes the binary seeds of the fuzz targets whose inputs are outside formats or the
 # targets' own instruction bytes: BMP files of every bit depth and compression, tiny
-# TrueType fonts with a format-4 cmap, compressed streams, drawing operations for the PDF
-# target and tree instructions for the value forms. tools/fuzz --seeds runs it.
+# TrueType fonts with format-4 cmaps (the symbol one with a format-0 cmap as well),
+# compressed streams, drawing operations for the PDF target and tree instructions for the
+# value forms. tools/fuzz --seeds runs it.
 #   tools/fuzz_seeds.py FOLDER    writes FOLDER/<target>/<name>
 # The fonts need fontTools, the system's python3-fonttools (hence /usr/bin/python3).
 import bz2
@@ -122,9 +123,17 @@ def font(symbol):
     fb.setupNameTable({"familyName": "Seed", "styleName": "Regular"})
     fb.setupOS2(sTypoAscender=800, usWinAscent=800, usWinDescent=200)
     fb.setupPost()
-    if symbol:  # a symbol font maps its characters in platform 3, encoding 0
+    if symbol:
+        # A symbol font maps its characters in platform 3, encoding 0, and its single bytes
+        # in a Macintosh (platform 1, encoding 0) format-0 table: what the reader's symbol
+        # mode reads.
+        from fontTools.ttLib.tables._c_m_a_p import CmapSubtable
         for table in fb.font["cmap"].tables:
             table.platEncID = 0 if table.platformID == 3 else table.platEncID
+        mac = CmapSubtable.newSubtable(0)
+        mac.platformID, mac.platEncID, mac.language = 1, 0, 0
+        mac.cmap = {code & 0xFF: name for code, name in cmap.items()}
+        fb.font["cmap"].tables.insert(1, mac)
     out = io.BytesIO()
     fb.save(out)
     return out.getvalue()

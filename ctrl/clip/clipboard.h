@@ -13,7 +13,24 @@ class Ctrl;
 // Empties what this process offers on the clipboard; the selection stays owned.
 void ClearClipboard();
 // Offers data under each of the ";"-separated formats (empty names skipped) and claims the
-// clipboard. A null render means RenderPlain.
+// clipboard. A null render means RenderPlain. Every format of one call gets the same render,
+// which is not told the format asked for.
+//
+// An Image goes on the clipboard one format per call, each with a render of its own: the
+// private format carries it exactly to Qor programs, "image/bmp" serves other programs
+// (ctrl/clip/image_formats.h). A default TransferOffer is the clipboard's, and reading
+// takes the private format, else "image/png" from another program:
+//
+//     String AsPrivate(const Value& v) { return RenderImageFormat(v, ImageClipFormatName()); }
+//     String AsBmp(const Value& v) { return RenderImageFormat(v, "image/bmp"); }
+//
+//     ClearClipboard();
+//     AppendClipboard(ImageClipFormatName(), image, AsPrivate);
+//     AppendClipboard("image/bmp", image, AsBmp);
+//
+//     TransferSession paste; // one bounded wait for the whole paste (transfer_session.h)
+//     TransferOffer offer;
+//     Image pasted = ReadOfferImage(offer); // empty when no image is offered
 void AppendClipboard(const char* formats, const Value& data, TransferRender render = nullptr);
 // Offers text as "UTF8_STRING".
 void AppendClipboardText(const WString& text);

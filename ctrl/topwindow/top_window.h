@@ -97,8 +97,15 @@ public:
     TopWindow& SetIcon(const Image& small, const Image& large = Image());
     const Image& GetIcon() const { return icon; }
     TopWindow& SetBackground(const DisplayedValue& v);
+    // STATE_MINIMIZED, STATE_MAXIMIZED or STATE_NORMAL: what the window manager last said
+    // (its _NET_WM_STATE, taken in as each change arrives), or what SetState or Restore set
+    // since. No notice comes with a change: a window that must know when it is minimised or
+    // restored overrides HandleWindowEvent, calls TopWindow::HandleWindowEvent first (it
+    // takes the new state in), then compares GetState with the state it saw last.
     int GetState() const { return state; }
+    // Only the record: SyncState (or SerializePlacement) tells the window manager.
     void SetState(int s) { state = byte(s); }
+    // Back to the normal state, told to the window manager at once.
     TopWindow& Restore();
     Rect GetNormalRect() const { return normal_rect; }
     void SetNormalRect(const Rect& r) { normal_rect = r; }

@@ -1,5 +1,6 @@
 // StreamRaster: the base of image file decoders, and the registry of raster formats that
-// file data is tried against in order.
+// file data is tried against in order. Registered are BMP (this library) and PNG (the X11
+// back end, through gdk-pixbuf); the one file format written is BMP (BMPEncoder).
 #pragma once
 
 #include "draw/raster/raster.h"

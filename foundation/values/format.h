@@ -88,6 +88,39 @@ inline Value Direct(double x) { return Value(x); }
 
 LanguageCode FormatLanguage(); // the current language
 
+// The format text. "%%" is a '%'; any other '%' starts a placeholder, which ends in an id: a
+// run of letters, possibly empty, that picks the formatter together with the argument's type.
+// Between the '%' and the id, each part optional:
+// - "N:" or "N$": the argument at position N, counted from 1; without it the placeholder
+//   takes the argument after the one used last.
+// - "N>", "N<", "N=": the text right-aligned, left-aligned or centred in N characters, and
+//   cut to N characters when it is longer.
+// - "*": a width or position taken from the next argument ("%*>d", "%*:s"); before the id it
+//   passes a printf width on ("%*d").
+// - "...~": what stands before the '~' is the text of a Null argument ("%[none]~s").
+// - "[...]": options taken as they are, whatever characters they hold.
+// - anything else is options for the formatter: printf flags, width and precision for the
+//   printf-like ids ("%-28s", "%10d", "%05d", "%.2f"), the formatter's own syntax for others.
+// The ids: "d", "i", "x", "X", "o", "c" (and "ld", "lld"...) and "e", "f", "g" convert a number
+// as printf does; "s" gives a text with printf's width and precision counted in characters,
+// but of a number it chooses a text by the number from the options ("%[1:file;files]s"), empty
+// without them; the empty id gives a number as an integer, a date or a time in the language's
+// pattern and any other value as its standard text; "Month", "Mon", "Day", "Dy" (also in
+// lower case and capitals) name a month 1-12 or weekday 0-6; "n" and "v" write a number with
+// so many decimals or significant digits ("%3nf"); "a" and "r" as letters or Roman numerals;
+// "vt" any value's standard text. Letters that no formatter takes for the argument's type go
+// back to the text from the end ("%dth" of 5 is "5th"); a '`' ends the id ("%d`x" is "5x").
+// A position past the arguments gives "<invalid pos=N>" (N from 0), a width over 1000
+// "<invalid padding>", in the text.
+//
+//     Format("%d files", 3)                  "3 files"
+//     Format("%2:s %1:s", "world", "hello")  "hello world"
+//     Format("%-8s|%6.2f", "pi", 3.14159)    "pi      |  3.14"
+//     Format("%5>d|%5<s|", 42, "abcdefgh")   "   42|abcde|"
+//     Format("%d %[1:file;files]s", n, n)    "1 file", "2 files"
+//     Format("%[none]~s", Value())           "none"
+//     Format("%Month %d%%", 3, 50)           "March 50%"
+
 // The engine in the current language. Ints and doubles become Values on the stack, texts
 // are taken as they are.
 template <class... A>

@@ -38,6 +38,9 @@ public:
     int Find(const char* id) const;
 };
 
+// Before the entry point (a static initialiser), so that the translation files start-up loads
+// find the ids; a program registers its own messages so, with or without translations, and
+// translation files then add texts for them (docs/foundation.md shows it).
 void RegisterTranslationModule(const TranslationRecord* table, const char* name = nullptr);
 // The foundation's two modules in their order (key names, foundation messages); run once,
 // before the entry point. The widget library registers its messages before them.
@@ -66,7 +69,8 @@ void SetLanguage(LanguageCode language);
 void SetCurrentLanguage(LanguageCode language);
 
 // The language named by LANG in the environment that start-up stored (EnvironmentMap),
-// read on the first call and kept.
+// read on the first call and kept. Start-up sets en-US: a program follows the user's locale
+// with SetLanguage(SystemLanguage()) after ProcessStartUp.
 LanguageCode SystemLanguage();
 // The rule behind it: EN-US for an empty or malformed value, the charset from
 // the text after the first '.'.

@@ -86,6 +86,9 @@ const Display* ArrayCtrl::GetCellPaintInfo(int row, int column, bool focus, Valu
     bool odd = row & 1;
     ink = odd ? odd_ink : even_ink;
     paper = HasOption(NO_BACKGROUND) ? Color() : odd ? odd_paper : even_paper;
+    // With multiple selection the cursor row shows by its focus frame (Paint), not by colour:
+    // every row can be selected, so every cursor row can carry the frame. ColumnList colours a
+    // cursor item that cannot be selected, which gets no frame (GetItemStyle there).
     SetHighlightedRowColors((style & 4) || (!HasOption(MULTI_SELECT) && (style & 1)) || drop, focused, ink, paper);
     CellCtrl* cell = GetCellCtrl(row, column);
     value = cell && cell->IsValueHidden() ? Value(INT_NULL) : GetConvertedValue(row, column);

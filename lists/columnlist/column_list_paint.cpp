@@ -33,6 +33,10 @@ void ColumnList::GetItemStyle(int i, Color& ink, Color& paper, dword& style) con
         style |= 2;
     ink = SysColorText();
     paper = no_paper ? Color() : SysColorPaper();
+    // With multiple selection a cursor item that can be selected shows by its focus frame
+    // (Paint), as an ArrayCtrl's cursor row does; one that cannot gets no frame, so while nothing
+    // is selected it takes the highlight colours instead. ArrayCtrl has no such rows: every row
+    // can be selected, so its cursor row is never coloured for being the cursor.
     bool highlight = selected;
     if(i == cursor)
         highlight |= !multi_select || (!items[i].can_select && selected_count == 0);

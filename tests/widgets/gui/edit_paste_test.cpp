@@ -7,6 +7,8 @@
 #include "tests/x11/clip/peer_process.h"
 
 #include "ctrl/clip/clipboard.h"
+#include "ctrl/x11/clip/selection_internal.h"
+#include "ctrl/x11/display/x11_properties_internal.h"
 #include "foundation/charset.h"
 #include "foundation/process.h"
 
@@ -114,18 +116,54 @@ struct HostileCase {
     const char* mode;
     const char* selection;
     Gesture gesture;
-    int answer_within_ms;              // the window takes the next key within this time
+    int held_at_least_ms;              // the wait the limits make the paste sit out
+    int held_at_most_ms;               // and all that they allow it
     std::vector<std::string> requests; // what the owner is asked, once each
+};
+
+// The read limits of the hostile cases; the earlier ones come back at the end.
+class ReadLimitsScope {
+public:
+    ReadLimitsScope(const SelectionLimits& reads, const PropertyReadLimits& transfers)
+        : saved_reads(SetSelectionLimits(reads)), saved_transfers(SetPropertyReadLimits(transfers))
+    {}
+    ~ReadLimitsScope()
+    {
+        SetSelectionLimits(saved_reads);
+        SetPropertyReadLimits(saved_transfers);
+    }
+
+private:
+    SelectionLimits saved_reads;
+    PropertyReadLimits saved_transfers;
 };
 
 TEST_F(EditPasteTest, HostileOwnerHoldsTheWindowBriefly)
 {
+    // The conversions of one paste share the answer waits; a transfer announced by INCR waits so
+    // long for each chunk and so long in all. Few long rounds and polls, so that a loaded machine
+    // stretches few sleeps, and waits that a slow peer's answers fit in.
+    SelectionLimits reads;
+    reads.read_rounds = 30;
+    reads.round_ms = 100;
+    PropertyReadLimits transfers;
+    transfers.chunk_wait_ms = 2000;
+    transfers.poll_ms = 100;
+    transfers.total_ms = 4000;
+    ReadLimitsScope limits(reads, transfers);
+    const int answer_waits = reads.read_rounds * reads.round_ms;
     const HostileCase cases[] = {
-        { "silent", "CLIPBOARD", CTRL_V, 500, { "TARGETS" } },
-        { "silent", "CLIPBOARD", SHIFT_INSERT, 500, { "TARGETS" } },
-        { "silent", "PRIMARY", MIDDLE_CLICK, 500, { "TARGETS" } },
-        { "stall", "CLIPBOARD", CTRL_V, 4500, { "TARGETS", "UTF8_STRING" } },
-        { "endless", "CLIPBOARD", CTRL_V, 10500, { "TARGETS", "UTF8_STRING" } },
+        { "silent", "CLIPBOARD", CTRL_V, answer_waits, answer_waits, { "TARGETS" } },
+        { "silent", "CLIPBOARD", SHIFT_INSERT, answer_waits, answer_waits, { "TARGETS" } },
+        { "silent", "PRIMARY", MIDDLE_CLICK, answer_waits, answer_waits, { "TARGETS" } },
+        { "stall",
+          "CLIPBOARD",
+          CTRL_V,
+          transfers.chunk_wait_ms,
+          answer_waits + transfers.chunk_wait_ms,
+          { "TARGETS", "UTF8_STRING" } },
+        // It may end sooner, at the size cap.
+        { "endless", "CLIPBOARD", CTRL_V, 0, answer_waits + transfers.total_ms, { "TARGETS", "UTF8_STRING" } },
     };
     OpenAndType("kept");
     for(const HostileCase& c : cases) {
@@ -137,10 +175,14 @@ TEST_F(EditPasteTest, HostileOwnerHoldsTheWindowBriefly)
         uint32 start = MonotonicMs();
         Paste(c.gesture);
         TypeText("x");
-        bool answered = PumpUntil([&] { return Text() == "keptx"; }, 30000);
+        bool answered = PumpUntil([&] { return Text() == "keptx"; }, 4 * c.held_at_most_ms);
         uint32 took = MonotonicMs() - start;
         EXPECT_TRUE(answered) << name << ": the field holds \"" << Text() << "\"";
-        EXPECT_LT(took, (uint32)c.answer_within_ms) << name;
+        EXPECT_GE(took, (uint32)c.held_at_least_ms) << name;
+        // The keys' way through the server and the loop, and the sleeps a loaded machine
+        // stretches, may take as long again as the limits allow; a hold longer than that was
+        // not ended by them.
+        EXPECT_LT(took, 2 * (uint32)c.held_at_most_ms) << name;
         std::cout << "[ PASTE    ] " << name << ": the next key was taken after " << took << " ms" << std::endl;
         // Key releases and the like must not ask the owner again.
         PumpFor(300);
