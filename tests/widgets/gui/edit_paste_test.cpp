@@ -169,9 +169,7 @@ TEST_F(EditPasteTest, HostileOwnerHoldsTheWindowBriefly)
     for(const HostileCase& c : cases) {
         std::string name = std::string(c.mode) + " owner, " + GestureName(c.gesture);
         PeerProcess owner;
-        ASSERT_TRUE(owner.Start(
-            { "/usr/bin/python3", TestSourcePath("tests/x11/clip/selection_peer.py"), c.mode, c.selection }));
-        ASSERT_TRUE(WaitForForeignOwner(c.selection)) << name;
+        ASSERT_TRUE(StartSelectionPeer(owner, c.mode, c.selection)) << name;
         uint32 start = MonotonicMs();
         Paste(c.gesture);
         TypeText("x");

@@ -16,16 +16,10 @@ namespace QorTest {
 
 namespace {
 
-bool StartMisbehaving(PeerProcess& peer, const char* mode)
-{
-    return peer.Start({ "/usr/bin/python3", TestSourcePath("tests/x11/clip/selection_peer.py"), mode }) &&
-           WaitForForeignOwner("CLIPBOARD");
-}
-
 TEST_F(ClipTest, SilentOwnerReadGivesUpInBoundedTime)
 {
     PeerProcess peer;
-    ASSERT_TRUE(StartMisbehaving(peer, "silent"));
+    ASSERT_TRUE(StartSelectionPeer(peer, "silent"));
     UseRealLimits();
     uint32 start = MonotonicMs();
     String data = "untouched";
@@ -44,7 +38,7 @@ TEST_F(ClipTest, StalledIncrTransferFailsInBoundedTime)
     quick.chunk_wait_ms = 300;
     PropertyReadLimits saved_limits = SetPropertyReadLimits(quick);
     PeerProcess peer;
-    ASSERT_TRUE(StartMisbehaving(peer, "stall"));
+    ASSERT_TRUE(StartSelectionPeer(peer, "stall"));
     uint32 start = MonotonicMs();
     String data;
     // A cut transfer is a failure, not the empty text it would otherwise pass for.
@@ -59,7 +53,7 @@ TEST_F(ClipTest, StalledIncrTransferFailsInBoundedTime)
 TEST_F(ClipTest, LateAnswerToEarlierRequestIsPassedOver)
 {
     PeerProcess peer;
-    ASSERT_TRUE(StartMisbehaving(peer, "late"));
+    ASSERT_TRUE(StartSelectionPeer(peer, "late"));
     UseRealLimits();
     String data;
     // The peer holds this one and answers it only when the next request comes.
@@ -71,7 +65,7 @@ TEST_F(ClipTest, LateAnswerToEarlierRequestIsPassedOver)
 TEST_F(ClipTest, RefusedFormatFallsBackToNextTextFormat)
 {
     PeerProcess peer;
-    ASSERT_TRUE(StartMisbehaving(peer, "refuse-utf8"));
+    ASSERT_TRUE(StartSelectionPeer(peer, "refuse-utf8"));
     TransferOffer offer;
     EXPECT_TRUE(offer.IsAvailable("UTF8_STRING"));
     EXPECT_EQ(EncodeUtf8(ReadOfferText(offer)), "caf\xc3\xa9");

@@ -28,8 +28,7 @@ std::vector<std::string> Requests(const PeerProcess& peer)
 TEST_F(ClipTest, SilentOwnerIsAskedOncePerSession)
 {
     PeerProcess peer;
-    ASSERT_TRUE(peer.Start({ "/usr/bin/python3", TestSourcePath("tests/x11/clip/selection_peer.py"), "silent" }) &&
-                WaitForForeignOwner("CLIPBOARD"));
+    ASSERT_TRUE(StartSelectionPeer(peer, "silent"));
     UseRealLimits();
     uint32 start = MonotonicMs();
     {
@@ -55,8 +54,7 @@ TEST_F(ClipTest, SilentOwnerIsAskedOncePerSession)
 TEST_F(ClipTest, TargetsAreAskedOncePerSession)
 {
     PeerProcess peer;
-    ASSERT_TRUE(peer.Start({ "/usr/bin/python3", TestSourcePath("tests/x11/clip/selection_peer.py"), "refuse-utf8" }) &&
-                WaitForForeignOwner("CLIPBOARD"));
+    ASSERT_TRUE(StartSelectionPeer(peer, "refuse-utf8"));
     {
         TransferSession paste;
         EXPECT_TRUE(IsClipboardTextAvailable());

@@ -108,4 +108,13 @@ bool WaitForForeignOwner(const char* selection, int limit_ms)
         limit_ms);
 }
 
+bool StartSelectionPeer(PeerProcess& peer, const char* mode, const char* selection, int limit_ms)
+{
+    if(!peer.Start({ "/usr/bin/python3", TestSourcePath("tests/x11/clip/selection_peer.py"), mode, selection }))
+        return false;
+    // "ready" comes only after the peer saw itself as the owner.
+    return WaitFor([&] { return peer.Output().rfind("ready\n", 0) == 0 || !peer.IsRunning(); }, limit_ms) &&
+           peer.Output().rfind("ready\n", 0) == 0 && WaitForForeignOwner(selection, limit_ms);
+}
+
 } // namespace QorTest

@@ -42,4 +42,9 @@ std::string TestSourcePath(const char* relative);
 // Waits until another client owns the selection.
 bool WaitForForeignOwner(const char* selection, int limit_ms = 5000);
 
+// Starts tests/x11/clip/selection_peer.py in the given mode on the selection and waits until
+// it reports that it owns it: a peer of an earlier case, killed but not yet gone from the
+// server, must not pass for the new one.
+bool StartSelectionPeer(PeerProcess& peer, const char* mode, const char* selection = "CLIPBOARD", int limit_ms = 10000);
+
 } // namespace QorTest
