@@ -76,7 +76,7 @@ bool FileSel::KeyOnlyEditsText(const Ctrl* focus, dword key) const
     if(focus != &search && focus != &file && focus != &list)
         return false;
     // '*', '+' and '-' act on the list's entries, space pushes nothing in these three.
-    return key == K_BACKSPACE || (key >= 32 && key < 0x10000 && key != '*' && key != '+' && key != '-');
+    return key == K_BACKSPACE || (IsCharKey(key) && key != '*' && key != '+' && key != '-');
 }
 
 // Any other key may act on the list (move its cursor, open or accept its entry): the

@@ -102,7 +102,7 @@ bool ArrayCtrl::ProcessKeyOnce(dword key)
         return false;
     bool editing = HasOption(EDITING);
     int from = anchor;
-    if(!editing && key >= 33 && key <= 255) {
+    if(!editing && IsLatin1CharKey(key) && key != K_SPACE) {
         bool filtered = false;
         for(int c = 0; c < columns.GetCount() && !filtered; c++)
             filtered = columns[c].GetKeyFilter() != nullptr;

@@ -184,7 +184,7 @@ bool DropList::ProcessKey(dword key, int count)
     default:
         break;
     }
-    if(key < 32 || key > 65535)
+    if(!IsCharKey(key))
         return false;
     bool taken = list.ProcessKey(key, count);
     int c = list.GetCursor();

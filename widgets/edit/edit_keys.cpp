@@ -108,7 +108,7 @@ bool EditField::EditKey(dword key, int count)
     default:
         break;
     }
-    if(key < 32 || key > 0xFFFF)
+    if(!IsCharKey(key))
         return ScanMenuKey(key);
     if(!RemoveSelection())
         SaveUndo();
