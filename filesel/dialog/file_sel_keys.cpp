@@ -21,7 +21,25 @@ void PushTimes(Pusher& b, int count)
 
 } // namespace
 
-// The keys that open a prompt act once: further presses belong to the prompt.
+// The keys that open a prompt act once: further presses belong to the prompt (the dispatcher
+// delivers them as keys of their own).
+bool FileSel::TakesKeyCount(dword key) const
+{
+    switch(key) {
+    case '*':
+    case '.':
+    case K_CTRL | K_UP:
+    case K_UP:
+    case K_DOWN:
+    case K_PAGEUP:
+    case K_PAGEDOWN:
+    case K_BACKSPACE:
+        return true;
+    default:
+        return UpperAsciiLetter((int)key) != 0;
+    }
+}
+
 bool FileSel::ProcessKey(dword key, int count)
 {
     switch(key) {

@@ -78,6 +78,12 @@ void ArrayCtrl::MovePage(int dir)
         sb.SetPosition(GetLineY(target) - distance);
 }
 
+bool ArrayCtrl::TakesKeyCount(dword key) const
+{
+    dword move = key & ~K_SHIFT;
+    return move == K_UP || move == K_DOWN || move == K_PAGEUP || move == K_PAGEDOWN;
+}
+
 bool ArrayCtrl::ProcessKey(dword key, int count)
 {
     dword move = key & ~K_SHIFT;

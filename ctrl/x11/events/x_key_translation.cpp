@@ -47,6 +47,13 @@ void PutBackKeyRepeats(XEvent& event, int n)
         XPutBackEvent(display, &event);
 }
 
+// The press whose folded repeats the dispatcher may hand back, while it is dispatched.
+XEvent*& RepeatingEvent()
+{
+    static XEvent* event = nullptr;
+    return event;
+}
+
 void NextSkippingNoExpose(XEvent& e)
 {
     XNextEvent(display, &e);
@@ -224,6 +231,16 @@ void TakeKeyEventState(const XKeyEvent& k)
     }
 }
 
+bool RequeueKeyRepeats(int repeats)
+{
+    XEvent* event = RepeatingEvent();
+    if(!event)
+        return false;
+    RepeatingEvent() = nullptr; // handed back once: the rest is the queue's
+    PutBackKeyRepeats(*event, repeats);
+    return true;
+}
+
 dword LookupKeyTable(KeySym key)
 {
     for(const auto& t : key_table)
@@ -289,6 +306,20 @@ String LookupInputText(XIC xic, XKeyPressedEvent& event, KeySym& key, int& statu
     return n > 0 ? String(buffer, n) : String();
 }
 
+namespace {
+
+// Dispatches a key with its count; a taker that does not take the count hands the other
+// repeats back (RequeueKeyRepeats), and they come again from the queue.
+void DispatchRepeatingKey(XEvent& event, dword code, int count)
+{
+    XEvent* outer = RepeatingEvent(); // a key dispatched inside another's nested loop
+    RepeatingEvent() = count > 1 ? &event : nullptr;
+    DispatchKey(code, count);
+    RepeatingEvent() = outer;
+}
+
+} // namespace
+
 void TranslateKeyEvent(Ctrl&, WindowMapEntry* entry, XEvent& event)
 {
     XKeyEvent& k = event.xkey;
@@ -335,7 +366,7 @@ void TranslateKeyEvent(Ctrl&, WindowMapEntry* entry, XEvent& event)
     // The dispatcher took the keyboard state from this event (TakeKeyEventState).
     key = FoldModifier(key);
     if(dword code = MakeKeyCode(key, ch, host.keyboard_state, !press)) {
-        DispatchKey(code, count);
+        DispatchRepeatingKey(event, code, count);
         return;
     }
     // Characters carry no modifier flags; only Tab, Enter and space report their release.
@@ -347,7 +378,7 @@ void TranslateKeyEvent(Ctrl&, WindowMapEntry* entry, XEvent& event)
     if(!ch)
         return;
     if(decoded.GetLength() == 1) {
-        DispatchKey(dword(ch), count);
+        DispatchRepeatingKey(event, dword(ch), count);
         return;
     }
     // Several units (a text bound to the key, a character beyond U+FFFF) are delivered in
