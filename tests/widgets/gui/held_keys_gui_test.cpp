@@ -117,9 +117,8 @@ struct ShortcutWindow : Ctrl {
         field.SetWantsFocus();
         field.SetRect(10, 10, 100, 20);
         AppendChild(field);
-        bar.AddSubMenu(Lambda<Bar&>([this](Bar& b) {
-               b.AddItem(Lambda([this] { ran++; })).Text("&Kick").Key(K_CTRL | K_K);
-           }))
+        bar.AddSubMenu(
+               Lambda<Bar&>([this](Bar& b) { b.AddItem(Lambda([this] { ran++; })).Text("&Kick").Key(K_CTRL | K_K); }))
             .Text("&File");
     }
     void Paint(Draw& w) override { w.DrawRect(Rect(GetViewSize()), SysColorFace()); }
