@@ -2,6 +2,8 @@
 // moving the focus through a window, a menu shortcut, and a key bound to a text of several
 // characters, which types the whole text once for each repeat.
 #include "tests/support/lambda_callback.h"
+#include "tests/support/x11/openbox_run.h"
+#include "tests/support/x11/private_server_run.h"
 #include "tests/support/x11/queued_input.h"
 #include "tests/widgets/gui/field_form.h"
 
@@ -35,19 +37,20 @@ protected:
         XkbSetAutoRepeatRate(display, XkbUseCoreKbd, 660, 40);
         PrivateDisplayTest::TearDown();
     }
-    // Holds key (with the modifiers, held around it) while the program is busy, then lets go.
-    bool Hold(Ctrl& loop, KeySym key, std::initializer_list<KeySym> modifiers, std::function<bool()> done)
-    {
-        Burst down, up;
-        for(KeySym m : modifiers)
-            down.push_back(KeyDown(m));
-        down.push_back(KeyDown(key));
-        up.push_back(KeyUp(key));
-        for(KeySym m : modifiers)
-            up.push_back(KeyUp(m));
-        return RunQueuedInput(loop, { down, up }, done, 5000, 400);
-    }
 };
+
+// Holds key (with the modifiers, held around it) while the program is busy, then lets go.
+bool Hold(Ctrl& loop, KeySym key, std::initializer_list<KeySym> modifiers, std::function<bool()> done)
+{
+    Burst down, up;
+    for(KeySym m : modifiers)
+        down.push_back(KeyDown(m));
+    down.push_back(KeyDown(key));
+    up.push_back(KeyUp(key));
+    for(KeySym m : modifiers)
+        up.push_back(KeyUp(m));
+    return RunQueuedInput(loop, { down, up }, done, 5000, 400);
+}
 
 // The presses of key a recorder saw, repeats counted.
 int Presses(const InputRecorder& r, dword key)
@@ -89,7 +92,7 @@ struct TabWindow : TopWindow {
     void Paint(Draw& w) override { w.DrawRect(Rect(GetSize()), SysColorFace()); }
 };
 
-TEST_F(HeldKeysTest, AHeldTabMovesTheFocusOncePerRepeat)
+void CheckHeldTab()
 {
     TabWindow w;
     OpenInput window(w, Rect(Point(30, 30), Size(320, 140)));
@@ -124,7 +127,7 @@ struct ShortcutWindow : Ctrl {
     void Paint(Draw& w) override { w.DrawRect(Rect(GetViewSize()), SysColorFace()); }
 };
 
-TEST_F(HeldKeysTest, AHeldShortcutRunsItsEntryOncePerRepeat)
+void CheckHeldShortcut()
 {
     ShortcutWindow w;
     OpenInput window(w, Rect(Point(30, 30), Size(300, 120)));
@@ -139,6 +142,22 @@ TEST_F(HeldKeysTest, AHeldShortcutRunsItsEntryOncePerRepeat)
     EXPECT_GE(presses, 8) << "about 17 repeats in 400 ms";
     EXPECT_EQ(w.ran, presses) << "the entry runs for every repeat";
     w.bar.CloseMenu();
+}
+
+TEST_F(HeldKeysTest, AHeldTabMovesTheFocusOncePerRepeat) { CheckHeldTab(); }
+TEST_F(HeldKeysTest, AHeldShortcutRunsItsEntryOncePerRepeat) { CheckHeldShortcut(); }
+
+TEST_F(HeldKeysTest, UnderAWindowManagerTooTabAndShortcutsActOncePerRepeat)
+{
+    if(!IsPrivateServerChild()) {
+        XvfbServer server(640, 480, 24);
+        OpenboxRun wm(server);
+        ASSERT_TRUE(wm.ready) << "openbox did not start (is it installed? tools/install-deps.sh)";
+        RunTestOnPrivateServer(server, 60000);
+        return;
+    }
+    CheckHeldTab();
+    CheckHeldShortcut();
 }
 
 // A key bound to the text "ab" (XRebindKeysym) types "ab" for each repeat, in that order.
