@@ -72,6 +72,7 @@ struct TabWindow : TopWindow {
         for(int i = 0; i < 20; i++) {
             InputRecorder& f = fields[i];
             f.take_keys = false;
+            f.take_count = false; // a plain control: each repeat is a key of its own
             f.SetWantsFocus();
             f.SetRect(10 + i % 5 * 60, 10 + i / 5 * 30, 50, 20);
             AppendChild(f);
@@ -117,6 +118,7 @@ struct ShortcutWindow : Ctrl {
     {
         AddFrame(bar);
         field.take_keys = false;
+        field.take_count = false;
         field.SetWantsFocus();
         field.SetRect(10, 10, 100, 20);
         AppendChild(field);
