@@ -162,7 +162,10 @@ void DropList::Step(int dir)
 
 void DropList::WheelRotated(Point, int zdelta, dword) { Step(zdelta < 0 ? 1 : -1); }
 
-bool DropList::TakesKeyCount(dword key) const { return key == K_RIGHT || key == K_DOWN || key == K_LEFT || key == K_UP; }
+bool DropList::TakesKeyCount(dword key) const
+{
+    return key == K_RIGHT || key == K_DOWN || key == K_LEFT || key == K_UP;
+}
 
 bool DropList::ProcessKey(dword key, int count)
 {

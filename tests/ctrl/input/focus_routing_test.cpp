@@ -187,9 +187,9 @@ TEST_F(FocusRoutingTest, RepeatsComeOneByOneToATakerWithoutACount)
     a2.take_keys = true;
     journal.clear();
     EXPECT_TRUE(DispatchKey(K_TAB, 3));
-    EXPECT_EQ(journal, (Journal{ "a:Key 9*1", "p1:Key 9*1", "a:State10", "a:FocusLost", "p1:ChildFocusLost",
-                                 "w1:ChildFocusLost", "a2:FocusGained", "a2:State10", "w1:ChildFocusGained", "a2:Key 9*1",
-                                 "a2:Key 9*1" }));
+    EXPECT_EQ(journal,
+              (Journal{ "a:Key 9*1", "p1:Key 9*1", "a:State10", "a:FocusLost", "p1:ChildFocusLost", "w1:ChildFocusLost",
+                        "a2:FocusGained", "a2:State10", "w1:ChildFocusGained", "a2:Key 9*1", "a2:Key 9*1" }));
     p1.on_key = nullptr;
 }
 

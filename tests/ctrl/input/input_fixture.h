@@ -60,7 +60,7 @@ public:
     Recorder(const char* name, Journal& journal) : Probe(name, journal) {}
 
     bool take_keys = false;
-    bool take_count = false; // a held key's repeats at once
+    bool take_count = false;      // a held key's repeats at once
     std::function<void()> on_key; // run when it takes a key
     bool take_access_key = false;
     bool handle_wheel = false;

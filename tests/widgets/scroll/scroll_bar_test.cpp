@@ -227,7 +227,10 @@ TEST_F(ScrollBarNumbers, VerticalKeys)
 
 // A count goes third; given where home_end goes it would be taken for true and move once.
 template <class... A>
-concept VerticalKeyTakes = requires(ScrollBar& b, A... a) { b.VerticalKey(a...); };
+concept VerticalKeyTakes = requires(ScrollBar& b, A... a)
+{
+    b.VerticalKey(a...);
+};
 static_assert(VerticalKeyTakes<dword> && VerticalKeyTakes<dword, bool> && VerticalKeyTakes<dword, bool, int>);
 static_assert(!VerticalKeyTakes<dword, int> && !VerticalKeyTakes<dword, int, int>);
 
