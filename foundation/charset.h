@@ -33,6 +33,11 @@ int CharsetCount();
 const char* NameOfCharset(int code);
 int FindCharset(const char* name);
 
+// UTF-8 with byte escapes: a byte that is no part of a valid sequence decodes to U+EE00 + byte
+// and encodes back to that byte. A character beyond U+FFFF is a surrogate pair in a WString and
+// its own four bytes in UTF-8 (F0 9F 98 80 for U+1F600); a pair written as two three-byte
+// sequences, as texts were once stored, still decodes to the pair (and encodes to the four
+// bytes), and a lone surrogate keeps its three bytes both ways.
 int Utf8DecodedLength(const char* p, int len);
 WString DecodeUtf8(const char* p, int len);
 WString DecodeUtf8(const char* text);

@@ -1,6 +1,9 @@
 // UTF-8 with a lossless escape: every byte that is not part of a valid one- to
-// three-byte sequence decodes to U+EE00 + byte, and every encoder writes such a
-// unit back as that byte, so any byte sequence survives a round trip.
+// four-byte sequence decodes to U+EE00 + byte, and every encoder writes such a
+// unit back as that byte, so any byte sequence survives a round trip. A character
+// beyond U+FFFF is a pair of units in the text and its own four bytes in UTF-8; the
+// decoder also reads the pair as two three-byte sequences (the form texts were once
+// stored in), which the encoder then writes in the four bytes.
 #include "foundation/charset.h"
 #include "foundation/charset_utf8.h"
 
@@ -29,7 +32,11 @@ int Utf8DecodedLength(const char* p, int len)
             continue;
         }
         int b = *s;
-        if(b < 0xC2 || b >= 0xF0) { // ASCII, stray continuation, overlong or 4-byte lead
+        if(b >= 0xF0 && e - s >= 4 && Utf8Valid4(s) >= 0) {
+            s += 4;
+            n += 2;
+        }
+        else if(b < 0xC2 || b >= 0xF0) { // ASCII, stray continuation, overlong or bad 4-byte lead
             s++;
             n++;
         }
@@ -72,6 +79,21 @@ static int CountContinuationBytes(const byte* s, int len)
     return count;
 }
 
+// A byte 0x80-0xC1 or 0xF0-0xFF at s: a valid four-byte form becomes its pair of units,
+// anything else the escape of the one byte (the bytes after it are read on their own).
+static const byte* PutLongForm(wchar16*& t, const byte* s, const byte* e)
+{
+    if(*s >= 0xF0 && e - s >= 4)
+        if(int v = Utf8Valid4(s); v >= 0) {
+            v -= 0x10000;
+            *t++ = wchar16(0xD800 + (v >> 10));
+            *t++ = wchar16(0xDC00 + (v & 0x3FF));
+            return s + 4;
+        }
+    *t++ = wchar16(CHARSET_ESCAPE_BASE + *s);
+    return s + 1;
+}
+
 // Writes the units of the bytes [s, e) to t, which the caller sized by
 // Utf8DecodedLength. The STRICT form gives up (false) at the first byte that
 // needs an escape; until then every sequence is valid, so t needs no more room
@@ -104,10 +126,11 @@ static bool DecodeUtf8Into(wchar16* t, const byte* s, const byte* e)
             s++;
         }
         else if(b < 0xC2 || b >= 0xF0) {
+            // A four-byte form gives two units for one byte that is not a continuation, more
+            // than the strict pass has room for.
             if(STRICT)
                 return false;
-            *t++ = wchar16(CHARSET_ESCAPE_BASE + b);
-            s++;
+            s = PutLongForm(t, s, e);
         }
         else if(b < 0xE0) {
             int c = s[1];
@@ -146,8 +169,7 @@ static bool DecodeUtf8Into(wchar16* t, const byte* s, const byte* e)
         else if(b < 0xC2 || b >= 0xF0) {
             if(STRICT)
                 return false;
-            *t++ = wchar16(CHARSET_ESCAPE_BASE + b);
-            s++;
+            s = PutLongForm(t, s, e);
         }
         else if(b < 0xE0) {
             if(e - s < 2) {
@@ -237,20 +259,42 @@ int Utf8EncodedLength(const wchar16* p, int n)
     // 2 each keep them inside 16 bits.
     int m = n;
     int i = 0;
+    bool high = false; // a high surrogate seen: pairs are counted apart
     while(n - i >= 8) {
         I16x8 acc = {};
+        I16x8 highs = {};
         int stop = n - i > 8 * 8192 ? i + 8 * 8192 : n;
         for(; i + 8 <= stop; i += 8) {
             U16x8 u;
             std::memcpy(&u, p + i, 16);
             acc += (I16x8)(u >= 0x80) + (I16x8)(u >= 0x800) - 2 * (I16x8)((u & 0xFF00) == 0xEE00);
+            highs |= (I16x8)((u & 0xFC00) == 0xD800);
         }
-        for(int k = 0; k < 8; k++)
+        for(int k = 0; k < 8; k++) {
             m -= acc[k];
+            high |= highs[k] != 0;
+        }
     }
-    for(; i < n; i++)
+    for(; i < n; i++) {
         m += Utf8UnitLength(p[i]) - 1;
+        high |= Utf16IsHighSurrogate(p[i]);
+    }
+    // A low surrogate can only close the pair the unit before it opens, so every high
+    // surrogate followed by a low one is a pair: four bytes, not three and three.
+    if(high)
+        for(int j = 0; j + 1 < n; j++)
+            if(Utf16IsHighSurrogate(p[j]) && Utf16IsLowSurrogate(p[j + 1]))
+                m -= 2;
     return m;
+}
+
+// The unit at p, or the pair it opens, written at t; p moves past what was written.
+static char* PutUnitOrPair(char* t, const wchar16*& p, const wchar16* e)
+{
+    int u = *p++;
+    if(Utf16IsHighSurrogate(u) && p < e && Utf16IsLowSurrogate(*p))
+        return Utf8PutPair(t, u, *p++);
+    return Utf8PutUnit(t, u);
 }
 
 char* EncodeUtf8Into(char* t, const wchar16* p, int n)
@@ -263,10 +307,10 @@ char* EncodeUtf8Into(char* t, const wchar16* p, int n)
         p += k;
         t += k;
         if(k < 4)
-            t = Utf8PutUnit(t, *p++);
+            t = PutUnitOrPair(t, p, e);
     }
     while(p < e)
-        t = Utf8PutUnit(t, *p++);
+        t = PutUnitOrPair(t, p, e);
     return t;
 }
 

@@ -39,8 +39,23 @@ inline int Utf8Valid3(const byte* s)
     return v >= 0x800 && (v & 0xFF00) != 0xEE00 ? v : -1;
 }
 
-// Bytes of one 16-bit unit: escapes are one byte, surrogates three like any
-// other. Branch-free, so that counting a text vectorizes.
+// The code point of the four bytes at s (lead 0xF0-0xF4), or -1 when they must be
+// escaped: a byte that is no continuation, an overlong form, or a code point above
+// U+10FFFF. Such a character decodes to a pair of UTF-16 units.
+inline int Utf8Valid4(const byte* s)
+{
+    if(!Utf8IsContinuation(s[1]) || !Utf8IsContinuation(s[2]) || !Utf8IsContinuation(s[3]))
+        return -1;
+    int v = ((s[0] & 0x07) << 18) | ((s[1] & 0x3F) << 12) | ((s[2] & 0x3F) << 6) | (s[3] & 0x3F);
+    return s[0] <= 0xF4 && v >= 0x10000 && v <= 0x10FFFF ? v : -1;
+}
+
+inline bool Utf16IsHighSurrogate(int u) { return (u & 0xFC00) == 0xD800; }
+inline bool Utf16IsLowSurrogate(int u) { return (u & 0xFC00) == 0xDC00; }
+
+// Bytes of one 16-bit unit on its own: escapes are one byte, a lone surrogate three
+// like any other (a pair is four together, two fewer than its units alone).
+// Branch-free, so that counting a text vectorizes.
 inline int Utf8UnitLength(int u)
 {
     return 1 + (u >= 0x80) + (u >= 0x800) - 2 * ((u & 0xFF00) == 0xEE00);
@@ -61,6 +76,17 @@ inline char* Utf8PutUnit(char* t, int u)
         *t++ = char(0x80 | ((u >> 6) & 0x3F));
         *t++ = char(0x80 | (u & 0x3F));
     }
+    return t;
+}
+
+// A character beyond U+FFFF, given as its pair of units, in its four bytes.
+inline char* Utf8PutPair(char* t, int high, int low)
+{
+    int v = 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+    *t++ = char(0xF0 | (v >> 18));
+    *t++ = char(0x80 | ((v >> 12) & 0x3F));
+    *t++ = char(0x80 | ((v >> 6) & 0x3F));
+    *t++ = char(0x80 | (v & 0x3F));
     return t;
 }
 

@@ -250,6 +250,7 @@ String Ctrl::RenderDropData(const String& format) const { return RenderSelection
 String Ctrl::RenderSelectionData(const String&) const { return String(); }
 Image Ctrl::CursorFor(Point, dword) { return ArrowCursor(); }
 bool Ctrl::ProcessKey(dword, int) { return false; }
+bool Ctrl::TakesKeyCount(dword) const { return false; }
 void Ctrl::FocusGained() {}
 void Ctrl::FocusLost() {}
 

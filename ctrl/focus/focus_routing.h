@@ -29,7 +29,10 @@ TopWindow* GetFocusTopWindow();
 // Set when a key moved from a control to its parent; the access-key log line clears it.
 bool& KeyPassedUp();
 
-// True when a control took the key.
+// True when a control took the key. count above 1 is a held key's repeats: a control that
+// takes the count for the key (Ctrl::TakesKeyCount) gets it whole; for any other taker the
+// key acts once and the other repeats come again as keys of their own, through the window
+// system's input (InputPlatform::RequeueKeyRepeats) or, without one, right after it.
 bool DispatchKey(dword key, int count);
 // A character key in the default character set (31 for one it lacks); other keys unchanged.
 dword ConvertKeyToCharset(dword key);

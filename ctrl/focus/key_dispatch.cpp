@@ -5,6 +5,7 @@
 #include "ctrl/focus/focus_routing.h"
 #include "ctrl/input/input_host.h"
 #include "ctrl/input/mouse_routing.h"
+#include "ctrl/platform/platform.h"
 #include "ctrl/settings/gui_settings.h"
 #include "ctrl/state/ctrl_hooks.h"
 #include "ctrl/tree/ctrl_class.h"
@@ -61,7 +62,18 @@ String FormatKeyLogLine(dword key)
     return line + " " + FormatKeyName(key & ~K_KEYUP);
 }
 
-bool DispatchKey(dword key, int count)
+namespace {
+
+// A held key's repeats for a taker that acts once: all but one go back into the input through
+// the window system, or, without one, into `left` for the dispatcher to deliver itself.
+int HandBackRepeats(int count, int& left)
+{
+    if(count > 1 && !GetPlatform().RequeueKeyRepeats(count - 1))
+        left += count - 1;
+    return 1;
+}
+
+bool DispatchKeyOnce(dword key, int count, int& left)
 {
     FollowAltKey();
     CtrlGlobalRefs& refs = GetCtrlGlobalRefs();
@@ -75,21 +87,44 @@ bool DispatchKey(dword key, int count)
         LogUserAction(FormatKeyLogLine(key));
     WeakPointer<Ctrl> alive(c);
     while(alive) {
-        if(c->IsEnabled() && c->ProcessKey(c->IsUnicodeKeys() ? key : converted, count)) {
-            if(user_log_flag.Get() && alive)
-                LogUserAction("  -> " + DescribeCtrl(c));
-            return true;
+        if(c->IsEnabled()) {
+            dword k = c->IsUnicodeKeys() ? key : converted;
+            if(count > 1 && !c->TakesKeyCount(k))
+                count = HandBackRepeats(count, left);
+            if(c->ProcessKey(k, count)) {
+                if(user_log_flag.Get() && alive)
+                    LogUserAction("  -> " + DescribeCtrl(c));
+                return true;
+            }
         }
         if(!alive)
             return false;
         KeyPassedUp() = true;
         Ctrl* parent = c->GetParent();
-        if(!parent)
+        if(!parent) {
+            HandBackRepeats(count, left);
             return c->AccessKeyPressed(key);
+        }
         c = parent;
         alive = c;
     }
     return false;
+}
+
+} // namespace
+
+bool DispatchKey(dword key, int count)
+{
+    // A held key acts as often as it repeated, whatever takes it: a control that takes the
+    // count gets it whole, any other taker (Tab moving the focus, a menu shortcut, an access
+    // key) the key once per repeat, each from the focus of its moment.
+    int left = 0;
+    bool taken = DispatchKeyOnce(key, count, left);
+    while(left > 0) {
+        left--;
+        taken = DispatchKeyOnce(key, 1, left) || taken;
+    }
+    return taken;
 }
 
 } // namespace Qor

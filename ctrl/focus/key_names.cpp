@@ -65,7 +65,7 @@ String FormatKeyName(dword key)
     if(key & K_SHIFT)
         text += Translate("key\vShift+");
     dword k = key & ~(K_CTRL | K_ALT | K_SHIFT);
-    if(k >= 33 && k <= 0xFFFF)
+    if(IsCharKey(k) && k != K_SPACE)
         return text + char(k & 0xFF);
     if(k >= K_NUMPAD0 && k <= K_NUMPAD0 + 9)
         return text + "Num " + char('0' + (k - K_NUMPAD0));

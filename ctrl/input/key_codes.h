@@ -5,7 +5,10 @@
 // K_KEYUP on its release. A letter or digit arrives as a named key only with Ctrl or Alt held
 // (alone it is a character), so K_CTRL | K_SHIFT | K_S is the code of Ctrl+Shift+S and
 // K_ALT | K_F4 that of Alt+F4. Backspace, Tab, Enter, Escape and Space keep their character
-// codes and take the flags in the same way: K_CTRL | K_ENTER is Ctrl+Enter.
+// codes and take the flags in the same way: K_CTRL | K_ENTER is Ctrl+Enter. A digit with Ctrl
+// or Alt is K_0 ... K_9 (K_CTRL | K_4 is Ctrl+4), while Ctrl+[ ... Ctrl+_, which share their
+// control characters with Ctrl+3 ... Ctrl+7, are the named forms of their own signs
+// (K_CTRL | NamedKey('[')).
 #pragma once
 
 #include "foundation/types.h"
@@ -97,9 +100,9 @@ enum : dword {
     K_Y = 0x10059,
     K_Z = 0x1005A,
 
-    // Digit keys that come without a character (Shift on layouts that report only the shifted
-    // sign, or no text from the input method): the digit's code plus 0x10080. A digit that
-    // brings its character with Ctrl or Alt arrives as that character plus 0x10000.
+    // Digit keys with Ctrl or Alt, and digit keys that come without a character (Shift on
+    // layouts that report only the shifted sign, or no text from the input method): the
+    // digit's code plus 0x10080, whatever control character Ctrl made of it.
     K_0 = 0x100B0,
     K_1 = 0x100B1,
     K_2 = 0x100B2,
@@ -116,5 +119,20 @@ enum : dword {
 // letter given as its capital. For keys worked out at run time, such as access keys:
 // K_ALT | NamedKey('S') == K_ALT | K_S.
 constexpr dword NamedKey(int ch) { return 0x10000 + dword(ch); }
+
+// The code of a digit key (0 to 9) with Ctrl or Alt: K_0 ... K_9.
+constexpr dword DigitKey(int digit) { return K_0 + dword(digit); }
+
+// A key that carries a character: a character code from space up, without flags. (Backspace,
+// Tab, Enter and Escape arrive with their control codes, named keys from 0x10000.)
+constexpr bool IsCharKey(dword key) { return key >= K_SPACE && key <= 0xFFFF; }
+
+// A character key of the Latin-1 range (space to U+00FF), the range whose letters and digits
+// the lists and menus match by their capitals.
+constexpr bool IsLatin1CharKey(dword key) { return key >= K_SPACE && key <= 0xFF; }
+
+// A character key that also reports its release (with K_KEYUP): Tab, Enter and Space, which
+// buttons act on when they are let go.
+constexpr bool ReportsKeyRelease(dword key) { return key == K_TAB || key == K_ENTER || key == K_SPACE; }
 
 } // namespace Qor

@@ -157,6 +157,10 @@ public:
     virtual String RenderSelectionData(const String& format) const;
     virtual Image CursorFor(Point p, dword keyflags);
     virtual bool ProcessKey(dword key, int count);
+    // Whether ProcessKey acts count times on this key by itself (a list moving a row per repeat
+    // of a held key). False by default: the dispatcher then gives the key with a count of 1
+    // and delivers its other repeats as keys of their own.
+    virtual bool TakesKeyCount(dword key) const;
     virtual void FocusGained();
     virtual void FocusLost();
     virtual bool AccessKeyPressed(dword key);

@@ -35,6 +35,7 @@ public:
     void ArchiveBinary(Stream& s) override;
     // The dialog's shortcuts, for keys the focused control left unused.
     bool ProcessKey(dword key, int count) override;
+    bool TakesKeyCount(dword key) const override;
     // A click meets the list that the search text asks for. A wheel turn anywhere over the
     // dialog drops a rename that waits to open, as one over the list does.
     void ChildMouse(Ctrl* child, int event, Point p, int zdelta, dword keyflags) override;

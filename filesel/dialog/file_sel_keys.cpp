@@ -22,7 +22,25 @@ void PushTimes(Pusher& b, int count)
 
 } // namespace
 
-// The keys that open a prompt act once: further presses belong to the prompt.
+// The keys that open a prompt act once: further presses belong to the prompt (the dispatcher
+// delivers them as keys of their own).
+bool FileSel::TakesKeyCount(dword key) const
+{
+    switch(key) {
+    case '*':
+    case '.':
+    case K_CTRL | K_UP:
+    case K_UP:
+    case K_DOWN:
+    case K_PAGEUP:
+    case K_PAGEDOWN:
+    case K_BACKSPACE:
+        return true;
+    default:
+        return UpperAsciiLetter((int)key) != 0;
+    }
+}
+
 bool FileSel::ProcessKey(dword key, int count)
 {
     switch(key) {
@@ -77,7 +95,7 @@ bool FileSel::KeyOnlyEditsText(const Ctrl* focus, dword key) const
     if(focus != &search && focus != &file && focus != &list)
         return false;
     // '*', '+' and '-' act on the list's entries, space pushes nothing in these three.
-    return key == K_BACKSPACE || (key >= 32 && key < 0x10000 && key != '*' && key != '+' && key != '-');
+    return key == K_BACKSPACE || (IsCharKey(key) && key != '*' && key != '+' && key != '-');
 }
 
 // Any other key may act on the list (move its cursor, open or accept its entry): the

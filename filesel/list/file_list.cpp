@@ -286,7 +286,7 @@ bool FileList::ProcessKey(dword key, int count)
             return true;
         }
     }
-    if(letterjump && key <= 255) {
+    if(letterjump && IsLatin1CharKey(key)) {
         int c = CapitalCaseChar((int)key);
         if((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) {
             if(!FindByFirstChar(GetCursor() + 1, c))

@@ -438,6 +438,7 @@ public:
     // Nothing is consumed by a read-only list. The keys that move the cursor move it count
     // times (a held key's auto-repeat that waited comes as one key with its count).
     bool ProcessKey(dword key, int count) override;
+    bool TakesKeyCount(dword key) const override;
     // One press of a key.
     bool ProcessKeyOnce(dword key);
     // Type-ahead's test of one row; a match takes the cursor there.

@@ -78,6 +78,12 @@ void ArrayCtrl::MovePage(int dir)
         sb.SetPosition(GetLineY(target) - distance);
 }
 
+bool ArrayCtrl::TakesKeyCount(dword key) const
+{
+    dword move = key & ~K_SHIFT;
+    return move == K_UP || move == K_DOWN || move == K_PAGEUP || move == K_PAGEDOWN;
+}
+
 bool ArrayCtrl::ProcessKey(dword key, int count)
 {
     dword move = key & ~K_SHIFT;
@@ -102,7 +108,7 @@ bool ArrayCtrl::ProcessKeyOnce(dword key)
         return false;
     bool editing = HasOption(EDITING);
     int from = anchor;
-    if(!editing && key >= 33 && key <= 255) {
+    if(!editing && IsLatin1CharKey(key) && key != K_SPACE) {
         bool filtered = false;
         for(int c = 0; c < columns.GetCount() && !filtered; c++)
             filtered = columns[c].GetKeyFilter() != nullptr;

@@ -143,6 +143,7 @@ public:
 
     void Layout() override;
     bool ProcessKey(dword key, int count) override;
+    bool TakesKeyCount(dword key) const override;
     void LeftButtonDown(Point p, dword keyflags) override;
     void LeftDoubleClick(Point p, dword keyflags) override;
     void LeftButtonUp(Point p, dword keyflags) override;

@@ -89,6 +89,25 @@ void ColumnList::Page(bool down)
     PlaceCursor(c, true);
 }
 
+// The moving keys; ProcessKey repeats every key it takes, but these are the ones it takes
+// for sure.
+bool ColumnList::TakesKeyCount(dword key) const
+{
+    switch(key & ~K_SHIFT) {
+    case K_HOME:
+    case K_END:
+    case K_UP:
+    case K_DOWN:
+    case K_LEFT:
+    case K_RIGHT:
+    case K_PAGEUP:
+    case K_PAGEDOWN:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool ColumnList::ProcessKey(dword key, int count)
 {
     // Presses of a key that arrived together come folded into a count; each one moves.

@@ -162,6 +162,11 @@ void DropList::Step(int dir)
 
 void DropList::WheelRotated(Point, int zdelta, dword) { Step(zdelta < 0 ? 1 : -1); }
 
+bool DropList::TakesKeyCount(dword key) const
+{
+    return key == K_RIGHT || key == K_DOWN || key == K_LEFT || key == K_UP;
+}
+
 bool DropList::ProcessKey(dword key, int count)
 {
     if(!IsEnabledUpward())
@@ -184,7 +189,7 @@ bool DropList::ProcessKey(dword key, int count)
     default:
         break;
     }
-    if(key < 32 || key > 65535)
+    if(!IsCharKey(key))
         return false;
     bool taken = list.ProcessKey(key, count);
     int c = list.GetCursor();

@@ -32,6 +32,7 @@ public:
     // Up, Down, Left and Right step; Alt+Down opens the list; a character moves to the next
     // entry it starts.
     bool ProcessKey(dword key, int count) override;
+    bool TakesKeyCount(dword key) const override;
     // The shown value of key q; Null for a value that is no key (q itself with ShowUnlisted).
     Value Format(const Value& q) const override;
 

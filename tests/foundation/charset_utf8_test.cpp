@@ -1,5 +1,6 @@
 // UTF-8 decoding with byte escapes, encoding, and the decoded-length count.
 #include "foundation/charset.h"
+#include "foundation/charset_utf8.h"
 #include "foundation/string.h"
 #include "foundation/wstring.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 std::vector<int> Units(const WString& w) { return std::vector<int>(w.begin(), w.end()); }
 
-String Bytes(std::initializer_list<int> list)
+String Bytes(const std::vector<int>& list)
 {
     String s;
     for(int b : list)
@@ -28,6 +29,7 @@ struct DecodeCase {
     std::vector<int> bytes;
     std::vector<int> units;
     bool cut = false; // ends inside a sequence, so text after it would change the result
+    std::vector<int> encoded = {}; // what the units encode to, when not the bytes themselves
 };
 
 const DecodeCase decode_cases[] = {
@@ -40,7 +42,17 @@ const DecodeCase decode_cases[] = {
     {"overlong three", {0xE0, 0x80, 0x80}, {0xEEE0, 0xEE80, 0xEE80}},
     {"escape range itself", {0xEE, 0xB8, 0x80}, {0xEEEE, 0xEEB8, 0xEE80}},
     {"surrogate accepted", {0xED, 0xA0, 0x80}, {0xD800}},
-    {"four-byte form", {0xF0, 0x9F, 0x98, 0x80}, {0xEEF0, 0xEE9F, 0xEE98, 0xEE80}},
+    {"four-byte form", {0xF0, 0x9F, 0x98, 0x80}, {0xD83D, 0xDE00}},
+    {"last four-byte form", {0xF4, 0x8F, 0xBF, 0xBF}, {0xDBFF, 0xDFFF}},
+    {"first four-byte form", {0xF0, 0x90, 0x80, 0x80}, {0xD800, 0xDC00}},
+    {"overlong four", {0xF0, 0x8F, 0xBF, 0xBF}, {0xEEF0, 0xEE8F, 0xEEBF, 0xEEBF}},
+    {"four-byte form past U+10FFFF", {0xF4, 0x90, 0x80, 0x80}, {0xEEF4, 0xEE90, 0xEE80, 0xEE80}},
+    {"five-byte lead", {0xF8, 0x88, 0x80, 0x80, 0x80}, {0xEEF8, 0xEE88, 0xEE80, 0xEE80, 0xEE80}},
+    {"four-byte lead before ascii", {0xF0, 0x9F, 0x98, 'a'}, {0xEEF0, 0xEE9F, 0xEE98, 'a'}},
+    {"cut four-byte form", {0xF0, 0x9F, 0x98}, {0xEEF0, 0xEE9F, 0xEE98}, true},
+    {"pair in three-byte forms", {0xED, 0xA0, 0xBD, 0xED, 0xB8, 0x80}, {0xD83D, 0xDE00}, false,
+     {0xF0, 0x9F, 0x98, 0x80}},
+    {"low surrogate before high", {0xED, 0xB8, 0x80, 0xED, 0xA0, 0xBD}, {0xDE00, 0xD83D}},
     {"three-byte lead before ascii", {0xE4, 0x41, 0x42}, {0xEEE4, 0xEE41, 0xEE42}},
     {"cut three-byte form", {0xE2, 0x82}, {0xEEE2, 0xEE82}, true},
     {"cut three-byte lead before ascii", {0xE2, 0x41}, {0xEEE2, 0xEE41}, true},
@@ -64,7 +76,7 @@ TEST(CharsetUtf8, DecodesByTheEscapeRules)
         WString w = DecodeUtf8(s);
         EXPECT_EQ(Units(w), c.units) << c.label;
         EXPECT_EQ(Utf8DecodedLength(s.Begin(), s.GetLength()), (int)c.units.size()) << c.label;
-        EXPECT_EQ(EncodeUtf8(w), s) << c.label;
+        EXPECT_EQ(EncodeUtf8(w), c.encoded.empty() ? s : Bytes(c.encoded)) << c.label;
         // The same bytes behind eight ASCII bytes run through the main loop.
         String longer = String("12345678") + s + "abcdefgh";
         std::vector<int> expected = {'1', '2', '3', '4', '5', '6', '7', '8'};
@@ -91,7 +103,12 @@ TEST(CharsetUtf8, EncodesUnitsByRange)
         {{0x20AC}, {0xE2, 0x82, 0xAC}},
         {{0xEE00, 0xEEFF}, {0x00, 0xFF}},
         {{0xEDFF}, {0xEE, 0xB7, 0xBF}},
-        {{0xD83D, 0xDE00}, {0xED, 0xA0, 0xBD, 0xED, 0xB8, 0x80}},
+        {{0xD83D, 0xDE00}, {0xF0, 0x9F, 0x98, 0x80}},
+        {{'a', 0xD83D, 0xDE00, 'b', 'c', 'd', 'e', 0xDBFF, 0xDFFF}, {'a', 0xF0, 0x9F, 0x98, 0x80, 'b', 'c', 'd', 'e', 0xF4, 0x8F, 0xBF, 0xBF}},
+        {{0xD83D}, {0xED, 0xA0, 0xBD}},
+        {{0xD83D, 'a', 0xDE00}, {0xED, 0xA0, 0xBD, 'a', 0xED, 0xB8, 0x80}},
+        {{0xDE00, 0xD83D}, {0xED, 0xB8, 0x80, 0xED, 0xA0, 0xBD}},
+        {{0xD83D, 0xD83D, 0xDE00}, {0xED, 0xA0, 0xBD, 0xF0, 0x9F, 0x98, 0x80}},
         {{0xFFFF}, {0xEF, 0xBF, 0xBF}},
     };
     for(const Case& c : cases) {
@@ -101,8 +118,9 @@ TEST(CharsetUtf8, EncodesUnitsByRange)
         for(int i = 0; i < s.GetLength(); i++)
             got.push_back(s[i]);
         EXPECT_EQ(got, c.bytes);
-        // Decoding gives the units back (a surrogate pair included), except
-        // escapes of bytes that decode by themselves.
+        EXPECT_EQ(Utf8EncodedLength(units.data(), (int)units.size()), (int)c.bytes.size());
+        // Decoding gives the units back (surrogate pairs and lone surrogates included),
+        // except escapes of bytes that decode by themselves.
         if(c.units[0] != 0xEE00) {
             EXPECT_EQ(Units(DecodeUtf8(s)), c.units);
         }
@@ -127,6 +145,26 @@ TEST(CharsetUtf8, RandomBytesSurviveARoundTrip)
         WString w = DecodeUtf8(s);
         ASSERT_EQ(w.GetLength(), Utf8DecodedLength(s.Begin(), s.GetLength()));
         ASSERT_EQ(EncodeUtf8(w), s) << "round " << round;
+    }
+}
+
+// Text without escapes comes back unit for unit: characters beyond U+FFFF as their pairs,
+// surrogates that form no pair as themselves.
+TEST(CharsetUtf8, RandomTextSurvivesARoundTrip)
+{
+    std::mt19937 rng(54321);
+    static const int pool[] = {'a', 0x7F, 0xE9, 0x7FF, 0x800, 0x20AC, 0xD800, 0xD83D, 0xDBFF, 0xDC00, 0xDE00, 0xDFFF, 0xFFFF};
+    for(int round = 0; round < 2000; round++) {
+        int len = round < 1000 ? round % 40 : int(rng() % 700);
+        std::u16string units;
+        for(int i = 0; i < len; i++) {
+            int u = rng() % 2 ? int(rng() % 0x10000) : pool[rng() % (sizeof(pool) / sizeof(pool[0]))];
+            units.push_back(char16_t(IsByteEscape(u) ? 'x' : u));
+        }
+        String s = EncodeUtf8(units.data(), len);
+        ASSERT_EQ(s.GetLength(), Utf8EncodedLength(units.data(), len)) << "round " << round;
+        WString w = DecodeUtf8(s);
+        ASSERT_EQ(std::u16string(w.begin(), w.end()), units) << "round " << round;
     }
 }
 

@@ -536,7 +536,7 @@ TEST(StringCharacterCount, Utf8Units)
         { "abc", 3 },
         { "\xc3\xa9", 1 },           // U+00E9
         { "\xe2\x82\xac", 1 },       // U+20AC
-        { "\xf0\x9f\x98\x80", 4 },   // four-byte forms decode as four escaped bytes
+        { "\xf0\x9f\x98\x80", 2 },   // a character beyond U+FFFF is a surrogate pair
         { "\xff", 1 },
         { "\xe2\x82", 2 },           // cut short
         { "\xc0\xaf", 2 },           // overlong

@@ -462,8 +462,8 @@ TEST(XmlizeText, WStringTravelsAsUtf8)
     XmlizeIo out(node, false);
     Xmlize(out, w);
     ASSERT_EQ(node.GetCount(), 1);
-    // Each unit of a surrogate pair is three bytes of its own; decoding gives the pair back.
-    const char utf8[] = "a\xC3\xA4\xE2\x82\xAC\xED\xA0\xBD\xED\xB8\x80";
+    // A surrogate pair is its character's own four bytes; decoding gives the pair back.
+    const char utf8[] = "a\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80";
     EXPECT_EQ(node[0].GetText().GetLength(), (int)sizeof utf8 - 1);
     EXPECT_STREQ(node[0].GetText().Begin(), utf8);
 
@@ -471,6 +471,14 @@ TEST(XmlizeText, WStringTravelsAsUtf8)
     WString back;
     Xmlize(in, back);
     EXPECT_TRUE(back == w);
+
+    // Stored as it once was, each unit of the pair in three bytes of its own: read the same.
+    XmlNode old;
+    old.AddText("a\xC3\xA4\xE2\x82\xAC\xED\xA0\xBD\xED\xB8\x80");
+    XmlizeIo in_old(old, true);
+    WString from_old;
+    Xmlize(in_old, from_old);
+    EXPECT_TRUE(from_old == w);
 }
 
 // Errors ---------------------------------------------------------------------------------

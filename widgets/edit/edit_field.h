@@ -65,6 +65,7 @@ public:
     String RenderSelectionData(const String& format) const override;
     Image CursorFor(Point p, dword keyflags) override;
     bool ProcessKey(dword key, int count) override;
+    bool TakesKeyCount(dword key) const override;
     void FocusGained() override;
     void FocusLost() override;
     void Layout() override;

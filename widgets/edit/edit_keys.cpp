@@ -20,6 +20,28 @@
 
 namespace Qor {
 
+// The keys ProcessKey repeats by their count: moves, removals and typed characters.
+bool EditField::TakesKeyCount(dword key) const
+{
+    dword plain = key & ~K_SHIFT;
+    if(plain == K_HOME || plain == K_END || plain == K_LEFT || plain == K_RIGHT || plain == (K_LEFT | K_CTRL) ||
+       plain == (K_RIGHT | K_CTRL))
+        return true;
+    if(!IsEditable())
+        return false;
+    switch(key) {
+    case K_BACKSPACE:
+    case K_BACKSPACE | K_SHIFT:
+    case K_DELETE:
+    case K_BACKSPACE | K_CTRL:
+    case K_DELETE | K_CTRL:
+    case K_SPACE | K_SHIFT:
+        return true;
+    default:
+        return IsCharKey(key);
+    }
+}
+
 bool EditField::ProcessKey(dword key, int count)
 {
     bool shift = key & K_SHIFT;
@@ -108,7 +130,7 @@ bool EditField::EditKey(dword key, int count)
     default:
         break;
     }
-    if(key < 32 || key > 0xFFFF)
+    if(!IsCharKey(key))
         return ScanMenuKey(key);
     if(!RemoveSelection())
         SaveUndo();

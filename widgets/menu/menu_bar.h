@@ -22,6 +22,7 @@ public:
     void WindowDeactivated() override;
     void LeftButtonDown(Point p, dword keyflags) override;
     bool ProcessKey(dword key, int count) override;
+    bool TakesKeyCount(dword key) const override;
     bool AccessKeyPressed(dword key) override;
     void ChildFocusGained() override;
     void ChildFocusLost() override;

@@ -260,7 +260,7 @@ bool MenuItem::IsItemKey(dword k, bool plain_letters) const
 {
     if(k == key || MatchesAccessKey(access_key, k))
         return true;
-    if(!plain_letters || k > 255)
+    if(!plain_letters || !IsLatin1CharKey(k))
         return false;
     bool digit = k >= '0' && k <= '9';
     bool letter = (k >= 'a' && k <= 'z') || (k >= 'A' && k <= 'Z');

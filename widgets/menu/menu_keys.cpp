@@ -94,6 +94,12 @@ bool MenuBar::SwitchPullDown(dword key)
     }
 }
 
+// The keys that move the highlight along the menu.
+bool MenuBar::TakesKeyCount(dword key) const
+{
+    return IsEmbedded() ? key == K_RIGHT || key == K_LEFT : key == K_DOWN || key == K_UP;
+}
+
 bool MenuBar::ProcessKey(dword key, int count)
 {
     bool popup = !IsEmbedded();

@@ -20,6 +20,7 @@ public:
     void Paint(Draw& w) override;
     void Layout() override;
     bool ProcessKey(dword key, int count) override;
+    bool TakesKeyCount(dword key) const override;
     void PointerMoved(Point p, dword keyflags) override;
     void LeftButtonDown(Point p, dword keyflags) override;
     void LeftDoubleClick(Point p, dword keyflags) override;

@@ -170,6 +170,12 @@ void RichTextView::LeftDoubleClick(Point p, dword)
     SetFocus();
 }
 
+// The line and page keys, which the scroll bar moves by.
+bool RichTextView::TakesKeyCount(dword key) const
+{
+    return key == K_UP || key == K_DOWN || key == K_PAGEUP || key == K_PAGEDOWN;
+}
+
 bool RichTextView::ProcessKey(dword key, int count)
 {
     if(key == (K_CTRL | K_C) || key == (K_SHIFT | K_INSERT)) {

@@ -66,6 +66,9 @@ public:
     // or a bar that cannot act. The line and page keys move count times (a held key's
     // auto-repeat that waited comes as one key with its count).
     bool VerticalKey(dword key, bool home_end = true, int count = 1);
+    // A number where home_end goes would be taken for true and move once: the count goes
+    // third, VerticalKey(key, true, count).
+    bool VerticalKey(dword key, int home_end, int count = 1) = delete;
 
     ScrollBar& SetHorizontal(bool b = true);
     bool IsHorizontal() const { return geometry & GEOMETRY_HORIZONTAL; }

@@ -179,6 +179,8 @@ void Switch::PointerLeft()
     pressed = -1;
 }
 
+bool Switch::TakesKeyCount(dword key) const { return key == K_LEFT || key == K_UP || key == K_RIGHT || key == K_DOWN; }
+
 bool Switch::ProcessKey(dword key, int count)
 {
     if(!IsEditable())

@@ -56,6 +56,7 @@ public:
     void LeftButtonUp(Point p, dword keyflags) override;
     void PointerLeft() override;
     bool ProcessKey(dword key, int count) override;
+    bool TakesKeyCount(dword key) const override;
     void FocusGained() override;
     void FocusLost() override;
     bool AccessKeyPressed(dword key) override;

@@ -88,8 +88,10 @@ void DispatchXEvent(XEvent* event)
     if(HandleSelectionEvent(*event))
         return;
     // A changed keyboard map is read again, or keys would keep their old meaning.
-    if(event->type == MappingNotify && event->xmapping.request != MappingPointer)
+    if(event->type == MappingNotify && event->xmapping.request != MappingPointer) {
         XRefreshKeyboardMapping(&event->xmapping);
+        ForgetModifierMap();
+    }
     // Found again: the focus and settings handlers above may have opened or closed windows.
     i = map.Find(event->xany.window);
     if(i >= 0) {

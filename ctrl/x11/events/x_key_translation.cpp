@@ -4,6 +4,7 @@
 #include "ctrl/x11/events/x_events.h"
 
 #include "ctrl/focus/focus_routing.h"
+#include "ctrl/input/key_codes.h"
 #include "ctrl/input/mouse_routing.h"
 #include "ctrl/x11/host/window_host.h"
 #include "foundation/charset.h"
@@ -38,6 +39,21 @@ const KeySym shifted_digits[] = { 0x29, 0x21, 0x40, 0x23, 0x24, 0x25, 0x5E, 0x26
 
 bool SameKey(const XEvent& a, const XKeyEvent& k) { return a.xkey.state == k.state && a.xkey.keycode == k.keycode; }
 
+// Puts a key event back at the head of the queue as the next n events: repeats of a press
+// that the key translation folded and its taker acts on one at a time.
+void PutBackKeyRepeats(XEvent& event, int n)
+{
+    for(int i = 0; i < n; i++)
+        XPutBackEvent(display, &event);
+}
+
+// The press whose folded repeats the dispatcher may hand back, while it is dispatched.
+XEvent*& RepeatingEvent()
+{
+    static XEvent* event = nullptr;
+    return event;
+}
+
 void NextSkippingNoExpose(XEvent& e)
 {
     XNextEvent(display, &e);
@@ -50,10 +66,13 @@ void NextSkippingNoExpose(XEvent& e)
 // followed by a press is a key let go and pressed again, however quickly, and each such
 // press is delivered on its own, to whatever has the focus by then. (A server without
 // detectable auto-repeat reports a held key as release-press pairs, which are then
-// delivered one by one too: nothing is lost, only the folding.)
+// delivered one by one too: nothing is lost, only the folding.) Only presses of a real key
+// fold: an input method's commits come as presses of keycode 0, each with its own text.
 int FoldAutoRepeat(const XKeyEvent& k)
 {
     int count = 1;
+    if(k.keycode == 0)
+        return count;
     while(HasPendingEvents()) {
         XEvent n;
         NextSkippingNoExpose(n);
@@ -72,19 +91,39 @@ int FoldAutoRepeat(const XKeyEvent& k)
 // Super and Hyper are modifiers of their own (the desktop's keys), not Alt.
 bool IsAltKey(KeySym key) { return (key >= 0xFFE7 && key <= 0xFFEA) || key == 0xFE0A; }
 
-// The character a keysym names by itself: Latin-1 keysyms are their own code points and
-// Unicode keysyms (0x1000000 + code point) carry theirs; 0 for every other keysym and for
-// characters beyond 16 bits (those arrive as the lookup's pair of units).
-int KeysymCharacter(KeySym key)
+// Appends a code point as its UTF-16 units: a pair beyond U+FFFF.
+void AppendCodePoint(WString& out, unsigned cp)
 {
+    if(cp > 0xFFFF) {
+        out.AppendChar(int(0xD800 + ((cp - 0x10000) >> 10)));
+        out.AppendChar(int(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+    }
+    else
+        out.AppendChar(int(cp));
+}
+
+// The character a keysym names by itself, as its units: Latin-1 keysyms are their own code
+// points and Unicode keysyms (0x1000000 + code point) carry theirs, a pair beyond U+FFFF;
+// empty for every other keysym.
+WString KeysymText(KeySym key)
+{
+    WString out;
     if((key >= 0x20 && key <= 0x7E) || (key >= 0xA0 && key <= 0xFF))
-        return int(key);
-    if(key < 0x1000020 || key > 0x100FFFF)
+        out.AppendChar(int(key));
+    else if(key >= 0x1000020 && key <= 0x110FFFF) {
+        unsigned cp = unsigned(key - 0x1000000);
+        if((cp < 0x7F || cp > 0x9F) && (cp < 0xD800 || cp > 0xDFFF))
+            AppendCodePoint(out, cp);
+    }
+    return out;
+}
+
+// The units of the first character of a text: two for a surrogate pair.
+int FirstCharacterLength(const WString& s)
+{
+    if(s.IsEmpty())
         return 0;
-    int cp = int(key - 0x1000000);
-    if((cp >= 0x7F && cp <= 0x9F) || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return cp;
+    return s.GetLength() >= 2 && (s[0] & 0xFC00) == 0xD800 && (s[1] & 0xFC00) == 0xDC00 ? 2 : 1;
 }
 
 // The text of a lookup without an input method when it is not UTF-8. Its character set is the
@@ -104,13 +143,7 @@ WString DecodeLocaleText(const char* s, int n)
             i++;
             continue;
         }
-        unsigned cp = unsigned(wc);
-        if(cp > 0xFFFF) { // a pair of UTF-16 units
-            out.AppendChar(int(0xD800 + ((cp - 0x10000) >> 10)));
-            out.AppendChar(int(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-        }
-        else
-            out.AppendChar(int(cp));
+        AppendCodePoint(out, unsigned(wc));
         i += int(used);
     }
     return out;
@@ -147,16 +180,16 @@ int ModifierKeyBit(KeySym key)
 // The keyboard-state bit of a modifier key, and the key bits that hold it.
 int ModifierStateBit(int key_bit, int& keys)
 {
-    if(key_bit & 0x003) {
-        keys = 0x003;
-        return 0x01;
+    if(key_bit & HELD_SHIFT_KEYS) {
+        keys = HELD_SHIFT_KEYS;
+        return KEYBOARD_SHIFT;
     }
-    if(key_bit & 0x00C) {
-        keys = 0x00C;
-        return 0x04;
+    if(key_bit & HELD_CTRL_KEYS) {
+        keys = HELD_CTRL_KEYS;
+        return KEYBOARD_CTRL;
     }
-    keys = 0x1F0;
-    return 0x08;
+    keys = HELD_ALT_KEYS;
+    return KEYBOARD_ALT;
 }
 
 // Modifier keys fold to one keysym each.
@@ -198,6 +231,16 @@ void TakeKeyEventState(const XKeyEvent& k)
     }
 }
 
+bool RequeueKeyRepeats(int repeats)
+{
+    XEvent* event = RepeatingEvent();
+    if(!event)
+        return false;
+    RepeatingEvent() = nullptr; // handed back once: the rest is the queue's
+    PutBackKeyRepeats(*event, repeats);
+    return true;
+}
+
 dword LookupKeyTable(KeySym key)
 {
     for(const auto& t : key_table)
@@ -208,18 +251,21 @@ dword LookupKeyTable(KeySym key)
 
 dword MakeKeyCode(KeySym key, int ch, int keyboard_state, bool release)
 {
-    dword c = keyboard_state & 0x04 ? dword(K_CTRL) : 0;
-    dword a = keyboard_state & 0x08 ? dword(K_ALT) : 0;
-    dword s = keyboard_state & 0x01 ? dword(K_SHIFT) : 0;
+    dword c = keyboard_state & KEYBOARD_CTRL ? dword(K_CTRL) : 0;
+    dword a = keyboard_state & KEYBOARD_ALT ? dword(K_ALT) : 0;
+    dword s = keyboard_state & KEYBOARD_SHIFT ? dword(K_SHIFT) : 0;
     dword u = release ? dword(K_KEYUP) : 0;
     if(dword code = LookupKeyTable(key))
         return code | c | a | s | u;
     if(s && !ch)
         for(int digit = 0; digit < 10; digit++)
             if(key == shifted_digits[digit])
-                return (K_0 + dword(digit)) | c | a | s | u;
-    if(!ch && key >= '0' && key <= '9')
-        return (K_0 + dword(key - '0')) | c | a | s | u;
+                return DigitKey(digit) | c | a | s | u;
+    // A digit with Ctrl or Alt is its digit key, whatever Xlib made of it: Ctrl+2 gives NUL,
+    // Ctrl+3 ... Ctrl+7 the control characters of Ctrl+[ ... Ctrl+_, Ctrl+8 DEL, the others
+    // the digit itself.
+    if(key >= '0' && key <= '9' && (!ch || c || a))
+        return DigitKey(int(key - '0')) | c | a | s | u;
     if(ch >= 1 && ch <= 31)
         return K_CTRL | NamedKey('@' + ch) | a | s | u; // Ctrl+A comes as 1
     bool named = false;
@@ -260,6 +306,20 @@ String LookupInputText(XIC xic, XKeyPressedEvent& event, KeySym& key, int& statu
     return n > 0 ? String(buffer, n) : String();
 }
 
+namespace {
+
+// Dispatches a key with its count; a taker that does not take the count hands the other
+// repeats back (RequeueKeyRepeats), and they come again from the queue.
+void DispatchRepeatingKey(XEvent& event, dword code, int count)
+{
+    XEvent* outer = RepeatingEvent(); // a key dispatched inside another's nested loop
+    RepeatingEvent() = count > 1 ? &event : nullptr;
+    DispatchKey(code, count);
+    RepeatingEvent() = outer;
+}
+
+} // namespace
+
 void TranslateKeyEvent(Ctrl&, WindowMapEntry* entry, XEvent& event)
 {
     XKeyEvent& k = event.xkey;
@@ -269,19 +329,15 @@ void TranslateKeyEvent(Ctrl&, WindowMapEntry* entry, XEvent& event)
     host.pointer_screen_pos = Point(k.x_root, k.y_root);
     host.last_event_time = k.time;
     KeySym key = 0;
-    int ch = 0;
-    WString text;
-    WString decoded;
+    WString decoded; // the characters the key delivers, when it is no key code
     if(press && entry && entry->xic) {
         // The input context gives UTF-8 in every locale.
         int status = 0;
         decoded = DecodeUtf8(LookupInputText(entry->xic, k, key, status));
-        if(status == XLookupChars) {
+        if(status == XLookupChars)
             key = 0;
-            text = decoded;
-        }
         else if(status == XLookupBoth)
-            decoded = decoded.Left(std::min(decoded.GetLength(), 1)); // one character is delivered
+            decoded = decoded.Left(FirstCharacterLength(decoded)); // one character is delivered
         else {
             decoded.Clear();
             if(status != XLookupKeySym)
@@ -295,35 +351,41 @@ void TranslateKeyEvent(Ctrl&, WindowMapEntry* entry, XEvent& event)
         decoded = DecodeUtf8(buffer, n);
         if(std::any_of(decoded.Begin(), decoded.End(), IsByteEscape)) // not UTF-8
             decoded = DecodeLocaleText(buffer, n);
-        if(decoded.GetLength() > 1)
-            text = decoded;
     }
-    ch = decoded.IsEmpty() ? 0 : decoded[0];
+    int ch = decoded.IsEmpty() ? 0 : decoded[0];
     // A keysym that names a character beyond ASCII is that character, whichever form it came
     // in and whatever the locale made of it (Unicode keysyms of Latin-1 come back from the
     // lookup as Latin-1 bytes, and a locale without the character gives nothing). Text that a
     // key was bound to, and the control characters of Ctrl, stay as the lookup gave them.
-    if(int named = KeysymCharacter(key); named >= 0x80 && decoded.GetLength() <= 1 && (ch == 0 || ch >= 0x20)) {
-        ch = named;
-        text.Clear();
+    if(WString named = KeysymText(key); !named.IsEmpty() && named[0] >= 0x80 &&
+                                        decoded.GetLength() <= FirstCharacterLength(decoded) &&
+                                        (ch == 0 || ch >= 0x20)) {
+        decoded = named;
+        ch = decoded[0];
     }
     // The dispatcher took the keyboard state from this event (TakeKeyEventState).
     key = FoldModifier(key);
     if(dword code = MakeKeyCode(key, ch, host.keyboard_state, !press)) {
-        DispatchKey(code, count);
+        DispatchRepeatingKey(event, code, count);
         return;
     }
     // Characters carry no modifier flags; only Tab, Enter and space report their release.
     if(!press) {
-        if(ch == 9 || ch == 13 || ch == 32)
+        if(ReportsKeyRelease(dword(ch)))
             DispatchKey(dword(ch) | K_KEYUP, count);
         return;
     }
     if(!ch)
         return;
-    DispatchKey(dword(ch), count);
-    for(int j = 1; j < text.GetLength(); j++)
-        DispatchKey(dword(text[j]), count);
+    if(decoded.GetLength() == 1) {
+        DispatchRepeatingKey(event, dword(ch), count);
+        return;
+    }
+    // Several units (a text bound to the key, a character beyond U+FFFF) are delivered in
+    // order, once for each press: the folded repeats go back to the queue, to come again.
+    PutBackKeyRepeats(event, count - 1);
+    for(int j = 0; j < decoded.GetLength(); j++)
+        DispatchKey(dword(decoded[j]), 1);
 }
 
 } // namespace Qor

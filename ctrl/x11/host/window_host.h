@@ -41,9 +41,25 @@ private:
 
 WindowMap& GetWindowMap();
 
+// The bits of HostState::keyboard_state. Shift and Control are those of an X state mask; Alt
+// stands for whichever modifier the key map gives the Alt and Meta keys (AltModifierMask).
+enum : int {
+    KEYBOARD_SHIFT = 0x01,
+    KEYBOARD_CTRL = 0x04,
+    KEYBOARD_ALT = 0x08,
+};
+
+// The bits of HostState::held_modifier_keys that belong to each modifier: Shift_L and Shift_R;
+// Control_L and Control_R; Meta and Alt, left and right, and ISO_Prev_Group.
+enum : int {
+    HELD_SHIFT_KEYS = 0x003,
+    HELD_CTRL_KEYS = 0x00C,
+    HELD_ALT_KEYS = 0x1F0,
+};
+
 struct HostState {
     Point pointer_screen_pos = Point(INT_NULL, INT_NULL);
-    int keyboard_state = 0;     // 0x01 Shift, 0x04 Control, 0x08 Alt
+    int keyboard_state = 0;     // KEYBOARD_SHIFT, KEYBOARD_CTRL, KEYBOARD_ALT
     int held_modifier_keys = 0; // which modifier keys are down, one bit each (left, right...)
     int button_state = 0;       // 0x100 button 1, 0x200 button 2, 0x400 button 3
     int pointer_button_count = 3;
@@ -106,8 +122,12 @@ bool IsAltDown();
 bool IsLeftButtonDown();
 bool IsRightButtonDown();
 bool IsMiddleButtonDown();
-// The keyboard state becomes the Shift, Control and Mod1 (Alt) bits of an X state mask.
+// The keyboard state becomes the Shift, Control and Alt bits of an X state mask.
 void TakeKeyboardState(unsigned x_state);
+// The modifier bits (Mod1Mask ... Mod5Mask) the key map gives the Alt and Meta keys; Mod1Mask
+// when it gives them none. Read from the server once and again after a change of the map.
+unsigned AltModifierMask();
+void ForgetModifierMap();
 void ClearKeyboardState();
 
 void SetMouseCursor(const Image& image);

@@ -5,6 +5,8 @@
 #include "ctrl/tree/global_refs.h"
 #include "ctrl/tree/host_window_record.h"
 
+#include <X11/XKBlib.h>
+
 namespace Qor {
 
 WindowMapEntry* WindowMap::Get(Window w)
@@ -91,9 +93,9 @@ bool HasXFocus(const Ctrl& c)
 }
 
 Point GetMousePosition() { return GetHostState().pointer_screen_pos; }
-bool IsShiftDown() { return GetHostState().keyboard_state & 0x01; }
-bool IsCtrlDown() { return GetHostState().keyboard_state & 0x04; }
-bool IsAltDown() { return GetHostState().keyboard_state & 0x08; }
+bool IsShiftDown() { return GetHostState().keyboard_state & KEYBOARD_SHIFT; }
+bool IsCtrlDown() { return GetHostState().keyboard_state & KEYBOARD_CTRL; }
+bool IsAltDown() { return GetHostState().keyboard_state & KEYBOARD_ALT; }
 bool IsLeftButtonDown() { return GetHostState().button_state & 0x100; }
 
 bool IsRightButtonDown()
@@ -108,17 +110,60 @@ bool IsMiddleButtonDown()
     return s.pointer_button_count >= 3 && (s.button_state & 0x200);
 }
 
+namespace {
+
+// The mask read, and the connection it was read on (0: not read yet).
+struct AltMask {
+    unsigned mask = 0;
+    ::Display* read_on = nullptr;
+};
+
+AltMask& AltMaskCache()
+{
+    static AltMask cache;
+    return cache;
+}
+
+bool IsAltFamilyKeysym(KeySym key) { return key >= 0xFFE7 && key <= 0xFFEA; } // Meta, Alt
+
+} // namespace
+
+unsigned AltModifierMask()
+{
+    AltMask& cache = AltMaskCache();
+    if(cache.mask && cache.read_on == display)
+        return cache.mask;
+    unsigned found = 0;
+    if(display)
+        if(XModifierKeymap* map = XGetModifierMapping(display)) {
+            for(int m = Mod1MapIndex; m <= Mod5MapIndex; m++)
+                for(int i = 0; i < map->max_keypermod; i++) {
+                    KeyCode code = map->modifiermap[m * map->max_keypermod + i];
+                    if(code && IsAltFamilyKeysym(XkbKeycodeToKeysym(display, code, 0, 0)))
+                        found |= 1u << m;
+                }
+            XFreeModifiermap(map);
+        }
+    cache.mask = found ? found : Mod1Mask;
+    cache.read_on = display;
+    return cache.mask;
+}
+
+void ForgetModifierMap() { AltMaskCache().mask = 0; }
+
 void TakeKeyboardState(unsigned x_state)
 {
     HostState& s = GetHostState();
-    s.keyboard_state = int(x_state & (ShiftMask | ControlMask | Mod1Mask));
+    bool alt = x_state & AltModifierMask();
+    s.keyboard_state = (x_state & ShiftMask ? KEYBOARD_SHIFT : 0) | (x_state & ControlMask ? KEYBOARD_CTRL : 0) |
+                       (alt ? KEYBOARD_ALT : 0);
     // A modifier the state reports up has none of its keys held, whatever was missed.
     if(!(x_state & ShiftMask))
-        s.held_modifier_keys &= ~0x003;
+        s.held_modifier_keys &= ~HELD_SHIFT_KEYS;
     if(!(x_state & ControlMask))
-        s.held_modifier_keys &= ~0x00C;
-    if(!(x_state & Mod1Mask))
-        s.held_modifier_keys &= ~0x1F0;
+        s.held_modifier_keys &= ~HELD_CTRL_KEYS;
+    if(!alt)
+        s.held_modifier_keys &= ~HELD_ALT_KEYS;
 }
 
 void ClearKeyboardState()

@@ -145,8 +145,10 @@ TEST_F(FocusRoutingTest, KeysClimbFromTheFocusToTheAccessKeys)
     ASSERT_TRUE(a.SetFocus());
     journal.clear();
     p1.take_keys = true;
+    a.take_count = p1.take_count = true;
     EXPECT_TRUE(DispatchKey(0x1FF50, 2));
     EXPECT_EQ(journal, (Journal{ "a:Key 1ff50*2", "p1:Key 1ff50*2" }));
+    a.take_count = p1.take_count = false;
     // A disabled control in the chain is skipped.
     a.Disable();
     ASSERT_TRUE(p1.IsEnabled());
@@ -165,6 +167,30 @@ TEST_F(FocusRoutingTest, KeysClimbFromTheFocusToTheAccessKeys)
     EXPECT_TRUE(DispatchKey('h', 1));
     hook_takes = false;
     EXPECT_EQ(journal, Journal{});
+}
+
+// A held key's repeats: a control that takes the count gets them at once; for any other taker
+// the key comes once per repeat, each from the focus of its moment (without a window system
+// the dispatcher delivers them itself, right after the first).
+TEST_F(FocusRoutingTest, RepeatsComeOneByOneToATakerWithoutACount)
+{
+    ASSERT_TRUE(a.SetFocus());
+    journal.clear();
+    p1.take_keys = true;
+    a.take_count = true; // a passes the key on, so p1's own answer decides
+    EXPECT_TRUE(DispatchKey(0x1FF54, 3));
+    EXPECT_EQ(journal, (Journal{ "a:Key 1ff54*3", "p1:Key 1ff54*1", "a:Key 1ff54*1", "p1:Key 1ff54*1", "a:Key 1ff54*1",
+                                 "p1:Key 1ff54*1" }));
+    // The first repeat moves the focus: the others go where it went.
+    a.take_count = false;
+    p1.on_key = [&] { a2.SetFocus(); };
+    a2.take_keys = true;
+    journal.clear();
+    EXPECT_TRUE(DispatchKey(K_TAB, 3));
+    EXPECT_EQ(journal,
+              (Journal{ "a:Key 9*1", "p1:Key 9*1", "a:State10", "a:FocusLost", "p1:ChildFocusLost", "w1:ChildFocusLost",
+                        "a2:FocusGained", "a2:State10", "w1:ChildFocusGained", "a2:Key 9*1", "a2:Key 9*1" }));
+    p1.on_key = nullptr;
 }
 
 class MarkedLabel : public Recorder {

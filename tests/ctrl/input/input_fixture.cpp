@@ -94,6 +94,8 @@ bool Recorder::ProcessKey(dword key, int count)
     char text[64];
     std::snprintf(text, sizeof(text), "Key %x*%d", unsigned(key), count);
     Note(text);
+    if(take_keys && on_key)
+        on_key();
     return take_keys;
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace QorTest {
@@ -59,6 +60,8 @@ public:
     Recorder(const char* name, Journal& journal) : Probe(name, journal) {}
 
     bool take_keys = false;
+    bool take_count = false;      // a held key's repeats at once
+    std::function<void()> on_key; // run when it takes a key
     bool take_access_key = false;
     bool handle_wheel = false;
     bool log_cursor = false;
@@ -102,6 +105,7 @@ public:
             Probe::StateChanged(reason);
     }
     bool ProcessKey(Qor::dword key, int count) override;
+    bool TakesKeyCount(Qor::dword) const override { return take_count; }
     bool AccessKeyPressed(Qor::dword key) override;
 };
 

@@ -38,8 +38,12 @@ public:
     const char* name = "";
     bool log_moves = false;
     bool take_keys = true;
+    // Takes a held key's repeats at once, so that it records the count the key translation
+    // made; without, the dispatcher hands it every repeat as a key of its own.
+    bool take_count = true;
 
     bool ProcessKey(Qor::dword key, int count) override;
+    bool TakesKeyCount(Qor::dword) const override { return take_count; }
     Qor::Image DispatchMouse(int event, Qor::Point p, int zdelta, Qor::dword keyflags) override;
     void FocusGained() override { Notice("FocusGained"); }
     void FocusLost() override { Notice("FocusLost"); }

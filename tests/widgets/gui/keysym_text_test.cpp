@@ -12,6 +12,8 @@
 #include "ctrl/x11/events/x_events.h"
 #include "ctrl/x11/host/window_host.h"
 #include "foundation/charset.h"
+#include "foundation/file_io.h"
+#include "tests/support/temp_folder.h"
 
 #include <X11/keysym.h>
 
@@ -98,6 +100,67 @@ TEST_F(KeysymTextTest, LatinOneCharactersArriveWholeByEitherKeysym)
         EXPECT_EQ(peer.Output(), want) << what;
         ClearClipboard();
     }
+    CloseInputMethod();
+}
+
+// A character beyond U+FFFF (U+1F600 by its Unicode keysym) is a surrogate pair in the field
+// and its own four bytes outside: on the clipboard, and in a UTF-8 file written from the
+// field's text and read back into it.
+TEST_F(KeysymTextTest, ACharacterBeyondSixteenBitsKeepsItsFourBytes)
+{
+    ASSERT_TRUE(HasXTest());
+    const KeySym grin = 0x101F600;
+    ASSERT_TRUE(MapSpareKey(grin));
+    const std::string want = "\xF0\x9F\x98\x80x\xF0\x9F\x98\x80";
+    const wchar16 units[] = { 0xD83D, 0xDE00, 'x', 0xD83D, 0xDE00 };
+    TempFolder folder;
+    std::string file = folder.Path("grin.txt");
+    auto clipboard = [](const std::string& what) {
+        PeerProcess peer;
+        EXPECT_TRUE(peer.Start({ "/usr/bin/xclip", "-o", "-selection", "clipboard" })) << what;
+        EXPECT_TRUE(peer.PumpUntilExit()) << what;
+        return peer.Output();
+    };
+    for(const char* name : { "en_US.UTF-8", "C" })
+        for(bool method : { false, true }) {
+            std::string what = std::string("typed in ") + name + (method ? " with an input method" : " without one");
+            LocaleScope locale(name);
+            ASSERT_TRUE(locale.ok) << what;
+            ReloadKeyMap();
+            CloseInputMethod();
+            if(method) {
+                ASSERT_TRUE(OpenInputMethod()) << what;
+            }
+            Form form;
+            OpenInput window(form, Rect(Point(40, 40), Size(300, 100)));
+            ASSERT_TRUE(window.IsOpen()) << what;
+            Click(window.GetWindow(), Point(20, 20));
+            ASSERT_TRUE(PumpUntil([&] { return form.field.HasFocus(); })) << what;
+            TypeKey(grin);
+            TypeKey(XK_x);
+            TypeKey(grin);
+            PumpUntil([&] { return form.field.GetText().GetLength() >= 5; });
+            PumpFor(20);
+            EXPECT_TRUE(form.field.GetText() == WString(units, 5)) << what << ": " << Utf8(form.field.GetText());
+            TypeKey(XK_a, { XK_Control_L });
+            TypeKey(XK_c, { XK_Control_L });
+            PumpFor(50);
+            EXPECT_EQ(clipboard(what), want) << what;
+            ClearClipboard();
+
+            // Saved as a program saves a text, and opened again into an empty field.
+            ASSERT_TRUE(WriteWholeFile(file.c_str(), String(form.field.GetText()))) << what;
+            String saved = ReadWholeFile(file.c_str());
+            EXPECT_EQ(std::string(saved.Begin(), size_t(saved.GetLength())), want) << what;
+            form.field.SetText(WString());
+            form.field.SetText(WString(ReadWholeFile(file.c_str())));
+            EXPECT_TRUE(form.field.GetText() == WString(units, 5)) << what;
+            TypeKey(XK_a, { XK_Control_L });
+            TypeKey(XK_c, { XK_Control_L });
+            PumpFor(50);
+            EXPECT_EQ(clipboard(what), want) << what << ", reopened";
+            ClearClipboard();
+        }
     CloseInputMethod();
 }
 

@@ -2,10 +2,15 @@
 // move the focus into the bar and back, pull-downs open with Alt and a letter and switch
 // with the arrows, and a shortcut of a closed pull-down runs its entry.
 #include "tests/support/lambda_callback.h"
+#include "tests/support/x11/compose_keys.h"
 #include "tests/support/x11/input_window.h"
 
 #include "draw/look/sys_colors.h"
 #include "draw/target/draw.h"
+#include "ctrl/focus/focus_routing.h"
+#include "ctrl/input/key_codes.h"
+#include "ctrl/x11/events/x_events.h"
+#include "ctrl/x11/host/window_host.h"
 #include "widgets/menu/menu_bar.h"
 
 #include <X11/keysym.h>
@@ -144,6 +149,67 @@ TEST_F(MenuBarGuiTest, ClickOnABarItemPullsDownAndPointerMovesSwitchThem)
     Click(root, w.PullDown(1).GetItem(0).GetRectOnScreen().CenterPoint());
     ASSERT_TRUE(PumpUntil([&] { return w.ran == "copy"; }));
     EXPECT_FALSE(w.PullDown(1).IsOpen());
+}
+
+// Entries bound to Ctrl with each digit: Ctrl+n runs entry n and no other, with and without an
+// input method, and the entry shows "Ctrl+n"; Ctrl+[, whose control character Ctrl+3 shares,
+// runs none of them.
+struct DigitMenuWindow : Ctrl {
+    MenuBar bar;
+    InputRecorder field;
+    std::string ran;
+
+    DigitMenuWindow()
+    {
+        AddFrame(bar);
+        field.take_keys = false;
+        field.SetWantsFocus();
+        field.PlaceLeft(10, 100).PlaceTop(10, 20);
+        AppendChild(field);
+        bar.AddSubMenu(Lambda<Bar&>([this](Bar& b) {
+               for(int n = 0; n < 10; n++)
+                   b.AddItem(Lambda([this, n] { ran += char('0' + n); })).Text("Zoom").Key(K_CTRL | DigitKey(n));
+           }))
+            .Text("&View");
+    }
+    void Paint(Draw& w) override { w.DrawRect(Rect(GetViewSize()), SysColorFace()); }
+};
+
+TEST_F(MenuBarGuiTest, CtrlWithADigitRunsTheEntryBoundToIt)
+{
+    for(int n = 0; n < 10; n++)
+        EXPECT_EQ(FormatKeyName(K_CTRL | DigitKey(n)), String("Ctrl+") + char('0' + n));
+    EXPECT_EQ(FormatKeyName(K_CTRL | NamedKey('[')), "Ctrl+[[]"); // punctuation keys are named in brackets
+    LocaleScope locale("en_US.UTF-8");
+    ASSERT_TRUE(locale.ok);
+    for(bool method : { false, true }) {
+        CloseInputMethod();
+        if(method) {
+            ASSERT_TRUE(OpenInputMethod());
+        }
+        DigitMenuWindow d;
+        OpenInput open(d, Rect(Point(60, 60), Size(300, 120)));
+        ASSERT_TRUE(open.IsOpen());
+        WindowMapEntry* e = GetWindowMapEntry(d);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->xic != nullptr, method);
+        d.field.SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return d.field.HasFocus(); }));
+        for(int n = 0; n < 10; n++) {
+            d.ran.clear();
+            TypeKey(XK_0 + n, { XK_Control_L });
+            PumpUntil([&] { return !d.ran.empty(); }, 1000);
+            PumpFor(20);
+            EXPECT_EQ(d.ran, std::string(1, char('0' + n))) << "Ctrl+" << n << (method ? " with an input method" : "");
+        }
+        d.ran.clear();
+        for(KeySym k : { XK_bracketleft, XK_backslash, XK_bracketright })
+            TypeKey(k, { XK_Control_L });
+        PumpFor(100);
+        EXPECT_EQ(d.ran, "") << (method ? "with an input method" : "without one");
+        d.bar.CloseMenu();
+    }
+    CloseInputMethod();
 }
 
 } // namespace

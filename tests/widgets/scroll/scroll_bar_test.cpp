@@ -2,6 +2,7 @@
 // callbacks they run, auto-hide and auto-disable, keys, and the bar docked in a frame.
 #include "widgets/scroll/scroll_bar.h"
 
+#include "ctrl/input/key_codes.h"
 #include "draw/font/font.h"
 #include "draw/font/font_metrics.h"
 #include "foundation/callback_action.h"
@@ -222,6 +223,22 @@ TEST_F(ScrollBarNumbers, VerticalKeys)
     bar.Disable();
     EXPECT_FALSE(bar.VerticalKey(0x1FF54, true));
     EXPECT_EQ(bar.GetPosition(), 50);
+}
+
+// A count goes third; given where home_end goes it would be taken for true and move once.
+template <class... A>
+concept VerticalKeyTakes = requires(ScrollBar& b, A... a)
+{
+    b.VerticalKey(a...);
+};
+static_assert(VerticalKeyTakes<dword> && VerticalKeyTakes<dword, bool> && VerticalKeyTakes<dword, bool, int>);
+static_assert(!VerticalKeyTakes<dword, int> && !VerticalKeyTakes<dword, int, int>);
+
+TEST_F(ScrollBarNumbers, VerticalKeyMovesByItsCount)
+{
+    bar.Set(50, 10, 100);
+    EXPECT_TRUE(bar.VerticalKey(K_DOWN, true, 3));
+    EXPECT_EQ(bar.GetPosition(), 53);
 }
 
 TEST(ScrollBarFrame, DocksAtTheEdgeOfTheFramedControl)

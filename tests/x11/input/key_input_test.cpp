@@ -61,6 +61,30 @@ TEST_F(KeyInputTest, KeysBecomeKeyCodes)
     }
 }
 
+// Ctrl and Alt with a digit arrive as the digit key, whatever character Xlib made of it
+// (Ctrl+2 is NUL, Ctrl+3 ... Ctrl+7 the control characters 0x1B ... 0x1F, Ctrl+8 DEL), while
+// Ctrl+[, Ctrl+\ and Ctrl+], whose control characters Ctrl+3 ... Ctrl+5 share, keep theirs.
+TEST_F(KeyInputTest, CtrlOrAltWithADigitIsTheDigitKey)
+{
+    InputRecorder c;
+    OpenInput window(c, Rect(Point(20, 20), Size(120, 80)));
+    ASSERT_TRUE(window.IsOpen());
+    auto first_key = [&](KeySym key, KeySym modifier) {
+        c.keys.clear();
+        TypeKey(key, { modifier });
+        PumpUntil([&] { return c.keys.size() >= 4; });
+        PumpFor(20);
+        return c.keys.size() >= 2 ? c.keys[1].key : 0u;
+    };
+    for(int digit = 0; digit < 10; digit++) {
+        EXPECT_EQ(first_key(XK_0 + digit, XK_Control_L), K_CTRL | DigitKey(digit)) << "Ctrl+" << digit;
+        EXPECT_EQ(first_key(XK_0 + digit, XK_Alt_L), K_ALT | DigitKey(digit)) << "Alt+" << digit;
+    }
+    EXPECT_EQ(first_key(XK_bracketleft, XK_Control_L), K_CTRL | NamedKey('['));
+    EXPECT_EQ(first_key(XK_backslash, XK_Control_L), K_CTRL | NamedKey('\\'));
+    EXPECT_EQ(first_key(XK_bracketright, XK_Control_L), K_CTRL | NamedKey(']'));
+}
+
 // Presses of a key let go in between are delivered one by one, however quickly they came:
 // XTest events sent with no round trip between them all wait in the queue before the first
 // is handled (and may carry one time stamp), as a quick hand's do while the program is busy.
@@ -209,6 +233,37 @@ TEST_F(KeyInputTest, ModifierStateFollowsEveryModifierKey)
     PumpFor(30);
 }
 
+// Alt is whichever modifier the key map gives the Alt key: here Mod3, where the event's state
+// then reports it.
+TEST_F(KeyInputTest, AltFollowsTheModifierTheKeyMapGivesIt)
+{
+    InputRecorder c;
+    OpenInput window(c, Rect(Point(20, 20), Size(120, 80)));
+    ASSERT_TRUE(window.IsOpen());
+    KeyCode alt = XKeysymToKeycode(display, XK_Alt_L);
+    ASSERT_TRUE(alt);
+    XModifierKeymap* before = XGetModifierMapping(display);
+    ASSERT_TRUE(before);
+    XModifierKeymap* moved = XGetModifierMapping(display);
+    moved = XDeleteModifiermapEntry(moved, alt, Mod1MapIndex);
+    moved = XInsertModifiermapEntry(moved, alt, Mod3MapIndex);
+    ASSERT_EQ(XSetModifierMapping(display, moved), MappingSuccess);
+    XFreeModifiermap(moved);
+    XSync(display, false);
+    PumpFor(50); // the MappingNotify
+    c.keys.clear();
+    TypeKey(XK_a, { XK_Alt_L });
+    PumpUntil([&] { return c.keys.size() >= 4; });
+    PumpFor(20);
+    EXPECT_EQ(c.Keys(), (std::vector<dword>{ K_ALT_KEY, K_ALT | K_A, K_ALT | K_A | K_KEYUP, K_ALT_KEY | K_KEYUP }));
+    EXPECT_TRUE(AltModifierMask() & Mod3Mask);
+    XSetModifierMapping(display, before);
+    XFreeModifiermap(before);
+    XSync(display, false);
+    PumpFor(50);
+    EXPECT_FALSE(AltModifierMask() & Mod3Mask);
+}
+
 TEST(KeyCodeRules, FromKeysymCharacterAndModifiers)
 {
     const int shift = 0x01, control = 0x04, alt = 0x08;
@@ -237,6 +292,25 @@ TEST(KeyCodeRules, FromKeysymCharacterAndModifiers)
         { 0xFFE7, 0, alt, true, 0x11FFE7 },                   // the Alt family
         { XK_eacute, 0xE9, 0, false, 0 },                     // a character beyond ASCII
         { XK_Cyrillic_a, 0x430, control, false, 0 },          // Ctrl with a non-ASCII letter
+        // Ctrl with a digit, with the character XLookupString gives for it.
+        { XK_0, '0', control, false, K_CTRL | K_0 },
+        { XK_1, '1', control, false, K_CTRL | K_1 },
+        { XK_2, 0, control, false, K_CTRL | K_2 },
+        { XK_3, 0x1B, control, false, K_CTRL | K_3 },
+        { XK_4, 0x1C, control, false, K_CTRL | K_4 },
+        { XK_5, 0x1D, control, false, K_CTRL | K_5 },
+        { XK_6, 0x1E, control, false, K_CTRL | K_6 },
+        { XK_7, 0x1F, control, true, K_CTRL | K_7 | K_KEYUP },
+        { XK_8, 0x7F, control, false, K_CTRL | K_8 },
+        { XK_9, '9', control | alt, false, K_CTRL | K_ALT | K_9 },
+        { XK_5, '5', alt, false, K_ALT | K_5 },
+        { XK_5, '5', 0, false, 0 }, // a digit alone is a character
+        // ... and the keys whose control characters Ctrl+3 ... Ctrl+7 share keep their own codes.
+        { XK_bracketleft, 0x1B, control, false, K_CTRL | NamedKey('[') },
+        { XK_backslash, 0x1C, control, false, K_CTRL | NamedKey('\\') },
+        { XK_bracketright, 0x1D, control, false, K_CTRL | NamedKey(']') },
+        { XK_asciicircum, 0x1E, control | shift, false, K_CTRL | K_SHIFT | NamedKey('^') },
+        { XK_underscore, 0x1F, control | shift, false, K_CTRL | K_SHIFT | NamedKey('_') },
     };
     for(const Case& c : cases)
         EXPECT_EQ(MakeKeyCode(c.key, c.ch, c.state, c.release), c.code) << std::hex << c.key;
