@@ -13,6 +13,7 @@
 
 #include <X11/Xatom.h>
 #include <algorithm>
+#include <iterator>
 
 namespace Qor {
 
@@ -120,6 +121,8 @@ void DestroyHostWindow(Ctrl& c)
     if(state.grab_window == w)
         state.grab_window = 0;
     XDestroyWindow(display, w);
+    state.closed_windows[state.closed_next] = w;
+    state.closed_next = (state.closed_next + 1) % (int)std::size(state.closed_windows);
     if(i >= 0) {
         map[i].ctrl = nullptr;
         map.Unlink(i);

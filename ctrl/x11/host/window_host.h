@@ -68,6 +68,8 @@ struct HostState {
     int popup_grab_count = 0;
     WeakPointer<Ctrl> popup_grab_owner;
     Window focus_window = 0;
+    Window closed_windows[16] = {}; // the last windows closed, the oldest overwritten first
+    int closed_next = 0;
     Image cursor_image;
     Cursor cursor_x = 0;
     int compositor = -1; // unknown until asked
@@ -84,6 +86,10 @@ Window GetHostWindow(const Ctrl& c);
 Ctrl* GetFocusTopCtrl();
 bool IsInFocusWindow(const Ctrl& c);
 bool HasXFocus(const Ctrl& c);
+
+// Whether w is one of the last windows this program closed: events the server addressed to it
+// before it went may still wait in the queue.
+bool IsRecentlyClosedWindow(Window w);
 
 void CreateHostWindow(Ctrl& c, Ctrl* owner, bool popup, bool save_under);
 void CreateWindowCall(Ctrl& c, Ctrl* owner, bool popup, bool save_under);

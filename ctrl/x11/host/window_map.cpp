@@ -92,6 +92,14 @@ bool HasXFocus(const Ctrl& c)
     return w && w == GetHostState().focus_window;
 }
 
+bool IsRecentlyClosedWindow(Window w)
+{
+    for(Window c : GetHostState().closed_windows)
+        if(w && c == w)
+            return true;
+    return false;
+}
+
 Point GetMousePosition() { return GetHostState().pointer_screen_pos; }
 bool IsShiftDown() { return GetHostState().keyboard_state & KEYBOARD_SHIFT; }
 bool IsCtrlDown() { return GetHostState().keyboard_state & KEYBOARD_CTRL; }

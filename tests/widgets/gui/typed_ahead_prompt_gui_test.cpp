@@ -7,7 +7,9 @@
 #include "tests/support/x11/private_server_run.h"
 #include "tests/support/x11/typed_ahead.h"
 
+#include "ctrl/timer/timer.h"
 #include "ctrl/topwindow/top_window.h"
+#include "foundation/callback_action.h"
 #include "widgets/menu/menu_bar.h"
 #include "widgets/prompt/prompt.h"
 
@@ -47,13 +49,15 @@ struct AskingWindow : TopWindow {
     }
 };
 
-bool IsPromptOpen()
+Ctrl* OpenPrompt()
 {
     for(Ctrl* c : GetTopCtrls())
         if(dynamic_cast<PromptDlgWnd__*>(c))
-            return true;
-    return false;
+            return c;
+    return nullptr;
 }
+
+bool IsPromptOpen() { return OpenPrompt(); }
 
 // Ctrl+L and the answering key, typed ahead in each way: the prompt takes the answer, and
 // then the main window takes the keys, with the X focus on it.
@@ -79,6 +83,58 @@ void CheckTypedAheadAnswers(AskingWindow& w)
         }
 }
 
+// Keys typed while the prompt has the X focus, the first answering it: the server gives them
+// all to the prompt's window, which has closed by the time the rest are read. They reach the
+// main window, where they would have gone at a human pace.
+struct KeysAfterTheAnswer {
+    Burst keys;
+    Typing how;
+    bool sent = false;
+};
+
+bool IsControlHeld()
+{
+    Window root_return, child;
+    int rx, ry, x, y;
+    unsigned mask = 0;
+    XQueryPointer(display, root, &root_return, &child, &rx, &ry, &x, &y, &mask);
+    return mask & ControlMask;
+}
+
+// Once the prompt has the X focus and the Ctrl that opened it is up.
+void SendOnceThePromptHasTheFocus(KeysAfterTheAnswer* k)
+{
+    Ctrl* prompt = OpenPrompt();
+    if(prompt && XInputFocus() == GetHostWindow(*prompt) && !IsControlHeld()) {
+        k->sent = true;
+        if(k->how == Typing::BURST)
+            QueueBurst(k->keys, 200);
+        else
+            SendWhileBusy(k->keys);
+        return;
+    }
+    ScheduleTimer(20, MakeCallbackArg(&SendOnceThePromptHasTheFocus, k), k);
+}
+
+void CheckKeysAfterTheAnswerReachTheMainWindow(AskingWindow& w)
+{
+    for(Typing how : { Typing::BURST, Typing::WHILE_BUSY }) {
+        SCOPED_TRACE(TypingName(how));
+        w.answers.clear();
+        w.field.keys.clear();
+        KeysAfterTheAnswer after{ { KeyDown(XK_Return), KeyUp(XK_Return), KeyDown(XK_Down), KeyUp(XK_Down) }, how };
+        ScheduleTimer(20, MakeCallbackArg(&SendOnceThePromptHasTheFocus, &after), &after);
+        Burst open = { KeyDown(XK_Control_L), KeyDown(XK_l), KeyUp(XK_l), KeyUp(XK_Control_L) };
+        EXPECT_TRUE(RunTypedAhead(w, open, Typing::HUMAN_PACE,
+                                  [&] { return !w.answers.empty() && !IsPromptOpen() && w.HasKey(K_DOWN); }));
+        CancelTimers(&after);
+        EXPECT_TRUE(after.sent);
+        EXPECT_EQ(w.answers, std::vector<int>{ 1 });
+        EXPECT_TRUE(w.HasKey(K_DOWN));
+        EXPECT_TRUE(w.field.HasFocus());
+    }
+}
+
 using TypedAheadPromptGuiTest = PrivateDisplayTest;
 
 TEST_F(TypedAheadPromptGuiTest, AKeyTypedAheadAnswersThePromptTheKeyBeforeItOpened)
@@ -92,6 +148,7 @@ TEST_F(TypedAheadPromptGuiTest, AKeyTypedAheadAnswersThePromptTheKeyBeforeItOpen
     // pointer, wherever the X focus is.
     MovePointer(root, Point(1000, 740));
     CheckTypedAheadAnswers(w);
+    CheckKeysAfterTheAnswerReachTheMainWindow(w);
 }
 
 // The parent only starts the server; the child needs the display.
@@ -118,6 +175,7 @@ TEST_F(TypedAheadPromptUnderOpenbox, AKeyTypedAheadAnswersThePromptTheKeyBeforeI
     }));
     MovePointer(root, Point(1000, 740));
     CheckTypedAheadAnswers(w);
+    CheckKeysAfterTheAnswerReachTheMainWindow(w);
     w.Close();
 }
 
