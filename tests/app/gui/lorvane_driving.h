@@ -300,11 +300,6 @@ inline void ClickAt(MenuScript& s, PointerMove how, std::function<Qor::Point()> 
 
 // The rest of the test runs in a child process on a private server managed by openbox.
 #define UNDER_OPENBOX()                                                                                                \
-    if(!QorTest::IsPrivateServerChild()) {                                                                             \
-        QorTest::XvfbServer server(1024, 768, 24);                                                                     \
-        QorTest::OpenboxRun wm(server);                                                                                \
-        ASSERT_TRUE(wm.ready) << "openbox did not start (is it installed? tools/install-deps.sh)";                     \
-        QorTest::RunTestOnPrivateServer(server, 120000);                                                               \
+    if(QorTest::RunUnderOpenbox(1024, 768, 120000))                                                                    \
         return;                                                                                                        \
-    }                                                                                                                  \
     ASSERT_TRUE(QorTest::RequireDisplay())

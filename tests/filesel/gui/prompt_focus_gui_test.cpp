@@ -196,13 +196,8 @@ using PromptFocusUnderOpenbox = ::testing::Test;
 
 TEST_F(PromptFocusUnderOpenbox, TheKeyboardComesBackAfterTheSelectorsPrompts)
 {
-    if(!IsPrivateServerChild()) {
-        XvfbServer server(1024, 768, 24);
-        OpenboxRun wm(server);
-        ASSERT_TRUE(wm.ready) << "openbox did not start (is it installed? tools/install-deps.sh)";
-        RunTestOnPrivateServer(server, 240000);
+    if(RunUnderOpenbox(1024, 768, 240000))
         return;
-    }
     ASSERT_TRUE(RequireDisplay());
     TempFolder dir{ "qor_filesel" };
     {

@@ -3,9 +3,11 @@
 #include "tests/support/x11/openbox_run.h"
 
 #include "foundation/process.h"
+#include "tests/support/x11/private_server_run.h"
 #include "tests/support/test_child.h"
 
 #include <X11/Xlib.h>
+#include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -56,6 +58,19 @@ OpenboxRun::~OpenboxRun()
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
     }
+}
+
+bool RunUnderOpenbox(int width, int height, int limit_ms)
+{
+    if(IsPrivateServerChild())
+        return false;
+    XvfbServer server(width, height, 24);
+    OpenboxRun wm(server);
+    if(wm.ready)
+        RunTestOnPrivateServer(server, limit_ms);
+    else
+        ADD_FAILURE() << "openbox did not start (is it installed? tools/install-deps.sh)";
+    return true;
 }
 
 } // namespace QorTest

@@ -22,4 +22,12 @@ private:
     pid_t pid = -1;
 };
 
+// For a test that needs a window manager, first thing in its body:
+//     if(RunUnderOpenbox(1024, 768, 60000))
+//         return;
+// In the test program's own process it starts a private server of that size with openbox on
+// it, runs the test again in a child on that server (RunTestOnPrivateServer) and answers
+// true: the test is done there. In that child it answers false and the test goes on.
+bool RunUnderOpenbox(int width, int height, int limit_ms);
+
 } // namespace QorTest

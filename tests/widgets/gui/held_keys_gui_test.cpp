@@ -151,13 +151,8 @@ TEST_F(HeldKeysTest, AHeldShortcutRunsItsEntryOncePerRepeat) { CheckHeldShortcut
 
 TEST_F(HeldKeysTest, UnderAWindowManagerTooTabAndShortcutsActOncePerRepeat)
 {
-    if(!IsPrivateServerChild()) {
-        XvfbServer server(640, 480, 24);
-        OpenboxRun wm(server);
-        ASSERT_TRUE(wm.ready) << "openbox did not start (is it installed? tools/install-deps.sh)";
-        RunTestOnPrivateServer(server, 60000);
+    if(RunUnderOpenbox(640, 480, 60000))
         return;
-    }
     CheckHeldTab();
     CheckHeldShortcut();
 }

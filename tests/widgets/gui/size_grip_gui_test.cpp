@@ -47,13 +47,8 @@ bool IsMappedOnScreen(const Ctrl& c)
 
 // Runs the test body on a private server under openbox.
 #define UNDER_OPENBOX()                                                                                                \
-    if(!IsPrivateServerChild()) {                                                                                      \
-        XvfbServer server(800, 600, 24);                                                                               \
-        OpenboxRun wm(server);                                                                                         \
-        ASSERT_TRUE(wm.ready) << "openbox did not start (is it installed? tools/install-deps.sh)";                     \
-        RunTestOnPrivateServer(server, 60000);                                                                         \
+    if(RunUnderOpenbox(800, 600, 60000))                                                                               \
         return;                                                                                                        \
-    }                                                                                                                  \
     ASSERT_TRUE(RequireDisplay())
 
 TEST_F(SizeGripGuiTest, DragFromTheGripResizesTheWindow)

@@ -156,13 +156,8 @@ using TypedAheadPromptUnderOpenbox = ::testing::Test;
 
 TEST_F(TypedAheadPromptUnderOpenbox, AKeyTypedAheadAnswersThePromptTheKeyBeforeItOpened)
 {
-    if(!IsPrivateServerChild()) {
-        XvfbServer server(1024, 768, 24);
-        OpenboxRun wm(server);
-        ASSERT_TRUE(wm.ready) << "openbox did not start (is it installed? tools/install-deps.sh)";
-        RunTestOnPrivateServer(server, 120000);
+    if(RunUnderOpenbox(1024, 768, 120000))
         return;
-    }
     ASSERT_TRUE(RequireDisplay());
     AskingWindow w;
     w.SetRect(Rect(100, 100, 500, 300));

@@ -36,13 +36,8 @@ void RequestClose(Ctrl* c)
 
 TEST_F(UnderOpenbox, DialogIsManagedAndClosedByTheWindowManager)
 {
-    if(!IsPrivateServerChild()) {
-        XvfbServer server(1024, 768, 24);
-        OpenboxRun wm(server);
-        ASSERT_TRUE(wm.ready) << "openbox did not start (is it installed? tools/install-deps.sh)";
-        RunTestOnPrivateServer(server, 60000);
+    if(RunUnderOpenbox(1024, 768, 60000))
         return;
-    }
     TopWindow owner;
     owner.SetRect(Rect(100, 100, 700, 500));
     owner.SetTitle("Owner");
