@@ -266,8 +266,11 @@ dword MakeKeyCode(KeySym key, int ch, int keyboard_state, bool release)
     // the digit itself.
     if(key >= '0' && key <= '9' && (!ch || c || a))
         return DigitKey(int(key - '0')) | c | a | s | u;
-    if(ch >= 1 && ch <= 31)
-        return K_CTRL | NamedKey('@' + ch) | a | s | u; // Ctrl+A comes as 1
+    // Ctrl+A comes as 1, Ctrl+[ as ESC. Xlib also gives Ctrl+/ the control character of
+    // Ctrl+_: a sign whose own control character that is not keeps its own code.
+    bool foreign_control = c && key >= 0x20 && key <= 0x7E && dword(ch) != (key & 0x1F);
+    if(ch >= 1 && ch <= 31 && !foreign_control)
+        return K_CTRL | NamedKey('@' + ch) | a | s | u;
     bool named = false;
     if(key >= 0xFF80 && key <= 0xFFB9) {
         if(ch)

@@ -83,6 +83,8 @@ TEST_F(KeyInputTest, CtrlOrAltWithADigitIsTheDigitKey)
     EXPECT_EQ(first_key(XK_bracketleft, XK_Control_L), K_CTRL | NamedKey('['));
     EXPECT_EQ(first_key(XK_backslash, XK_Control_L), K_CTRL | NamedKey('\\'));
     EXPECT_EQ(first_key(XK_bracketright, XK_Control_L), K_CTRL | NamedKey(']'));
+    // Xlib gives Ctrl+/ the control character of Ctrl+_ too.
+    EXPECT_EQ(first_key(XK_slash, XK_Control_L), K_CTRL | NamedKey('/'));
 }
 
 // Presses of a key let go in between are delivered one by one, however quickly they came:
@@ -311,6 +313,9 @@ TEST(KeyCodeRules, FromKeysymCharacterAndModifiers)
         { XK_bracketright, 0x1D, control, false, K_CTRL | NamedKey(']') },
         { XK_asciicircum, 0x1E, control | shift, false, K_CTRL | K_SHIFT | NamedKey('^') },
         { XK_underscore, 0x1F, control | shift, false, K_CTRL | K_SHIFT | NamedKey('_') },
+        { XK_braceleft, 0x1B, control | shift, false, K_CTRL | K_SHIFT | NamedKey('[') },
+        // Ctrl+/ is given the control character of Ctrl+_ and keeps its own code.
+        { XK_slash, 0x1F, control, false, K_CTRL | NamedKey('/') },
     };
     for(const Case& c : cases)
         EXPECT_EQ(MakeKeyCode(c.key, c.ch, c.state, c.release), c.code) << std::hex << c.key;
