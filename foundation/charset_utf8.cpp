@@ -85,9 +85,8 @@ static const byte* PutLongForm(wchar16*& t, const byte* s, const byte* e)
 {
     if(*s >= 0xF0 && e - s >= 4)
         if(int v = Utf8Valid4(s); v >= 0) {
-            v -= 0x10000;
-            *t++ = wchar16(0xD800 + (v >> 10));
-            *t++ = wchar16(0xDC00 + (v & 0x3FF));
+            *t++ = wchar16(Utf16HighSurrogate(v));
+            *t++ = wchar16(Utf16LowSurrogate(v));
             return s + 4;
         }
     *t++ = wchar16(CHARSET_ESCAPE_BASE + *s);

@@ -52,6 +52,9 @@ inline int Utf8Valid4(const byte* s)
 
 inline bool Utf16IsHighSurrogate(int u) { return (u & 0xFC00) == 0xD800; }
 inline bool Utf16IsLowSurrogate(int u) { return (u & 0xFC00) == 0xDC00; }
+// The two units of a code point beyond U+FFFF.
+inline int Utf16HighSurrogate(int cp) { return 0xD800 + ((cp - 0x10000) >> 10); }
+inline int Utf16LowSurrogate(int cp) { return 0xDC00 + ((cp - 0x10000) & 0x3FF); }
 
 // Bytes of one 16-bit unit on its own: escapes are one byte, a lone surrogate three
 // like any other (a pair is four together, two fewer than its units alone).

@@ -20,34 +20,37 @@
 
 namespace Qor {
 
+namespace {
+
+// The keys that move the cursor, given without Shift (with it they select).
+bool IsMoveKey(dword plain)
+{
+    return plain == K_HOME || plain == K_END || plain == K_LEFT || plain == K_RIGHT || plain == (K_LEFT | K_CTRL) ||
+           plain == (K_RIGHT | K_CTRL);
+}
+
+// The removal keys: Backspace (also with Shift) and Delete, a character or, with Ctrl, a run.
+bool IsRemovalKey(dword key)
+{
+    return key == K_BACKSPACE || key == (K_BACKSPACE | K_SHIFT) || key == K_DELETE || key == (K_BACKSPACE | K_CTRL) ||
+           key == (K_DELETE | K_CTRL);
+}
+
+} // namespace
+
 // The keys ProcessKey repeats by their count: moves, removals and typed characters.
 bool EditField::TakesKeyCount(dword key) const
 {
-    dword plain = key & ~K_SHIFT;
-    if(plain == K_HOME || plain == K_END || plain == K_LEFT || plain == K_RIGHT || plain == (K_LEFT | K_CTRL) ||
-       plain == (K_RIGHT | K_CTRL))
+    if(IsMoveKey(key & ~K_SHIFT))
         return true;
-    if(!IsEditable())
-        return false;
-    switch(key) {
-    case K_BACKSPACE:
-    case K_BACKSPACE | K_SHIFT:
-    case K_DELETE:
-    case K_BACKSPACE | K_CTRL:
-    case K_DELETE | K_CTRL:
-    case K_SPACE | K_SHIFT:
-        return true;
-    default:
-        return IsCharKey(key);
-    }
+    return IsEditable() && (IsRemovalKey(key) || key == (K_SPACE | K_SHIFT) || IsCharKey(key));
 }
 
 bool EditField::ProcessKey(dword key, int count)
 {
     bool shift = key & K_SHIFT;
     dword plain = key & ~K_SHIFT;
-    if(plain == K_HOME || plain == K_END || plain == K_LEFT || plain == K_RIGHT || plain == (K_LEFT | K_CTRL) ||
-       plain == (K_RIGHT | K_CTRL)) {
+    if(IsMoveKey(plain)) {
         // Presses folded into a repeat count each move, as typed characters each insert.
         for(int i = 0; i < std::max(count, 1); i++)
             MoveCursor(plain == K_HOME              ? 0
@@ -64,7 +67,7 @@ bool EditField::ProcessKey(dword key, int count)
     return EditKey(key, count);
 }
 
-// The four removal keys; always taken.
+// The removal keys (IsRemovalKey); always taken.
 bool EditField::RemoveKey(dword key, int count)
 {
     bool removed = false;
@@ -112,13 +115,9 @@ bool EditField::RemoveOnce(dword key)
 
 bool EditField::EditKey(dword key, int count)
 {
-    switch(key) {
-    case K_BACKSPACE:
-    case K_BACKSPACE | K_SHIFT:
-    case K_DELETE:
-    case K_BACKSPACE | K_CTRL:
-    case K_DELETE | K_CTRL:
+    if(IsRemovalKey(key))
         return RemoveKey(key, count);
+    switch(key) {
     case K_ENTER:
         if(!enter_action || !enter_action.GetAction()->CanRun())
             return false;

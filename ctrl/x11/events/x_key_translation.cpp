@@ -8,6 +8,7 @@
 #include "ctrl/input/mouse_routing.h"
 #include "ctrl/x11/host/window_host.h"
 #include "foundation/charset.h"
+#include "foundation/charset_utf8.h"
 #include "foundation/wstring.h"
 
 #include <X11/XKBlib.h>
@@ -89,14 +90,14 @@ int FoldAutoRepeat(const XKeyEvent& k)
 
 // The modifier keys of the Alt family: Meta and Alt, left and right, and ISO_Prev_Group.
 // Super and Hyper are modifiers of their own (the desktop's keys), not Alt.
-bool IsAltKey(KeySym key) { return (key >= 0xFFE7 && key <= 0xFFEA) || key == 0xFE0A; }
+bool IsAltKey(KeySym key) { return IsMetaOrAltKeysym(key) || key == 0xFE0A; }
 
 // Appends a code point as its UTF-16 units: a pair beyond U+FFFF.
 void AppendCodePoint(WString& out, unsigned cp)
 {
     if(cp > 0xFFFF) {
-        out.AppendChar(int(0xD800 + ((cp - 0x10000) >> 10)));
-        out.AppendChar(int(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+        out.AppendChar(Utf16HighSurrogate(int(cp)));
+        out.AppendChar(Utf16LowSurrogate(int(cp)));
     }
     else
         out.AppendChar(int(cp));
@@ -123,7 +124,7 @@ int FirstCharacterLength(const WString& s)
 {
     if(s.IsEmpty())
         return 0;
-    return s.GetLength() >= 2 && (s[0] & 0xFC00) == 0xD800 && (s[1] & 0xFC00) == 0xDC00 ? 2 : 1;
+    return s.GetLength() >= 2 && Utf16IsHighSurrogate(s[0]) && Utf16IsLowSurrogate(s[1]) ? 2 : 1;
 }
 
 // The text of a lookup without an input method when it is not UTF-8. Its character set is the

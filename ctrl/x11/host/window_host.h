@@ -130,6 +130,8 @@ bool IsRightButtonDown();
 bool IsMiddleButtonDown();
 // The keyboard state becomes the Shift, Control and Alt bits of an X state mask.
 void TakeKeyboardState(unsigned x_state);
+// Meta and Alt, left and right: the keys that hold the Alt modifier.
+inline bool IsMetaOrAltKeysym(KeySym key) { return key >= 0xFFE7 && key <= 0xFFEA; }
 // The modifier bits (Mod1Mask ... Mod5Mask) the key map gives the Alt and Meta keys; Mod1Mask
 // when it gives them none. Read from the server once and again after a change of the map.
 unsigned AltModifierMask();

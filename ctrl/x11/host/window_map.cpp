@@ -132,8 +132,6 @@ AltMask& AltMaskCache()
     return cache;
 }
 
-bool IsAltFamilyKeysym(KeySym key) { return key >= 0xFFE7 && key <= 0xFFEA; } // Meta, Alt
-
 } // namespace
 
 unsigned AltModifierMask()
@@ -147,7 +145,7 @@ unsigned AltModifierMask()
             for(int m = Mod1MapIndex; m <= Mod5MapIndex; m++)
                 for(int i = 0; i < map->max_keypermod; i++) {
                     KeyCode code = map->modifiermap[m * map->max_keypermod + i];
-                    if(code && IsAltFamilyKeysym(XkbKeycodeToKeysym(display, code, 0, 0)))
+                    if(code && IsMetaOrAltKeysym(XkbKeycodeToKeysym(display, code, 0, 0)))
                         found |= 1u << m;
                 }
             XFreeModifiermap(map);
