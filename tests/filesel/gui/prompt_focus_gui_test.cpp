@@ -10,6 +10,7 @@
 #include "tests/support/x11/openbox_run.h"
 #include "tests/support/x11/private_server_run.h"
 #include "tests/support/x11/typed_ahead.h"
+#include "tests/widgets/gui/menu_and_field.h"
 
 #include "widgets/menu/menu_bar.h"
 
@@ -22,11 +23,9 @@ namespace {
 using namespace Qor;
 using namespace QorTest;
 
-// A program's main window: a menu whose entries run the selector, and a view that journals
+// A program's main window: a menu whose entries run the selector, and a field that journals
 // the keys that reach it.
-struct ProgramWindow : TopWindow {
-    MenuBar bar;
-    InputRecorder view;
+struct ProgramWindow : MenuAndField<TopWindow> {
     FileSel fs;
     String folder;
     bool maximise = false;
@@ -36,11 +35,6 @@ struct ProgramWindow : TopWindow {
     ProgramWindow()
     {
         SetTitle("Program");
-        AddFrame(bar);
-        view.take_keys = false; // the shortcuts must reach the menu
-        view.SetWantsFocus();
-        view.PlaceLeft(10, 100).PlaceTop(10, 20);
-        AppendChild(view);
         bar.AddSubMenu(Lambda<Bar&>([this](Bar& b) {
                b.AddItem(Lambda([this] { SaveAs(); })).Text("Save &as").Key(K_CTRL | K_S);
                b.AddItem(Lambda([this] { OpenFile(); })).Text("&Open").Key(K_CTRL | K_O);
@@ -77,13 +71,6 @@ struct ProgramWindow : TopWindow {
         codes.push_back(fs.RunLoop());
         fs.Close();
     }
-    bool HasKey(dword key) const
-    {
-        for(const KeyRecord& k : view.keys)
-            if(k.key == key)
-                return true;
-        return false;
-    }
 };
 
 bool IsPromptOpen()
@@ -109,7 +96,7 @@ Burst Join(std::initializer_list<Burst> parts)
 void CheckMainWindowTakesKeys(ProgramWindow& w, Typing how)
 {
     w.counted = 0;
-    w.view.keys.clear();
+    w.field.keys.clear();
     RunTypedAhead(w, Join({ WithCtrl(XK_k), Press(XK_Down) }), how, [&] { return w.counted == 1 && w.HasKey(K_DOWN); });
     EXPECT_EQ(w.counted, 1) << "the menu shortcut";
     EXPECT_TRUE(w.HasKey(K_DOWN));
@@ -163,8 +150,8 @@ TEST_F(PromptFocusGuiTest, TheKeyboardComesBackAfterTheSelectorsPrompts)
     w.folder = Folder();
     OpenInput open(w, Rect(100, 100, 500, 300));
     ASSERT_TRUE(open.IsOpen());
-    w.view.SetFocus();
-    ASSERT_TRUE(PumpUntil([&] { return w.view.HasFocus(); }));
+    w.field.SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return w.field.HasFocus(); }));
     // Away from every window: without a window manager the keys would otherwise follow the
     // pointer, wherever the X focus is.
     MovePointer(root, Point(1010, 750));
@@ -209,10 +196,10 @@ TEST_F(PromptFocusUnderOpenbox, TheKeyboardComesBackAfterTheSelectorsPrompts)
     w.SetRect(Rect(100, 100, 500, 300));
     w.OpenWithOwner(nullptr);
     ASSERT_TRUE(w.IsOpen());
-    w.view.SetFocus();
+    w.field.SetFocus();
     ASSERT_TRUE(WaitFor([&] {
         ProcessPendingEvents();
-        return w.view.HasFocus() && XInputFocus() == GetHostWindow(w);
+        return w.field.HasFocus() && XInputFocus() == GetHostWindow(w);
     }));
     MovePointer(root, Point(1010, 750));
     CheckEveryWay(w, dir);

@@ -6,6 +6,7 @@
 #include "tests/support/x11/private_server_run.h"
 #include "tests/support/x11/queued_input.h"
 #include "tests/widgets/gui/field_form.h"
+#include "tests/widgets/gui/menu_and_field.h"
 
 #include "ctrl/input/key_codes.h"
 #include "ctrl/topwindow/top_window.h"
@@ -109,19 +110,12 @@ void CheckHeldTab()
 }
 
 // A field that passes its keys on, beside a menu bar whose closed pull-down has a shortcut.
-struct ShortcutWindow : Ctrl {
-    MenuBar bar;
-    InputRecorder field;
+struct ShortcutWindow : MenuAndField<Ctrl> {
     int ran = 0;
 
     ShortcutWindow()
     {
-        AddFrame(bar);
-        field.take_keys = false;
         field.take_count = false;
-        field.SetWantsFocus();
-        field.SetRect(10, 10, 100, 20);
-        AppendChild(field);
         bar.AddSubMenu(
                Lambda<Bar&>([this](Bar& b) { b.AddItem(Lambda([this] { ran++; })).Text("&Kick").Key(K_CTRL | K_K); }))
             .Text("&File");

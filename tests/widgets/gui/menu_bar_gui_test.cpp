@@ -4,6 +4,7 @@
 #include "tests/support/lambda_callback.h"
 #include "tests/support/x11/compose_keys.h"
 #include "tests/support/x11/input_window.h"
+#include "tests/widgets/gui/menu_and_field.h"
 
 #include "draw/look/sys_colors.h"
 #include "draw/target/draw.h"
@@ -22,18 +23,11 @@ namespace {
 using namespace Qor;
 using namespace QorTest;
 
-struct MenuWindow : Ctrl {
-    MenuBar bar;
-    InputRecorder field;
+struct MenuWindow : MenuAndField<Ctrl> {
     std::string ran;
 
     MenuWindow()
     {
-        AddFrame(bar);
-        field.take_keys = false;
-        field.SetWantsFocus();
-        field.PlaceLeft(10, 100).PlaceTop(10, 20);
-        AppendChild(field);
         bar.AddSubMenu(Lambda<Bar&>([this](Bar& b) {
                b.AddItem(Mark("new")).Text("&New").Key(0x1FFC2);
                b.AddItem(Mark("open")).Text("&Open");
@@ -154,18 +148,11 @@ TEST_F(MenuBarGuiTest, ClickOnABarItemPullsDownAndPointerMovesSwitchThem)
 // Entries bound to Ctrl with each digit: Ctrl+n runs entry n and no other, with and without an
 // input method, and the entry shows "Ctrl+n"; Ctrl+[, whose control character Ctrl+3 shares,
 // runs none of them.
-struct DigitMenuWindow : Ctrl {
-    MenuBar bar;
-    InputRecorder field;
+struct DigitMenuWindow : MenuAndField<Ctrl> {
     std::string ran;
 
     DigitMenuWindow()
     {
-        AddFrame(bar);
-        field.take_keys = false;
-        field.SetWantsFocus();
-        field.PlaceLeft(10, 100).PlaceTop(10, 20);
-        AppendChild(field);
         bar.AddSubMenu(Lambda<Bar&>([this](Bar& b) {
                for(int n = 0; n < 10; n++)
                    b.AddItem(Lambda([this, n] { ran += char('0' + n); })).Text("Zoom").Key(K_CTRL | DigitKey(n));

@@ -6,6 +6,7 @@
 #include "tests/support/x11/openbox_run.h"
 #include "tests/support/x11/private_server_run.h"
 #include "tests/support/x11/typed_ahead.h"
+#include "tests/widgets/gui/menu_and_field.h"
 
 #include "ctrl/timer/timer.h"
 #include "ctrl/topwindow/top_window.h"
@@ -22,30 +23,16 @@ namespace {
 using namespace Qor;
 using namespace QorTest;
 
-struct AskingWindow : TopWindow {
-    MenuBar bar;
-    InputRecorder field;
+struct AskingWindow : MenuAndField<TopWindow> {
     std::vector<int> answers;
 
     AskingWindow()
     {
         SetTitle("Main");
-        AddFrame(bar);
-        field.take_keys = false; // the shortcut must reach the menu
-        field.SetWantsFocus();
-        field.PlaceLeft(10, 100).PlaceTop(10, 20);
-        AppendChild(field);
         bar.AddSubMenu(Lambda<Bar&>([this](Bar& b) {
                b.AddItem(Lambda([this] { answers.push_back(AskOkCancel("Go on ?")); })).Text("&Ask").Key(K_CTRL | K_L);
            }))
             .Text("&File");
-    }
-    bool HasKey(dword key) const
-    {
-        for(const KeyRecord& k : field.keys)
-            if(k.key == key)
-                return true;
-        return false;
     }
 };
 
