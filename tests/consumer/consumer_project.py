@@ -7,10 +7,13 @@ Benchmark and fmt unfindable (a REQUIRED find_package of any of them fails the c
 built with the framework's compiler, and its ctest must list only its own test. Then the
 program runs on a private X server until its window shows; the window is asked to close as a
 window manager asks (WM_DELETE_WINDOW) and the program must end with status 0.
+Warnings are errors in the framework's own build (FRAMEWORK_BUILD) and in no compile command
+of the program's build.
 
-consumer_project.py SOURCE SCRATCH C_COMPILER CXX_COMPILER BUILD_TYPE JOBS
+consumer_project.py SOURCE SCRATCH C_COMPILER CXX_COMPILER BUILD_TYPE JOBS FRAMEWORK_BUILD
 """
 
+import json
 import os
 import re
 import shutil
@@ -68,6 +71,28 @@ def run(command, cwd, limit, env=None):
     return result.stdout
 
 
+def framework_commands(source, build):
+    """The compile commands of a build that compile the framework's foundation library."""
+    path = os.path.join(build, "compile_commands.json")
+    if not os.path.exists(path):
+        fail("%s has no compile_commands.json" % build)
+    with open(path, encoding="utf-8") as f:
+        entries = json.load(f)
+    folder = os.path.join(os.path.realpath(source), "foundation") + os.sep
+    own = [e["command"] for e in entries if os.path.realpath(e["file"]).startswith(folder)]
+    if not own:
+        fail("no compile command of %s compiles the framework" % build)
+    return own
+
+
+def check_warnings_as_errors(source, framework_build, program_build):
+    if not all(re.search(r"\s-Werror(\s|$)", c) for c in framework_commands(source, framework_build)):
+        fail("the framework's own build compiles without -Werror")
+    werror = [c for c in framework_commands(source, program_build) if "-Werror" in c]
+    if werror:
+        fail("%d of the foundation's compile commands in the program's build carry -Werror, such as: %s" % (len(werror), werror[0]))
+
+
 def start_server():
     """A private Xvfb that picks its own display number and dies with this script."""
     number_file = tempfile.TemporaryFile(mode="w+")
@@ -120,7 +145,7 @@ def close_window(d, w):
 
 
 def main():
-    source, scratch, cc, cxx, build_type, jobs = sys.argv[1:7]
+    source, scratch, cc, cxx, build_type, jobs, framework_build = sys.argv[1:8]
     cmake_text, cpp_text = readme_example(source)
 
     shutil.rmtree(scratch, ignore_errors=True)
@@ -140,7 +165,8 @@ def main():
     run(["cmake", "-S", project, "-B", build, "-G", generator, "-DCMAKE_C_COMPILER=" + cc,
          "-DCMAKE_CXX_COMPILER=" + cxx, "-DCMAKE_BUILD_TYPE=" + build_type,
          "-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON", "-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON",
-         "-DCMAKE_DISABLE_FIND_PACKAGE_fmt=ON"], scratch, BUILD_LIMIT)
+         "-DCMAKE_DISABLE_FIND_PACKAGE_fmt=ON", "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON"], scratch, BUILD_LIMIT)
+    check_warnings_as_errors(source, framework_build, build)
     run(["cmake", "--build", build, "-j", jobs], scratch, BUILD_LIMIT)
 
     listed = run(["ctest", "-N"], build, BUILD_LIMIT)
