@@ -49,8 +49,9 @@ void InitlorvaneLayout(Window& w)
     w.provincelabel.SetLabel(Translate("Match Type"));
     w.provincelabel.PlaceLeftZoomed(32, 80).PlaceTopZoomed(16, 15).SetLayoutName("provincelabel");
     w.AppendChild(w.provincelabel);
-    // A drop-down list takes no initial focus of itself, and without it the label before it
-    // would lend it no key.
+    // A drop-down list is no candidate for the initial focus of itself, and a label lends its
+    // key only to a candidate; made one, it still comes after the word field, which keeps the
+    // first focus.
     w.match.SetInitialFocus();
     w.match.PlaceLeftZoomed(28, 80).PlaceTopZoomed(28, 19).SetLayoutName("match");
     w.AppendChild(w.match);

@@ -131,8 +131,9 @@ constexpr bool IsCharKey(dword key) { return key >= K_SPACE && key <= 0xFFFF; }
 // the lists and menus match by their capitals.
 constexpr bool IsLatin1CharKey(dword key) { return key >= K_SPACE && key <= 0xFF; }
 
-// A character key that also reports its release (with K_KEYUP): Tab, Enter and Space, which
-// buttons act on when they are let go.
+// A character key that also reports its release (with K_KEYUP): Tab, Enter and Space. A button
+// acts on the release of Enter and Space (the press only pushes it in); nothing acts on the
+// release of Tab, which moves the focus on its press.
 constexpr bool ReportsKeyRelease(dword key) { return key == K_TAB || key == K_ENTER || key == K_SPACE; }
 
 } // namespace Qor

@@ -68,8 +68,14 @@ public:
     void Break(int code = IDEXIT);
     bool AcceptBreak(int code);
     void CloseWithDefaultCode();
+    // An action that ends the run with code.
     Callback MakeBreakAction(int code);
+    // Gives c (an ok button) the action that ends the run with code once Validate passes:
+    // a control whose value is an error reports it and takes the focus, and the run goes on.
+    // Enter presses a button made the ok button (Button::MakeOk); this is what it then does.
     void SetValidateBreakAction(Ctrl& c, int code);
+    // Gives c (a cancel button, Button::MakeCancel for Escape) the action that drops the
+    // input in progress and ends the run with code, without validating.
     void SetCancelBreakAction(Ctrl& c, int code);
     Callback& CloseAction() { return close_action; }
 

@@ -437,6 +437,11 @@ public:
         SetFlagA(A_WANTS_FOCUS, b);
         return *this;
     }
+    // Whether the control is a candidate for the focus a window gives as it opens (with no
+    // focused control to go back to): the first candidate in child order that can take the
+    // focus gets it, so marking one does not make it first. Every control is a candidate
+    // until this is turned off; pushers, drop lists and switches turn it off themselves. A
+    // label without an access key lends one only to a candidate right after it.
     bool HasInitialFocus() const { return flags_a & A_INITIAL_FOCUS; }
     Ctrl& SetInitialFocus(bool b = true)
     {

@@ -87,6 +87,11 @@ public:
                                      int subpolygon_count_count, const int* disjunct_polygon_counts,
                                      int disjunct_polygon_count_count, Color fill, int outline_width,
                                      Color outline, uint64 pattern, Color doxor) = 0;
+    // An arc of the ellipse inscribed in rc, counter-clockwise as seen on the screen (from the
+    // right side up over the top) from the direction of start to that of end, both taken from
+    // rc's centre; the whole ellipse when the two directions are the same. The screen and the
+    // PDF draw it so: DrawArc(rc, right, top, ...) is the upper right quarter, and
+    // DrawArc(rc, top, right, ...) the other three.
     virtual void DrawArc(const Rect& rc, Point start, Point end, int width, Color color) = 0;
     virtual void DrawEllipse(const Rect& r, Color fill, int pen_width, Color pen) = 0;
     // n characters whose glyphs are all in font; (x, y) is the top-left of the text cell,

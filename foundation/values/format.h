@@ -97,7 +97,9 @@ LanguageCode FormatLanguage(); // the current language
 //   cut to N characters when it is longer.
 // - "*": a width or position taken from the next argument ("%*>d", "%*:s"); before the id it
 //   passes a printf width on ("%*d").
-// - "...~": what stands before the '~' is the text of a Null argument ("%[none]~s").
+// - "...~": what stands before the '~' is the text of a Null argument ("%[none]~s"); all of
+//   it, so a width goes after the '~': "%[-]~5d" pads 42 to "   42" and gives a Null as "-",
+//   while "%5[-]~d" gives 42 as "42" and a Null as "5-".
 // - "[...]": options taken as they are, whatever characters they hold.
 // - anything else is options for the formatter: printf flags, width and precision for the
 //   printf-like ids ("%-28s", "%10d", "%05d", "%.2f"), the formatter's own syntax for others.

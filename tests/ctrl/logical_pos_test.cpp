@@ -2,6 +2,7 @@
 // cases, the special sizes, the setters and the queries in parent and screen coordinates.
 
 #include "tests/ctrl/support/ctrl_probe.h"
+#include "tests/support/page_example.h"
 
 #include "ctrl/settings/layout_zoom_internal.h"
 #include "draw/font/font_metrics.h"
@@ -218,6 +219,42 @@ struct ZoomScope {
         SetRichScreenZoom(saved_rich_zoom.m, saved_rich_zoom.d);
     }
 };
+
+// The placing example of docs/window_core.md, in a view of 400 x 300 and then 500 x 400.
+TEST(PlacementPage, TheExamplesControlsFollowTheViewAsThePageSays)
+{
+    TreeStateScope tree_state;
+    Ctrl window, name, notes, ok, cancel;
+    window.SetRect(0, 0, 400, 300);
+    for(Ctrl* c : { &name, &notes, &ok, &cancel })
+        window.AppendChild(*c);
+    // clang-format off
+    QOR_PAGE_EXAMPLE(placing_example,
+        name.PlaceLeft(8, 200).PlaceTop(8, 24);
+        notes.StretchHorizontal(8, 8).StretchVertical(40, 44);
+        ok.PlaceRight(96, 80).PlaceBottom(8, 28);
+        cancel.PlaceRight(8, 80).PlaceBottom(8, 28);
+    )
+    // clang-format on
+    EXPECT_TRUE(PageShowsCode("window_core.md", placing_example));
+    struct Case {
+        Size view;
+        Rect name, notes, ok, cancel;
+    } cases[] = {
+        { Size(400, 300), Rect(8, 8, 208, 32), Rect(8, 40, 392, 256), Rect(224, 264, 304, 292),
+          Rect(312, 264, 392, 292) },
+        { Size(500, 400), Rect(8, 8, 208, 32), Rect(8, 40, 492, 356), Rect(324, 364, 404, 392),
+          Rect(412, 364, 492, 392) },
+    };
+    for(const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.view.cx << " x " << c.view.cy);
+        window.SetRect(0, 0, c.view.cx, c.view.cy);
+        EXPECT_EQ(name.GetRectInParent(), c.name);
+        EXPECT_EQ(notes.GetRectInParent(), c.notes);
+        EXPECT_EQ(ok.GetRectInParent(), c.ok);
+        EXPECT_EQ(cancel.GetRectInParent(), c.cancel);
+    }
+}
 
 TEST_F(PlacementFixture, ZoomedSettersGoThroughTheZoom)
 {

@@ -6,6 +6,7 @@
 #include "foundation/charset.h"
 #include "foundation/values/date_text.h"
 #include "foundation/wstring.h"
+#include "tests/support/page_example.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,27 @@ TEST_F(FormatTest, WidthsAndAlignment)
         {"%2<s", {"\xC3\xB1\xC3\xB1\xC3\xB1"}, "\xC3\xB1\xC3\xB1"},
     });
     EXPECT_EQ(F("%1000>d", {1}), std::string(999, ' ') + "1");
+}
+
+// The Null text comes before the width: the page's table of the two orders, run as shown.
+TEST_F(FormatTest, TheNullTextComesBeforeTheWidth)
+{
+    struct Row {
+        const char* format;
+        const char* of_42;
+        const char* of_null;
+    } rows[] = {
+        { "%[-]~5d", "   42", "-" },
+        { "%[-]~5>d", "   42", "    -" },
+        { "%5[-]~d", "42", "5-" }, // the width has become part of the Null text
+    };
+    for(const Row& r : rows) {
+        SCOPED_TRACE(r.format);
+        EXPECT_EQ(F(r.format, { 42 }), r.of_42);
+        EXPECT_EQ(F(r.format, { NullInt() }), r.of_null);
+        std::string line = std::string("| `") + r.format + "` | `" + r.of_42 + "` | `" + r.of_null + "` |";
+        EXPECT_TRUE(QorTest::PageShows("foundation.md", line));
+    }
 }
 
 TEST_F(FormatTest, MissingArgumentsGiveThePositionError)

@@ -1,6 +1,8 @@
 // MenuBar: the one menu class. With a parent it is a window's menu bar, placed as a frame
 // on the top edge; without one it is a pop-up window whose items flow in columns. Open
 // menus form a chain through parent_menu and sub_menu, along which keys and closing travel.
+// A window takes one with AddFrame(bar) and adds each pull-down with AddSubMenu(procedure);
+// the keys of a pull-down's entries (Item::Key) run them while the pull-down is closed.
 #pragma once
 
 #include "widgets/frame/look_frame.h"

@@ -53,4 +53,25 @@ private:
     }
 };
 
+// Ends the running loops, innermost first, once limit_ms has passed while it lives: a run
+// that a test's steps failed to end (a prompt nobody answered) fails instead of hanging.
+class LoopTimeLimit {
+public:
+    explicit LoopTimeLimit(int limit_ms) { Qor::ScheduleTimer(limit_ms, Qor::MakeCallbackArg(&Fire, this), this); }
+    ~LoopTimeLimit() { Qor::CancelTimers(this); }
+    bool Fired() const { return fired; }
+
+private:
+    bool fired = false;
+
+    static void Fire(LoopTimeLimit* l)
+    {
+        l->fired = true;
+        if(Qor::Ctrl* loop = Qor::LoopCtrl()) {
+            loop->EndLoop(-1);
+            Qor::ScheduleTimer(200, Qor::MakeCallbackArg(&Fire, l), l);
+        }
+    }
+};
+
 } // namespace QorTest

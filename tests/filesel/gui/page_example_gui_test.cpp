@@ -1,0 +1,81 @@
+// The example of docs/filesel.md that asks the user for a file, run on a real X server with
+// what the page says the user meets: the focus in the list, typed letters in its search, the
+// name field reached with Alt+F, the accept button's label following the cursor.
+#include "tests/filesel/gui/selector_fixture.h"
+#include "tests/support/page_example.h"
+
+#include "tests/support/printers.h"
+
+namespace {
+
+using namespace Qor;
+using namespace QorTest;
+
+using FileSelPageGuiTest = SelectorTest;
+
+std::string SearchText(const FileSel& fs) { return Std(fs.search.GetValue().GetString()); }
+
+TEST_F(FileSelPageGuiTest, SavingAsThePageShows)
+{
+    MakeFolder("archive");
+    MakeFile("old.books");
+    MakeFile("notes.txt");
+    String folder = Folder();
+    String saved;
+    auto SaveBooks = [&](const String& path) { saved = path; };
+
+    std::vector<std::string> listed, labels;
+    bool list_focused = false, file_focused = false;
+    std::string searched;
+    LoopTimeLimit limit(30000);
+    DialogScript<FileSel> user([&](FileSel& d) {
+        MovePointer(GetHostWindow(d), Point(400, 10)); // the focus follows the pointer
+        PumpFor(10);
+        list_focused = PumpUntil([&] { return d.list.HasFocus(); });
+        listed = ListedNames(d);
+
+        TypeText("o");
+        PumpUntil([&] { return !SearchText(d).empty(); });
+        searched = SearchText(d);
+        TypeKey(XK_BackSpace);
+        ASSERT_TRUE(PumpUntil([&] { return SearchText(d).empty() && ListedNames(d) == listed; }));
+
+        // The accept button says what Enter would do with the cursor entry.
+        for(const char* name : { "archive", "old.books" }) {
+            d.list.SetCursor(FindListed(d, name));
+            PumpFor(20);
+            labels.push_back(Std(d.ok.GetLabel()));
+        }
+
+        TypeKey(XK_f, { XK_Alt_L });
+        file_focused = PumpUntil([&] { return d.file.HasFocus(); });
+        TypeText("new");
+        TypeKey(XK_Return);
+    });
+
+    // clang-format off
+    QOR_PAGE_EXAMPLE(save_example,
+        FileSel fs;
+        fs.mode = FileSel::MODE_SAVE;
+        fs.masks.Add("*.books");
+        fs.type.Add(0, "Book lists (*.books)");
+        fs.type.SetValue(0);
+        fs.SetFolder(folder);
+        if(fs.RunLoop() == IDOK)
+            SaveBooks(fs.GetFilePath(fs.result[0].Begin()));
+    )
+    // clang-format on
+    fs.Close();
+    EXPECT_TRUE(PageShowsCode("filesel.md", save_example));
+    EXPECT_TRUE(user.Ran());
+    EXPECT_FALSE(limit.Fired()) << "the selector's run did not end";
+
+    EXPECT_TRUE(list_focused) << "the focus opens in the list";
+    EXPECT_EQ(listed, (std::vector<std::string>{ "archive", "old.books" })) << "folders, and files of the mask";
+    EXPECT_EQ(searched, "O") << "a typed letter goes to the search, as a capital";
+    EXPECT_EQ(labels, (std::vector<std::string>{ "Open", "Save" }));
+    EXPECT_TRUE(file_focused) << "Alt+F reaches the name field";
+    EXPECT_EQ(Std(saved), dir.Path("new.books")) << "the typed name completed from the mask";
+}
+
+} // namespace
