@@ -5,6 +5,7 @@
 #include "ctrl/input/key_codes.h"
 #include "ctrl/input/mouse_routing.h"
 #include "ctrl/platform/platform.h"
+#include "foundation/charset.h"
 #include "foundation/values/translate.h"
 
 #include <cstdio>
@@ -51,6 +52,16 @@ String Printf(const char* format, unsigned v)
     return text;
 }
 
+// A character key's text: the character itself, or U+ and its code for a unit that shows
+// nothing alone (a control, half of a surrogate pair, a noncharacter).
+String CharacterName(dword k)
+{
+    bool control = k >= 0x7F && k <= 0x9F;
+    bool surrogate = k >= 0xD800 && k <= 0xDFFF;
+    bool noncharacter = (k >= 0xFDD0 && k <= 0xFDEF) || k >= 0xFFFE;
+    return control || surrogate || noncharacter ? Printf("U+%04X", k) : EncodeUtf8(int(k));
+}
+
 } // namespace
 
 String FormatKeyName(dword key)
@@ -66,7 +77,7 @@ String FormatKeyName(dword key)
         text += Translate("key\vShift+");
     dword k = key & ~(K_CTRL | K_ALT | K_SHIFT);
     if(IsCharKey(k) && k != K_SPACE)
-        return text + char(k & 0xFF);
+        return text + CharacterName(k);
     if(k >= K_NUMPAD0 && k <= K_NUMPAD0 + 9)
         return text + "Num " + char('0' + (k - K_NUMPAD0));
     if(k >= K_0 && k <= K_9)
@@ -79,6 +90,10 @@ String FormatKeyName(dword key)
         if(n.code == k)
             return text + Translate(n.id);
     String punctuation = GetPlatform().GetPunctuationKeyName(k);
+    // The named form of a sign is the sign in brackets, so that Ctrl+[+] and Ctrl+[-] read
+    // apart from the prefixes.
+    if(punctuation.IsEmpty() && k >= 0x10000 && IsAsciiSign(k - 0x10000))
+        punctuation = String("[") + char(k - 0x10000) + "]";
     return text + (punctuation.IsEmpty() ? Printf("%04x", k) : punctuation);
 }
 

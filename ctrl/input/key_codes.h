@@ -6,9 +6,9 @@
 // (alone it is a character), so K_CTRL | K_SHIFT | K_S is the code of Ctrl+Shift+S and
 // K_ALT | K_F4 that of Alt+F4. Backspace, Tab, Enter, Escape and Space keep their character
 // codes and take the flags in the same way: K_CTRL | K_ENTER is Ctrl+Enter. A digit with Ctrl
-// or Alt is K_0 ... K_9 (K_CTRL | K_4 is Ctrl+4), while Ctrl+[ ... Ctrl+_, which share their
-// control characters with Ctrl+3 ... Ctrl+7, are the named forms of their own signs
-// (K_CTRL | NamedKey('[')).
+// or Alt is K_0 ... K_9 (K_CTRL | K_4 is Ctrl+4), while a sign (IsAsciiSign) with Ctrl or Alt
+// is the named form of the sign, without K_SHIFT even when Shift typed it: K_CTRL | NamedKey('[')
+// is Ctrl+[, K_CTRL | NamedKey('^') Ctrl+^ (Ctrl+Shift+6 on a US map).
 #pragma once
 
 #include "foundation/types.h"
@@ -100,8 +100,8 @@ enum : dword {
     K_Y = 0x10059,
     K_Z = 0x1005A,
 
-    // Digit keys with Ctrl or Alt, and digit keys that come without a character (Shift on
-    // layouts that report only the shifted sign, or no text from the input method): the
+    // Digit keys with Ctrl or Alt, and digit keys that come without a character (Shift alone
+    // on layouts that report only the shifted sign, or no text from the input method): the
     // digit's code plus 0x10080, whatever control character Ctrl made of it.
     K_0 = 0x100B0,
     K_1 = 0x100B1,
@@ -119,6 +119,15 @@ enum : dword {
 // letter given as its capital. For keys worked out at run time, such as access keys:
 // K_ALT | NamedKey('S') == K_ALT | K_S.
 constexpr dword NamedKey(int ch) { return 0x10000 + dword(ch); }
+
+// A sign of ASCII: a printable character that is no letter or digit, from ! to ~. With Ctrl or
+// Alt it arrives as its named form, K_CTRL | NamedKey('^'), without K_SHIFT.
+constexpr bool IsAsciiSign(dword ch)
+{
+    bool letter = (ch | 0x20) >= 'a' && (ch | 0x20) <= 'z';
+    bool digit = ch >= '0' && ch <= '9';
+    return ch > 0x20 && ch <= 0x7E && !letter && !digit;
+}
 
 // The code of a digit key (0 to 9) with Ctrl or Alt: K_0 ... K_9.
 constexpr dword DigitKey(int digit) { return K_0 + dword(digit); }

@@ -258,6 +258,12 @@ dword MakeKeyCode(KeySym key, int ch, int keyboard_state, bool release)
     dword u = release ? dword(K_KEYUP) : 0;
     if(dword code = LookupKeyTable(key))
         return code | c | a | s | u;
+    // A sign with Ctrl or Alt is the named form of the sign the key typed, whatever Xlib made
+    // of it (NUL for Ctrl+@ and Ctrl+`, a control character for Ctrl+[ ... Ctrl+_, Ctrl+{ ...
+    // Ctrl+~ and Ctrl+/), and without Shift: Shift only chose the sign, on whichever key the
+    // map puts it, so Ctrl+^ is K_CTRL | NamedKey('^') and Ctrl+Shift+1 on a US map Ctrl+!.
+    if((c || a) && key <= 0x7E && IsAsciiSign(dword(key)))
+        return NamedKey(int(key)) | c | a | u;
     if(s && !ch)
         for(int digit = 0; digit < 10; digit++)
             if(key == shifted_digits[digit])
@@ -267,10 +273,8 @@ dword MakeKeyCode(KeySym key, int ch, int keyboard_state, bool release)
     // the digit itself.
     if(key >= '0' && key <= '9' && (!ch || c || a))
         return DigitKey(int(key - '0')) | c | a | s | u;
-    // Ctrl+A comes as 1, Ctrl+[ as ESC. Xlib also gives Ctrl+/ the control character of
-    // Ctrl+_: a sign whose own control character that is not keeps its own code.
-    bool foreign_control = c && key >= 0x20 && key <= 0x7E && dword(ch) != (key & 0x1F);
-    if(ch >= 1 && ch <= 31 && !foreign_control)
+    // Ctrl+A comes as 1.
+    if(ch >= 1 && ch <= 31)
         return K_CTRL | NamedKey('@' + ch) | a | s | u;
     bool named = false;
     if(key >= 0xFF80 && key <= 0xFFB9) {

@@ -6,6 +6,7 @@
 #include "foundation/log.h"
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -240,9 +241,30 @@ TEST(KeyNames, FormatKeyNameInEnglish)
         { 0x1FFAA, "Num[*]" },
         { 0x1FFE3, "Ctrl" },
         { 0x1FE03, "1fe03" },
+        // A character is shown as itself, in UTF-8, with its flags; a unit that shows nothing
+        // by itself by its code.
+        { 0xE9, "\xC3\xA9" },
+        { 0x4E00, "\xE4\xB8\x80" },
+        { K_CTRL | 0x4E00, "Ctrl+\xE4\xB8\x80" },
+        { K_ALT | 0x20AC, "Alt+\xE2\x82\xAC" },
+        { 0xFF21, "\xEF\xBC\xA1" },
+        { 0xD83D, "U+D83D" }, // half of a character beyond U+FFFF, which comes as two keys
+        { K_CTRL | 0xDE00, "Ctrl+U+DE00" },
+        { 0x85, "U+0085" },
+        { 0x7F, "U+007F" },
+        { 0xFFFF, "U+FFFF" },
+        // The named form of a sign is the sign in brackets.
+        { K_CTRL | NamedKey('^'), "Ctrl+[^]" },
+        { K_CTRL | NamedKey('+'), "Ctrl+[+]" },
+        { K_CTRL | NamedKey('['), "Ctrl+[[]" },
+        { K_ALT | K_SHIFT | NamedKey('~'), "Alt+Shift+[~]" },
+        { '^', "^" },
     };
     for(const Case& c : cases)
         EXPECT_EQ(std::string(FormatKeyName(c.key).Begin()), c.text) << std::hex << c.key;
+    for(char sign : std::string("!@#$%^&*()_+{}|:\"<>?~-=[]\\;',./`"))
+        EXPECT_EQ(std::string(FormatKeyName(K_CTRL | NamedKey(sign)).Begin()), std::string("Ctrl+[") + sign + "]")
+            << sign;
 }
 
 TEST(KeyNames, LogLinesOfCharactersAndKeys)

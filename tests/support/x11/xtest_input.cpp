@@ -5,6 +5,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <vector>
+
 namespace QorTest {
 
 using namespace Qor;
@@ -57,18 +59,49 @@ void Drag(Window w, Point from, Point to, unsigned button, int steps)
     XSync(display, false);
 }
 
-void TypeKey(KeySym key, std::initializer_list<KeySym> modifiers)
+namespace {
+
+void PressHolding(KeyCode code, const std::vector<KeySym>& modifiers)
 {
     if(!HasXTest())
         return;
     for(KeySym m : modifiers)
         XTestFakeKeyEvent(display, XKeysymToKeycode(display, m), true, 0);
-    KeyCode code = XKeysymToKeycode(display, key);
     XTestFakeKeyEvent(display, code, true, 0);
     XTestFakeKeyEvent(display, code, false, 0);
     for(KeySym m : modifiers)
         XTestFakeKeyEvent(display, XKeysymToKeycode(display, m), false, 0);
     XSync(display, false);
+}
+
+// The first key with the keysym on its second (Shift) level, 0 when none has it there.
+KeyCode ShiftedKeyOf(KeySym key)
+{
+    int min = 0, max = 0;
+    XDisplayKeycodes(display, &min, &max);
+    for(int code = min; code <= max; code++)
+        if(XkbKeycodeToKeysym(display, KeyCode(code), 0, 1) == key)
+            return KeyCode(code);
+    return 0;
+}
+
+} // namespace
+
+void TypeKey(KeySym key, std::initializer_list<KeySym> modifiers)
+{
+    PressHolding(XKeysymToKeycode(display, key), modifiers);
+}
+
+bool TypeKeysym(KeySym key, std::initializer_list<KeySym> modifiers)
+{
+    std::vector<KeySym> held(modifiers);
+    KeyCode code = ShiftedKeyOf(key);
+    if(code)
+        held.push_back(XK_Shift_L);
+    else
+        code = XKeysymToKeycode(display, key);
+    PressHolding(code, held);
+    return code && held.size() > modifiers.size();
 }
 
 void TypeText(const char* text)

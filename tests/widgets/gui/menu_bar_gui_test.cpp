@@ -16,7 +16,9 @@
 
 #include <X11/keysym.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -145,28 +147,26 @@ TEST_F(MenuBarGuiTest, ClickOnABarItemPullsDownAndPointerMovesSwitchThem)
     EXPECT_FALSE(w.PullDown(1).IsOpen());
 }
 
-// Entries bound to Ctrl with each digit: Ctrl+n runs entry n and no other, with and without an
-// input method, and the entry shows "Ctrl+n"; Ctrl+[, whose control character Ctrl+3 shares,
-// runs none of them.
-struct DigitMenuWindow : MenuAndField<Ctrl> {
+// A window whose menu binds an entry to each key of a list; entry i adds marks[i] to ran.
+struct BoundKeysWindow : MenuAndField<Ctrl> {
     std::string ran;
 
-    DigitMenuWindow()
+    BoundKeysWindow(const std::vector<dword>& keys, const std::string& marks)
     {
-        bar.AddSubMenu(Lambda<Bar&>([this](Bar& b) {
-               for(int n = 0; n < 10; n++)
-                   b.AddItem(Lambda([this, n] { ran += char('0' + n); })).Text("Zoom").Key(K_CTRL | DigitKey(n));
+        bar.AddSubMenu(Lambda<Bar&>([this, keys, marks](Bar& b) {
+               for(size_t i = 0; i < keys.size(); i++)
+                   b.AddItem(Lambda([this, mark = marks[i]] { ran += mark; })).Text("Entry").Key(keys[i]);
            }))
             .Text("&View");
     }
     void Paint(Draw& w) override { w.DrawRect(Rect(GetViewSize()), SysColorFace()); }
 };
 
-TEST_F(MenuBarGuiTest, CtrlWithADigitRunsTheEntryBoundToIt)
+// Runs type on a BoundKeysWindow with the focus in its field, without and with an input
+// method, in a UTF-8 locale.
+void WithAndWithoutInputMethod(const std::vector<dword>& keys, const std::string& marks,
+                               const std::function<void(BoundKeysWindow&, const char* how)>& type)
 {
-    for(int n = 0; n < 10; n++)
-        EXPECT_EQ(FormatKeyName(K_CTRL | DigitKey(n)), String("Ctrl+") + char('0' + n));
-    EXPECT_EQ(FormatKeyName(K_CTRL | NamedKey('[')), "Ctrl+[[]"); // punctuation keys are named in brackets
     LocaleScope locale("en_US.UTF-8");
     ASSERT_TRUE(locale.ok);
     for(bool method : { false, true }) {
@@ -174,7 +174,7 @@ TEST_F(MenuBarGuiTest, CtrlWithADigitRunsTheEntryBoundToIt)
         if(method) {
             ASSERT_TRUE(OpenInputMethod());
         }
-        DigitMenuWindow d;
+        BoundKeysWindow d(keys, marks);
         OpenInput open(d, Rect(Point(60, 60), Size(300, 120)));
         ASSERT_TRUE(open.IsOpen());
         WindowMapEntry* e = GetWindowMapEntry(d);
@@ -182,21 +182,62 @@ TEST_F(MenuBarGuiTest, CtrlWithADigitRunsTheEntryBoundToIt)
         EXPECT_EQ(e->xic != nullptr, method);
         d.field.SetFocus();
         ASSERT_TRUE(PumpUntil([&] { return d.field.HasFocus(); }));
-        for(int n = 0; n < 10; n++) {
-            d.ran.clear();
-            TypeKey(XK_0 + n, { XK_Control_L });
-            PumpUntil([&] { return !d.ran.empty(); }, 1000);
-            PumpFor(20);
-            EXPECT_EQ(d.ran, std::string(1, char('0' + n))) << "Ctrl+" << n << (method ? " with an input method" : "");
-        }
+        type(d, method ? " with an input method" : " without one");
+        d.bar.CloseMenu();
+    }
+    CloseInputMethod();
+}
+
+// Types a key and reports which entries it ran.
+std::string EntriesRun(BoundKeysWindow& d, const std::function<void()>& type)
+{
+    d.ran.clear();
+    type();
+    PumpUntil([&] { return !d.ran.empty(); }, 1000);
+    PumpFor(20);
+    return d.ran;
+}
+
+// Entries bound to Ctrl with each digit: Ctrl+n runs entry n and no other, with and without an
+// input method, and the entry shows "Ctrl+n"; Ctrl+[, whose control character Ctrl+3 shares,
+// runs none of them.
+TEST_F(MenuBarGuiTest, CtrlWithADigitRunsTheEntryBoundToIt)
+{
+    for(int n = 0; n < 10; n++)
+        EXPECT_EQ(FormatKeyName(K_CTRL | DigitKey(n)), String("Ctrl+") + char('0' + n));
+    EXPECT_EQ(FormatKeyName(K_CTRL | NamedKey('[')), "Ctrl+[[]"); // punctuation keys are named in brackets
+    std::vector<dword> keys;
+    for(int n = 0; n < 10; n++)
+        keys.push_back(K_CTRL | DigitKey(n));
+    WithAndWithoutInputMethod(keys, "0123456789", [](BoundKeysWindow& d, const char* how) {
+        for(int n = 0; n < 10; n++)
+            EXPECT_EQ(EntriesRun(d, [&] { TypeKey(XK_0 + n, { XK_Control_L }); }), std::string(1, char('0' + n)))
+                << "Ctrl+" << n << how;
         d.ran.clear();
         for(KeySym k : { XK_bracketleft, XK_backslash, XK_bracketright })
             TypeKey(k, { XK_Control_L });
         PumpFor(100);
-        EXPECT_EQ(d.ran, "") << (method ? "with an input method" : "without one");
-        d.bar.CloseMenu();
-    }
-    CloseInputMethod();
+        EXPECT_EQ(d.ran, "") << how;
+    });
+}
+
+// Entries bound to Ctrl with each sign of ASCII, in the form K_CTRL | NamedKey(sign): Ctrl with
+// the sign runs its entry and no other, Shift held where the map needs it (Ctrl+^ is
+// Ctrl+Shift+6 on a US map), with and without an input method.
+TEST_F(MenuBarGuiTest, CtrlWithASignRunsTheEntryBoundToIt)
+{
+    const std::string signs = "!@#$%^&*()_+{}|:\"<>?~-=[]\\;',./`";
+    std::vector<dword> keys;
+    for(char sign : signs)
+        keys.push_back(K_CTRL | NamedKey(sign));
+    WithAndWithoutInputMethod(keys, signs, [&](BoundKeysWindow& d, const char* how) {
+        int shifted = 0;
+        for(char sign : signs)
+            EXPECT_EQ(EntriesRun(d, [&] { shifted += TypeKeysym(KeySym(sign), { XK_Control_L }); }),
+                      std::string(1, sign))
+                << "Ctrl+" << sign << how;
+        EXPECT_EQ(shifted, 21) << "the signs of a US keyboard's Shift level" << how;
+    });
 }
 
 } // namespace

@@ -276,24 +276,23 @@ TEST(KeyCodeRules, FromKeysymCharacterAndModifiers)
         bool release;
         dword code;
     } cases[] = {
-        { XK_a, 'a', 0, false, 0 },                           // a character
-        { XK_a, 1, control, false, 0x30041 },                 // Ctrl with a letter
-        { XK_a, 'a', alt, false, 0x90041 },                   // Alt: the upper-case named key
-        { XK_F5, 0, shift, false, 0x5FFC2 },                  // Shift+F5
-        { XK_exclam, 0, shift, false, 0x500B1 },              // Shift+1 reported as a keysym only
-        { XK_parenleft, 0, shift | control, false, 0x700B9 }, // ... and Shift+9 with Ctrl
-        { XK_3, 0, alt, false, 0x900B3 },                     // a digit key without a character
-        { XK_Return, 13, 0, true, 0x10000D },                 // the table, with the release
-        { XK_KP_Space, ' ', 0, true, 0x100020 },              // keypad space
-        { XK_KP_Home, 0, 0, false, 0x1FF50 },                 // keypad navigation
-        { XK_KP_F2, 0, 0, false, 0x1FFBF },                   // keypad F2 is F2
-        { XK_KP_7, '7', shift, false, 0x40037 },              // a keypad digit with its character
-        { XK_KP_Add, 0, 0, false, 0x1FFAB },                  // a keypad key without one
-        { 0xFFE1, 0, shift, true, 0x11FFE1 },                 // Shift carries no modifier flags
-        { 0xFFE3, 0, control, false, 0x1FFE3 },               // nor Ctrl
-        { 0xFFE7, 0, alt, true, 0x11FFE7 },                   // the Alt family
-        { XK_eacute, 0xE9, 0, false, 0 },                     // a character beyond ASCII
-        { XK_Cyrillic_a, 0x430, control, false, 0 },          // Ctrl with a non-ASCII letter
+        { XK_a, 'a', 0, false, 0 },                  // a character
+        { XK_a, 1, control, false, 0x30041 },        // Ctrl with a letter
+        { XK_a, 'a', alt, false, 0x90041 },          // Alt: the upper-case named key
+        { XK_F5, 0, shift, false, 0x5FFC2 },         // Shift+F5
+        { XK_exclam, 0, shift, false, 0x500B1 },     // Shift+1 reported as a keysym only
+        { XK_3, 0, alt, false, 0x900B3 },            // a digit key without a character
+        { XK_Return, 13, 0, true, 0x10000D },        // the table, with the release
+        { XK_KP_Space, ' ', 0, true, 0x100020 },     // keypad space
+        { XK_KP_Home, 0, 0, false, 0x1FF50 },        // keypad navigation
+        { XK_KP_F2, 0, 0, false, 0x1FFBF },          // keypad F2 is F2
+        { XK_KP_7, '7', shift, false, 0x40037 },     // a keypad digit with its character
+        { XK_KP_Add, 0, 0, false, 0x1FFAB },         // a keypad key without one
+        { 0xFFE1, 0, shift, true, 0x11FFE1 },        // Shift carries no modifier flags
+        { 0xFFE3, 0, control, false, 0x1FFE3 },      // nor Ctrl
+        { 0xFFE7, 0, alt, true, 0x11FFE7 },          // the Alt family
+        { XK_eacute, 0xE9, 0, false, 0 },            // a character beyond ASCII
+        { XK_Cyrillic_a, 0x430, control, false, 0 }, // Ctrl with a non-ASCII letter
         // Ctrl with a digit, with the character XLookupString gives for it.
         { XK_0, '0', control, false, K_CTRL | K_0 },
         { XK_1, '1', control, false, K_CTRL | K_1 },
@@ -307,15 +306,24 @@ TEST(KeyCodeRules, FromKeysymCharacterAndModifiers)
         { XK_9, '9', control | alt, false, K_CTRL | K_ALT | K_9 },
         { XK_5, '5', alt, false, K_ALT | K_5 },
         { XK_5, '5', 0, false, 0 }, // a digit alone is a character
-        // ... and the keys whose control characters Ctrl+3 ... Ctrl+7 share keep their own codes.
+        // A sign with Ctrl or Alt is the named form of the sign, whatever character Xlib gave
+        // (the control characters that Ctrl+3 ... Ctrl+7 share, NUL), and without Shift, which
+        // only chose the sign.
         { XK_bracketleft, 0x1B, control, false, K_CTRL | NamedKey('[') },
         { XK_backslash, 0x1C, control, false, K_CTRL | NamedKey('\\') },
         { XK_bracketright, 0x1D, control, false, K_CTRL | NamedKey(']') },
-        { XK_asciicircum, 0x1E, control | shift, false, K_CTRL | K_SHIFT | NamedKey('^') },
-        { XK_underscore, 0x1F, control | shift, false, K_CTRL | K_SHIFT | NamedKey('_') },
-        { XK_braceleft, 0x1B, control | shift, false, K_CTRL | K_SHIFT | NamedKey('[') },
-        // Ctrl+/ is given the control character of Ctrl+_ and keeps its own code.
-        { XK_slash, 0x1F, control, false, K_CTRL | NamedKey('/') },
+        { XK_asciicircum, 0x1E, control | shift, false, K_CTRL | NamedKey('^') },
+        { XK_underscore, 0x1F, control | shift, true, K_CTRL | NamedKey('_') | K_KEYUP },
+        { XK_braceleft, 0x1B, control | shift, false, K_CTRL | NamedKey('{') },
+        { XK_asciitilde, 0x1E, control | shift, false, K_CTRL | NamedKey('~') }, // not Ctrl+^
+        { XK_slash, 0x1F, control, false, K_CTRL | NamedKey('/') },              // nor Ctrl+_
+        { XK_at, 0, control | shift, false, K_CTRL | NamedKey('@') },            // not Ctrl+Shift+2
+        { XK_grave, 0, control, false, K_CTRL | NamedKey('`') },
+        { XK_exclam, '!', control | shift, false, K_CTRL | NamedKey('!') },
+        { XK_parenleft, 0, shift | control, false, K_CTRL | NamedKey('(') }, // a keysym only
+        { XK_question, '?', alt | shift, false, K_ALT | NamedKey('?') },
+        { XK_plus, '+', control | alt | shift, false, K_CTRL | K_ALT | NamedKey('+') },
+        { XK_exclam, '!', shift, false, 0 }, // a sign alone is a character
     };
     for(const Case& c : cases)
         EXPECT_EQ(MakeKeyCode(c.key, c.ch, c.state, c.release), c.code) << std::hex << c.key;
