@@ -2,6 +2,7 @@
 // case operations that work on UTF-8 bytes directly.
 #pragma once
 
+#include "foundation/string.h"
 #include "foundation/types.h"
 
 #include <cstring>
@@ -95,5 +96,9 @@ inline char* Utf8PutPair(char* t, int high, int low)
 
 int Utf8EncodedLength(const wchar16* p, int n);
 char* EncodeUtf8Into(char* t, const wchar16* p, int n);
+
+// Each unit on its own, a pair as two three-byte sequences: the form texts were stored in
+// before a pair had its four bytes. Only what must meet such stored text writes it.
+String EncodeUtf8Units(const wchar16* p, int n);
 
 } // namespace Qor
