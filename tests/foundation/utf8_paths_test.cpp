@@ -122,6 +122,11 @@ TEST(Utf8Paths, EveryPathGivesThePairBackAndWritesFourBytes)
           [](const String& s) { return DecodeUtf8(s); }, true },
         { "lower case of UTF-8", [](const WString& w) { return LowerCaseText(EncodeUtf8(w), CHARSET_UTF8); },
           [](const String& s) { return DecodeUtf8(s); }, true },
+        { "capital case of six-byte text",
+          [](const WString& w) { return CapitalCaseText(EncodeUtf8Units(w.Begin(), w.GetLength()), CHARSET_UTF8); },
+          [](const String& s) { return DecodeUtf8(LowerCaseText(s, CHARSET_UTF8)); }, true },
+        { "capitalized words", [](const WString& w) { return CapitalizeWords(EncodeUtf8(w).Begin(), CHARSET_UTF8); },
+          [](const String& s) { return DecodeUtf8(LowerCaseText(s, CHARSET_UTF8)); }, true },
         { "XML form of a WString",
           [](const WString& w) {
               XmlNode node;
