@@ -194,15 +194,17 @@ TEST(Utf8Paths, EveryPathGivesThePairBackAndWritesFourBytes)
           true },
         { "file names through the system charset",
           [](const WString& w) {
+              bool was = IsSystemTextActive();
               SetSystemTextActive(true);
               String s = ToSystemText(EncodeUtf8(w));
-              SetSystemTextActive(false);
+              SetSystemTextActive(was);
               return s;
           },
           [](const String& s) {
+              bool was = IsSystemTextActive();
               SetSystemTextActive(true);
               WString w = DecodeUtf8(FromSystemText(s));
-              SetSystemTextActive(false);
+              SetSystemTextActive(was);
               return w;
           },
           true },
