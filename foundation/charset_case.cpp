@@ -2,7 +2,8 @@
 //
 // On UTF-8 they work on the bytes directly, with the same result as decoding,
 // mapping each unit and encoding again: units from U+0800 and escaped bytes are
-// copied as they stand, so undecodable bytes come back unchanged.
+// copied as they stand, so undecodable bytes come back unchanged, and a character
+// beyond U+FFFF comes out in its four bytes (from the six of its pair too).
 #include "foundation/charset.h"
 
 #include "foundation/charset_internal.h"
@@ -21,6 +22,21 @@ namespace {
 // map sees every unit (escapes as U+EE00 + byte) so that it can keep state.
 // A unit below U+0800 maps to one below U+0800, which never takes more bytes
 // than a unit of the same or a higher range, so the output fits in len bytes.
+// The code point of a character beyond U+FFFF at s, in its four bytes or as its pair in six (each
+// unit in three, the form texts were once stored in), with n set to its bytes; -1 for anything else.
+int PairAt(const byte* s, const byte* e, int& n)
+{
+    if(*s >= 0xF0 && e - s >= 4) {
+        n = 4;
+        return Utf8Valid4(s);
+    }
+    if(*s != 0xED || e - s < 6)
+        return -1;
+    int high = Utf8Valid3(s), low = Utf8Valid3(s + 3);
+    n = 6;
+    return Utf16IsHighSurrogate(high) && Utf16IsLowSurrogate(low) ? Utf16CodePoint(high, low) : -1;
+}
+
 template <class Map>
 int MapUtf8(char* out, const byte* s, const byte* e, Map& map)
 {
@@ -33,6 +49,16 @@ int MapUtf8(char* out, const byte* s, const byte* e, Map& map)
             continue;
         }
         int n = 1;
+        // A pair maps to itself, as every unit from U+0800 does, and is written in its four bytes.
+        if(int v = PairAt(s, e, n); v >= 0) {
+            int high = Utf16HighSurrogate(v), low = Utf16LowSurrogate(v);
+            map(high);
+            map(low);
+            t = Utf8PutPair(t, high, low);
+            s += n;
+            continue;
+        }
+        n = 1;
         int unit = CHARSET_ESCAPE_BASE + b;
         if(b >= 0xC2 && b < 0xE0 && e - s >= 2) {
             n = 2;

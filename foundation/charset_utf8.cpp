@@ -1,9 +1,11 @@
 // UTF-8 with a lossless escape: every byte that is not part of a valid one- to
 // four-byte sequence decodes to U+EE00 + byte, and every encoder writes such a
-// unit back as that byte, so any byte sequence survives a round trip. A character
-// beyond U+FFFF is a pair of units in the text and its own four bytes in UTF-8; the
-// decoder also reads the pair as two three-byte sequences (the form texts were once
-// stored in), which the encoder then writes in the four bytes.
+// unit back as that byte. A character beyond U+FFFF is a pair of units in the text
+// and its own four bytes in UTF-8; the decoder also reads the pair as two three-byte
+// sequences (the form texts were once stored in), which the encoder then writes in
+// the four bytes. So a decoded byte sequence encodes back unchanged, invalid bytes,
+// NUL bytes and lone surrogates included, except for that six-byte form of a pair,
+// which comes back as its four bytes.
 #include "foundation/charset.h"
 #include "foundation/charset_utf8.h"
 
@@ -318,6 +320,17 @@ String EncodeUtf8(const wchar16* p, int n)
     if(!p || n <= 0)
         return String();
     return MakeStringOf(Utf8EncodedLength(p, n), [&](char* t) { EncodeUtf8Into(t, p, n); });
+}
+
+String EncodeUtf8Units(const wchar16* p, int n)
+{
+    int m = 0;
+    for(int i = 0; i < n; i++)
+        m += Utf8UnitLength(p[i]);
+    return MakeStringOf(m, [&](char* t) {
+        for(int i = 0; i < n; i++)
+            t = Utf8PutUnit(t, p[i]);
+    });
 }
 
 String EncodeUtf8(int ch)

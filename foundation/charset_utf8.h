@@ -2,6 +2,7 @@
 // case operations that work on UTF-8 bytes directly.
 #pragma once
 
+#include "foundation/string.h"
 #include "foundation/types.h"
 
 #include <cstring>
@@ -55,6 +56,8 @@ inline bool Utf16IsLowSurrogate(int u) { return (u & 0xFC00) == 0xDC00; }
 // The two units of a code point beyond U+FFFF.
 inline int Utf16HighSurrogate(int cp) { return 0xD800 + ((cp - 0x10000) >> 10); }
 inline int Utf16LowSurrogate(int cp) { return 0xDC00 + ((cp - 0x10000) & 0x3FF); }
+// The code point of a pair.
+inline int Utf16CodePoint(int high, int low) { return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00); }
 
 // Bytes of one 16-bit unit on its own: escapes are one byte, a lone surrogate three
 // like any other (a pair is four together, two fewer than its units alone).
@@ -85,7 +88,7 @@ inline char* Utf8PutUnit(char* t, int u)
 // A character beyond U+FFFF, given as its pair of units, in its four bytes.
 inline char* Utf8PutPair(char* t, int high, int low)
 {
-    int v = 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+    int v = Utf16CodePoint(high, low);
     *t++ = char(0xF0 | (v >> 18));
     *t++ = char(0x80 | ((v >> 12) & 0x3F));
     *t++ = char(0x80 | ((v >> 6) & 0x3F));
@@ -95,5 +98,9 @@ inline char* Utf8PutPair(char* t, int high, int low)
 
 int Utf8EncodedLength(const wchar16* p, int n);
 char* EncodeUtf8Into(char* t, const wchar16* p, int n);
+
+// Each unit on its own, a pair as two three-byte sequences: the form texts were stored in
+// before a pair had its four bytes. Only what must meet such stored text writes it.
+String EncodeUtf8Units(const wchar16* p, int n);
 
 } // namespace Qor

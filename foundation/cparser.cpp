@@ -3,6 +3,7 @@
 #include "foundation/cparser.h"
 
 #include "foundation/charset.h"
+#include "foundation/charset_utf8.h"
 
 #include <cstdio>
 
@@ -170,6 +171,14 @@ int CParser::ReadEscape()
     return c;
 }
 
+int CParser::TakeUnicodeEscapeDigits()
+{
+    int code = 0;
+    for(int i = 0; i < 4 && HexValue((byte)*current) >= 0; i++)
+        code = code * 16 + HexValue((byte)*current++);
+    return code;
+}
+
 String CParser::TakeOneString(char delimiter, bool check_end)
 {
     if(delimiter == 0 || *current != delimiter)
@@ -194,11 +203,19 @@ String CParser::TakeOneString(char delimiter, bool check_end)
             current++;
             if(*current == 'u' && unicode_escapes) {
                 current++;
-                int code = 0;
-                for(int i = 0; i < 4 && HexValue((byte)*current) >= 0; i++)
-                    code = code * 16 + HexValue((byte)*current++);
-                wchar16 unit = wchar16(code);
-                out.Append(EncodeText(&unit, 1));
+                wchar16 units[2] = { wchar16(TakeUnicodeEscapeDigits()), 0 };
+                // A pair written as two escapes is one character, in its own bytes.
+                int n = 1;
+                if(Utf16IsHighSurrogate(units[0]) && current[0] == '\\' && current[1] == 'u') {
+                    const char* back = current;
+                    current += 2;
+                    units[1] = wchar16(TakeUnicodeEscapeDigits());
+                    if(Utf16IsLowSurrogate(units[1]))
+                        n = 2;
+                    else
+                        current = back;
+                }
+                out.Append(EncodeText(units, n));
             }
             else if(*current == '\n') {
                 out.AppendChar('\n');

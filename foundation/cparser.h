@@ -74,6 +74,8 @@ private:
     void AfterToken();
     void NewLine() { line++; line_start = ++current; } // current is at an LF
     int ReadEscape();
+    // The unit of the up to four hex digits after a \u escape.
+    int TakeUnicodeEscapeDigits();
 };
 
 // Flags of CStringLiteral.

@@ -61,8 +61,9 @@ public:
     void SetFont(int instance, double height);
     // Whether the font's file is embeddable TrueType and which of the font's styles it lacks; cached.
     TrueTypeInfo GetTrueTypeInfo(Font font);
-    // The font instance of the character in the lower 16 bits and its one-byte code in the upper 16; a new
-    // character takes the next code of the key's last instance, or starts an instance when that one is full.
+    // The font instance of the character (a code point: one beyond U+FFFF takes one code) in the lower 16 bits
+    // and its one-byte code in the upper 16; a new character takes the next code of the key's last instance, or
+    // starts an instance when that one is full.
     int GetCharCode(Font key, int ch);
 
     // The Draw operations.
@@ -99,9 +100,9 @@ public:
 
 private:
     KeyMap<Font, TrueTypeInfo> fontInfo;
-    Vector<Font> fonts;                           // instance i is the PDF font /F(i + 1)
-    Vector<Vector<wchar16>> instanceChars;        // each instance's characters in code order
-    KeyMap<Font, KeyMap<wchar16, int>> charCodes; // instance | code << 16 of each character
+    Vector<Font> fonts;                       // instance i is the PDF font /F(i + 1)
+    Vector<Vector<int>> instanceChars;        // each instance's characters (code points) in code order
+    KeyMap<Font, KeyMap<int, int>> charCodes; // instance | code << 16 of each character
     Vector<Image> images;
     Vector<Rect> imageRects;
     KeyIndex<uint64> patterns;
@@ -134,7 +135,7 @@ private:
     // A "q": the origin of the state it saves is kept for its End.
     void SaveState();
     // GetCharCode with the key's code map at hand; key has no underline.
-    int GetCharCode(KeyMap<wchar16, int>& codes, Font key, int ch);
+    int GetCharCode(KeyMap<int, int>& codes, Font key, int ch);
     // The content of the font's file; void when it cannot be read.
     String GetFontFile(Font font);
     // The box (x, y, cx, cy) in dots as a path in page space.

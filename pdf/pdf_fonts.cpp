@@ -2,6 +2,7 @@
 #include "pdf/pdf_draw.h"
 
 #include "draw/font/font_metrics.h"
+#include "foundation/charset_utf8.h"
 #include "pdf/glyph_bitmap.h"
 #include "pdf/pdf_out_internal.h"
 #include "pdf/ttf_reader.h"
@@ -43,6 +44,43 @@ String PdfName(const String& name)
     return r;
 }
 
+// The units of a character, a pair beyond U+FFFF, as the drawing layer has them: it shows the
+// character by the glyph of its first unit (the font's box) and advances over both.
+int CharUnits(int ch, wchar16* units)
+{
+    if(ch <= 0xFFFF) {
+        units[0] = wchar16(ch);
+        return 1;
+    }
+    units[0] = wchar16(Utf16HighSurrogate(ch));
+    units[1] = wchar16(Utf16LowSurrogate(ch));
+    return 2;
+}
+
+Vector<wchar16> GlyphUnits(const Vector<int>& chars)
+{
+    Vector<wchar16> glyphs;
+    glyphs.Reserve(chars.GetCount());
+    wchar16 units[2];
+    for(int ch : chars) {
+        CharUnits(ch, units);
+        glyphs.Add(units[0]);
+    }
+    return glyphs;
+}
+
+// The advance of the character: the sum of its units' advances.
+template <class Advance>
+int CharAdvance(int ch, Advance advance)
+{
+    wchar16 units[2];
+    int n = CharUnits(ch, units);
+    int sum = 0;
+    for(int i = 0; i < n; i++)
+        sum += advance(units[i]);
+    return sum;
+}
+
 } // namespace
 
 void PdfDraw::PutFonts(Vector<int>& font_objects)
@@ -63,7 +101,7 @@ void PdfDraw::PutFonts(Vector<int>& font_objects)
 
 int PdfDraw::PutToUnicode(int instance)
 {
-    const Vector<wchar16>& chars = instanceChars[instance];
+    const Vector<int>& chars = instanceChars[instance];
     String last = IntToHexText(chars.GetCount() - 1, 2);
     TextBuffer map;
     PdfAppend(map,
@@ -71,8 +109,11 @@ int PdfDraw::PutToUnicode(int instance)
               "<< /Registry (Adobe)\n/Ordering (UCS)\n/Supplement 0\n>> def\n/CMapName /UCS",
               instance, " def\n/CMapType 2 def\n1 begincodespacerange\n<00> <", last,
               ">\nendcodespacerange\n1 beginbfrange\n<00> <", last, ">\n[\n");
-    for(wchar16 ch : chars)
-        PdfAppend(map, "<", IntToHexText(ch, 4), ">\n");
+    for(int ch : chars)
+        if(ch > 0xFFFF) // in UTF-16 as the map's text is: the pair
+            PdfAppend(map, "<", IntToHexText(Utf16HighSurrogate(ch), 4), IntToHexText(Utf16LowSurrogate(ch), 4), ">\n");
+        else
+            PdfAppend(map, "<", IntToHexText(ch, 4), ">\n");
     map.Append("]\nendbfrange\nendcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n");
     return PutStream(TakeText(map));
 }
@@ -82,8 +123,8 @@ int PdfDraw::PutTrueTypeFont(int instance, int to_unicode)
     TTFReader ttf;
     if(!ttf.Open(GetFontFile(fonts[instance])))
         return 0;
-    const Vector<wchar16>& chars = instanceChars[instance];
-    String subset = ttf.Subset(chars, 0, false);
+    const Vector<int>& chars = instanceChars[instance];
+    String subset = ttf.Subset(GlyphUnits(chars), 0, false);
     if(subset.IsVoid())
         return 0;
     String name = SubsetTag(instance) + "+" + PdfName(ttf.psName);
@@ -100,15 +141,18 @@ int PdfDraw::PutTrueTypeFont(int instance, int to_unicode)
     int font = BeginObj();
     PdfAppend(out, "<< /Type /Font\n/Subtype /TrueType\n/BaseFont /", name, "\n/FirstChar 0\n/LastChar ",
               chars.GetCount() - 1, "\n/Widths [ ");
-    for(wchar16 ch : chars)
-        PdfAppend(out, ttf.glyphInfo[ttf.glyphMap[ch >> 8][ch & 255]].advanceWidth * 1000 / em, " ");
+    for(int ch : chars) {
+        int advance =
+            CharAdvance(ch, [&](wchar16 u) { return (int)ttf.glyphInfo[ttf.glyphMap[u >> 8][u & 255]].advanceWidth; });
+        PdfAppend(out, advance * 1000 / em, " ");
+    }
     PdfAppend(out, "]\n/FontDescriptor ", descriptor, " 0 R\n/ToUnicode ", to_unicode, " 0 R\n>>\nendobj\n\n");
     return font;
 }
 
 int PdfDraw::PutType3Font(int instance, Font font, int to_unicode)
 {
-    const Vector<wchar16>& chars = instanceChars[instance];
+    const Vector<int>& chars = instanceChars[instance];
     // The em is the font's height, the size " Tf" selects the font at, so that glyphs come out at their drawn size
     // (the metrics' height less internal leading is the whole line, as no back end reports internal leading).
     int em = std::max(font.GetHeight(), 1);
@@ -117,9 +161,11 @@ int PdfDraw::PutType3Font(int instance, Font font, int to_unicode)
 
     Vector<int> widths;
     int first = offsets.GetCount() + 1;
-    for(wchar16 ch : chars) {
-        GlyphBitmap g = RenderGlyphBitmap(font, ch);
-        int advance = scaled(font.GetCharWidth(ch));
+    wchar16 units[2];
+    for(int ch : chars) {
+        CharUnits(ch, units);
+        GlyphBitmap g = RenderGlyphBitmap(font, units[0]);
+        int advance = scaled(CharAdvance(ch, [&](wchar16 u) { return font.GetCharWidth(u); }));
         widths.Add(advance);
         TextBuffer proc;
         PdfAppend(proc, advance, " 0 0 ", scaled(-descent), " ", scaled(g.x0 + g.cx), " ", scaled(g.cy), " d1\nq ",

@@ -2,6 +2,7 @@
 #include "pdf/pdf_draw.h"
 
 #include "draw/font/font_metrics.h"
+#include "foundation/charset_utf8.h"
 #include "foundation/numeric.h"
 #include "pdf/pdf_out_internal.h"
 #include "pdf/ttf_reader.h"
@@ -62,9 +63,9 @@ int PdfDraw::GetCharCode(Font key, int ch)
     return GetCharCode(charCodes.GetAdd(key), key, ch);
 }
 
-int PdfDraw::GetCharCode(KeyMap<wchar16, int>& codes, Font key, int ch)
+int PdfDraw::GetCharCode(KeyMap<int, int>& codes, Font key, int ch)
 {
-    if(const int* known = codes.FindPtr(wchar16(ch)))
+    if(const int* known = codes.FindPtr(ch))
         return *known;
     int instance = fonts.GetCount() - 1;
     while(instance >= 0 && fonts[instance] != key)
@@ -74,10 +75,10 @@ int PdfDraw::GetCharCode(KeyMap<wchar16, int>& codes, Font key, int ch)
         fonts.Add(key);
         instanceChars.Add().Add(u' ');
     }
-    Vector<wchar16>& chars = instanceChars[instance];
+    Vector<int>& chars = instanceChars[instance];
     int packed = instance | chars.GetCount() << 16;
-    chars.Add(wchar16(ch));
-    codes.Add(wchar16(ch), packed);
+    chars.Add(ch);
+    codes.Add(ch, packed);
     return packed;
 }
 
@@ -93,10 +94,17 @@ void PdfDraw::DrawTextRun(int x, int y, int angle, const wchar16* text, Font fon
         key.Height(TRUETYPE_KEY_HEIGHT);
     key.Underline(false);
     // The codes are taken once, in text order: every bold pass prints the same ones.
-    KeyMap<wchar16, int>& code_map = charCodes.GetAdd(key);
+    KeyMap<int, int>& code_map = charCodes.GetAdd(key);
     run_codes.SetCount(n);
-    for(int i = 0; i < n; i++)
-        run_codes[i] = GetCharCode(code_map, key, text[i]);
+    for(int i = 0; i < n; i++) {
+        // A pair is one character: its code stands at the first unit, and the second shows nothing (-1).
+        if(i + 1 < n && Utf16IsHighSurrogate(text[i]) && Utf16IsLowSurrogate(text[i + 1])) {
+            run_codes[i] = GetCharCode(code_map, key, Utf16CodePoint(text[i], text[i + 1]));
+            run_codes[++i] = -1;
+        }
+        else
+            run_codes[i] = GetCharCode(code_map, key, text[i]);
+    }
     SetFillColor(ink);
     SetStrokeColor(ink);
 
@@ -123,6 +131,10 @@ void PdfDraw::DrawTextRun(int x, int y, int angle, const wchar16* text, Font fon
             double dots_x = x + l * cos + rise_x;
             double dots_y = pageSize.cy - (y - l * sin) - rise_y;
             int code = run_codes[i];
+            if(code < 0) { // the second unit of a pair, shown with the first
+                l += dx ? dx[i] : text_font.GetCharWidth(text[i]);
+                continue;
+            }
             int instance = code & 0xFFFF;
             if(instance != previous)
                 SetFont(instance, height);

@@ -120,6 +120,9 @@ void Qtf()
                     "[s2:lbl:N1a! Second&][%de-de `[escaped`]&][\x01raw\tblock\x01&]" },
         { "tables", "{{1:2f20G5h1 head::@4-1 wide||x::l5/10^ c||d}}&++a||b--c++&{{1 {{1 nested}}||y}}" },
         { "fields", "[^link^ linked] {:VALUE:12:} [_ under][- strike][`super][,sub][0 small][9 big]" },
+        // Characters beyond U+FFFF in their four bytes and as the six bytes older writers stored.
+        { "pairs", "a\xF0\x9F\x98\x80 b\xED\xA0\xBD\xED\xB8\x80 [* \xF4\x8F\xBF\xBF\xF0\x9D\x84\x9E]&"
+                   "\xED\xA0\x80\xED\xB0\x80\xF0\x90\x80\x80" },
     };
     for(auto& d : docs) {
         Write("qtf", (std::string(d.name) + ".qtf").c_str(), String("\x00", 1) + d.qtf);

@@ -5,6 +5,7 @@
 #include "foundation/values/format_internal.h"
 
 #include "foundation/charset.h"
+#include "foundation/charset_utf8.h"
 #include "foundation/key_map.h"
 #include "foundation/values/number_text.h"
 #include "foundation/values/translate.h"
@@ -345,6 +346,9 @@ void TruncateToCharacters(String& text, int n)
     WString w = DecodeUtf8(text);
     if(w.GetLength() <= n)
         return;
+    // A character beyond U+FFFF is kept whole or left out: half a pair is no character.
+    if(n > 0 && Utf16IsHighSurrogate(w[n - 1]) && Utf16IsLowSurrogate(w[n]))
+        n--;
     text = EncodeUtf8(w.Begin(), n);
 }
 

@@ -140,7 +140,8 @@ String Format(const char* format, const Value& a1, const Value& a2, const Value&
               const Value& a5, const Value& a6);
 String Format(const char* format, const Vector<Value>& args);
 
-// Cuts text to its first n characters (16-bit units under UTF-8, bytes otherwise).
+// Cuts text to its first n characters (16-bit units under UTF-8, bytes otherwise); a
+// character beyond U+FFFF that the cut would halve is left out whole.
 void TruncateToCharacters(String& text, int n);
 
 // printf into a String. The format is the caller's own (checked by the compiler),

@@ -31,6 +31,8 @@ public:
         String ToText() const override;
 
         // The value of the first entry whose key equals key; null when none.
+        // The index of key, or -1; a text key beyond U+FFFF also finds its other UTF-8 form.
+        int FindKey(const Value& key) const;
         const Value* Find(const Value& key) const;
         // Nested containers among the keys die without recursion (the values' data does so itself).
         ~Data() override;
@@ -61,7 +63,7 @@ public:
     const Vector<Value>& GetKeys() const { return data->keys.GetKeys(); }
     const ValueArray& GetValues() const { return data->values; }
     // The index of the first entry with this key; -1 when none.
-    int Find(const Value& key) const { return data->keys.Find(key); }
+    int Find(const Value& key) const { return data->FindKey(key); }
 
     // Appends an entry; an existing equal key is not looked for.
     void Add(const Value& key, const Value& value);

@@ -113,10 +113,15 @@ inline String ValueText(const String& s) { return s; }
 // Value whose decoded text has the same units.
 inline bool IsNullValue(const WString& s) { return s.IsEmpty(); }
 void ValueSerialize(Stream& s, WString& x);
-inline uint32 ValueHash(const WString& s) { return s.ToString().GetHashValue(); }
+uint32 ValueHash(const WString& s);
 inline bool ValueEquals(const WString& a, const WString& b) { return a == b; }
 inline String ValueText(const WString& s) { return s.ToString(); }
 bool ValueEqualsOtherType(const WString& s, const Value& other);
+
+// The hash v had before a character beyond U+FFFF had its four bytes in UTF-8: a WString
+// holding one, at any depth, hashed as its text with the pair in six bytes. Everything
+// else hashes as it does now.
+uint32 ValueHashAsStoredBefore(const Value& v);
 
 // The error Value's representation: type 6, always Null, its message as payload.
 class ValueErrorCls : public RichValueRep<String> {

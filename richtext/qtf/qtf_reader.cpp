@@ -3,6 +3,7 @@
 #include "richtext/qtf/qtf_reader.h"
 
 #include "foundation/charset.h"
+#include "foundation/charset_utf8.h"
 #include "foundation/chartable.h"
 #include "richtext/qtf/qtf_common_internal.h"
 #include "richtext/qtf/qtf_parser.h"
@@ -87,7 +88,7 @@ void RichQtfParser::Characters()
     SetParagraphFormat();
     PlacePendingTable();
     // Characters gather here and join the pending text in blocks.
-    wchar16 buffer[256];
+    wchar16 buffer[256 + 1]; // room for the second unit of a pair that reaches 256
     int n = 0;
     const bool* plain_byte = QtfPlainChars.data();
     const char* start = term;
@@ -120,6 +121,7 @@ void RichQtfParser::Characters()
         if(c < 0x80 && !QtfPlainChars[c] && (c < 32 || term != start))
             break;
         int code;
+        int low = -1; // the second unit of a character beyond U+FFFF
         if(c < 0x80) {
             code = c;
             term++;
@@ -149,8 +151,14 @@ void RichQtfParser::Characters()
                     flush();
                     MarkupErrorParagraph("Invalid UTF-8 sequence");
                 }
+            // A pair written unit by unit (six bytes, as older files hold it) reads as the pair.
             code = (c - 0xE0) * 4096 + ((byte)term[1] - 0x80) * 64 + ((byte)term[2] - 0x80);
             term += 3;
+        }
+        else if(int v = Utf8Valid4((const byte*)term); v >= 0) { // stops at a NUL among the bytes
+            code = Utf16HighSurrogate(v);
+            low = Utf16LowSurrogate(v);
+            term += 4;
         }
         else {
             flush();
@@ -159,10 +167,14 @@ void RichQtfParser::Characters()
         if(accesskey) {
             flush();
             AddChar(code);
+            if(low >= 0)
+                AddChar(low);
         }
         else if(code >= 32 && !IsParagraphControlCharacter(code)) {
             buffer[n++] = (wchar16)code;
-            if(n == 256)
+            if(low >= 0)
+                buffer[n++] = (wchar16)low;
+            if(n >= 256)
                 flush();
         }
         c = (byte)*term;

@@ -2,6 +2,7 @@
 #include "richtext/qtf/qtf_writer.h"
 
 #include "foundation/charset.h"
+#include "foundation/charset_utf8.h"
 #include "foundation/key_map.h"
 #include "foundation/values/language_code.h"
 #include "richtext/qtf/qtf_common_internal.h"
@@ -19,6 +20,7 @@ void LineBreak(String& out, bool crlf)
         out.Append("\r\n", 2);
 }
 
+// One unit, escapes included (the reader takes U+EE00-U+EEFF in three bytes back as themselves).
 void AppendUtf8(String& out, int c)
 {
     if(c < 0x800) {
@@ -175,7 +177,13 @@ void WriteQtfParagraph(String& out, const UnpackedParagraph& p, const ParagraphF
                     // after a backquote would be a plain "@".
                     if(after_binary && (charset == CHARSET_UTF8 || b >= 0x80))
                         out.AppendChar('`');
-                    if(charset == CHARSET_UTF8)
+                    if(charset == CHARSET_UTF8 && Utf16IsHighSurrogate(c) && i + 1 < t.GetLength() &&
+                       Utf16IsLowSurrogate(t[i + 1])) {
+                        char pair[4];
+                        Utf8PutPair(pair, c, t[++i]);
+                        out.Append(pair, 4);
+                    }
+                    else if(charset == CHARSET_UTF8)
                         AppendUtf8(out, c);
                     else if(b >= 0x80)
                         out.AppendChar(b);

@@ -426,6 +426,21 @@ TEST_F(FormatTest, TruncateToCharacters)
     String s = "\xC3\xA1" "bc";
     TruncateToCharacters(s, 2);
     EXPECT_EQ(S(s), "\xC3\xA1" "b");
+    struct Case {
+        const char* text;
+        int n;
+        const char* cut;
+    } pairs[] = {
+        { "a\xF0\x9F\x98\x80" "b", 2, "a" }, // half a pair is left out, not written as a lone surrogate
+        { "a\xF0\x9F\x98\x80" "b", 3, "a\xF0\x9F\x98\x80" },
+        { "\xF0\x9F\x98\x80\xF0\x90\x80\x80", 3, "\xF0\x9F\x98\x80" },
+        { "\xED\xA0\xBD\xED\xB8\x80" "b", 1, "" },
+    };
+    for(const Case& c : pairs) {
+        String t = c.text;
+        TruncateToCharacters(t, c.n);
+        EXPECT_EQ(S(t), c.cut) << c.text << " " << c.n;
+    }
     String negative = "abc";
     TruncateToCharacters(negative, -4);
     EXPECT_EQ(S(negative), "");

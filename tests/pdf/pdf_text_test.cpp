@@ -421,3 +421,39 @@ TEST(PdfText, Type3FontsNameEachKeyOnce)
 }
 
 } // namespace
+
+// A character beyond U+FFFF takes one code whose ToUnicode entry is its pair, so that readers get the
+// character back; its glyph is the box the font draws for it.
+TEST(PdfText, CharactersBeyondTheBasicPlaneReadBackWhole)
+{
+    const std::u16string text = u"a\U0001F600b \U00010000\U0010FFFF\U0001D11E\U0001F600";
+    for(Font font : { Sans(), Pair() }) {
+        SCOPED_TRACE(font == Sans() ? "TrueType" : "Type 3");
+        String document = Document([&](PdfDraw& w) { Text(w, 200, 200, text, font); });
+        EXPECT_EQ(QpdfProblems(document), "");
+        PdfReading pdf(document);
+        std::vector<const PdfObjectText*> maps = Objects(pdf, "begincmap");
+        ASSERT_EQ(maps.size(), 1u);
+        const std::string& map = maps[0]->data;
+        // One code for each distinct character after the instance's space: a, 😀, b, space, U+10000,
+        // U+10FFFF, U+1D11E.
+        EXPECT_NE(map.find("1 beginbfrange\n<00> <07>"), std::string::npos) << map;
+        for(const char* pair : { "<d83dde00>", "<d800dc00>", "<dbffdfff>", "<d834dd1e>" })
+            EXPECT_NE(map.find(pair), std::string::npos) << pair;
+        TempFolder folder;
+        std::string path = folder.Path("pairs.pdf");
+        WriteFile(path, document);
+        ToolRun read = RunTool("pdftotext -raw " + path + " -");
+        ASSERT_EQ(read.status, 0) << read.output;
+        // Readers may put spaces where a box is narrower than the advance the text was laid out
+        // with, and show the noncharacter U+10FFFF as U+FFFD.
+        std::string shown;
+        for(char c : read.output)
+            if(c != ' ')
+                shown += c;
+        EXPECT_NE(shown.find("a\xF0\x9F\x98\x80"
+                             "b\xF0\x90\x80\x80\xEF\xBF\xBD\xF0\x9D\x84\x9E\xF0\x9F\x98\x80"),
+                  std::string::npos)
+            << read.output;
+    }
+}

@@ -219,6 +219,20 @@ TEST(TextFormats, BytesOfEachFormat)
     EXPECT_STREQ(ClipboardTextFormats(), "STRING;UTF8_STRING;text/plain;text/unicode");
 }
 
+// Characters beyond U+FFFF go out in UTF8_STRING as their four bytes and in text/unicode as the
+// pair; the six bytes an older program offers read as the pair too.
+TEST(TextFormats, CharactersBeyondTheBasicPlane)
+{
+    WString text = DecodeUtf8("a\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF");
+    ASSERT_EQ(text.GetLength(), 5);
+    EXPECT_EQ(RenderTextFormat(text, "UTF8_STRING"), "a\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF");
+    EXPECT_EQ(RenderTextFormat(text, "text/unicode"), String("a\0\x3D\xD8\x00\xDE\xFF\xDB\xFF\xDF", 10));
+    EXPECT_EQ(RenderTextFormat(text, "STRING"), "a\x1f\x1f\x1f\x1f"); // ISO 8859-1 holds none of them
+    for(const char* f : { "UTF8_STRING", "text/unicode" })
+        EXPECT_EQ(DecodeTextFormat(RenderTextFormat(text, f), f), text) << f;
+    EXPECT_EQ(DecodeTextFormat("a\xED\xA0\xBD\xED\xB8\x80\xF4\x8F\xBF\xBF", "UTF8_STRING"), text);
+}
+
 TEST(TextFormats, AddTextFormatsKeepsExistingItems)
 {
     TransferFormatMap map;
