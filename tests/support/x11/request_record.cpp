@@ -89,4 +89,69 @@ int RequestRecord::Count(int opcode) const
     return n;
 }
 
+KeyPressRecord::KeyPressRecord(KeyCode key) : key(key)
+{
+    int major = 0, minor = 0;
+    control = XOpenDisplay(DisplayString(Qor::display));
+    data = XOpenDisplay(DisplayString(Qor::display));
+    if(!control || !data || !XRecordQueryVersion(control, &major, &minor))
+        return;
+    XRecordRange* range = XRecordAllocRange();
+    range->device_events.first = KeyPress;
+    range->device_events.last = KeyRelease;
+    XRecordClientSpec clients = XRecordAllClients;
+    context = XRecordCreateContext(control, 0, &clients, 1, &range, 1);
+    XFree(range);
+    XSync(control, false);
+    if(context && XRecordEnableContextAsync(data, context, Take, reinterpret_cast<XPointer>(this)))
+        WaitFor(
+            [&] {
+                XRecordProcessReplies(data);
+                return started;
+            },
+            5000);
+}
+
+KeyPressRecord::~KeyPressRecord()
+{
+    if(started && !ended)
+        Stop();
+    if(context)
+        XRecordFreeContext(control, context);
+    if(data)
+        XCloseDisplay(data);
+    if(control)
+        XCloseDisplay(control);
+}
+
+void KeyPressRecord::Take(XPointer self, XRecordInterceptData* d)
+{
+    KeyPressRecord& r = *reinterpret_cast<KeyPressRecord*>(self);
+    if(d->category == XRecordStartOfData)
+        r.started = true;
+    else if(d->category == XRecordEndOfData)
+        r.ended = true;
+    else if(d->category == XRecordFromServer && d->data_len > 0 && d->data[1] == r.key) {
+        // A device event in its wire form: its type, then its detail, the keycode.
+        int type = d->data[0] & 0x7F;
+        r.presses += type == KeyPress;
+        r.releases += type == KeyRelease;
+    }
+    XRecordFreeData(d);
+}
+
+bool KeyPressRecord::Stop(int limit_ms)
+{
+    if(!IsRecording())
+        return false;
+    XRecordDisableContext(control, context);
+    XSync(control, false);
+    return WaitFor(
+        [&] {
+            XRecordProcessReplies(data);
+            return ended;
+        },
+        limit_ms);
+}
+
 } // namespace QorTest

@@ -42,4 +42,33 @@ private:
     std::vector<std::string> requests;
 };
 
+// The presses of one key that the server itself generates, its auto-repeats included, as a
+// window manager or an input method server would see them through RECORD: the true count of a
+// held key, whatever the program does with them.
+class KeyPressRecord {
+public:
+    explicit KeyPressRecord(KeyCode key);
+    ~KeyPressRecord();
+    KeyPressRecord(const KeyPressRecord&) = delete;
+    KeyPressRecord& operator=(const KeyPressRecord&) = delete;
+
+    bool IsRecording() const { return started && !ended; }
+    // Ends the recording once every event so far was reported; false past limit_ms.
+    bool Stop(int limit_ms = 5000);
+    int GetPresses() const { return presses; }
+    int GetReleases() const { return releases; }
+
+private:
+    static void Take(XPointer self, XRecordInterceptData* data);
+
+    KeyCode key;
+    ::Display* control = nullptr;
+    ::Display* data = nullptr;
+    XRecordContext context = 0;
+    bool started = false;
+    bool ended = false;
+    int presses = 0;
+    int releases = 0;
+};
+
 } // namespace QorTest

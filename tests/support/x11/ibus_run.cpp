@@ -1,0 +1,298 @@
+// ibus on the private X server of a test, on a session bus of its own.
+
+#include "tests/support/x11/ibus_run.h"
+
+#include "tests/support/test_child.h"
+
+#include "ctrl/x11/events/x_events.h"
+#include "foundation/process.h"
+
+#include <X11/Xatom.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace QorTest {
+
+namespace {
+
+// A session bus that starts no services of its own: nothing but the server's processes runs.
+const char* const BUS_CONFIG = "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN\"\n"
+                               " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                               "<busconfig>\n"
+                               "  <type>session</type>\n"
+                               "  <listen>unix:tmpdir=/tmp</listen>\n"
+                               "  <policy context=\"default\">\n"
+                               "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                               "    <allow eavesdrop=\"true\"/>\n"
+                               "    <allow own=\"*\"/>\n"
+                               "  </policy>\n"
+                               "</busconfig>\n";
+
+const char* const SERVER_ATOM = "@server=ibus";
+
+bool WriteFile(const std::string& path, const std::string& text)
+{
+    FILE* f = fopen(path.c_str(), "w");
+    if(!f)
+        return false;
+    bool ok = fwrite(text.data(), 1, text.size(), f) == text.size();
+    return fclose(f) == 0 && ok;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::string text;
+    if(FILE* f = fopen(path.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while((n = fread(buffer, 1, sizeof(buffer), f)) > 0)
+            text.append(buffer, n);
+        fclose(f);
+    }
+    return text;
+}
+
+// Waits for a child at most limit_ms; kills it past that. Its exit code, -1 when killed.
+int WaitChild(pid_t pid, int limit_ms)
+{
+    int status = 0;
+    for(Qor::uint32 start = Qor::MonotonicMs(); waitpid(pid, &status, WNOHANG) == 0; usleep(10000))
+        if(Qor::MonotonicMs() - start > Qor::uint32(limit_ms)) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+IbusRun::IbusRun(int limit_ms)
+{
+    if(!RequireDisplay())
+        return;
+    char pattern[] = "/tmp/qor-ibus-XXXXXX";
+    if(!mkdtemp(pattern)) {
+        ADD_FAILURE() << "no folder for the input method server";
+        return;
+    }
+    folder = pattern;
+    watch = XOpenDisplay(DisplayString(Qor::display));
+    if(!watch) {
+        ADD_FAILURE() << "no connection to watch the input method server";
+        return;
+    }
+    if(!StartBus(limit_ms))
+        return;
+    Start(limit_ms);
+}
+
+IbusRun::~IbusRun()
+{
+    if(used_here)
+        Qor::CloseInputMethod();
+    Stop();
+    if(bus > 0) {
+        kill(bus, SIGTERM);
+        if(WaitChild(bus, 5000) < 0)
+            waitpid(bus, nullptr, WNOHANG);
+    }
+    if(watch)
+        XCloseDisplay(watch);
+    if(!folder.empty()) {
+        for(const char* f : { "/bus.conf", "/ibus.log", "/engine.log" })
+            unlink((folder + f).c_str());
+        rmdir(folder.c_str());
+    }
+}
+
+bool IbusRun::StartBus(int limit_ms)
+{
+    std::string config = folder + "/bus.conf";
+    if(!WriteFile(config, BUS_CONFIG)) {
+        ADD_FAILURE() << "cannot write " << config;
+        return false;
+    }
+    int fds[2];
+    if(pipe(fds) != 0)
+        return false;
+    pid_t parent = getpid();
+    bus = fork();
+    if(bus == 0) {
+        PrepareTestChild(parent, -1, -1, -1, fds[1]);
+        execlp("dbus-daemon", "dbus-daemon", ("--config-file=" + config).c_str(), "--nofork", "--print-address=3",
+               (char*)nullptr);
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string address;
+    for(Qor::uint32 start = Qor::MonotonicMs(); bus > 0;) {
+        int left = limit_ms - int(Qor::MonotonicMs() - start);
+        pollfd p = { fds[0], POLLIN, 0 };
+        char c;
+        if(left <= 0 || poll(&p, 1, left) <= 0 || read(fds[0], &c, 1) != 1)
+            break;
+        if(c == '\n') {
+            bus_address = address;
+            break;
+        }
+        address += c;
+    }
+    close(fds[0]);
+    if(bus_address.empty())
+        ADD_FAILURE() << "the session bus for the input method server did not start (dbus-daemon; "
+                         "tools/install-deps.sh installs it)";
+    return !bus_address.empty();
+}
+
+bool IbusRun::Start(int limit_ms)
+{
+    if(running)
+        return true;
+    if(bus_address.empty() || !watch)
+        return false;
+    Qor::uint32 start = Qor::MonotonicMs();
+    std::string log = folder + "/ibus.log";
+    int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    pid_t parent = getpid();
+    daemon = fork();
+    if(daemon == 0) {
+        PrepareTestChild(parent, -1, out, out);
+        // The daemon and every process it starts form a group of their own, stopped together.
+        setpgid(0, 0);
+        setenv("DISPLAY", DisplayString(watch), 1);
+        setenv("DBUS_SESSION_BUS_ADDRESS", bus_address.c_str(), 1);
+        // No accessibility bus, which GTK would start through the session bus.
+        setenv("NO_AT_BRIDGE", "1", 1);
+        setenv("GTK_A11Y", "none", 1);
+        // The daemon quits when its parent dies: the test process is that parent.
+        execlp("ibus-daemon", "ibus-daemon", "-x", "-r", "-p", "disable", "-E", "disable", "-c",
+               "/usr/libexec/ibus-memconf", (char*)nullptr);
+        _exit(127);
+    }
+    if(out >= 0)
+        close(out);
+    if(daemon < 0) {
+        ADD_FAILURE() << "fork failed";
+        return false;
+    }
+    setpgid(daemon, daemon); // both sides, so that the group exists whoever runs first
+    int left = limit_ms - int(Qor::MonotonicMs() - start);
+    if(!WaitOffered(true, left)) {
+        ADD_FAILURE() << "the input method server (ibus-daemon -x) did not offer its input method within " << limit_ms
+                      << " ms; is ibus installed (tools/install-deps.sh)? Its log:\n"
+                      << Log();
+        Stop();
+        return false;
+    }
+    left = limit_ms - int(Qor::MonotonicMs() - start);
+    if(!SelectEngine(left)) {
+        ADD_FAILURE() << "the input method server did not take the engine xkb:us::eng. Its log:\n" << Log();
+        Stop();
+        return false;
+    }
+    running = true;
+    return true;
+}
+
+bool IbusRun::Stop(int limit_ms)
+{
+    if(daemon <= 0)
+        return true;
+    kill(-daemon, SIGTERM);
+    if(WaitChild(daemon, limit_ms) < 0)
+        kill(-daemon, SIGKILL);
+    // The front end, started by the daemon, is no child of this process: gone once the display
+    // no longer offers its method.
+    bool gone = WaitOffered(false, limit_ms);
+    if(!gone)
+        kill(-daemon, SIGKILL);
+    daemon = -1;
+    running = false;
+    return gone;
+}
+
+bool IbusRun::IsOffered(::Display* d)
+{
+    Atom server = XInternAtom(d, SERVER_ATOM, false);
+    Atom type;
+    int format;
+    unsigned long count = 0, after;
+    unsigned char* data = nullptr;
+    bool listed = false;
+    if(XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "XIM_SERVERS", false), 0, 64, false, XA_ATOM, &type,
+                          &format, &count, &after, &data) == Success &&
+       data && format == 32)
+        for(unsigned long i = 0; i < count; i++)
+            listed = listed || reinterpret_cast<Atom*>(data)[i] == server;
+    if(data)
+        XFree(data);
+    return listed && XGetSelectionOwner(d, server) != Qor::X_NONE;
+}
+
+bool IbusRun::WaitOffered(bool offered, int limit_ms)
+{
+    return WaitFor(
+               [&] {
+                   if(offered && waitpid(daemon, nullptr, WNOHANG) == daemon) {
+                       daemon = -1; // ended at once: the log says why
+                       return true;
+                   }
+                   return IsOffered(watch) == offered;
+               },
+               std::max(limit_ms, 0)) &&
+           (!offered || daemon > 0);
+}
+
+bool IbusRun::SelectEngine(int limit_ms)
+{
+    // The daemon takes the engine once it has read its components, shortly after the front
+    // end is up.
+    std::string log = folder + "/engine.log";
+    Qor::uint32 start = Qor::MonotonicMs();
+    do {
+        int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t parent = getpid();
+        pid_t pid = fork();
+        if(pid == 0) {
+            PrepareTestChild(parent, -1, out, out);
+            setenv("DBUS_SESSION_BUS_ADDRESS", bus_address.c_str(), 1);
+            execlp("ibus", "ibus", "engine", "xkb:us::eng", (char*)nullptr);
+            _exit(127);
+        }
+        if(out >= 0)
+            close(out);
+        if(pid > 0 && WaitChild(pid, 10000) == 0)
+            return true;
+        usleep(50000);
+    } while(int(Qor::MonotonicMs() - start) < limit_ms);
+    return false;
+}
+
+std::string IbusRun::Log() const { return ReadFile(folder + "/ibus.log") + ReadFile(folder + "/engine.log"); }
+
+std::vector<std::pair<std::string, std::string>> IbusRun::Environment() const
+{
+    return { { "XMODIFIERS", "@im=ibus" },
+             { "LANG", "C.UTF-8" },
+             { "DBUS_SESSION_BUS_ADDRESS", bus_address },
+             { "DISPLAY", watch ? DisplayString(watch) : "" } };
+}
+
+void IbusRun::UseInThisProcess()
+{
+    // The window system keeps its own locale; the method follows XMODIFIERS.
+    setenv("XMODIFIERS", "@im=ibus", 1);
+    used_here = true;
+    Qor::CloseInputMethod();
+    Qor::RequestInputMethod();
+}
+
+} // namespace QorTest

@@ -1,0 +1,68 @@
+// An input method server that speaks XIM (ibus with its X11 front end) on the test process's
+// private X server, as most desktops run one: a private D-Bus session, the daemon without a
+// panel, with in-memory settings and the plain US engine. Started with the object, stopped
+// with it; every process it starts dies with the test and writes to a log file, never to the
+// test's output. The server can be stopped and started again while a program uses it, as a
+// user restarting it does.
+//
+//     IbusRun ibus;                  // fails the test, saying why, when ibus does not come up
+//     ASSERT_TRUE(ibus.IsRunning());
+//     ibus.UseInThisProcess();       // the window system of the test opens it
+#pragma once
+
+#include "tests/support/x11/gui_test.h"
+
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+namespace QorTest {
+
+class IbusRun {
+public:
+    // Starts the session bus and the server on the window system's display and waits at most
+    // limit_ms until the server offers its input method (a test failure, with the server's
+    // log, otherwise).
+    explicit IbusRun(int limit_ms = 30000);
+    ~IbusRun();
+    IbusRun(const IbusRun&) = delete;
+    IbusRun& operator=(const IbusRun&) = delete;
+
+    bool IsRunning() const { return running; }
+
+    // Ends every process of the server (the session bus stays) and waits until the display
+    // no longer offers its input method; false when that did not happen within limit_ms.
+    bool Stop(int limit_ms = 10000);
+    // Starts the server again on the same session bus; false (with a test failure) when it did
+    // not come up within limit_ms.
+    bool Start(int limit_ms = 30000);
+
+    // What a program needs to use the server: its input method named, the session bus, a
+    // UTF-8 locale.
+    std::vector<std::pair<std::string, std::string>> Environment() const;
+    // Sets that environment in the test process itself, and opens the window system's input
+    // method anew, on this server. The method is closed again before the server stops for
+    // good: closing it waits for the server's answer.
+    void UseInThisProcess();
+
+    // Whether the display names a living server as ibus's input method (the selection that
+    // the XIM_SERVERS list of the root window announces has an owner).
+    static bool IsOffered(::Display* d);
+
+private:
+    bool StartBus(int limit_ms);
+    bool WaitOffered(bool offered, int limit_ms);
+    bool SelectEngine(int limit_ms);
+    std::string Log() const;
+
+    ::Display* watch = nullptr; // a connection of its own, to watch the display
+    std::string folder;         // the bus's configuration and the logs
+    std::string bus_address;
+    pid_t bus = -1;
+    pid_t daemon = -1; // leads the process group of the server's processes
+    bool running = false;
+    bool used_here = false;
+};
+
+} // namespace QorTest
