@@ -13,14 +13,63 @@ namespace {
 // Opening the method parses the locale's compose table, a large share of the start-up:
 // start-up only asks for it, and the first key press opens it.
 bool input_method_requested = false;
+// The server of the method went away: keys are looked up without a method until a server
+// offers one again (a method of Xlib's own opened meanwhile would keep the server out).
+bool awaiting_server = false;
+
+void ServerBack(::Display*, XPointer, XPointer);
+
+void AwaitServer(bool await)
+{
+    if(await == awaiting_server || !display)
+        return;
+    awaiting_server = await;
+    if(await)
+        XRegisterIMInstantiateCallback(display, nullptr, nullptr, nullptr, ServerBack, nullptr);
+    else
+        XUnregisterIMInstantiateCallback(display, nullptr, nullptr, nullptr, ServerBack, nullptr);
+}
+
+// Xlib has closed the method and destroyed its contexts when it tells: they are only
+// forgotten here, never used or destroyed again.
+void ServerGone(XIM, XPointer, XPointer)
+{
+    input_method = nullptr;
+    WindowMap& map = GetWindowMap();
+    for(int i = 0; i < map.GetCount(); i++)
+        if(map.IsLinked(i))
+            map[i].xic = nullptr;
+    AwaitServer(true);
+}
+
+// A server offers a method again: every open window takes it up, the focused one focused.
+void ServerBack(::Display*, XPointer, XPointer)
+{
+    if(!awaiting_server)
+        return;
+    AwaitServer(false);
+    if(input_method || !OpenInputMethod())
+        return;
+    WindowMap& map = GetWindowMap();
+    Window focus = GetHostState().focus_window;
+    for(int i = 0; i < map.GetCount(); i++)
+        if(map.IsLinked(i) && map[i].ctrl)
+            EnsureInputContext(map.GetWindow(i), map.GetWindow(i) == focus);
+}
 
 } // namespace
 
 void RequestInputMethod() { input_method_requested = true; }
 
+bool FilterInputMethodEvent(XEvent* event)
+{
+    // While a server is awaited, Xlib learns of a new one through events of the root window.
+    return (input_method || awaiting_server) && XFilterEvent(event, X_NONE);
+}
+
 void EnsureInputContext(Window w, bool focused)
 {
-    if(!input_method_requested || !w)
+    if(!input_method_requested || awaiting_server || !w)
         return;
     WindowMapEntry* e = GetWindowMap().Get(w);
     if(!e || e->xic || !e->ctrl)
@@ -53,12 +102,17 @@ bool OpenInputMethod()
         XSetLocaleModifiers("@im=none");
         input_method = XOpenIM(display, nullptr, nullptr, nullptr);
     }
+    if(input_method) {
+        XIMCallback gone = { nullptr, ServerGone };
+        XSetIMValues(input_method, XNDestroyCallback, &gone, nullptr);
+    }
     return input_method != nullptr;
 }
 
 void CloseInputMethod()
 {
     input_method_requested = false;
+    AwaitServer(false);
     if(input_method)
         XCloseIM(input_method);
     input_method = nullptr;

@@ -75,7 +75,7 @@ void DispatchXEvent(XEvent* event)
     // A modifier's state changes even when the event is taken before its window sees it.
     if(event->type == KeyPress || event->type == KeyRelease)
         TakeKeyEventState(event->xkey);
-    if(input_method && XFilterEvent(event, X_NONE))
+    if(FilterInputMethodEvent(event))
         return;
     if(event->type == KeyPress && RunHotKey(event->xkey))
         return;

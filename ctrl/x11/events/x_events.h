@@ -76,5 +76,10 @@ void CloseInputMethod();
 // a window without a context gets one at its next focus.
 void RequestInputMethod();
 void EnsureInputContext(Window w, bool focused);
+// Offers an event to the input method (and, while its server is away, to Xlib's watch for a
+// new one); true when it took the event. A method whose server goes away is forgotten with
+// every window's input context, and keys are looked up without one until a server offers a
+// method again: then every open window takes it up.
+bool FilterInputMethodEvent(XEvent* event);
 
 } // namespace Qor
