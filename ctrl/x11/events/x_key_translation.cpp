@@ -78,8 +78,10 @@ int FoldAutoRepeat(const XKeyEvent& k)
         XEvent n;
         NextSkippingNoExpose(n);
         if(n.type == KeyPress && SameKey(n, k)) {
-            XFilterEvent(&n, X_NONE);
-            count++;
+            // A repeat the input method takes comes back when its server hands it on, and
+            // counts then: only one it lets through counts here.
+            if(!FilterInputMethodEvent(&n))
+                count++;
             continue;
         }
         XPutBackEvent(display, &n);

@@ -1,5 +1,7 @@
 // Typing through a real input method server (ibus over XIM) into an edit field: the server
-// stopped and started again while the program runs.
+// stopped and started again while the program runs, and a held key against the presses the
+// server really made, also without the server.
+#include "tests/support/x11/held_key.h"
 #include "tests/support/x11/ibus_run.h"
 #include "tests/support/x11/input_window.h"
 #include "tests/widgets/gui/field_form.h"
@@ -7,6 +9,7 @@
 #include "ctrl/x11/events/x_events.h"
 #include "ctrl/x11/host/window_host.h"
 #include "foundation/charset.h"
+#include "foundation/process.h"
 
 #include <X11/keysym.h>
 
@@ -23,6 +26,7 @@ class InputMethodServerTest : public PrivateDisplayTest {
 protected:
     void TearDown() override
     {
+        RepeatKeysAsUsual();
         CloseInputMethod();
         unsetenv("XMODIFIERS");
         PrivateDisplayTest::TearDown();
@@ -82,6 +86,39 @@ TEST_F(InputMethodServerTest, TheProgramTypesOnWhileTheServerStopsAndStartsAgain
         want += "xyz";
         EXPECT_TRUE(f.Type("xyz", want)) << f.Text();
     }
+}
+
+// A held letter types exactly as many letters as the server made presses of it, while the
+// program is free and when it is busy for a moment during the hold; with the server and
+// without it.
+void CheckHeldLetter(const char* what)
+{
+    RepeatKeysFast();
+    const struct {
+        int busy_at, busy_ms;
+    } holds[] = { { 0, 0 }, { 400, 300 }, { 100, 600 } };
+    for(const auto& h : holds) {
+        std::string where = std::string(what) + ", busy for " + std::to_string(h.busy_ms) + " ms";
+        Field f;
+        ASSERT_TRUE(f.Ready()) << where;
+        int presses = HoldKey(XK_x, 1500, h.busy_at, h.busy_ms);
+        EXPECT_GE(presses, 20) << where << ": the server repeated the held key";
+        PumpUntil([&] { return int(f.Text().size()) >= presses; }, 5000);
+        PumpFor(200); // nothing more comes
+        EXPECT_EQ(f.Text(), std::string(size_t(std::max(presses, 0)), 'x')) << where << ": " << presses << " presses";
+    }
+}
+
+TEST_F(InputMethodServerTest, AHeldLetterTypesOncePerPressOfTheServer)
+{
+    CheckHeldLetter("without an input method server");
+    IbusRun ibus;
+    ASSERT_TRUE(ibus.IsRunning());
+    ibus.UseInThisProcess();
+    CheckHeldLetter("through the input method server");
+    Field f;
+    ASSERT_TRUE(f.Ready());
+    EXPECT_TRUE(f.HasInputContext()) << "the keys went through the server";
 }
 
 } // namespace
