@@ -152,6 +152,25 @@ WString DecodeLocaleText(const char* s, int n)
     return out;
 }
 
+// The lookup without an input context, bytes the count it gave: UTF-8, or else the text in
+// the locale's character set.
+WString LookupPlainText(XKeyEvent& k, KeySym& key, int& bytes)
+{
+    char buffer[128];
+    bytes = std::max(XLookupString(&k, buffer, sizeof(buffer), &key, nullptr), 0);
+    WString decoded = DecodeUtf8(buffer, bytes);
+    if(std::any_of(decoded.Begin(), decoded.End(), IsByteEscape)) // not UTF-8
+        decoded = DecodeLocaleText(buffer, bytes);
+    return decoded;
+}
+
+// A key beyond the keypad (a function key, a cursor key) whose lookup gave a printable
+// character was bound to a text by the program (XRebindKeysym): it types that text.
+bool IsKeyBoundToText(KeySym key, int ch)
+{
+    return key >= 0xFD00 && key <= 0xFFFF && !(key >= 0xFF80 && key <= 0xFFB9) && ch >= 0x20 && ch != 0x7F;
+}
+
 // A bit of its own for each modifier key, so that letting go one of two held keys of a
 // modifier leaves it down.
 int ModifierKeyBit(KeySym key)
@@ -346,8 +365,16 @@ void TranslateKeyEvent(Ctrl&, WindowMapEntry* entry, XEvent& event)
         decoded = DecodeUtf8(LookupInputText(entry->xic, k, key, status));
         if(status == XLookupChars)
             key = 0;
-        else if(status == XLookupBoth)
-            decoded = decoded.Left(FirstCharacterLength(decoded)); // one character is delivered
+        else if(status == XLookupBoth) {
+            // A key the method let through. A text bound to it (XRebindKeysym) is given in the
+            // locale's character set, which the context reads as Latin-1: the plain lookup
+            // reads it as the path without a context does.
+            KeySym plain_key = 0;
+            int bytes = 0;
+            WString plain = LookupPlainText(k, plain_key, bytes);
+            if(k.keycode && bytes > 1 && plain_key == key)
+                decoded = plain;
+        }
         else {
             decoded.Clear();
             if(status != XLookupKeySym)
@@ -355,12 +382,8 @@ void TranslateKeyEvent(Ctrl&, WindowMapEntry* entry, XEvent& event)
         }
     }
     else {
-        char buffer[128];
-        int n = XLookupString(&k, buffer, sizeof(buffer), &key, nullptr);
-        n = std::max(n, 0);
-        decoded = DecodeUtf8(buffer, n);
-        if(std::any_of(decoded.Begin(), decoded.End(), IsByteEscape)) // not UTF-8
-            decoded = DecodeLocaleText(buffer, n);
+        int bytes = 0;
+        decoded = LookupPlainText(k, key, bytes);
     }
     int ch = decoded.IsEmpty() ? 0 : decoded[0];
     // A keysym that names a character beyond ASCII is that character, whichever form it came
@@ -375,7 +398,7 @@ void TranslateKeyEvent(Ctrl&, WindowMapEntry* entry, XEvent& event)
     }
     // The dispatcher took the keyboard state from this event (TakeKeyEventState).
     key = FoldModifier(key);
-    if(dword code = MakeKeyCode(key, ch, host.keyboard_state, !press)) {
+    if(dword code = press && IsKeyBoundToText(key, ch) ? 0 : MakeKeyCode(key, ch, host.keyboard_state, !press)) {
         DispatchRepeatingKey(event, code, count);
         return;
     }

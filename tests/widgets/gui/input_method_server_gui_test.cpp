@@ -1,6 +1,6 @@
 // Typing through a real input method server (ibus over XIM) into an edit field: the server
-// stopped and started again while the program runs, and a held key against the presses the
-// server really made, also without the server.
+// stopped and started again while the program runs, a held key against the presses the server
+// really made, and keys bound to texts, each also without the server.
 #include "tests/support/x11/held_key.h"
 #include "tests/support/x11/ibus_run.h"
 #include "tests/support/x11/input_window.h"
@@ -13,6 +13,7 @@
 
 #include <X11/keysym.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -119,6 +120,53 @@ TEST_F(InputMethodServerTest, AHeldLetterTypesOncePerPressOfTheServer)
     Field f;
     ASSERT_TRUE(f.Ready());
     EXPECT_TRUE(f.HasInputContext()) << "the keys went through the server";
+}
+
+// Keys bound to texts (XRebindKeysym, in the program's own connection): a letter key bound to
+// "ab" and to a text with a character beyond 16 bits, and a function key bound to "xy", each
+// type their whole text, once for a press and once for every repeat of a held key; with the
+// server and without it.
+void CheckBoundTexts(const char* what)
+{
+    const struct {
+        KeySym key;
+        const char* text;
+    } bindings[] = { { XK_q, "ab" }, { XK_w, "\xF0\x9F\x98\x80x" }, { XK_F5, "xy" } };
+    for(const auto& b : bindings)
+        XRebindKeysym(display, b.key, nullptr, 0, reinterpret_cast<const unsigned char*>(b.text), int(strlen(b.text)));
+    RepeatKeysFast();
+    for(const auto& b : bindings) {
+        std::string where = std::string(what) + ", " + XKeysymToString(b.key) + " bound to " + b.text;
+        Field f;
+        ASSERT_TRUE(f.Ready()) << where;
+        TypeKey(b.key);
+        TypeKey(b.key);
+        std::string twice = std::string(b.text) + b.text;
+        PumpUntil([&] { return f.Text().size() >= twice.size(); }, 5000);
+        PumpFor(50);
+        EXPECT_EQ(f.Text(), twice) << where << ": typed twice";
+        int presses = HoldKey(b.key, 600, 200, 200);
+        EXPECT_GE(presses, 5) << where << ": the server repeated the held key";
+        std::string want = twice;
+        for(int i = 0; i < presses; i++)
+            want += b.text;
+        PumpUntil([&] { return f.Text().size() >= want.size(); }, 5000);
+        PumpFor(100);
+        EXPECT_EQ(f.Text(), want) << where << ": held for " << presses << " presses";
+    }
+    const char* plain[] = { "q", "w", "" };
+    for(size_t i = 0; i < std::size(bindings); i++)
+        XRebindKeysym(display, bindings[i].key, nullptr, 0, reinterpret_cast<const unsigned char*>(plain[i]),
+                      int(strlen(plain[i])));
+}
+
+TEST_F(InputMethodServerTest, AKeyBoundToATextTypesAllOfItPerPressAndRepeat)
+{
+    CheckBoundTexts("without an input method server");
+    IbusRun ibus;
+    ASSERT_TRUE(ibus.IsRunning());
+    ibus.UseInThisProcess();
+    CheckBoundTexts("through the input method server");
 }
 
 } // namespace
