@@ -121,8 +121,7 @@ void DestroyHostWindow(Ctrl& c)
     if(state.grab_window == w)
         state.grab_window = 0;
     XDestroyWindow(display, w);
-    state.closed_windows[state.closed_next] = w;
-    state.closed_next = (state.closed_next + 1) % (int)std::size(state.closed_windows);
+    state.closed_windows.Add(w);
     if(i >= 0) {
         map[i].ctrl = nullptr;
         map.Unlink(i);

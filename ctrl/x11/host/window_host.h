@@ -57,6 +57,29 @@ enum : int {
     HELD_ALT_KEYS = 0x1F0,
 };
 
+// The last windows this program closed, the oldest forgotten first: events the server
+// addressed to one of them before it went may still wait in the queue.
+class RecentlyClosedWindows {
+public:
+    void Add(Window w)
+    {
+        windows[next] = w;
+        next = (next + 1) % COUNT;
+    }
+    bool Contains(Window w) const
+    {
+        for(Window c : windows)
+            if(w && c == w)
+                return true;
+        return false;
+    }
+
+private:
+    static constexpr int COUNT = 16;
+    Window windows[COUNT] = {};
+    int next = 0;
+};
+
 struct HostState {
     Point pointer_screen_pos = Point(INT_NULL, INT_NULL);
     int keyboard_state = 0;     // KEYBOARD_SHIFT, KEYBOARD_CTRL, KEYBOARD_ALT
@@ -68,8 +91,7 @@ struct HostState {
     int popup_grab_count = 0;
     WeakPointer<Ctrl> popup_grab_owner;
     Window focus_window = 0;
-    Window closed_windows[16] = {}; // the last windows closed, the oldest overwritten first
-    int closed_next = 0;
+    RecentlyClosedWindows closed_windows;
     Image cursor_image;
     Cursor cursor_x = 0;
     int compositor = -1; // unknown until asked

@@ -92,13 +92,7 @@ bool HasXFocus(const Ctrl& c)
     return w && w == GetHostState().focus_window;
 }
 
-bool IsRecentlyClosedWindow(Window w)
-{
-    for(Window c : GetHostState().closed_windows)
-        if(w && c == w)
-            return true;
-    return false;
-}
+bool IsRecentlyClosedWindow(Window w) { return GetHostState().closed_windows.Contains(w); }
 
 Point GetMousePosition() { return GetHostState().pointer_screen_pos; }
 bool IsShiftDown() { return GetHostState().keyboard_state & KEYBOARD_SHIFT; }
