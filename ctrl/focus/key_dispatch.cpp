@@ -5,7 +5,6 @@
 #include "ctrl/focus/focus_routing.h"
 #include "ctrl/input/input_host.h"
 #include "ctrl/input/mouse_routing.h"
-#include "ctrl/platform/platform.h"
 #include "ctrl/settings/gui_settings.h"
 #include "ctrl/state/ctrl_hooks.h"
 #include "ctrl/tree/ctrl_class.h"
@@ -64,16 +63,18 @@ String FormatKeyLogLine(dword key)
 
 namespace {
 
-// A held key's repeats for a taker that acts once: all but one go back into the input through
-// the window system, or, without one, into `left` for the dispatcher to deliver itself.
-int HandBackRepeats(int count, int& left)
+// A held key's repeats for a taker that acts once: all but one go back into the input they
+// came from, or, without a way back, into `left` for the dispatcher to deliver itself.
+int HandBackRepeats(int count, int& left, KeyRepeatReturn* put_back)
 {
-    if(count > 1 && !GetPlatform().RequeueKeyRepeats(count - 1))
+    if(count > 1 && put_back)
+        put_back->PutBack(count - 1);
+    else if(count > 1)
         left += count - 1;
     return 1;
 }
 
-bool DispatchKeyOnce(dword key, int count, int& left)
+bool DispatchKeyOnce(dword key, int count, int& left, KeyRepeatReturn* put_back)
 {
     FollowAltKey();
     CtrlGlobalRefs& refs = GetCtrlGlobalRefs();
@@ -90,7 +91,7 @@ bool DispatchKeyOnce(dword key, int count, int& left)
         if(c->IsEnabled()) {
             dword k = c->IsUnicodeKeys() ? key : converted;
             if(count > 1 && !c->TakesKeyCount(k))
-                count = HandBackRepeats(count, left);
+                count = HandBackRepeats(count, left, put_back);
             if(c->ProcessKey(k, count)) {
                 if(user_log_flag.Get() && alive)
                     LogUserAction("  -> " + DescribeCtrl(c));
@@ -102,7 +103,7 @@ bool DispatchKeyOnce(dword key, int count, int& left)
         KeyPassedUp() = true;
         Ctrl* parent = c->GetParent();
         if(!parent) {
-            HandBackRepeats(count, left);
+            HandBackRepeats(count, left, put_back);
             return c->AccessKeyPressed(key);
         }
         c = parent;
@@ -113,16 +114,16 @@ bool DispatchKeyOnce(dword key, int count, int& left)
 
 } // namespace
 
-bool DispatchKey(dword key, int count)
+bool DispatchKey(dword key, int count, KeyRepeatReturn* put_back)
 {
     // A held key acts as often as it repeated, whatever takes it: a control that takes the
     // count gets it whole, any other taker (Tab moving the focus, a menu shortcut, an access
     // key) the key once per repeat, each from the focus of its moment.
     int left = 0;
-    bool taken = DispatchKeyOnce(key, count, left);
+    bool taken = DispatchKeyOnce(key, count, left, put_back);
     while(left > 0) {
         left--;
-        taken = DispatchKeyOnce(key, 1, left) || taken;
+        taken = DispatchKeyOnce(key, 1, left, nullptr) || taken;
     }
     return taken;
 }

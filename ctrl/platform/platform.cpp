@@ -60,7 +60,6 @@ bool InputPlatform::ReleasePointerGrab(Ctrl&) { return false; }
 bool InputPlatform::HoldsPointerGrab(const Ctrl&) { return false; }
 bool InputPlatform::HasHostFocus(const Ctrl&) { return true; }
 String InputPlatform::GetPunctuationKeyName(dword) { return String(); }
-bool InputPlatform::RequeueKeyRepeats(int) { return false; }
 Image InputPlatform::GetArrowCursor() { return Image(); }
 Image InputPlatform::GetTextCursor() { return GetArrowCursor(); }
 Image InputPlatform::GetHandCursor() { return GetArrowCursor(); }

@@ -109,11 +109,6 @@ public:
     virtual bool HasHostFocus(const Ctrl& top);
     // The name of a punctuation key code, empty when it has none.
     virtual String GetPunctuationKeyName(dword key);
-    // The key being dispatched came with more repeats of a held key than its taker acts on at
-    // once: the other repeats go back into the input, to come next as keys of their own (to
-    // whatever has the focus then, a dialog the first one opened included). False without a
-    // window system: the dispatcher then delivers them itself after the key.
-    virtual bool RequeueKeyRepeats(int repeats);
 
     // Cursors; empty images stand for the arrow (resize cursors) or no cursor.
     virtual Image GetArrowCursor();

@@ -75,7 +75,7 @@ void DispatchXEvent(XEvent* event)
     // A modifier's state changes even when the event is taken before its window sees it.
     if(event->type == KeyPress || event->type == KeyRelease)
         TakeKeyEventState(event->xkey);
-    if(FilterInputMethodEvent(event))
+    if(OfferToInputMethod(event))
         return;
     if(event->type == KeyPress && RunHotKey(event->xkey))
         return;

@@ -46,9 +46,9 @@ void HandleWindowEventBase(Ctrl& c, WindowMapEntry* entry, XEvent* event);
 // Its key part: the key codes (or characters) of a key event go to DispatchKey.
 void TranslateKeyEvent(Ctrl& c, WindowMapEntry* entry, XEvent& event);
 
-// Puts the repeats of the key event being dispatched back at the head of the queue, once per
-// event; false when no key event with a count is being dispatched.
-bool RequeueKeyRepeats(int repeats);
+// Offers an event to the input method, once: false for a repeat of a held key that the key
+// translation put back into the queue (it passed the method when it first came).
+bool OfferToInputMethod(XEvent* event);
 
 // A key event's modifiers become the keyboard state, and a modifier key's own press or release
 // updates it; run for every key event before anything can take it (the input method, a

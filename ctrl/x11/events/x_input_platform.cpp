@@ -28,7 +28,6 @@ bool X11Platform::ReleasePointerGrab(Ctrl& top) { return Qor::ReleasePointerGrab
 bool X11Platform::HoldsPointerGrab(const Ctrl& top) { return Qor::HoldsPointerGrab(top); }
 bool X11Platform::HasHostFocus(const Ctrl& top) { return HasXFocus(top); }
 String X11Platform::GetPunctuationKeyName(dword key) { return Qor::GetPunctuationKeyName(key); }
-bool X11Platform::RequeueKeyRepeats(int repeats) { return Qor::RequeueKeyRepeats(repeats); }
 
 Image X11Platform::GetArrowCursor() { return CursorArrowImage(); }
 Image X11Platform::GetTextCursor() { return CursorTextImage(); }

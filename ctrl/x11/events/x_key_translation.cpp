@@ -40,20 +40,49 @@ const KeySym shifted_digits[] = { 0x29, 0x21, 0x40, 0x23, 0x24, 0x25, 0x5E, 0x26
 
 bool SameKey(const XEvent& a, const XKeyEvent& k) { return a.xkey.state == k.state && a.xkey.keycode == k.keycode; }
 
-// Puts a key event back at the head of the queue as the next n events: repeats of a press
-// that the key translation folded and its taker acts on one at a time.
-void PutBackKeyRepeats(XEvent& event, int n)
+// The repeats put back into the queue that have not come again yet: copies of one press.
+struct PutBackRepeats {
+    XEvent event = {};
+    int left = 0;
+};
+
+PutBackRepeats& GetPutBackRepeats()
 {
-    for(int i = 0; i < n; i++)
-        XPutBackEvent(display, &event);
+    static PutBackRepeats repeats;
+    return repeats;
 }
 
-// The press whose folded repeats the dispatcher may hand back, while it is dispatched.
-XEvent*& RepeatingEvent()
+bool IsCopyOf(const XEvent& a, const XEvent& b)
 {
-    static XEvent* event = nullptr;
-    return event;
+    return a.type == b.type && a.xkey.serial == b.xkey.serial && a.xkey.time == b.xkey.time &&
+           a.xkey.keycode == b.xkey.keycode && a.xkey.state == b.xkey.state;
 }
+
+// Puts a key event back at the head of the queue as the next n events: repeats of a press
+// that the key translation folded and its taker acts on one at a time.
+void PutBackKeyRepeats(const XEvent& event, int n)
+{
+    if(n <= 0)
+        return;
+    PutBackRepeats& back = GetPutBackRepeats();
+    if(back.left > 0 && !IsCopyOf(back.event, event))
+        back.left = 0; // the earlier copies were read some other way
+    back.event = event;
+    back.left += n;
+    XEvent copy = event;
+    for(int i = 0; i < n; i++)
+        XPutBackEvent(display, &copy);
+}
+
+// The way back into the queue for the repeats of the press being dispatched.
+class RepeatsToQueue : public KeyRepeatReturn {
+public:
+    explicit RepeatsToQueue(const XEvent& event) : event(event) {}
+    void PutBack(int repeats) override { PutBackKeyRepeats(event, repeats); }
+
+private:
+    const XEvent& event;
+};
 
 void NextSkippingNoExpose(XEvent& e)
 {
@@ -80,7 +109,7 @@ int FoldAutoRepeat(const XKeyEvent& k)
         if(n.type == KeyPress && SameKey(n, k)) {
             // A repeat the input method takes comes back when its server hands it on, and
             // counts then: only one it lets through counts here.
-            if(!FilterInputMethodEvent(&n))
+            if(!OfferToInputMethod(&n))
                 count++;
             continue;
         }
@@ -253,14 +282,14 @@ void TakeKeyEventState(const XKeyEvent& k)
     }
 }
 
-bool RequeueKeyRepeats(int repeats)
+bool OfferToInputMethod(XEvent* event)
 {
-    XEvent* event = RepeatingEvent();
-    if(!event)
+    PutBackRepeats& back = GetPutBackRepeats();
+    if(back.left > 0 && IsCopyOf(back.event, *event)) {
+        back.left--;
         return false;
-    RepeatingEvent() = nullptr; // handed back once: the rest is the queue's
-    PutBackKeyRepeats(*event, repeats);
-    return true;
+    }
+    return FilterInputMethodEvent(event);
 }
 
 dword LookupKeyTable(KeySym key)
@@ -335,25 +364,13 @@ String LookupInputText(XIC xic, XKeyPressedEvent& event, KeySym& key, int& statu
     return n > 0 ? String(buffer, n) : String();
 }
 
-namespace {
-
-// Dispatches a key with its count; a taker that does not take the count hands the other
-// repeats back (RequeueKeyRepeats), and they come again from the queue.
-void DispatchRepeatingKey(XEvent& event, dword code, int count)
-{
-    XEvent* outer = RepeatingEvent(); // a key dispatched inside another's nested loop
-    RepeatingEvent() = count > 1 ? &event : nullptr;
-    DispatchKey(code, count);
-    RepeatingEvent() = outer;
-}
-
-} // namespace
-
 void TranslateKeyEvent(Ctrl&, WindowMapEntry* entry, XEvent& event)
 {
     XKeyEvent& k = event.xkey;
     bool press = event.type == KeyPress;
     int count = press ? FoldAutoRepeat(k) : 1;
+    // The repeats that the key's taker does not act on go back to the head of the queue.
+    RepeatsToQueue to_queue(event);
     HostState& host = GetHostState();
     host.pointer_screen_pos = Point(k.x_root, k.y_root);
     host.last_event_time = k.time;
@@ -399,7 +416,7 @@ void TranslateKeyEvent(Ctrl&, WindowMapEntry* entry, XEvent& event)
     // The dispatcher took the keyboard state from this event (TakeKeyEventState).
     key = FoldModifier(key);
     if(dword code = press && IsKeyBoundToText(key, ch) ? 0 : MakeKeyCode(key, ch, host.keyboard_state, !press)) {
-        DispatchRepeatingKey(event, code, count);
+        DispatchKey(code, count, &to_queue);
         return;
     }
     // Characters carry no modifier flags; only Tab, Enter and space report their release.
@@ -411,7 +428,7 @@ void TranslateKeyEvent(Ctrl&, WindowMapEntry* entry, XEvent& event)
     if(!ch)
         return;
     if(decoded.GetLength() == 1) {
-        DispatchRepeatingKey(event, dword(ch), count);
+        DispatchKey(dword(ch), count, &to_queue);
         return;
     }
     // Several units (a text bound to the key, a character beyond U+FFFF) are delivered in

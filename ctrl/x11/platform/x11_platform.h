@@ -61,7 +61,6 @@ public:
     bool HoldsPointerGrab(const Ctrl& top) override;
     bool HasHostFocus(const Ctrl& top) override;
     String GetPunctuationKeyName(dword key) override;
-    bool RequeueKeyRepeats(int repeats) override;
     Image GetArrowCursor() override;
     Image GetTextCursor() override;
     Image GetHandCursor() override;
