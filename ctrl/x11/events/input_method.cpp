@@ -18,6 +18,23 @@ bool input_method_requested = false;
 bool awaiting_server = false;
 
 void ServerBack(::Display*, XPointer, XPointer);
+void ServerGone(XIM, XPointer, XPointer);
+
+// The method the environment names (XMODIFIERS), which a server may serve; Xlib's own
+// without one.
+bool OpenServerMethod()
+{
+    if(!display || !XSupportsLocale())
+        return false;
+    // An empty modifier list takes XMODIFIERS from the environment.
+    XSetLocaleModifiers("");
+    input_method = XOpenIM(display, nullptr, nullptr, nullptr);
+    if(input_method) {
+        XIMCallback gone = { nullptr, ServerGone };
+        XSetIMValues(input_method, XNDestroyCallback, &gone, nullptr);
+    }
+    return input_method != nullptr;
+}
 
 void AwaitServer(bool await)
 {
@@ -45,11 +62,10 @@ void ServerGone(XIM, XPointer, XPointer)
 // A server offers a method again: every open window takes it up, the focused one focused.
 void ServerBack(::Display*, XPointer, XPointer)
 {
-    if(!awaiting_server)
+    // Not yet answering: the next offer tells again.
+    if(!awaiting_server || input_method || !OpenServerMethod())
         return;
     AwaitServer(false);
-    if(input_method || !OpenInputMethod())
-        return;
     WindowMap& map = GetWindowMap();
     Window focus = GetHostState().focus_window;
     for(int i = 0; i < map.GetCount(); i++)
@@ -90,22 +106,13 @@ void EnsureInputContext(Window w, bool focused)
 
 bool OpenInputMethod()
 {
-    if(input_method)
+    if(input_method || OpenServerMethod())
         return true;
     if(!display || !XSupportsLocale())
         return false;
-    // An empty modifier list takes XMODIFIERS from the environment; without it Xlib's own
-    // method composes with the locale's table.
-    XSetLocaleModifiers("");
+    // Without the method the environment names, Xlib's own composes with the locale's table.
+    XSetLocaleModifiers("@im=none");
     input_method = XOpenIM(display, nullptr, nullptr, nullptr);
-    if(!input_method) {
-        XSetLocaleModifiers("@im=none");
-        input_method = XOpenIM(display, nullptr, nullptr, nullptr);
-    }
-    if(input_method) {
-        XIMCallback gone = { nullptr, ServerGone };
-        XSetIMValues(input_method, XNDestroyCallback, &gone, nullptr);
-    }
     return input_method != nullptr;
 }
 
