@@ -252,11 +252,12 @@ GlyphMetrics GetGlyphMetricsSys(Font font, int ch)
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 // fontconfig loses a few blocks while parsing some system configurations, and cairo (under
-// the GTK theme's painting) a few of its caches, once per process; the leak checker is told
-// so, and only about those libraries' own allocations.
+// the GTK theme's painting) a few of its caches, once per process; Xlib keeps the record of an
+// input method whose server went away, which the program must not close; the leak checker is
+// told so, and only about those libraries' own allocations.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\nleak:libcairo.so\n";
+    return "leak:libfontconfig.so\nleak:libcairo.so\nleak:_XimOpenIM\n";
 }
 #endif
 #endif

@@ -36,15 +36,17 @@ bool OpenServerMethod()
     return input_method != nullptr;
 }
 
+// Xlib is asked once to tell of a new server, and the request stays: taking it back from
+// within its own call loses Xlib's copy of it, and taking back the last one clears every event
+// selection of the root window, the toolkit's on the shared connection included.
 void AwaitServer(bool await)
 {
-    if(await == awaiting_server || !display)
-        return;
-    awaiting_server = await;
-    if(await)
+    static ::Display* asked_on = nullptr;
+    awaiting_server = await && display;
+    if(awaiting_server && asked_on != display) {
+        asked_on = display;
         XRegisterIMInstantiateCallback(display, nullptr, nullptr, nullptr, ServerBack, nullptr);
-    else
-        XUnregisterIMInstantiateCallback(display, nullptr, nullptr, nullptr, ServerBack, nullptr);
+    }
 }
 
 // Xlib has closed the method and destroyed its contexts when it tells: they are only
