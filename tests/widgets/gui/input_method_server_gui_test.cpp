@@ -9,7 +9,6 @@
 #include "ctrl/x11/events/x_events.h"
 #include "ctrl/x11/host/window_host.h"
 #include "foundation/charset.h"
-#include "foundation/process.h"
 
 #include <X11/keysym.h>
 
@@ -82,6 +81,7 @@ TEST_F(InputMethodServerTest, TheProgramTypesOnWhileTheServerStopsAndStartsAgain
             PumpFor(100);
         want += typed;
         EXPECT_TRUE(f.Type(typed, want)) << f.Text();
+        EXPECT_FALSE(f.HasInputContext()) << "the context of the server that went is forgotten";
         ASSERT_TRUE(ibus.Start());
         EXPECT_TRUE(PumpUntil([&] { return f.HasInputContext(); }, 5000)) << "the window takes the server up again";
         want += "xyz";
