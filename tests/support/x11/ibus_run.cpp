@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <poll.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,9 +107,8 @@ IbusRun::~IbusRun()
     if(watch)
         XCloseDisplay(watch);
     if(!folder.empty()) {
-        for(const char* f : { "/bus.conf", "/ibus.log", "/engine.log" })
-            unlink((folder + f).c_str());
-        rmdir(folder.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
     }
 }
 
@@ -168,7 +167,7 @@ bool IbusRun::Start(int limit_ms)
         // The daemon and every process it starts form a group of their own, stopped together.
         setpgid(0, 0);
         setenv("DISPLAY", DisplayString(watch), 1);
-        setenv("DBUS_SESSION_BUS_ADDRESS", bus_address.c_str(), 1);
+        SetServerEnvironment();
         // No accessibility bus, which GTK would start through the session bus.
         setenv("NO_AT_BRIDGE", "1", 1);
         setenv("GTK_A11Y", "none", 1);
@@ -263,7 +262,8 @@ bool IbusRun::SelectEngine(int limit_ms)
         pid_t pid = fork();
         if(pid == 0) {
             PrepareTestChild(parent, -1, out, out);
-            setenv("DBUS_SESSION_BUS_ADDRESS", bus_address.c_str(), 1);
+            setenv("DISPLAY", DisplayString(watch), 1);
+            SetServerEnvironment();
             execlp("ibus", "ibus", "engine", "xkb:us::eng", (char*)nullptr);
             _exit(127);
         }
@@ -274,6 +274,15 @@ bool IbusRun::SelectEngine(int limit_ms)
         usleep(50000);
     } while(int(Qor::MonotonicMs() - start) < limit_ms);
     return false;
+}
+
+void IbusRun::SetServerEnvironment() const
+{
+    setenv("DBUS_SESSION_BUS_ADDRESS", bus_address.c_str(), 1);
+    // The server notes its address and caches its components in these folders: the test's own,
+    // not the user's.
+    setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (folder + "/cache").c_str(), 1);
 }
 
 std::string IbusRun::Log() const { return ReadFile(folder + "/ibus.log") + ReadFile(folder + "/engine.log"); }

@@ -39,7 +39,7 @@ public:
     bool Start(int limit_ms = 30000);
 
     // What a program needs to use the server: its input method named, the session bus, a
-    // UTF-8 locale.
+    // UTF-8 locale, the display.
     std::vector<std::pair<std::string, std::string>> Environment() const;
     // Sets that environment in the test process itself, and opens the window system's input
     // method anew, on this server. The method is closed again before the server stops for
@@ -55,6 +55,8 @@ private:
     bool WaitOffered(bool offered, int limit_ms);
     bool SelectEngine(int limit_ms);
     std::string Log() const;
+    // In a child about to run a process of the server.
+    void SetServerEnvironment() const;
 
     ::Display* watch = nullptr; // a connection of its own, to watch the display
     std::string folder;         // the bus's configuration and the logs
