@@ -122,6 +122,40 @@ void CheckKeysAfterTheAnswerReachTheMainWindow(AskingWindow& w)
     }
 }
 
+// Prompts opened and answered one after the other, every key typed before the program read
+// the first: each Ctrl+L opens a prompt, the key after it answers it, and the z at the end
+// reaches the main window. Run after run, no key is lost, whatever the window manager does
+// with the focus as the prompts come and go.
+void CheckPromptSeries(AskingWindow& w, KeySym answer_key, int runs)
+{
+    struct Case {
+        int prompts;
+        Typing how;
+    } cases[] = { { 20, Typing::WHILE_BUSY }, { 3, Typing::BURST } };
+    for(Case c : cases)
+        for(int run = 0; run < runs; run++) {
+            SCOPED_TRACE(std::string(TypingName(c.how)) + ", " + XKeysymToString(answer_key) + " x" +
+                         std::to_string(c.prompts) + ", run " + std::to_string(run));
+            w.answers.clear();
+            w.field.keys.clear();
+            Burst keys;
+            for(int i = 0; i < c.prompts; i++)
+                keys.insert(keys.end(), { KeyDown(XK_Control_L), KeyDown(XK_l), KeyUp(XK_l), KeyUp(XK_Control_L),
+                                          KeyDown(answer_key), KeyUp(answer_key) });
+            keys.insert(keys.end(), { KeyDown(XK_z), KeyUp(XK_z) });
+            auto done = [&] { return int(w.answers.size()) >= c.prompts && !IsPromptOpen() && w.HasKey('z'); };
+            bool finished = RunTypedAhead(w, keys, c.how, done, 20000);
+            EXPECT_TRUE(finished);
+            EXPECT_EQ(w.answers, std::vector<int>(c.prompts, answer_key == XK_Return ? 1 : 0));
+            EXPECT_TRUE(w.HasKey('z'));
+            // The answers went to the prompts, none to the main window.
+            EXPECT_FALSE(w.HasKey(dword(answer_key == XK_Return ? K_ENTER : K_ESCAPE)));
+            EXPECT_TRUE(w.field.HasFocus());
+            if(!finished)
+                return; // the rest would only repeat the fault
+        }
+}
+
 using TypedAheadPromptGuiTest = PrivateDisplayTest;
 
 TEST_F(TypedAheadPromptGuiTest, AKeyTypedAheadAnswersThePromptTheKeyBeforeItOpened)
@@ -137,6 +171,22 @@ TEST_F(TypedAheadPromptGuiTest, AKeyTypedAheadAnswersThePromptTheKeyBeforeItOpen
     CheckTypedAheadAnswers(w);
     CheckKeysAfterTheAnswerReachTheMainWindow(w);
 }
+
+class PromptSeries : public PrivateDisplayTest, public ::testing::WithParamInterface<KeySym> {};
+
+TEST_P(PromptSeries, PromptsTypedAheadOneAfterTheOtherLoseNoKey)
+{
+    AskingWindow w;
+    OpenInput open(w, Rect(100, 100, 500, 300));
+    ASSERT_TRUE(open.IsOpen());
+    w.field.SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return w.field.HasFocus(); }));
+    MovePointer(root, Point(1000, 740));
+    CheckPromptSeries(w, GetParam(), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PromptSeries, ::testing::Values(XK_Return, XK_Escape),
+                         [](const ::testing::TestParamInfo<KeySym>& info) { return XKeysymToString(info.param); });
 
 // The parent only starts the server; the child needs the display.
 using TypedAheadPromptUnderOpenbox = ::testing::Test;
@@ -160,5 +210,29 @@ TEST_F(TypedAheadPromptUnderOpenbox, AKeyTypedAheadAnswersThePromptTheKeyBeforeI
     CheckKeysAfterTheAnswerReachTheMainWindow(w);
     w.Close();
 }
+
+class PromptSeriesUnderOpenbox : public ::testing::TestWithParam<KeySym> {};
+
+TEST_P(PromptSeriesUnderOpenbox, PromptsTypedAheadOneAfterTheOtherLoseNoKey)
+{
+    if(RunUnderOpenbox(1024, 768, 280000))
+        return;
+    ASSERT_TRUE(RequireDisplay());
+    AskingWindow w;
+    w.SetRect(Rect(100, 100, 500, 300));
+    w.OpenWithOwner(nullptr);
+    ASSERT_TRUE(w.IsOpen());
+    w.field.SetFocus();
+    ASSERT_TRUE(WaitFor([&] {
+        ProcessPendingEvents();
+        return w.field.HasFocus() && XInputFocus() == GetHostWindow(w);
+    }));
+    MovePointer(root, Point(1000, 740));
+    CheckPromptSeries(w, GetParam(), 10);
+    w.Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PromptSeriesUnderOpenbox, ::testing::Values(XK_Return, XK_Escape),
+                         [](const ::testing::TestParamInfo<KeySym>& info) { return XKeysymToString(info.param); });
 
 } // namespace
