@@ -11,9 +11,11 @@
 #include "ctrl/timer/timer.h"
 #include "ctrl/topwindow/top_window.h"
 #include "foundation/callback_action.h"
+#include "foundation/process.h"
 #include "widgets/menu/menu_bar.h"
 #include "widgets/prompt/prompt.h"
 
+#include <X11/Xatom.h>
 #include <X11/keysym.h>
 
 #include <vector>
@@ -170,6 +172,58 @@ TEST_F(TypedAheadPromptGuiTest, AKeyTypedAheadAnswersThePromptTheKeyBeforeItOpen
     MovePointer(root, Point(1000, 740));
     CheckTypedAheadAnswers(w);
     CheckKeysAfterTheAnswerReachTheMainWindow(w);
+}
+
+// Keys typed into the main window, and then the X focus given to another program's window,
+// all before the program read any of it: the keys were typed while the main window had the
+// focus and reach it, as at a human pace, even when an event read before them finds the
+// focus gone already.
+struct FocusMovedAway {
+    Window main;
+    Window other;
+    bool property_first;
+};
+
+void TypeThenMoveTheFocusAway(FocusMovedAway* m)
+{
+    if(m->property_first) {
+        // Any event of the window that is read before the keys, here a property change.
+        long one = 1;
+        XChangeProperty(display, m->main, XInternAtom(display, "QOR_TEST_MARK", false), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<unsigned char*>(&one), 1);
+    }
+    QueueBurst({ KeyDown(XK_a), KeyUp(XK_a), KeyDown(XK_b), KeyUp(XK_b) }, 0);
+    XSetInputFocus(display, m->other, RevertToParent, X_CURRENT_TIME);
+    XSync(display, false);
+    SleepMs(200);
+}
+
+TEST_F(TypedAheadPromptGuiTest, KeysTypedBeforeTheFocusMovedAwayReachTheWindow)
+{
+    AskingWindow w;
+    OpenInput open(w, Rect(100, 100, 500, 300));
+    ASSERT_TRUE(open.IsOpen());
+    w.field.SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return w.field.HasFocus(); }));
+    MovePointer(root, Point(1000, 740));
+    Window other = XCreateSimpleWindow(display, root, 700, 500, 100, 100, 0, 0, 0);
+    XMapWindow(display, other);
+    XSync(display, false);
+    for(bool property_first : { false, true }) {
+        SCOPED_TRACE(property_first ? "after a property change" : "alone");
+        w.field.keys.clear();
+        ASSERT_TRUE(w.field.SetFocus());
+        ASSERT_TRUE(PumpUntil([&] { return XInputFocus() == GetHostWindow(w) && w.field.HasFocus(); }));
+        FocusMovedAway m{ GetHostWindow(w), other, property_first };
+        ScheduleTimer(10, MakeCallbackArg(&TypeThenMoveTheFocusAway, &m), &m);
+        EXPECT_TRUE(RunQueuedInput(w, {}, [&] { return w.HasKey('a') && w.HasKey('b'); }));
+        CancelTimers(&m);
+        EXPECT_EQ(w.field.Keys(), (std::vector<dword>{ 'a', 'b' }));
+        // Then the focus events tell where it went: nowhere in the program.
+        EXPECT_TRUE(PumpUntil([&] { return !w.field.HasFocus(); }));
+    }
+    XDestroyWindow(display, other);
+    XSync(display, false);
 }
 
 class PromptSeries : public PrivateDisplayTest, public ::testing::WithParamInterface<KeySym> {};
