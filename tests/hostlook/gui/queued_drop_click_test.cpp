@@ -1,12 +1,14 @@
 // A click on a drop-down list and a click on an edit field beside it, made while the program
 // was busy and read together: they end as at a human pace (the list closed by the click
 // outside it, which goes no further, and the keyboard with the program), in the standard
-// look and in the host look, with and without the opening animation.
+// look and in the host look, with and without the opening animation, without a window
+// manager and under openbox.
 
 // Before Xlib, whose Bool macro would rename GoogleTest's Bool().
 #include "tests/support/x11/gui_test.h"
 
 #include "tests/support/x11/input_window.h"
+#include "tests/support/x11/openbox_run.h"
 #include "tests/support/x11/queued_input.h"
 #include "tests/support/x11/typed_ahead.h"
 
@@ -52,7 +54,8 @@ public:
     void Paint(Draw& w) override { w.DrawRect(Rect(GetSize()), SysColorFace()); }
 };
 
-// The pop-up windows (override-redirect) that are mapped: an open list, or one left behind.
+// The pop-up windows (override-redirect) that are mapped: an open list, or one left behind,
+// and any a window manager keeps mapped for itself.
 int MappedPopups()
 {
     Window root_return, parent;
@@ -95,11 +98,15 @@ protected:
     std::optional<DropAndField> made;
     std::optional<OpenInput> window;
     int animation = 0;
+    bool set_up = false;
 
-    void SetUp() override
+    // Not in SetUp: under openbox the test's own process only starts the server, and must
+    // not open the display that the child then uses.
+    void SetUpLook()
     {
         ASSERT_TRUE(RequireDisplay());
         ASSERT_TRUE(HasXTest());
+        set_up = true;
         SetSkinCallbacks(StandardSkin, GetParam().host_look ? GtkHostSkin : nullptr);
         ApplySkinChange();
         animation = GetPopupAnimation();
@@ -107,6 +114,8 @@ protected:
     }
     void TearDown() override
     {
+        if(!set_up)
+            return;
         window.reset();
         made.reset();
         SetPopupAnimation(animation);
@@ -120,6 +129,8 @@ protected:
         return Rect(d.left, d.bottom, d.right, d.bottom + 60);
     }
 
+    void CheckEndsAsAtAHumanPace();
+
     bool HasX()
     {
         for(const KeyRecord& k : made->keys)
@@ -130,6 +141,7 @@ protected:
 
     Outcome Run(Clicks how)
     {
+        int others = MappedPopups(); // the window manager's own
         DropAndField& panel = made.emplace();
         window.emplace(panel, Rect(Point(60, 60), Size(380, 160)));
         EXPECT_TRUE(window->IsOpen());
@@ -141,7 +153,7 @@ protected:
         Point field = panel.field.GetRectInParent().CenterPoint();
         Burst first = { MoveTo(w, drop), ButtonDown(), ButtonUp() };
         Burst second = { MoveTo(w, field), ButtonDown(), ButtonUp() };
-        auto closed = [&] { return !panel.drop.GetList().IsPoppedUp() && MappedPopups() == 0; };
+        auto closed = [&] { return !panel.drop.GetList().IsPoppedUp() && MappedPopups() == others; };
         if(how == Clicks::HUMAN_PACE) {
             RunQueuedInput(panel, { first }, [&] {
                 PopUpTable& list = panel.drop.GetList();
@@ -164,7 +176,7 @@ protected:
         PumpFor(100);
         Outcome o;
         o.dropped = panel.drop.GetList().IsPoppedUp();
-        o.popups = MappedPopups();
+        o.popups = MappedPopups() - others;
         o.field_focus = panel.field.HasFocus();
         o.text = panel.field.GetText();
         o.key_to_window = HasX();
@@ -177,8 +189,11 @@ protected:
     }
 };
 
-TEST_P(QueuedDropClick, EndsAsAtAHumanPace)
+void QueuedDropClick::CheckEndsAsAtAHumanPace()
 {
+    SetUpLook();
+    if(HasFatalFailure())
+        return;
     Outcome paced = Run(Clicks::HUMAN_PACE);
     // At a human pace: the click outside closes the list as a cancellation and goes no
     // further (the field below does not take it); the key typed after reaches the program
@@ -200,6 +215,15 @@ TEST_P(QueuedDropClick, EndsAsAtAHumanPace)
         EXPECT_EQ(queued.value, Value(0));
         EXPECT_EQ(queued.below.colors, paced.below.colors);
     }
+}
+
+TEST_P(QueuedDropClick, EndsAsAtAHumanPace) { CheckEndsAsAtAHumanPace(); }
+
+TEST_P(QueuedDropClick, EndsAsAtAHumanPaceUnderOpenbox)
+{
+    if(RunUnderOpenbox(1024, 768, 60000))
+        return;
+    CheckEndsAsAtAHumanPace();
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, QueuedDropClick,
