@@ -35,7 +35,10 @@ void PopUpTable::Popup::CancelInteraction()
 void PopUpTable::Popup::WindowDeactivated()
 {
     PopUpTable* t = table;
-    if(!t->open)
+    // While it opens the pop-up is only deactivated by input that waited in the queue and
+    // is dispatched meanwhile (a click elsewhere): it closes as it would once open, and the
+    // opening stops.
+    if(!t->open && !(t->open_call && t->popup.Get() == this))
         return;
     t->ClosePopup();
     ResetMouseClickState();

@@ -85,9 +85,12 @@ void DispatchXEvent(XEvent* event)
     // The focus moving into, within or out of our windows reaches one of them as a focus
     // event, so events of other windows (GDK's client leader announces 17 property changes
     // at start-up) need no round trip to ask where the focus is.
+    // A key is the exception: it went to the window that had the X focus when it was typed,
+    // and the server's focus of the moment, read for a key that waited in the queue, would
+    // take the keyboard from that window before the key is delivered.
     WindowMap& map = GetWindowMap();
     int i = map.Find(event->xany.window);
-    if(i >= 0)
+    if(i >= 0 && event->type != KeyPress && event->type != KeyRelease)
         SyncFocusFromX();
     if(event->type == PropertyNotify)
         RefreshOnSettingsChange(event->xproperty);

@@ -225,6 +225,8 @@ void HandleWindowEventBase(Ctrl& c, WindowMapEntry* entry, XEvent* event)
     switch(event->type) {
     case KeyPress:
     case KeyRelease:
+        if(!c.GetParent())
+            TakeFocusForKey(c);
         TranslateKeyEvent(c, entry, *event);
         break;
     case ButtonPress:

@@ -104,6 +104,19 @@ void TakeWindowFocus(Ctrl& c)
 
 } // namespace
 
+void TakeFocusForKey(Ctrl& top)
+{
+    WindowMapEntry* e = GetWindowMapEntry(top);
+    if(!e || GetCtrlGlobalRefs().focus_ctrl || !top.IsEnabled() || top.IsPopup())
+        return;
+    // The window manager may hold the X focus for a moment where it put it meanwhile (on a
+    // window of its own while a dialog closes); the focus events of that move come later in
+    // the queue and are followed then.
+    GetHostState().focus_window = GetHostWindow(top);
+    MarkLastActiveWindow(e, &top);
+    SyncFocusWindow(&top);
+}
+
 void AcceptWindowFocus(Ctrl& ctrl)
 {
     HostState& state = GetHostState();

@@ -11,9 +11,11 @@
 #include "ctrl/timer/timer.h"
 #include "ctrl/topwindow/top_window.h"
 #include "foundation/callback_action.h"
+#include "foundation/process.h"
 #include "widgets/menu/menu_bar.h"
 #include "widgets/prompt/prompt.h"
 
+#include <X11/Xatom.h>
 #include <X11/keysym.h>
 
 #include <vector>
@@ -122,6 +124,40 @@ void CheckKeysAfterTheAnswerReachTheMainWindow(AskingWindow& w)
     }
 }
 
+// Prompts opened and answered one after the other, every key typed before the program read
+// the first: each Ctrl+L opens a prompt, the key after it answers it, and the z at the end
+// reaches the main window. Run after run, no key is lost, whatever the window manager does
+// with the focus as the prompts come and go.
+void CheckPromptSeries(AskingWindow& w, KeySym answer_key, int runs)
+{
+    struct Case {
+        int prompts;
+        Typing how;
+    } cases[] = { { 20, Typing::WHILE_BUSY }, { 3, Typing::BURST } };
+    for(Case c : cases)
+        for(int run = 0; run < runs; run++) {
+            SCOPED_TRACE(std::string(TypingName(c.how)) + ", " + XKeysymToString(answer_key) + " x" +
+                         std::to_string(c.prompts) + ", run " + std::to_string(run));
+            w.answers.clear();
+            w.field.keys.clear();
+            Burst keys;
+            for(int i = 0; i < c.prompts; i++)
+                keys.insert(keys.end(), { KeyDown(XK_Control_L), KeyDown(XK_l), KeyUp(XK_l), KeyUp(XK_Control_L),
+                                          KeyDown(answer_key), KeyUp(answer_key) });
+            keys.insert(keys.end(), { KeyDown(XK_z), KeyUp(XK_z) });
+            auto done = [&] { return int(w.answers.size()) >= c.prompts && !IsPromptOpen() && w.HasKey('z'); };
+            bool finished = RunTypedAhead(w, keys, c.how, done, 20000);
+            EXPECT_TRUE(finished);
+            EXPECT_EQ(w.answers, std::vector<int>(c.prompts, answer_key == XK_Return ? 1 : 0));
+            EXPECT_TRUE(w.HasKey('z'));
+            // The answers went to the prompts, none to the main window.
+            EXPECT_FALSE(w.HasKey(dword(answer_key == XK_Return ? K_ENTER : K_ESCAPE)));
+            EXPECT_TRUE(w.field.HasFocus());
+            if(!finished)
+                return; // the rest would only repeat the fault
+        }
+}
+
 using TypedAheadPromptGuiTest = PrivateDisplayTest;
 
 TEST_F(TypedAheadPromptGuiTest, AKeyTypedAheadAnswersThePromptTheKeyBeforeItOpened)
@@ -137,6 +173,74 @@ TEST_F(TypedAheadPromptGuiTest, AKeyTypedAheadAnswersThePromptTheKeyBeforeItOpen
     CheckTypedAheadAnswers(w);
     CheckKeysAfterTheAnswerReachTheMainWindow(w);
 }
+
+// Keys typed into the main window, and then the X focus given to another program's window,
+// all before the program read any of it: the keys were typed while the main window had the
+// focus and reach it, as at a human pace, even when an event read before them finds the
+// focus gone already.
+struct FocusMovedAway {
+    Window main;
+    Window other;
+    bool property_first;
+};
+
+void TypeThenMoveTheFocusAway(FocusMovedAway* m)
+{
+    if(m->property_first) {
+        // Any event of the window that is read before the keys, here a property change.
+        long one = 1;
+        XChangeProperty(display, m->main, XInternAtom(display, "QOR_TEST_MARK", false), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<unsigned char*>(&one), 1);
+    }
+    QueueBurst({ KeyDown(XK_a), KeyUp(XK_a), KeyDown(XK_b), KeyUp(XK_b) }, 0);
+    XSetInputFocus(display, m->other, RevertToParent, X_CURRENT_TIME);
+    XSync(display, false);
+    SleepMs(200);
+}
+
+TEST_F(TypedAheadPromptGuiTest, KeysTypedBeforeTheFocusMovedAwayReachTheWindow)
+{
+    AskingWindow w;
+    OpenInput open(w, Rect(100, 100, 500, 300));
+    ASSERT_TRUE(open.IsOpen());
+    w.field.SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return w.field.HasFocus(); }));
+    MovePointer(root, Point(1000, 740));
+    Window other = XCreateSimpleWindow(display, root, 700, 500, 100, 100, 0, 0, 0);
+    XMapWindow(display, other);
+    XSync(display, false);
+    for(bool property_first : { false, true }) {
+        SCOPED_TRACE(property_first ? "after a property change" : "alone");
+        w.field.keys.clear();
+        ASSERT_TRUE(w.field.SetFocus());
+        ASSERT_TRUE(PumpUntil([&] { return XInputFocus() == GetHostWindow(w) && w.field.HasFocus(); }));
+        FocusMovedAway m{ GetHostWindow(w), other, property_first };
+        ScheduleTimer(10, MakeCallbackArg(&TypeThenMoveTheFocusAway, &m), &m);
+        EXPECT_TRUE(RunQueuedInput(w, {}, [&] { return w.HasKey('a') && w.HasKey('b'); }));
+        CancelTimers(&m);
+        EXPECT_EQ(w.field.Keys(), (std::vector<dword>{ 'a', 'b' }));
+        // Then the focus events tell where it went: nowhere in the program.
+        EXPECT_TRUE(PumpUntil([&] { return !w.field.HasFocus(); }));
+    }
+    XDestroyWindow(display, other);
+    XSync(display, false);
+}
+
+class PromptSeries : public PrivateDisplayTest, public ::testing::WithParamInterface<KeySym> {};
+
+TEST_P(PromptSeries, PromptsTypedAheadOneAfterTheOtherLoseNoKey)
+{
+    AskingWindow w;
+    OpenInput open(w, Rect(100, 100, 500, 300));
+    ASSERT_TRUE(open.IsOpen());
+    w.field.SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return w.field.HasFocus(); }));
+    MovePointer(root, Point(1000, 740));
+    CheckPromptSeries(w, GetParam(), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PromptSeries, ::testing::Values(XK_Return, XK_Escape),
+                         [](const ::testing::TestParamInfo<KeySym>& info) { return XKeysymToString(info.param); });
 
 // The parent only starts the server; the child needs the display.
 using TypedAheadPromptUnderOpenbox = ::testing::Test;
@@ -160,5 +264,29 @@ TEST_F(TypedAheadPromptUnderOpenbox, AKeyTypedAheadAnswersThePromptTheKeyBeforeI
     CheckKeysAfterTheAnswerReachTheMainWindow(w);
     w.Close();
 }
+
+class PromptSeriesUnderOpenbox : public ::testing::TestWithParam<KeySym> {};
+
+TEST_P(PromptSeriesUnderOpenbox, PromptsTypedAheadOneAfterTheOtherLoseNoKey)
+{
+    if(RunUnderOpenbox(1024, 768, 280000))
+        return;
+    ASSERT_TRUE(RequireDisplay());
+    AskingWindow w;
+    w.SetRect(Rect(100, 100, 500, 300));
+    w.OpenWithOwner(nullptr);
+    ASSERT_TRUE(w.IsOpen());
+    w.field.SetFocus();
+    ASSERT_TRUE(WaitFor([&] {
+        ProcessPendingEvents();
+        return w.field.HasFocus() && XInputFocus() == GetHostWindow(w);
+    }));
+    MovePointer(root, Point(1000, 740));
+    CheckPromptSeries(w, GetParam(), 10);
+    w.Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PromptSeriesUnderOpenbox, ::testing::Values(XK_Return, XK_Escape),
+                         [](const ::testing::TestParamInfo<KeySym>& info) { return XKeysymToString(info.param); });
 
 } // namespace
