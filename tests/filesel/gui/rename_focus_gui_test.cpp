@@ -9,6 +9,7 @@
 #include "tests/support/x11/openbox_run.h"
 #include "tests/support/x11/private_server_run.h"
 #include "tests/support/x11/test_window.h"
+#include "tests/support/x11/typed_ahead.h"
 
 #include "widgets/menu/menu_bar.h"
 
@@ -57,12 +58,37 @@ std::vector<std::string> RenameFocusTest::FolderNames(const std::string& folder)
     return found;
 }
 
+// Clicks bravo.txt twice, slower than a double click, and waits for the editor on it.
+bool OpenEditorOnBravo(FileSel& fs)
+{
+    Point bravo = EntryPoint(fs, FindListed(fs, "bravo.txt"));
+    Click(GetHostWindow(fs), bravo);
+    if(!PumpUntil([&] { return CursorName(fs) == "bravo.txt"; }, 5000))
+        return false;
+    PumpFor(int(DOUBLE_CLICK_MS) + 100);
+    Click(GetHostWindow(fs), bravo);
+    return PumpUntil([&] { return fs.list.IsRenaming(); }, 5000);
+}
+
 bool IsDialogOpen(const char* title)
 {
     for(Ctrl* c : GetTopCtrls())
         if(TopWindow* w = dynamic_cast<TopWindow*>(c); w && w->IsOpen() && String(w->GetTitle()) == title)
             return true;
     return false;
+}
+
+// The X focus is the selector's, and a window manager, when there is one, took it so (it
+// may have moved the focus on its own as the window before closed).
+bool HasXFocusSettled(const FileSel& fs)
+{
+    Window w = GetHostWindow(fs);
+    if(XInputFocus() != w)
+        return false;
+    if(ReadProperty(root, "_NET_SUPPORTING_WM_CHECK").IsEmpty())
+        return true;
+    String active = ReadProperty(root, "_NET_ACTIVE_WINDOW");
+    return active.GetLength() >= int(sizeof(long)) && Window(*reinterpret_cast<const long*>(active.Begin())) == w;
 }
 
 // A window of another program takes the X focus, then gives it back to the selector.
@@ -73,7 +99,8 @@ void ForeignWindowTakesTheFocus(FileSel& fs)
     XSetInputFocus(display, other.GetWindow(), RevertToParent, X_CURRENT_TIME);
     ASSERT_TRUE(PumpUntil([&] { return !fs.list.IsRenaming(); }, 5000)) << "the other window took the focus";
     XSetInputFocus(display, GetHostWindow(fs), RevertToParent, X_CURRENT_TIME);
-    ASSERT_TRUE(PumpUntil([&] { return fs.list.HasFocus(); }, 5000)) << "the keyboard comes back to the list";
+    ASSERT_TRUE(PumpUntil([&] { return fs.list.HasFocus() && HasXFocusSettled(fs); }, 5000))
+        << "the keyboard comes back to the list";
 }
 
 // The selector's own prompt (F7, a new folder) takes the focus and is cancelled.
@@ -82,7 +109,8 @@ void PromptTakesTheFocus(FileSel& fs)
     DialogScript<TextInputDialog> input([](TextInputDialog&) { TypeKey(XK_Escape); });
     TypeKey(XK_F7);
     ASSERT_TRUE(PumpUntil([&] { return input.Ran() && !IsDialogOpen("New directory"); }, 10000));
-    ASSERT_TRUE(PumpUntil([&] { return fs.list.HasFocus(); }, 5000)) << "the keyboard comes back to the list";
+    ASSERT_TRUE(PumpUntil([&] { return fs.list.HasFocus() && HasXFocusSettled(fs); }, 5000))
+        << "the keyboard comes back to the list";
 }
 
 // Open mode, or save mode, where Return saves over the highlighted file after the question.
@@ -120,12 +148,7 @@ void RenameFocusTest::CheckEveryWayTheKeyboardLeaves(int mode)
         int code = RunSelector(
             fs,
             [&](FileSel& d) {
-                Point bravo = EntryPoint(d, FindListed(d, "bravo.txt"));
-                Click(GetHostWindow(d), bravo);
-                ASSERT_TRUE(PumpUntil([&] { return CursorName(d) == "bravo.txt"; }, 5000));
-                PumpFor(int(DOUBLE_CLICK_MS) + 100); // no double click
-                Click(GetHostWindow(d), bravo);
-                ASSERT_TRUE(PumpUntil([&] { return d.list.IsRenaming(); }, 5000));
+                ASSERT_TRUE(OpenEditorOnBravo(d));
                 TypeText("qq");
                 ASSERT_TRUE(PumpUntil([&] { return String(d.list.editor.GetText()) == "qq.txt"; }, 5000));
                 w.leave(d);
@@ -196,27 +219,34 @@ void RenameFocusTest::CheckSidewaysTurns()
 // open, leaves the edit open: the keyboard comes back to the editor, and Return renames.
 void RenameFocusTest::CheckTheEditorsMenu()
 {
+    MakeNamesFolder("menu");
     FileSel fs;
+    fs.SetFolder(PathOf("menu"));
     PromptsAnswered prompts("Cancel");
-    Point bravo, alpha;
-    ASSERT_TRUE(ClickBravoTwice(fs, "menu", bravo, alpha));
-    ASSERT_TRUE(PumpUntil([&] { return fs.list.IsRenaming(); }, 5000));
-    TypeText("qq");
-    bool open_meanwhile = false;
-    DialogScript<MenuBar> menu(
-        [&](MenuBar&) {
-            open_meanwhile = fs.list.IsRenaming() && !fs.list.editor.HasFocus();
-            TypeKey(XK_Escape);
-        },
-        [](MenuBar& m) { return m.IsPopup(); });
-    Click(GetHostWindow(fs), CtrlPoint(fs, fs.list.editor), 3);
-    ASSERT_TRUE(PumpUntil([&] { return menu.Ran() && fs.list.editor.HasFocus(); }, 5000));
+    bool open_meanwhile = false, back_in_editor = false;
+    std::string text;
+    int code = RunSelector(fs, [&](FileSel& d) {
+        ASSERT_TRUE(OpenEditorOnBravo(d));
+        TypeText("qq");
+        DialogScript<MenuBar> menu(
+            [&](MenuBar&) {
+                open_meanwhile = d.list.IsRenaming() && !d.list.editor.HasFocus();
+                TypeKey(XK_Escape);
+            },
+            [](MenuBar& m) { return m.IsPopup(); });
+        Click(GetHostWindow(d), CtrlPoint(d, d.list.editor), 3);
+        back_in_editor = PumpUntil([&] { return menu.Ran() && d.list.editor.HasFocus(); }, 5000);
+        text = String(d.list.editor.GetText()).Begin();
+        TypeKey(XK_Return);
+        PumpUntil([&] { return Exists("menu/qq.txt"); }, 5000);
+        TypeKey(XK_Escape);
+    });
     EXPECT_TRUE(open_meanwhile) << "the menu had the keyboard, and the edit stayed open";
-    EXPECT_EQ(String(fs.list.editor.GetText()), "qq.txt");
-    TypeKey(XK_Return);
-    EXPECT_TRUE(PumpUntil([&] { return Exists("menu/qq.txt") && !Exists("menu/bravo.txt"); }, 5000));
+    EXPECT_TRUE(back_in_editor);
+    EXPECT_EQ(text, "qq.txt");
+    EXPECT_TRUE(Exists("menu/qq.txt") && !Exists("menu/bravo.txt")) << "Return renamed bravo.txt";
+    EXPECT_EQ(code, IDCANCEL);
     EXPECT_TRUE(prompts.texts.empty());
-    fs.Close();
 }
 
 TEST_F(RenameFocusTest, TheEditEndsAsACancelWheneverTheKeyboardLeavesIt)
