@@ -86,7 +86,7 @@ Image RouteMouseEvent(Ctrl* ctrl, int event, Point p, int zdelta)
         }
         // A wheel turned over a window without the focus scrolls the focused one.
         Ctrl* focus = refs.focus_ctrl;
-        if(event == MOUSE_WHEEL && !ctrl->GetParent() && focus && !redirected) {
+        if((event == MOUSE_WHEEL || event == MOUSE_HWHEEL) && !ctrl->GetParent() && focus && !redirected) {
             Point mouse = GetPointerPosition();
             if(mouse.x != INT_NULL) {
                 redirected = true;

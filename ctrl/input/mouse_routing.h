@@ -15,13 +15,17 @@ namespace Qor {
 class Ctrl;
 
 // Mouse event codes: the action in the high nibble, the button in the low one (1 left,
-// 2 right, 0 middle).
+// 2 right, 0 middle). A turn of the wheel carries +120 or -120 a notch beside the code: up
+// or, sideways (a tilting wheel, a touchpad's sideways scroll), left is +120.
 enum : int {
     MOUSE_ENTER = 0x10,
     MOUSE_MOVE = 0x20,
     MOUSE_LEAVE = 0x30,
     MOUSE_CURSOR = 0x40,
     MOUSE_WHEEL = 0x50,
+    // No control scrolls sideways: a sideways turn goes to the control under the pointer,
+    // whose parents hear of it as of a click (ChildMouse, ChildFrameAreaMouse).
+    MOUSE_HWHEEL = 0x60,
     MOUSE_DOWN = 0x80,
     MOUSE_UP = 0x90,
     MOUSE_DOUBLE = 0xA0,

@@ -37,6 +37,18 @@ void LogWindowLine(const char* what, const Ctrl* c) { LogUserAction(what + Descr
 
 Ctrl* FocusCtrl() { return GetCtrlGlobalRefs().focus_ctrl.Get(); }
 
+// The control that had the focus was hidden or disabled meanwhile (an editor inside a list
+// that closed as the window lost the focus): the keyboard goes to what holds it.
+bool FocusNearestAncestor(Ctrl* c, Ctrl* top)
+{
+    while(c && c != top) {
+        c = c->GetParent();
+        if(c && c->FocusIfFocusable())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 TopWindow::TopWindow()
@@ -113,8 +125,8 @@ void TopWindow::WindowActivated()
     if(user_log_flag.Get())
         LogWindowLine("   ACTIVATE ", this);
     Ctrl* focus = FocusCtrl();
-    if(last_focus && !(focus && IsAncestorOf(focus)) && IsEnabled())
-        last_focus->FocusIfFocusable();
+    if(last_focus && !(focus && IsAncestorOf(focus)) && IsEnabled() && !last_focus->FocusIfFocusable())
+        FocusNearestAncestor(last_focus, this);
     if(style & STYLE_URGENT)
         SyncHints();
 }
@@ -122,7 +134,7 @@ void TopWindow::WindowActivated()
 bool TopWindow::RestoreFocus()
 {
     if(Ctrl* c = last_focus.Get())
-        return c->SetFocus();
+        return c->SetFocus() || FocusNearestAncestor(last_focus.Get(), this);
     return FocusNextCtrl(this, this, true, true, false);
 }
 

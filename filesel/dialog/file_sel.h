@@ -42,10 +42,12 @@ public:
     bool ProcessKey(dword key, int count) override;
     bool TakesKeyCount(dword key) const override;
     // A click meets the list that the search text asks for. A wheel turn anywhere over the
-    // dialog drops a rename that waits to open, as one over the list does.
+    // dialog, up, down or sideways, drops a rename that waits to open, as one over the list
+    // does.
     void ChildMouse(Ctrl* child, int event, Point p, int zdelta, dword keyflags) override;
     void ChildFrameAreaMouse(Ctrl* child, int event, Point p, int zdelta, dword keyflags) override;
     void WheelRotated(Point p, int zdelta, dword keyflags) override;
+    Image DispatchMouse(int event, Point p, int zdelta, dword keyflags) override;
 
     // Folder listing, sorting and file information.
     // The folder text joined to basefolder (either alone when the other is empty).

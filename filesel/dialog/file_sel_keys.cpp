@@ -70,6 +70,14 @@ bool FileSel::ProcessKey(dword key, int count)
     case K_PAGEDOWN:
         list.SetFocus();
         return list.ProcessKey(key, count);
+    case K_TAB:
+        // Tab moves no focus in this dialog (its code goes to the search field); out of the
+        // rename editor it takes the keyboard back to the list, ending the edit as a cancel.
+        if(list.editor.HasFocus()) {
+            list.EndRename();
+            return true;
+        }
+        break;
     case K_F6:
         list.StartRename();
         return true;
@@ -115,18 +123,27 @@ void FileSel::ChildMouse(Ctrl* child, int event, Point p, int zdelta, dword keyf
     int action = event & ~MOUSE_BUTTON;
     if(action == MOUSE_DOWN || action == MOUSE_DOUBLE || action == MOUSE_TRIPLE)
         SettleSearch();
-    // Wherever the wheel turns, the user went on to something else. Here come the turns a
-    // control took (the places list scrolls), those in a frame and those nothing takes below.
-    if(event == MOUSE_WHEEL)
+    // Wherever the wheel turns, up, down or sideways, the user went on to something else.
+    // Here come the turns a control took (the places list scrolls), every sideways one, those
+    // in a frame and those nothing takes below.
+    if(event == MOUSE_WHEEL || event == MOUSE_HWHEEL)
         list.DropPendingRename();
     TopWindow::ChildMouse(child, event, p, zdelta, keyflags);
 }
 
 void FileSel::ChildFrameAreaMouse(Ctrl* child, int event, Point p, int zdelta, dword keyflags)
 {
-    if(event == MOUSE_WHEEL)
+    if(event == MOUSE_WHEEL || event == MOUSE_HWHEEL)
         list.DropPendingRename();
     TopWindow::ChildFrameAreaMouse(child, event, p, zdelta, keyflags);
+}
+
+// Sideways turns between the controls, or over those that take no mouse (the labels).
+Image FileSel::DispatchMouse(int event, Point p, int zdelta, dword keyflags)
+{
+    if(event == MOUSE_HWHEEL)
+        list.DropPendingRename();
+    return TopWindow::DispatchMouse(event, p, zdelta, keyflags);
 }
 
 // Turns between the controls, and those the controls pass up unused.

@@ -4,6 +4,7 @@
 #include "ctrl/frame/ctrl_frame.h"
 #include "ctrl/input/key_codes.h"
 #include "ctrl/input/mouse_routing.h"
+#include "ctrl/tree/global_refs.h"
 #include "draw/font/font_metrics.h"
 #include "foundation/callback_action.h"
 #include "foundation/chartable.h"
@@ -309,6 +310,29 @@ void FileList::FocusLost()
 {
     DropPendingRename();
     ColumnList::FocusLost();
+}
+
+// The keyboard left the editor (a click on another control, Tab, an access key, another
+// window): the edit ends as a cancel, as a scroll ends it. Only Enter in the editor or a
+// click on the list renames, so a key meant for the control the user turned to (Enter for
+// the entry the list highlights) never renames the entry left behind, and a name the
+// selector would refuse raises no question while the user is busy elsewhere. The editor's
+// own menu, a pop-up, leaves the edit open.
+void FileList::ChildFocusLost()
+{
+    if(editor.IsVisible() && !editor.HasFocus()) {
+        Ctrl* now = GetCtrlGlobalRefs().focus_ctrl;
+        if(!now || !now->GetRootCtrl()->IsPopup())
+            EndRename();
+    }
+    ColumnList::ChildFocusLost();
+}
+
+Image FileList::DispatchMouse(int event, Point p, int zdelta, dword keyflags)
+{
+    if(event == MOUSE_HWHEEL)
+        DropPendingRename();
+    return ColumnList::DispatchMouse(event, p, zdelta, keyflags);
 }
 
 } // namespace Qor

@@ -80,8 +80,10 @@ public:
     void Sort(const Order& order);
 
     // Opens the editor on the cursor entry (nothing without a cursor), scrolled into view.
-    // The edit lasts while the entry stays where the editor opened on it: a scroll, a reflow
-    // of the columns or a sort that moves it ends the edit as EndRename does.
+    // The edit lasts while the entry stays where the editor opened on it and while the
+    // editor has the keyboard: a scroll, a reflow of the columns or a sort that moves it,
+    // and the focus going anywhere but to a pop-up (the editor's own menu), end the edit as
+    // EndRename does.
     void StartRename();
     // Closes the editor and reports the new name for the entry it was opened on.
     void AcceptRename();
@@ -100,7 +102,10 @@ public:
     bool ProcessKey(dword key, int count) override;
     void WheelRotated(Point p, int zdelta, dword keyflags) override;
     void FocusLost() override;
+    void ChildFocusLost() override;
     void Layout() override;
+    // A sideways wheel turn drops a waiting rename as any other does.
+    Image DispatchMouse(int event, Point p, int zdelta, dword keyflags) override;
 
     // The list's display: paints one entry and sizes it.
     using ColumnList::Paint;

@@ -1,5 +1,6 @@
 // The base event procedure of a control's window: exposure, configuration, buttons with
-// double clicks, compressed motion, the wheel and the input-method focus.
+// double clicks, compressed motion, the wheel (up and down, and sideways) and the input-method
+// focus.
 
 #include "ctrl/x11/events/x_events.h"
 
@@ -133,6 +134,11 @@ void ButtonReleased(Ctrl& c, const XButtonEvent& e)
     if(e.button == 4 || e.button == 5) {
         event = MOUSE_WHEEL;
         zdelta = e.button == 4 ? 120 : -120;
+    }
+    // A tilted wheel or a touchpad's sideways scroll: 6 is left, 7 right.
+    if(e.button == 6 || e.button == 7) {
+        event = MOUSE_HWHEEL;
+        zdelta = e.button == 6 ? 120 : -120;
     }
     if(event < 0)
         return;

@@ -113,14 +113,6 @@ std::vector<Place> Places(const FileSel& fs)
     return places;
 }
 
-Point PlacePoint(const FileSel& fs, int row)
-{
-    Rect view = fs.places.GetViewRectOnScreen();
-    Rect top = fs.GetRectOnScreen();
-    return Point(view.left + 30 - top.left,
-                 view.top + fs.places.GetLineY(row) + fs.places.GetRowHeight(row) / 2 - top.top);
-}
-
 TEST_F(PlacesGuiTest, UserFoldersThenTheVolumes)
 {
     MediaElsewhere media(PathOf("media"));

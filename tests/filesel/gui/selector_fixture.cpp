@@ -43,13 +43,18 @@ std::string MoreName(int k)
 
 } // namespace
 
-bool RenameSelectorTest::OpenNamesFolder(FileSel& fs, const char* folder, int more)
+void RenameSelectorTest::MakeNamesFolder(const char* folder, int more) const
 {
     MakeFolder(folder);
     for(const std::string& n : names)
         MakeFile((std::string(folder) + "/" + n).c_str(), 1);
     for(int k = 1; k <= more; k++)
         MakeFile((std::string(folder) + "/" + MoreName(k)).c_str(), 1);
+}
+
+bool RenameSelectorTest::OpenNamesFolder(FileSel& fs, const char* folder, int more)
+{
+    MakeNamesFolder(folder, more);
     return OpenSelector(fs, PathOf(folder));
 }
 
@@ -128,6 +133,12 @@ Point EntryPoint(const FileSel& fs, int i)
 }
 
 Point CtrlPoint(const FileSel& fs, const Ctrl& c) { return InWindow(c.GetRectOnScreen().CenterPoint(), fs); }
+
+Point PlacePoint(const FileSel& fs, int row)
+{
+    Rect view = fs.places.GetViewRectOnScreen();
+    return InWindow(Point(view.left + 30, view.top + fs.places.GetLineY(row) + fs.places.GetRowHeight(row) / 2), fs);
+}
 
 bool OpenSelector(FileSel& fs, const String& folder)
 {

@@ -38,6 +38,8 @@ class RenameSelectorTest : public SelectorTest {
 protected:
     const std::vector<std::string> names = { "alpha.txt", "bravo.txt", "charlie.txt" };
 
+    // Makes folder with the names and the `more` files in it.
+    void MakeNamesFolder(const char* folder, int more = 0) const;
     // Fills folder with the names and the `more` files and opens fs on it; false when a step failed.
     bool OpenNamesFolder(Qor::FileSel& fs, const char* folder, int more = 0);
     // Opens the folder as OpenNamesFolder does and clicks bravo.txt twice, slower than a
@@ -63,6 +65,8 @@ std::string Shown(const Qor::Label& l);
 // Points in the selector's host window: the centre of list entry i, of a control.
 Qor::Point EntryPoint(const Qor::FileSel& fs, int i);
 Qor::Point CtrlPoint(const Qor::FileSel& fs, const Qor::Ctrl& c);
+// A point on the name of the place in that row of the places list.
+Qor::Point PlacePoint(const Qor::FileSel& fs, int row);
 
 // Lists folder and opens the selector as an input window with the pointer inside it (the
 // focus follows the pointer without a window manager).

@@ -50,7 +50,7 @@ Image InputRecorder::DispatchMouse(int event, Point p, int zdelta, dword keyflag
         char text[64];
         std::snprintf(text, sizeof(text), "%x %d,%d", unsigned(event), p.x, p.y);
         std::string line = text;
-        if(event == MOUSE_WHEEL)
+        if(event == MOUSE_WHEEL || event == MOUSE_HWHEEL)
             line += " " + std::to_string(zdelta);
         mouse.push_back(line);
     }

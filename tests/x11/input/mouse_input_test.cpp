@@ -1,6 +1,6 @@
 // Clicks through XTest: double clicks by timing, button and window, triple clicks, the
-// wheel, drag thresholds, a window opened under the resting pointer, and the focus moving
-// with Tab and Shift+Tab.
+// wheel (up, down and sideways), drag thresholds, a window opened under the resting
+// pointer, and the focus moving with Tab and Shift+Tab.
 #include "tests/support/x11/input_window.h"
 
 #include <X11/extensions/XTest.h>
@@ -114,6 +114,15 @@ TEST_F(MouseInputTest, WheelNotchesArriveOnRelease)
     Click(window.GetWindow(), Point(50, 50), 5);
     ASSERT_TRUE(PumpUntil([&] { return c.mouse.size() >= 2; }));
     EXPECT_EQ(c.mouse, (std::vector<std::string>{ "50 50,50 120", "50 50,50 -120" }));
+    // Sideways (a tilting wheel, a touchpad's sideways scroll): 6 left, 7 right.
+    c.mouse.clear();
+    Press(6, true);
+    PumpFor(30);
+    EXPECT_TRUE(c.mouse.empty());
+    Press(6, false);
+    Click(window.GetWindow(), Point(50, 50), 7);
+    ASSERT_TRUE(PumpUntil([&] { return c.mouse.size() >= 2; }));
+    EXPECT_EQ(c.mouse, (std::vector<std::string>{ "60 50,50 120", "60 50,50 -120" }));
 }
 
 TEST_F(MouseInputTest, DragStartsPastTheSlopAtThePressPoint)
