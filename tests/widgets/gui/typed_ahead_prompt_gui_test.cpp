@@ -245,12 +245,10 @@ INSTANTIATE_TEST_SUITE_P(Answers, PromptSeries, ::testing::Values(XK_Return, XK_
 // The parent only starts the server; the child needs the display.
 using TypedAheadPromptUnderOpenbox = ::testing::Test;
 
-TEST_F(TypedAheadPromptUnderOpenbox, AKeyTypedAheadAnswersThePromptTheKeyBeforeItOpened)
+// Under a window manager the window has the keyboard only once the manager gave it the X focus;
+// the pointer rests away from every window the test opens.
+void OpenWithTheKeyboard(AskingWindow& w)
 {
-    if(RunUnderOpenbox(1024, 768, 120000))
-        return;
-    ASSERT_TRUE(RequireDisplay());
-    AskingWindow w;
     w.SetRect(Rect(100, 100, 500, 300));
     w.OpenWithOwner(nullptr);
     ASSERT_TRUE(w.IsOpen());
@@ -260,6 +258,17 @@ TEST_F(TypedAheadPromptUnderOpenbox, AKeyTypedAheadAnswersThePromptTheKeyBeforeI
         return w.field.HasFocus() && XInputFocus() == GetHostWindow(w);
     }));
     MovePointer(root, Point(1000, 740));
+}
+
+TEST_F(TypedAheadPromptUnderOpenbox, AKeyTypedAheadAnswersThePromptTheKeyBeforeItOpened)
+{
+    if(RunUnderOpenbox(1024, 768, 120000))
+        return;
+    ASSERT_TRUE(RequireDisplay());
+    AskingWindow w;
+    OpenWithTheKeyboard(w);
+    if(HasFatalFailure())
+        return;
     CheckTypedAheadAnswers(w);
     CheckKeysAfterTheAnswerReachTheMainWindow(w);
     w.Close();
@@ -273,15 +282,9 @@ TEST_P(PromptSeriesUnderOpenbox, PromptsTypedAheadOneAfterTheOtherLoseNoKey)
         return;
     ASSERT_TRUE(RequireDisplay());
     AskingWindow w;
-    w.SetRect(Rect(100, 100, 500, 300));
-    w.OpenWithOwner(nullptr);
-    ASSERT_TRUE(w.IsOpen());
-    w.field.SetFocus();
-    ASSERT_TRUE(WaitFor([&] {
-        ProcessPendingEvents();
-        return w.field.HasFocus() && XInputFocus() == GetHostWindow(w);
-    }));
-    MovePointer(root, Point(1000, 740));
+    OpenWithTheKeyboard(w);
+    if(HasFatalFailure())
+        return;
     CheckPromptSeries(w, GetParam(), 10);
     w.Close();
 }
