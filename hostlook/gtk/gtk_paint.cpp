@@ -135,12 +135,31 @@ bool HasOtherThanByteChannels()
     return false;
 }
 
+// The value on black that the recovery, which unmultiplies and multiplies again with
+// truncation, brings back as c at alpha a: c itself loses up to 1 on the way.
+byte RecoveredAs(int c, int a)
+{
+    if(a == 0 || a == 255)
+        return (byte)c;
+    int m = a + (a >> 7);
+    int best = c, best_error = 256;
+    for(int v = std::max(c - 3, 0); v <= std::min(c + 3, a); v++) {
+        int error = std::abs((((v * 255 / a) & 255) * m >> 8) - c);
+        if(error < best_error) {
+            best_error = error;
+            best = v;
+        }
+    }
+    return (byte)best;
+}
+
 // A pixel shows 255 - alpha more of each channel on white than on black, and on black its
 // premultiplied colour, no channel of which exceeds its alpha. Rounded to channel steps the
 // two renderings say this only roughly, and the red channels alone, which give the alpha,
 // may step apart from the others: a green or blue past that alpha wraps when unmultiplied (a
 // near-white pixel turns magenta). The alpha is taken from all three channels instead, the
-// rendering on white made to say it in red, and each channel on black held to it.
+// rendering on white made to say it in red, and each channel on black held to it and set
+// so that the recovery gives it back unchanged.
 void AgreeOnAlpha(Image& on_white, Image& on_black)
 {
     PixelBuffer w(on_white.GetWidth(), on_white.GetHeight()), k(on_black.GetWidth(), on_black.GetHeight());
@@ -153,9 +172,9 @@ void AgreeOnAlpha(Image& on_white, Image& on_black)
         *tk = *sk;
         int d = std::clamp((sw->r - sk->r + sw->g - sk->g + sw->b - sk->b + 1) / 3, 0, 255);
         byte a = (byte)(255 - d);
-        tk->r = std::min(tk->r, a);
-        tk->g = std::min(tk->g, a);
-        tk->b = std::min(tk->b, a);
+        tk->r = RecoveredAs(std::min(tk->r, a), a);
+        tk->g = RecoveredAs(std::min(tk->g, a), a);
+        tk->b = RecoveredAs(std::min(tk->b, a), a);
         tw->r = (byte)(tk->r + d);
     }
     w.SetKind(IMAGE_OPAQUE);

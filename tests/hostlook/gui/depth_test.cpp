@@ -105,10 +105,11 @@ std::string Describe(RGBA p)
     return s.str();
 }
 
-// Depth 30 keeps more than 8 bits a channel: GTK's antialiased edges come out a little
-// finer, and recovered through two renderings on the 8-bit rule a pixel may show 2 apart.
-// Depths 16 and 15 keep 5 bits of red and blue (a step of 8): each rendering is rounded to a
-// step, and a pixel over its ground shows its alpha too, half a step more at most.
+// Depth 30 keeps more than 8 bits a channel: GTK draws antialiased edges a little finer
+// there, and a pixel over its ground may show 2 apart. Depths 16 and 15 keep 5 bits of red
+// and blue (a step of 8): each rendering is rounded to a step, and a pixel over its ground
+// shows its alpha too, half a step more at most. Before, depth 30 came out flat grey and
+// near-white pixels at 16 and 15 magenta.
 TEST(HostLookDepth, ImagesAsAtDepth24)
 {
     if(IsPrivateServerChild()) {
