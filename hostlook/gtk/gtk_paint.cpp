@@ -4,11 +4,13 @@
 
 #include "ctrl/x11/display/x11_display.h"
 #include "ctrl/x11/image/image_draw.h"
+#include "draw/image/pixel_buffer.h"
 #include "draw/image_ops/image_parts.h"
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -119,6 +121,66 @@ GdkPixbuf* LoadThemeIcon(const char* name, int size)
         pixbuf = scaled;
     }
     return pixbuf;
+}
+
+// Whether the screen keeps other than 8 bits of a channel (depths 15, 16 and 30, a palette):
+// each rendering is then rounded to each channel's steps apart.
+bool HasOtherThanByteChannels()
+{
+    if(palette_mode)
+        return true;
+    for(unsigned long mask : { visual->red_mask, visual->green_mask, visual->blue_mask })
+        if(__builtin_popcountl(mask) != 8)
+            return true;
+    return false;
+}
+
+// The value on black that the recovery, which unmultiplies and multiplies again with
+// truncation, brings back as c at alpha a: c itself loses up to 1 on the way.
+byte RecoveredAs(int c, int a)
+{
+    if(a == 0 || a == 255)
+        return (byte)c;
+    int m = a + (a >> 7);
+    int best = c, best_error = 256;
+    for(int v = std::max(c - 3, 0); v <= std::min(c + 3, a); v++) {
+        int error = std::abs((((v * 255 / a) & 255) * m >> 8) - c);
+        if(error < best_error) {
+            best_error = error;
+            best = v;
+        }
+    }
+    return (byte)best;
+}
+
+// A pixel shows 255 - alpha more of each channel on white than on black, and on black its
+// premultiplied colour, no channel of which exceeds its alpha. Rounded to channel steps the
+// two renderings say this only roughly, and the red channels alone, which give the alpha,
+// may step apart from the others: a green or blue past that alpha wraps when unmultiplied (a
+// near-white pixel turns magenta). The alpha is taken from all three channels instead, the
+// rendering on white made to say it in red, and each channel on black held to it and set
+// so that the recovery gives it back unchanged.
+void AgreeOnAlpha(Image& on_white, Image& on_black)
+{
+    PixelBuffer w(on_white.GetWidth(), on_white.GetHeight()), k(on_black.GetWidth(), on_black.GetHeight());
+    if(w.IsEmpty() || on_white.GetSize() != on_black.GetSize())
+        return;
+    const RGBA* sw = on_white.GetPixels();
+    const RGBA* sk = on_black.GetPixels();
+    for(RGBA *tw = w.Begin(), *tk = k.Begin(); tw < w.End(); tw++, tk++, sw++, sk++) {
+        *tw = *sw;
+        *tk = *sk;
+        int d = std::clamp((sw->r - sk->r + sw->g - sk->g + sw->b - sk->b + 1) / 3, 0, 255);
+        byte a = (byte)(255 - d);
+        tk->r = RecoveredAs(std::min(tk->r, a), a);
+        tk->g = RecoveredAs(std::min(tk->g, a), a);
+        tk->b = RecoveredAs(std::min(tk->b, a), a);
+        tw->r = (byte)(tk->r + d);
+    }
+    w.SetKind(IMAGE_OPAQUE);
+    k.SetKind(IMAGE_OPAQUE);
+    on_white = Image(w);
+    on_black = Image(k);
 }
 
 void MarkRangeSteppers(GtkWidget* widget, int kind, const Rect& rect)
@@ -274,6 +336,8 @@ Image PaintGtkElement(GtkWidget* widget, int state, int shadow, const char* deta
     }
     if(pixbuf)
         g_object_unref(pixbuf);
+    if(HasOtherThanByteChannels())
+        AgreeOnAlpha(renderings[0], renderings[1]);
     Image result = renderings[0].GetSize() == renderings[1].GetSize() && !renderings[0].IsEmpty()
                        ? ImageFromTwoBackgrounds(renderings[0], renderings[1])
                        : Image();

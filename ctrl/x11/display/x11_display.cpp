@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <X11/XKBlib.h>
+#include <X11/extensions/Xrender.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
@@ -37,6 +38,7 @@ bool palette_mode;
 Vector<byte> palette;
 Vector<unsigned long> nearest_pixel;
 PixelFunction pixel_function;
+bool has_render;
 XIM input_method;
 
 namespace {
@@ -89,6 +91,8 @@ void InitDisplayState(::Display* d)
     white_pixel = WhitePixel(d, 0);
     connection_fd = ConnectionNumber(d);
     XSetErrorHandler(XErrorHandler);
+    int render_event, render_error;
+    has_render = XRenderQueryExtension(d, &render_event, &render_error);
 
     palette.Clear();
     nearest_pixel.Clear();
@@ -139,6 +143,10 @@ void SetupDisplay()
     GtkWidget* w = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     InitDisplayState(gdk_x11_display_get_xdisplay(gtk_widget_get_display(w)));
     gtk_widget_destroy(w);
+    // Said once, at start: every image then costs a read of the screen and a plain upload,
+    // which a user on a slow link should be able to trace.
+    if(!has_render)
+        std::fputs("The X server has no RENDER extension: images are blended by the program.\n", stderr);
     // A held key then repeats as presses with no release between them, which tells its
     // auto-repeat from a key pressed again quickly (the key translation folds only the
     // former). A server without it sends release-press pairs, delivered one by one.

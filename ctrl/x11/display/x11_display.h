@@ -37,6 +37,9 @@ extern Vector<byte> palette;
 // indexed r * 288 + g * 12 + b.
 extern Vector<unsigned long> nearest_pixel;
 extern PixelFunction pixel_function;
+// The server has the RENDER extension; without it images are blended in the program and
+// sent with the core protocol.
+extern bool has_render;
 extern XIM input_method; // null when none could be opened
 
 // Initialises GTK (which owns the connection, so the host look shares it) and the display

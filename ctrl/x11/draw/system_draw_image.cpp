@@ -6,7 +6,7 @@ namespace Qor {
 
 void SystemDraw::DrawImagePart(int x, int y, const Image& img, const Rect& src, Color color)
 {
-    if(img.GetLength() == 0 || !xftdraw || !display)
+    if(img.GetLength() == 0 || (!xftdraw && has_render) || !display)
         return;
     ImageSysDataCache& cache = GetImageSysDataCache();
     cache.Get(img).Paint(*this, x, y, src, color);

@@ -10,6 +10,7 @@
 #include <X11/extensions/Xrender.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace Qor {
 
@@ -32,6 +33,34 @@ Image StockMarker()
     return img;
 }
 
+// A core cursor has two colours and no partial alpha: a pixel at least half covered shows,
+// black where it is dark, white where it is light.
+Cursor CreateCoreCursor(const Image& img, Point hot)
+{
+    ::Display* d = display;
+    int cx = img.GetWidth(), cy = img.GetHeight();
+    int stride = (cx + 7) / 8;
+    std::vector<char> shape((size_t)stride * cy), mask((size_t)stride * cy);
+    for(int y = 0; y < cy; y++)
+        for(int x = 0; x < cx; x++) {
+            RGBA p = img[y][x];
+            char bit = (char)(1 << (x & 7));
+            if(p.a >= 128)
+                mask[(size_t)y * stride + x / 8] |= bit;
+            // Premultiplied: dark is below half the pixel's own alpha.
+            if(2 * (p.r * 30 + p.g * 59 + p.b * 11) < 100 * p.a)
+                shape[(size_t)y * stride + x / 8] |= bit;
+        }
+    Pixmap source = XCreateBitmapFromData(d, root, shape.data(), (unsigned)cx, (unsigned)cy);
+    Pixmap mask_map = XCreateBitmapFromData(d, root, mask.data(), (unsigned)cx, (unsigned)cy);
+    XColor black = {}, white = {};
+    white.red = white.green = white.blue = 0xFFFF;
+    Cursor c = XCreatePixmapCursor(d, source, mask_map, &black, &white, (unsigned)hot.x, (unsigned)hot.y);
+    XFreePixmap(d, source);
+    XFreePixmap(d, mask_map);
+    return c;
+}
+
 } // namespace
 
 XCursorId CreateXCursor(const Image& img)
@@ -42,10 +71,12 @@ XCursorId CreateXCursor(const Image& img)
     // Nothing to upload, and a pixmap of 0 x 0 is an X error: the arrow stands in.
     if(img.IsEmpty() || !img.GetPixels())
         return XCreateFontCursor(d, XC_left_ptr);
+    Point hot(std::clamp(img.GetHotSpot().x, 0, img.GetWidth() - 1),
+              std::clamp(img.GetHotSpot().y, 0, img.GetHeight() - 1));
+    if(!has_render)
+        return CreateCoreCursor(img, hot);
     XPictureId picture = CreateColorPicture(img, false);
-    Point hot = img.GetHotSpot();
-    Cursor c = XRenderCreateCursor(d, picture, std::clamp(hot.x, 0, img.GetWidth() - 1),
-                                   std::clamp(hot.y, 0, img.GetHeight() - 1));
+    Cursor c = XRenderCreateCursor(d, picture, hot.x, hot.y);
     FreePicture(picture);
     return c;
 }

@@ -1,4 +1,5 @@
-// Mouse cursors from images: stock shapes of the X cursor font and Xrender cursors.
+// Mouse cursors from images: stock shapes of the X cursor font, Xrender cursors and, on a
+// server without RENDER, two-colour core cursors.
 #pragma once
 
 #include "ctrl/x11/registrations.h"
@@ -10,7 +11,8 @@ namespace Qor {
 using XCursorId = unsigned long;
 
 // The cursor of an image: a marker image's stock shape, else the pixels with the image's
-// hotspot; the arrow for an empty image. The caller frees it with XFreeCursor.
+// hotspot (in two colours on a server without RENDER); the arrow for an empty image. The caller frees it with
+// XFreeCursor.
 XCursorId CreateXCursor(const Image& img);
 
 // Marker images: their auxiliary value is an X cursor-font shape + 1; their pixels are

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ctrl/x11/draw/system_draw.h"
+#include "ctrl/x11/image/x_image_pixels.h"
 #include "ctrl/x11/registrations.h"
 #include "foundation/owned_ptr.h"
 
@@ -45,11 +46,6 @@ private:
     Size size;
     OwnedPtr<AlphaPlane> alpha;
 };
-
-// Whether the server's lines of xi hold pixels in RGBA's memory order but for the alpha
-// byte (32 bits a pixel, least significant byte first, the usual 24-bit colour masks of v):
-// then they are copied as they come instead of converted.
-bool IsDirectBGRXLayout(const XImage& xi, const Visual& v);
 
 // The image drawing hooks of the drawing layer: a new ImageDraw, the image of a Draw the
 // factory made, and one glyph rendered black on white.

@@ -4,6 +4,7 @@
 
 #include "ctrl/x11/display/x11_display.h"
 #include "ctrl/x11/draw/system_draw.h"
+#include "ctrl/x11/image/core_image_paint.h"
 #include "ctrl/x11/image/x_picture_internal.h"
 #include "draw/image_cache/made_image.h"
 
@@ -42,9 +43,6 @@ int ImageSysDataMaker::Make(ImageSysData& object) const
 
 void ImageSysData::Paint(SystemDraw& w, int x, int y, const Rect& src, Color colour)
 {
-    XPictureId dest = w.GetXftDraw() ? XftDrawPicture(w.GetXftDraw()) : 0;
-    if(!dest)
-        return;
     Point offset = w.GetOffset();
     Rect sr;
     sr.left = std::max(src.left, 0);
@@ -62,6 +60,13 @@ void ImageSysData::Paint(SystemDraw& w, int x, int y, const Rect& src, Color col
     }
     int dx = x + offset.x;
     int dy = y + offset.y;
+    if(!has_render) {
+        PaintImageCore(w, image, sr, dx, dy, colour);
+        return;
+    }
+    XPictureId dest = w.GetXftDraw() ? XftDrawPicture(w.GetXftDraw()) : 0;
+    if(!dest)
+        return;
     bool whole = sr == Rect(image.GetSize());
     // Pixels may have gone once the server held a copy; without one nothing can be sent.
     bool has_pixels = image.GetPixels() != nullptr;

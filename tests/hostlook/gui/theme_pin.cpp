@@ -78,7 +78,7 @@ bool RunUnderTheme(const PinnedTheme& theme, int limit_ms)
                 Qor::StoreEnvironmentEntry(*e);
         return true;
     }
-    XvfbServer server(1024, 768, 24);
+    XvfbServer server(1024, 768, theme.depth, theme.server_options);
     ThemeEnvironment environment(theme);
     RunTestOnPrivateServer(server, limit_ms);
     return false;

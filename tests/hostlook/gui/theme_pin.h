@@ -18,6 +18,9 @@ struct PinnedTheme {
     std::string rc;
     // Extra environment: name and value (an empty value unsets it).
     std::vector<std::pair<std::string, std::string>> environment;
+    // The private server's colour depth and extra options.
+    int depth = 24;
+    std::vector<std::string> server_options;
 };
 
 // A theme on a GNOME-like or a KDE-like desktop, as the parameter of a read-back test.

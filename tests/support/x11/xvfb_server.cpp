@@ -11,7 +11,7 @@
 
 namespace QorTest {
 
-XvfbServer::XvfbServer(int cx, int cy, int depth, int limit_ms)
+XvfbServer::XvfbServer(int cx, int cy, int depth, const std::vector<std::string>& options, int limit_ms)
 {
     // The server picks a free display number itself and writes it to the pipe once it
     // accepts connections, so parallel tests never race for a number.
@@ -19,12 +19,16 @@ XvfbServer::XvfbServer(int cx, int cy, int depth, int limit_ms)
     if(pipe(fds) != 0)
         return;
     std::string screen = std::to_string(cx) + "x" + std::to_string(cy) + "x" + std::to_string(depth);
+    std::vector<const char*> argv = { "Xvfb",         "-displayfd", "3",   "-screen", "0",
+                                      screen.c_str(), "-nolisten",  "tcp", "-noreset" };
+    for(const std::string& o : options)
+        argv.push_back(o.c_str());
+    argv.push_back(nullptr);
     pid_t parent = getpid();
     pid = fork();
     if(pid == 0) {
         PrepareTestChild(parent, -1, -1, -1, fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
-               (char*)nullptr);
+        execvp("Xvfb", (char* const*)argv.data());
         _exit(127);
     }
     close(fds[1]);

@@ -5,6 +5,7 @@
 #include "tests/support/x11/gui_test.h"
 
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace QorTest {
@@ -14,7 +15,9 @@ public:
     // Starts Xvfb with one cx x cy screen of the depth; waits at most limit_ms for it. A
     // server on a busy machine takes seconds to come up (it compiles its key map in a child
     // process), and the wait ends as soon as it reports its display.
-    XvfbServer(int cx, int cy, int depth, int limit_ms = 30000);
+    XvfbServer(int cx, int cy, int depth, int limit_ms = 30000) : XvfbServer(cx, cy, depth, {}, limit_ms) {}
+    // The same with more server options ("-extension", "RENDER" turns RENDER off).
+    XvfbServer(int cx, int cy, int depth, const std::vector<std::string>& options, int limit_ms = 30000);
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;

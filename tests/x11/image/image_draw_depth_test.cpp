@@ -1,5 +1,5 @@
-// ImageDraw read back from screens of 16-bit colour and of an 8-bit palette, on private
-// servers of those depths.
+// ImageDraw read back from screens of 15- and 16-bit colour, of 10-bit channels and of an
+// 8-bit palette, on private servers of those depths.
 
 // First: GoogleTest before the X headers, whose macros clash with its names.
 #include "tests/support/x11/gui_test.h"
@@ -9,6 +9,7 @@
 #include "tests/support/x11/image_pixels.h"
 #include "tests/support/x11/xvfb_server.h"
 
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -42,31 +43,56 @@ protected:
     std::optional<QorTest::DisplaySwitch> on;
 };
 
+// The largest difference a channel may come back with: 15- and 16-bit colour keep 5 bits of
+// red and blue, 10-bit channels keep more than a byte; the palette holds what the server chose.
+int Tolerance(int depth)
+{
+    switch(depth) {
+    case 15:
+    case 16:
+        return 8;
+    case 30:
+        return 0;
+    default:
+        return 64;
+    }
+}
+
 TEST_P(ImageDrawDepth, ColoursComeBackNearlyAsDrawn)
 {
-    // 16-bit colour keeps 5 or 6 bits a channel; the palette holds what the server chose.
-    int tolerance = GetParam() == 16 ? 8 : 64;
-    const Color colours[] = { White(), Black(), Color(255, 0, 0), Color(0, 0, 255), Color(0, 255, 0) };
+    int tolerance = Tolerance(GetParam());
+    const Color colours[] = { White(),
+                              Black(),
+                              Color(255, 0, 0),
+                              Color(0, 0, 255),
+                              Color(0, 255, 0),
+                              Color(220, 218, 213),
+                              Color(242, 244, 241),
+                              Color(1, 128, 254) };
+    const int n = (int)std::size(colours);
     Image img;
     {
-        ImageDraw w(50, 10);
-        for(int i = 0; i < 5; i++)
+        ImageDraw w(10 * n, 10);
+        for(int i = 0; i < n; i++)
             w.DrawRect(10 * i, 0, 10, 10, colours[i]);
         img = w.GetImage();
         // A part is read through the same conversion, from its own corner.
         EXPECT_EQ(w.GetImage(Rect(7, 2, 33, 9)), CopyImagePart(img, Rect(7, 2, 33, 9)));
     }
-    ASSERT_EQ(img.GetSize(), Size(50, 10));
+    ASSERT_EQ(img.GetSize(), Size(10 * n, 10));
     EXPECT_EQ(img.GetKind(), IMAGE_OPAQUE);
-    for(int i = 0; i < 5; i++) {
+    for(int i = 0; i < n; i++) {
         Color c = colours[i];
-        EXPECT_TRUE(Near(img[5][10 * i + 5], MakeRGBA(c.GetR(), c.GetG(), c.GetB(), 255), tolerance))
+        // The first five have channels of 0 and 255 only: a full field is full whatever its
+        // width, so white stays white.
+        int allowed = i < 5 && !palette_mode ? 0 : tolerance;
+        EXPECT_TRUE(Near(img[5][10 * i + 5], MakeRGBA(c.GetR(), c.GetG(), c.GetB(), 255), allowed))
             << i << ": " << (int)img[5][10 * i + 5].r << " " << (int)img[5][10 * i + 5].g << " "
             << (int)img[5][10 * i + 5].b;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, ImageDrawDepth, testing::Values(16, 8));
+INSTANTIATE_TEST_SUITE_P(Depths, ImageDrawDepth, testing::Values(16, 15, 30, 8));
 
 } // namespace
 } // namespace Qor

@@ -96,7 +96,7 @@ TEST(DirectBGRXLayout, OnlyLittleEndian32BitPixelsOfTheUsualMasks)
         { 24, 32, MSBFirst, 0xFF0000, 0xFF00, 0xFF, false }, { 24, 24, LSBFirst, 0xFF0000, 0xFF00, 0xFF, false },
         { 24, 32, LSBFirst, 0xFF, 0xFF00, 0xFF0000, false }, { 16, 16, LSBFirst, 0xF800, 0x7E0, 0x1F, false },
         { 16, 32, LSBFirst, 0xFF0000, 0xFF00, 0xFF, false }, { 8, 8, LSBFirst, 0, 0, 0, false },
-        { 8, 32, LSBFirst, 0xFF0000, 0xFF00, 0xFF, false },
+        { 8, 32, LSBFirst, 0xFF0000, 0xFF00, 0xFF, false },  { 30, 32, LSBFirst, 0x3FF00000, 0xFFC00, 0x3FF, false },
     };
     for(const Case& c : cases) {
         XImage xi{};
@@ -110,6 +110,33 @@ TEST(DirectBGRXLayout, OnlyLittleEndian32BitPixelsOfTheUsualMasks)
         EXPECT_EQ(IsDirectBGRXLayout(xi, v), c.direct)
             << c.depth << " " << c.bits_per_pixel << " " << c.byte_order << " " << std::hex << c.red;
     }
+}
+
+// A channel field of any width scales to 0..255, rounded: full is 255, half is about 128.
+TEST(PixelChannel, FieldsOfEveryWidth)
+{
+    struct Case {
+        unsigned long pixel, mask;
+        int value;
+    };
+    const Case cases[] = {
+        { 0xFFFF, 0xF800, 255 },
+        { 0xFFFF, 0x7E0, 255 },
+        { 0xFFFF, 0x1F, 255 },
+        { 0x7FFF, 0x7C00, 255 },
+        { 0x0400, 0x7C00, 8 },
+        { 0x8410, 0x7E0, 130 },
+        { 0x3FF00000, 0x3FF00000, 255 },
+        { 0x37300000, 0x3FF00000, 220 },
+        { 0xDAC00, 0xFFC00, 218 },
+        { 0x355, 0x3FF, 213 },
+        { 0x12345678, 0xFF00, 0x56 },
+        { 0xFFFFFFFF, 0, 0 },
+        { 0x1, 0x1, 255 },
+        { 0x0, 0x3FF, 0 },
+    };
+    for(const Case& c : cases)
+        EXPECT_EQ(PixelChannel(c.pixel, c.mask), c.value) << std::hex << c.pixel << " " << c.mask;
 }
 
 TEST_F(ImageDrawTest, EmptySizesGiveEmptyImages)
