@@ -35,6 +35,8 @@ TEST(TextMeasure, SizeIsTheSumOfAdvances)
 {
     Font f(Font::SANSSERIF, 20);
     Font latin = QorTest::TestFont("Qor Latin", 20);
+    Font astral = QorTest::TestFont("Qor Astral", 20);
+    ASSERT_NE(f.GetCharWidth(0x1F600), f.GetCharWidth(0x25A1)) << "DejaVu Sans draws U+1F600 itself";
     int h = f.GetMetrics().height;
     struct Case {
         const char* text;
@@ -45,6 +47,12 @@ TEST(TextMeasure, SizeIsTheSumOfAdvances)
         {"a", f, f.GetCharWidth('a')},
         {"ab c", f, f.GetCharWidth('a') + f.GetCharWidth('b') + f.GetCharWidth(' ') + f.GetCharWidth('c')},
         {"\xc5\xbe\xc4\x8f", latin, latin.GetCharWidth(0x17E) + latin.GetCharWidth(0x10F)},
+        // A character beyond U+FFFF is one character of the face that has it, not two boxes.
+        {"a\xf0\x9f\x98\x80z", f, f.GetCharWidth('a') + f.GetCharWidth(0x1F600) + f.GetCharWidth('z')},
+        {"\xf0\x90\x80\x80\xf0\x9d\x84\x9e", f, astral.GetCharWidth('H') + astral.GetCharWidth('W')},
+        // Each invalid byte is one box; what follows it keeps its own width.
+        {"n\xe9.txt", f, Width(f, "n.txt") + f.GetCharWidth(0x25A1)},
+        {"\xe9-latin1.txt", f, Width(f, "-latin1.txt") + f.GetCharWidth(0x25A1)},
     };
     for(const Case& c : cases) {
         EXPECT_EQ(GetTextSize(c.text, c.font), Size(c.cx, c.font.GetMetrics().height)) << c.text;
