@@ -90,11 +90,6 @@ void DrawTextCore(Draw& w, int x, int y, int angle, const wchar16* text, Font fo
         ComputeAngleSinCos(angle, pen.sin, pen.cos);
     FontMetrics fm = font.GetMetrics();
     int64 off = 0;
-    // A run holds units that show as themselves (pairs included) and that the font has.
-    auto run_char = [&](int i) {
-        int ch = TextCharAt(text, i, n);
-        return ch == text[i] || ch > 0xFFFF ? ch : TEXT_NO_CHAR;
-    };
     for(int i = 0; i < n;) {
         int ch = TextCharAt(text, i, n);
         if(ch == TEXT_NO_CHAR) { // the second unit of a pair cut off from its first
@@ -103,15 +98,34 @@ void DrawTextCore(Draw& w, int x, int y, int angle, const wchar16* text, Font fo
             continue;
         }
         GlyphMetrics m = GetGlyphMetrics(font, ch);
-        if(m.IsPresent() && angle == 0 && run_char(i) != TEXT_NO_CHAR) {
+        // A run holds the characters the font has that show as their own units, pairs
+        // included; each glyph is looked up once.
+        if(m.IsPresent() && angle == 0 && (ch == text[i] || ch > 0xFFFF)) {
             int j = i;
-            for(int c; j < n && (c = run_char(j)) != TEXT_NO_CHAR && GetGlyphMetrics(font, c).IsPresent();)
-                j += c > 0xFFFF ? 2 : 1;
-            w.DrawTextRun(FloorToInt(double(x + off)), y, 0, text + i, font, ink, j - i, dx ? dx + i : nullptr);
-            for(; i < j; i++) {
-                int c = TextCharAt(text, i, n);
-                off += dx ? dx[i] : c == TEXT_NO_CHAR ? 0 : GetGlyphMetrics(font, c).advance;
+            int64 advance = 0;
+            for(;;) {
+                advance += m.advance;
+                j += ch > 0xFFFF ? 2 : 1;
+                if(j >= n)
+                    break;
+                ch = text[j];
+                if(ch >= 0xD800) {
+                    int c = TextCharAt(text, j, n);
+                    if(c != ch && c <= 0xFFFF) // an escaped byte or a stray half: drawn by itself
+                        break;
+                    ch = c;
+                }
+                m = GetGlyphMetrics(font, ch);
+                if(!m.IsPresent())
+                    break;
             }
+            w.DrawTextRun(FloorToInt(double(x + off)), y, 0, text + i, font, ink, j - i, dx ? dx + i : nullptr);
+            if(dx)
+                for(; i < j; i++)
+                    off += dx[i];
+            else
+                off += advance;
+            i = j;
             continue;
         }
         if(m.IsPresent())
