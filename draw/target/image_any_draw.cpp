@@ -3,7 +3,7 @@
 #include "draw/target/image_any_draw.h"
 
 #include "draw/target/nil_draw.h"
-#include "foundation/charset_utf8.h"
+#include "draw/text/text_chars.h"
 #include "foundation/wstring.h"
 
 namespace Qor {
@@ -44,14 +44,8 @@ Image RenderGlyphImage(int cx, int x, Font font, int ch, int y, int cy)
     ImageAnyDraw w(cx, cy);
     w.DrawRect(0, 0, cx, cy, White());
     // A character beyond U+FFFF is drawn from its pair, one character.
-    wchar16 units[2] = { wchar16(ch), 0 };
-    int n = 1;
-    if(ch > 0xFFFF) {
-        units[0] = wchar16(Utf16HighSurrogate(ch));
-        units[1] = wchar16(Utf16LowSurrogate(ch));
-        n = 2;
-    }
-    w.DrawText(x, -y, units, font, Black(), n);
+    wchar16 units[2];
+    w.DrawText(x, -y, units, font, Black(), TextCharUnits(ch, units));
     return w.GetImage();
 }
 

@@ -45,6 +45,19 @@ inline bool IsTextPairTail(const wchar16* text, int i)
     return i > 0 && (text[i] & 0xFC00) == 0xDC00 && (text[i - 1] & 0xFC00) == 0xD800;
 }
 
+// The units of a character into units[0..2): itself, or its pair beyond U+FFFF. Returns the
+// count.
+inline int TextCharUnits(int ch, wchar16* units)
+{
+    if(ch <= 0xFFFF) {
+        units[0] = wchar16(ch);
+        return 1;
+    }
+    units[0] = wchar16(0xD800 + ((ch - 0x10000) >> 10));
+    units[1] = wchar16(0xDC00 + ((ch - 0x10000) & 0x3FF));
+    return 2;
+}
+
 // The width unit i of text[0..n) takes when the text is drawn in the font.
 inline int TextCharWidth(Font font, const wchar16* text, int i, int n)
 {

@@ -7,7 +7,6 @@
 #include "draw/font/font_metrics.h"
 #include "draw/text/text_chars.h"
 #include "foundation/charset.h"
-#include "foundation/charset_utf8.h"
 #include "foundation/numeric.h"
 
 #include <cmath>
@@ -35,13 +34,8 @@ struct TextPen {
     // A character beyond U+FFFF goes to the target as its pair, one character of two units.
     void CharAt(int64 off, int dx, int dy, int ch, Font font) const
     {
-        wchar16 units[2] = { wchar16(ch), 0 };
-        int n = 1;
-        if(ch > 0xFFFF) {
-            units[0] = wchar16(Utf16HighSurrogate(ch));
-            units[1] = wchar16(Utf16LowSurrogate(ch));
-            n = 2;
-        }
+        wchar16 units[2];
+        int n = TextCharUnits(ch, units);
         if(angle == 0)
             w.DrawTextRun(FloorToInt(double(x + off + dx)), FloorToInt(double(y) + dy), 0, units, font, ink, n,
                           nullptr);

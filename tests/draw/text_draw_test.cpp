@@ -196,7 +196,6 @@ TEST(TextDraw, PositionsPastTheIntRangeStayAtItsEnd)
     EXPECT_EQ(top.log, (Log{TextRun(100, INT_MIN + 3, 900, "a", f), TextRun(100, INT_MIN, 900, "b", f)}));
 }
 
-
 // A pair of surrogates is one character; an escaped byte shows as its own picture.
 TEST(TextDraw, PairsAndEscapedBytes)
 {

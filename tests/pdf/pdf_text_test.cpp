@@ -425,6 +425,22 @@ TEST(PdfText, Type3FontsNameEachKeyOnce)
 
 // A character beyond U+FFFF takes one code whose ToUnicode entry is its pair, so that readers get the
 // character back; its glyph is the box the font draws for it.
+// The text pdftotext reads from the document, without blanks: readers may put spaces where a glyph is narrower
+// than the advance the text was laid out with.
+std::string TextReadBack(const String& document, const char* name)
+{
+    TempFolder folder;
+    std::string path = folder.Path(name);
+    WriteFile(path, document);
+    ToolRun read = RunTool("pdftotext -raw " + path + " -");
+    EXPECT_EQ(read.status, 0) << read.output;
+    std::string shown;
+    for(char c : read.output)
+        if(c != ' ')
+            shown += c;
+    return shown;
+}
+
 TEST(PdfText, CharactersBeyondTheBasicPlaneReadBackWhole)
 {
     const std::u16string text = u"a\U0001F600b \U00010000\U0010FFFF\U0001D11E\U0001F600";
@@ -441,21 +457,12 @@ TEST(PdfText, CharactersBeyondTheBasicPlaneReadBackWhole)
         EXPECT_NE(map.find("1 beginbfrange\n<00> <07>"), std::string::npos) << map;
         for(const char* pair : { "<d83dde00>", "<d800dc00>", "<dbffdfff>", "<d834dd1e>" })
             EXPECT_NE(map.find(pair), std::string::npos) << pair;
-        TempFolder folder;
-        std::string path = folder.Path("pairs.pdf");
-        WriteFile(path, document);
-        ToolRun read = RunTool("pdftotext -raw " + path + " -");
-        ASSERT_EQ(read.status, 0) << read.output;
-        // Readers may put spaces where a box is narrower than the advance the text was laid out
-        // with, and show the noncharacter U+10FFFF as U+FFFD.
-        std::string shown;
-        for(char c : read.output)
-            if(c != ' ')
-                shown += c;
+        // Readers show the noncharacter U+10FFFF as U+FFFD.
+        std::string shown = TextReadBack(document, "pairs.pdf");
         EXPECT_NE(shown.find("a\xF0\x9F\x98\x80"
                              "b\xF0\x90\x80\x80\xEF\xBF\xBD\xF0\x9D\x84\x9E\xF0\x9F\x98\x80"),
                   std::string::npos)
-            << read.output;
+            << shown;
     }
 }
 
@@ -469,22 +476,17 @@ TEST(PdfText, DrawnTextTakesEachCharacterFromTheFaceThatHasIt)
         w.DrawText(200, 600, String("n\xe9.txt"), Sans(), Black());
     });
     EXPECT_EQ(QpdfProblems(document), "");
-    TempFolder folder;
-    std::string path = folder.Path("faces.pdf");
-    WriteFile(path, document);
-    ToolRun read = RunTool("pdftotext -raw " + path + " -");
-    ASSERT_EQ(read.status, 0) << read.output;
-    std::string shown;
-    for(char c : read.output)
-        if(c != ' ')
-            shown += c;
+    std::string shown = TextReadBack(document, "faces.pdf");
     for(const char* line : { "\xC3\xA9\xF0\x9F\x98\x80"
                              "end\n",
                              "a\xE4\xB8\xAD"
                              "b\xF0\x90\x80\x80\n",
                              "n\xE2\x96\xA1.txt\n" })
-        EXPECT_NE(shown.find(line), std::string::npos) << line << " in " << read.output;
+        EXPECT_NE(shown.find(line), std::string::npos) << line << " in " << shown;
 
+    TempFolder folder;
+    std::string path = folder.Path("faces.pdf");
+    WriteFile(path, document);
     ToolRun listed = RunTool("pdffonts " + path);
     ASSERT_EQ(listed.status, 0) << listed.output;
     EXPECT_NE(listed.output.find("QorHan"), std::string::npos) << "the face fontconfig offers for U+4E2D\n"

@@ -8,8 +8,8 @@
 #include "draw/font/font_backend.h"
 #include "draw/font/font_metrics.h"
 #include "draw/text/text.h"
+#include "draw/text/text_chars.h"
 #include "foundation/charset.h"
-#include "foundation/charset_utf8.h"
 #include "tests/support/printers.h"
 #include "tests/support/x11/image_pixels.h"
 
@@ -32,13 +32,9 @@ protected:
     static WString Chars(std::initializer_list<int> chars)
     {
         WString s;
+        wchar16 units[2];
         for(int c : chars)
-            if(c > 0xFFFF) {
-                s.AppendChar(Utf16HighSurrogate(c));
-                s.AppendChar(Utf16LowSurrogate(c));
-            }
-            else
-                s.AppendChar(c);
+            s.Append(units, TextCharUnits(c, units));
         return s;
     }
     // FreeType's own answer, with the Xft hooks stepped aside.
