@@ -29,7 +29,10 @@ void EditField::PaintRun(Draw& w, int& x, int fcy, const wchar16*& t, Color ink,
     w.DrawRect(x, 0, width, fcy, paper);
     WString shown;
     for(int i = 0; i < n; i++)
-        shown += wchar16(password ? '*' : t[i] < 32 ? CONTROL_GLYPH : t[i]);
+        if(!password)
+            shown += wchar16(t[i] < 32 ? CONTROL_GLYPH : t[i]);
+        else if(!IsTextPairTail(t, i)) // one star for a pair, as it is measured
+            shown += wchar16('*');
     if(!password && !IsNull(underline))
         w.DrawRect(x, f.GetAscent() + 1, width, 1, underline);
     w.DrawText(x, 0, shown, f, ink);
