@@ -162,12 +162,15 @@ TEST(TextMeasure, MultilineSize)
 
 TEST(TextLayout, Ellipsis)
 {
+#define SMILE "\xf0\x9f\x98\x80"
     Font f(Font::SANSSERIF, 20);
     int ew = Width(f, "...");
+    const char* pairs = "a" SMILE;
     struct Case {
         const char* what;
         int cx;
         Log log;
+        const char* text = "abcdef";
     } cases[] = {
         {"a text that fits is drawn whole", Width(f, "abcdef"), {TextRun(3, 4, "abcdef", f)}},
         {"the cut keeps room for the ellipsis", Width(f, "ab") + ew,
@@ -175,12 +178,18 @@ TEST(TextLayout, Ellipsis)
         {"one pixel short loses one more", Width(f, "ab") + ew - 1,
          {TextRun(3, 4, "a", f), TextRun(3 + Width(f, "a"), 4, "...", f)}},
         {"at least one character stays", 1, {TextRun(3, 4, "a", f), TextRun(3 + Width(f, "a"), 4, "...", f)}},
+        // A character beyond U+FFFF is kept or cut whole.
+        {"a pair that fits is kept", Width(f, pairs) + ew,
+         {TextRun(3, 4, "a\\uD83D\\uDE00", f), TextRun(3 + Width(f, pairs), 4, "...", f)}, "a" SMILE SMILE "b"},
+        {"a pair that does not fit goes whole", Width(f, pairs) + ew - 1,
+         {TextRun(3, 4, "a", f), TextRun(3 + Width(f, "a"), 4, "...", f)}, "a" SMILE SMILE "b"},
     };
     for(const Case& c : cases) {
         RecordingDraw w;
-        DrawTextEllipsis(w, 3, 4, c.cx, W("abcdef").Begin(), "...", f, Black());
+        DrawTextEllipsis(w, 3, 4, c.cx, W(c.text).Begin(), "...", f, Black());
         EXPECT_EQ(w.log, c.log) << c.what;
     }
+#undef SMILE
 }
 
 TEST(TextLayout, MultilineWithAccessKey)
