@@ -1,10 +1,12 @@
 // Measuring a 10,000-character mixed Latin text: GetTextSize against Pango on the
 // FreeType font map, same text, same face, same pixel size, warm and cold; and, warm,
 // against the plain way of measuring with FreeType: one hash map per font from code
-// point to advance, filled on first use.
+// point to advance, filled on first use. Drawing the same text through the text core is
+// timed beside them.
 
 #include "draw/draw.h"
 #include "draw/font/font_metrics.h"
+#include "draw/target/nil_draw.h"
 #include "draw/text/text.h"
 #include "foundation/charset.h"
 
@@ -78,6 +80,27 @@ void BM_GetTextSizeWarm(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * CHARACTERS);
 }
 BENCHMARK(BM_GetTextSizeWarm);
+
+// Drawing the same text through the drawing layer's text core (runs, fallbacks) onto a
+// target that only counts what reaches it, so the core's own cost is what is timed.
+class CountingDraw : public NilDraw {
+public:
+    int64 units = 0;
+    void DrawTextRun(int, int, int, const wchar16*, Font, Color, int n, const int*) override { units += n; }
+};
+
+void BM_DrawTextWarm(benchmark::State& state)
+{
+    WString text = DecodeUtf8(MixedLatinText());
+    Font f = BenchFont(13);
+    CountingDraw w;
+    w.DrawText(0, 0, text, f, Black());
+    for(auto _ : state)
+        w.DrawText(0, 0, text, f, Black());
+    benchmark::DoNotOptimize(w.units);
+    state.SetItemsProcessed(state.iterations() * CHARACTERS);
+}
+BENCHMARK(BM_DrawTextWarm);
 
 void BM_PangoWarm(benchmark::State& state)
 {

@@ -44,43 +44,6 @@ String PdfName(const String& name)
     return r;
 }
 
-// The units of a character, a pair beyond U+FFFF, as the drawing layer has them: it shows the
-// character by the glyph of its first unit (the font's box) and advances over both.
-int CharUnits(int ch, wchar16* units)
-{
-    if(ch <= 0xFFFF) {
-        units[0] = wchar16(ch);
-        return 1;
-    }
-    units[0] = wchar16(Utf16HighSurrogate(ch));
-    units[1] = wchar16(Utf16LowSurrogate(ch));
-    return 2;
-}
-
-Vector<wchar16> GlyphUnits(const Vector<int>& chars)
-{
-    Vector<wchar16> glyphs;
-    glyphs.Reserve(chars.GetCount());
-    wchar16 units[2];
-    for(int ch : chars) {
-        CharUnits(ch, units);
-        glyphs.Add(units[0]);
-    }
-    return glyphs;
-}
-
-// The advance of the character: the sum of its units' advances.
-template <class Advance>
-int CharAdvance(int ch, Advance advance)
-{
-    wchar16 units[2];
-    int n = CharUnits(ch, units);
-    int sum = 0;
-    for(int i = 0; i < n; i++)
-        sum += advance(units[i]);
-    return sum;
-}
-
 } // namespace
 
 void PdfDraw::PutFonts(Vector<int>& font_objects)
@@ -124,7 +87,7 @@ int PdfDraw::PutTrueTypeFont(int instance, int to_unicode)
     if(!ttf.Open(GetFontFile(fonts[instance])))
         return 0;
     const Vector<int>& chars = instanceChars[instance];
-    String subset = ttf.Subset(GlyphUnits(chars), 0, false);
+    String subset = ttf.Subset(chars, 0, false);
     if(subset.IsVoid())
         return 0;
     String name = SubsetTag(instance) + "+" + PdfName(ttf.psName);
@@ -142,8 +105,7 @@ int PdfDraw::PutTrueTypeFont(int instance, int to_unicode)
     PdfAppend(out, "<< /Type /Font\n/Subtype /TrueType\n/BaseFont /", name, "\n/FirstChar 0\n/LastChar ",
               chars.GetCount() - 1, "\n/Widths [ ");
     for(int ch : chars) {
-        int advance =
-            CharAdvance(ch, [&](wchar16 u) { return (int)ttf.glyphInfo[ttf.glyphMap[u >> 8][u & 255]].advanceWidth; });
+        int advance = ttf.glyphInfo[ttf.GetGlyph(ch)].advanceWidth;
         PdfAppend(out, advance * 1000 / em, " ");
     }
     PdfAppend(out, "]\n/FontDescriptor ", descriptor, " 0 R\n/ToUnicode ", to_unicode, " 0 R\n>>\nendobj\n\n");
@@ -161,11 +123,9 @@ int PdfDraw::PutType3Font(int instance, Font font, int to_unicode)
 
     Vector<int> widths;
     int first = offsets.GetCount() + 1;
-    wchar16 units[2];
     for(int ch : chars) {
-        CharUnits(ch, units);
-        GlyphBitmap g = RenderGlyphBitmap(font, units[0]);
-        int advance = scaled(CharAdvance(ch, [&](wchar16 u) { return font.GetCharWidth(u); }));
+        GlyphBitmap g = RenderGlyphBitmap(font, ch);
+        int advance = scaled(std::max(font.GetCharWidth(ch), 0));
         widths.Add(advance);
         TextBuffer proc;
         PdfAppend(proc, advance, " 0 0 ", scaled(-descent), " ", scaled(g.x0 + g.cx), " ", scaled(g.cy), " d1\nq ",

@@ -2,6 +2,7 @@
 #include "pdf/pdf_draw.h"
 
 #include "draw/font/font_metrics.h"
+#include "draw/text/text_chars.h"
 #include "foundation/charset_utf8.h"
 #include "foundation/numeric.h"
 #include "pdf/pdf_out_internal.h"
@@ -131,8 +132,8 @@ void PdfDraw::DrawTextRun(int x, int y, int angle, const wchar16* text, Font fon
             double dots_x = x + l * cos + rise_x;
             double dots_y = pageSize.cy - (y - l * sin) - rise_y;
             int code = run_codes[i];
-            if(code < 0) { // the second unit of a pair, shown with the first
-                l += dx ? dx[i] : text_font.GetCharWidth(text[i]);
+            if(code < 0) { // the second unit of a pair, shown and measured with the first
+                l += dx ? dx[i] : 0;
                 continue;
             }
             int instance = code & 0xFFFF;
@@ -148,7 +149,7 @@ void PdfDraw::DrawTextRun(int x, int y, int angle, const wchar16* text, Font fon
             page.Append(tj, sizeof(tj));
             px = dots_x;
             py = dots_y;
-            l += dx ? dx[i] : text_font.GetCharWidth(text[i]);
+            l += dx ? dx[i] : TextCharWidth(text_font, text, i, n);
         }
         page.Append("ET\n");
     }

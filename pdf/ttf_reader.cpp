@@ -1,6 +1,7 @@
 // TTFReader: parsing the directory, header tables, metrics, locations, character map and name of a TrueType font.
 #include "pdf/ttf_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Qor {
@@ -15,6 +16,7 @@ TTFReader::~TTFReader() { ReleasePages(); }
 
 void TTFReader::ReleasePages()
 {
+    groups.Clear();
     for(int i = 0; i < 256; i++) {
         own_pages[i].reset();
         glyphMap[i] = zero_page;
@@ -152,6 +154,70 @@ void TTFReader::ReadFormat4(TTFStreamIn& in, int subtable)
     }
 }
 
+void TTFReader::ReadFormat12(TTFStreamIn& in, int subtable)
+{
+    in.Seek(subtable + 12);
+    uint32 count = Get32(in);
+    // Each group takes 12 bytes: a count beyond the table is a lie, read no further than the table.
+    count = std::min<uint32>(count, uint32((in.lim - in.s) / 12));
+    int next = 0x10000;
+    for(uint32 i = 0; i < count; i++) {
+        uint32 start = Get32(in), end = Get32(in), glyph = Get32(in);
+        if(end < 0x10000)
+            continue; // the 16-bit map already holds these
+        if(start < 0x10000) {
+            glyph += 0x10000 - start;
+            start = 0x10000;
+        }
+        // Groups ascend: one running backwards or over an earlier one, or past the last character, is passed over.
+        if(start < uint32(next) || start > end || end > 0x10FFFF || glyph >= uint32(glyphInfo.GetCount()))
+            continue;
+        next = int(end) + 1;
+        Group& g = groups.Add();
+        g.start = int(start);
+        g.end = int(end);
+        g.glyph = int(glyph);
+    }
+}
+
+int TTFReader::GetGlyph(int ch) const
+{
+    if(ch >= 0 && ch <= 0xFFFF)
+        return glyphMap[ch >> 8][ch & 255];
+    int lo = 0, hi = groups.GetCount();
+    while(lo < hi) {
+        int mid = (lo + hi) / 2;
+        if(groups[mid].end < ch)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if(lo == groups.GetCount() || groups[lo].start > ch)
+        return 0;
+    int glyph = groups[lo].glyph + (ch - groups[lo].start);
+    return glyph < glyphInfo.GetCount() ? glyph : 0;
+}
+
+// The characters beyond U+FFFF, from a full-range Unicode map of format 12 when the font has one.
+void TTFReader::ReadLongCharMap(TTFStreamIn& in, int count)
+{
+    for(int i = 0; i < count; i++) {
+        in.Seek(4 + 8 * i);
+        int platform = in.Get16();
+        int encoding = in.Get16();
+        uint32 offset = Get32(in);
+        if(!(platform == 3 && encoding == 10) && !(platform == 0 && (encoding == 4 || encoding == 6)))
+            continue;
+        if(offset + 16 > uint32(in.lim - in.beg))
+            continue;
+        in.Seek(int(offset));
+        if(in.Get16() != 12)
+            continue;
+        ReadFormat12(in, int(offset));
+        return;
+    }
+}
+
 void TTFReader::ReadCharMap(bool symbol)
 {
     TTFStreamIn in;
@@ -173,6 +239,8 @@ void TTFReader::ReadCharMap(bool symbol)
         // Another format read by these rules would give characters glyphs picked from unrelated bytes.
         if(format != (symbol ? 0 : 4))
             continue;
+        if(!symbol)
+            ReadLongCharMap(in, count);
         if(symbol) {
             in.Seek(subtable + 6);
             for(int ch = 0; ch < 256; ch++) {

@@ -135,8 +135,12 @@ public:
     String GetTable(const char* tag) const;
 
     // A font of the glyphs of chars alone, its format-0 character map giving chars[i] the code first + i; the
-    // void String when the font is malformed or the codes do not fit in 256. Needs a complete Open.
+    // void String when the font is malformed or the codes do not fit in 256. Needs a complete Open. Characters
+    // are code points: one beyond U+FFFF takes its glyph from the font's 32-bit character map.
+    String Subset(const Vector<int>& chars, int first = 0, bool os2 = false);
     String Subset(const Vector<wchar16>& chars, int first = 0, bool os2 = false);
+    // The glyph of a code point; 0 when the font has none.
+    int GetGlyph(int ch) const;
     // Big-endian uint32 words summed modulo 2^32; a last partial word is padded with zeros.
     static uint32 CheckSum(const String& data);
     // The offset table and table directory of the tables, laid out in list order on 4-byte boundaries.
@@ -152,7 +156,15 @@ public:
     String psName;
 
 private:
+    // A run of characters beyond U+FFFF on consecutive glyphs, from a 32-bit character map.
+    struct Group {
+        int start = 0;
+        int end = 0;
+        int glyph = 0;
+    };
+
     String font;
+    Vector<Group> groups; // ascending, not overlapping
     uint16 zero_page[256] = {};
     std::unique_ptr<uint16[]> own_pages[256];
 
@@ -163,9 +175,11 @@ private:
     void ReadLocations();
     void ReadCharMap(bool symbol);
     void ReadFormat4(TTFStreamIn& in, int subtable);
+    void ReadFormat12(TTFStreamIn& in, int subtable);
+    void ReadLongCharMap(TTFStreamIn& in, int count);
     void ReadName();
 
-    String SubsetFont(const Vector<wchar16>& chars, int first, bool os2);
+    String SubsetFont(const Vector<int>& chars, int first, bool os2);
     void CopyGlyph(int glyph, KeyIndex<int>& glyphs, TTFStreamOut& glyf);
 };
 

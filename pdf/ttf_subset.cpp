@@ -182,7 +182,7 @@ void TTFReader::CopyGlyph(int glyph, KeyIndex<int>& glyphs, TTFStreamOut& glyf)
     }
 }
 
-String TTFReader::SubsetFont(const Vector<wchar16>& chars, int first, bool os2)
+String TTFReader::SubsetFont(const Vector<int>& chars, int first, bool os2)
 {
     // Codes past 255 have no place in a one-byte map.
     if(first < 0 || chars.GetCount() > 256 - first)
@@ -199,8 +199,8 @@ String TTFReader::SubsetFont(const Vector<wchar16>& chars, int first, bool os2)
     Put16(cmap, 262); // length
     Put16(cmap, 0);   // language
     PutZeros(cmap.out, first);
-    for(wchar16 ch : chars) {
-        int glyph = glyphMap[ch >> 8][ch & 255];
+    for(int ch : chars) {
+        int glyph = GetGlyph(ch);
         if(glyph) {
             // A format-0 map holds glyph numbers of one byte.
             if(glyphs.GetCount() > 255)
@@ -276,6 +276,15 @@ String TTFReader::SubsetFont(const Vector<wchar16>& chars, int first, bool os2)
 }
 
 String TTFReader::Subset(const Vector<wchar16>& chars, int first, bool os2)
+{
+    Vector<int> points;
+    points.Reserve(chars.GetCount());
+    for(wchar16 ch : chars)
+        points.Add(ch);
+    return Subset(points, first, os2);
+}
+
+String TTFReader::Subset(const Vector<int>& chars, int first, bool os2)
 {
     String result;
     try {

@@ -130,6 +130,37 @@ FcPattern* CreateFontPattern(Font font)
     return match;
 }
 
+String FindFamilyForChar(Font font, int ch)
+{
+    FcPattern* p = FcPatternCreate();
+    FcCharSet* wanted = FcCharSetCreate();
+    String family = String::GetVoid();
+    if(p && wanted && FcCharSetAddChar(wanted, (FcChar32)ch)) {
+        FcPatternAddCharSet(p, FC_CHARSET, wanted);
+        FcPatternAddInteger(p, FC_SLANT, font.IsItalic() ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
+        FcPatternAddInteger(p, FC_WEIGHT, font.IsBold() ? FC_WEIGHT_BOLD : FC_WEIGHT_MEDIUM);
+        FcConfigSubstitute(nullptr, p, FcMatchPattern);
+        FcDefaultSubstitute(p);
+        FcResult result;
+        // The character set weighs more than the family in a match: the best match has the
+        // character whenever any font has it, and only then.
+        FcPattern* match = FcFontMatch(nullptr, p, &result);
+        FcCharSet* has = nullptr;
+        FcChar8* name = nullptr;
+        if(match && FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch &&
+           FcCharSetHasChar(has, (FcChar32)ch) && FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch &&
+           name)
+            family = (const char*)name;
+        if(match)
+            FcPatternDestroy(match);
+    }
+    if(wanted)
+        FcCharSetDestroy(wanted);
+    if(p)
+        FcPatternDestroy(p);
+    return family;
+}
+
 FT_Face OpenFreeTypeFace(FcPattern* match, String* path)
 {
     if(!InitLibrary() || !match)

@@ -22,6 +22,9 @@ FT_Face OpenFreeTypeFace(FcPattern* match, String* path = nullptr);
 FT_Face GetFreeTypeFace(Font font, String* path = nullptr);
 // Every cached face is opened again on next use.
 void FlushFontFaceCache();
+// The family fontconfig offers for a character in the font's style; the void String when no
+// font of the system has the character. Costs a match: callers keep the answer.
+String FindFamilyForChar(Font font, int ch);
 
 // Through FontMetricsHook when installed, else FreeType. A font that cannot be opened
 // still gets usable measures: height 1, advances 0.

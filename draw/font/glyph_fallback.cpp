@@ -1,7 +1,9 @@
 // What stands in for a glyph a font lacks: a letter composed of a base letter and an
-// accent, or the same character from a replacement face shrunk to fit the font.
+// accent, or the same character from a replacement face shrunk to fit the font: a face of
+// the fixed list, else the one fontconfig offers for the character.
 
 #include "draw/font/compose_table_internal.h"
+#include "draw/font/font_backend.h"
 #include "draw/font/font_metrics.h"
 
 #include <algorithm>
@@ -12,6 +14,7 @@ namespace {
 
 constexpr int MAX_REPLACEMENT_FACES = 20;
 constexpr int HEIGHT_CACHE = 256;
+constexpr int BLOCK_CACHE = 64;
 
 // Tried in this order; names the system lacks find no face.
 const char* const replacement_names[] = {
@@ -31,6 +34,39 @@ struct HeightEntry {
 };
 
 HeightEntry height_cache[HEIGHT_CACHE];
+
+// The face fontconfig offered for a character of a block of 256, tried first for the
+// block's other characters: a match costs far more than a glyph lookup. The characters
+// no font has are remembered too, so that each is asked about once.
+struct BlockEntry {
+    int block = -1;
+    int face = 0;
+    uint64 none[4] = {};
+};
+
+BlockEntry block_cache[BLOCK_CACHE];
+
+int SystemFace(Font font, int ch)
+{
+    int block = ch >> 8;
+    BlockEntry& e = block_cache[block & (BLOCK_CACHE - 1)];
+    if(e.block != block)
+        e = BlockEntry{ block };
+    if(e.face > 0 && IsGlyphPresent(Font(font).Face(e.face), ch))
+        return e.face;
+    uint64 bit = uint64(1) << (ch & 63);
+    uint64& none = e.none[(ch >> 6) & 3];
+    if(none & bit)
+        return 0;
+    String family = FindFamilyForChar(font, ch);
+    int face = family.IsVoid() ? 0 : FindFontFace(family);
+    if(face > 0 && IsGlyphPresent(Font(font).Face(face), ch)) {
+        e.face = face;
+        return face;
+    }
+    none |= bit;
+    return 0;
+}
 
 void BuildReplacementList()
 {
@@ -63,29 +99,42 @@ Font ShrinkToFit(Font r, const FontMetrics& fm)
 
 } // namespace
 
+namespace {
+
+// The replacement face r, shrunk when it reaches above or below the font.
+Font FittedReplacement(Font font, Font r)
+{
+    FontMetrics fm = LookupFontMetrics(font);
+    if(FitsIn(LookupFontMetrics(r), fm))
+        return r;
+    HeightEntry& e = height_cache[((FontHash(font) ^ 0xE2F62FF2u) * 17 ^ FontHash(r)) & (HEIGHT_CACHE - 1)];
+    if(e.requested != font || e.before != r) {
+        e.requested = font;
+        e.before = r;
+        e.after = ShrinkToFit(r, fm);
+    }
+    return e.after;
+}
+
+} // namespace
+
 bool FindReplacementFont(Font font, int ch, Font& out)
 {
     if(replacement_count < 0)
         BuildReplacementList();
     for(int i = 0; i < replacement_count; i++) {
         Font r = Font(font).Face(replacement_faces[i]);
-        if(!IsGlyphPresent(r, ch))
-            continue;
-        FontMetrics fm = LookupFontMetrics(font);
-        if(FitsIn(LookupFontMetrics(r), fm)) {
-            out = r;
+        if(IsGlyphPresent(r, ch)) {
+            out = FittedReplacement(font, r);
             return true;
         }
-        HeightEntry& e = height_cache[((FontHash(font) ^ 0xE2F62FF2u) * 17 ^ FontHash(r)) & (HEIGHT_CACHE - 1)];
-        if(e.requested != font || e.before != r) {
-            e.requested = font;
-            e.before = r;
-            e.after = ShrinkToFit(r, fm);
-        }
-        out = e.after;
-        return true;
     }
-    return false;
+    // The list's faces come first, so that what they draw stays the same.
+    int face = SystemFace(font, ch);
+    if(face <= 0)
+        return false;
+    out = FittedReplacement(font, Font(font).Face(face));
+    return true;
 }
 
 bool ComposeGlyph(Font font, int ch, ComposedGlyph& out)

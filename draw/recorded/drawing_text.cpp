@@ -5,6 +5,7 @@
 
 #include "draw/font/font.h"
 #include "draw/font/font_metrics.h"
+#include "draw/text/text_chars.h"
 #include "foundation/charset.h"
 #include "foundation/wstring.h"
 
@@ -98,7 +99,7 @@ bool PlayDrawingText(Draw& w, Draw::DrawingPos& pos)
     if(!has_advances) { // n counts bytes: a multi-byte character set decodes to fewer characters
         dx.SetCount(text.GetLength());
         for(int i = 0; i < text.GetLength(); i++)
-            dx[i] = font.GetCharWidth(text[i]);
+            dx[i] = TextCharWidth(font, text.Begin(), i, text.GetLength());
     }
     double a = 0;
     for(int& d : dx) {

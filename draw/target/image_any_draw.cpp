@@ -3,6 +3,7 @@
 #include "draw/target/image_any_draw.h"
 
 #include "draw/target/nil_draw.h"
+#include "draw/text/text_chars.h"
 #include "foundation/wstring.h"
 
 namespace Qor {
@@ -42,8 +43,9 @@ Image RenderGlyphImage(int cx, int x, Font font, int ch, int y, int cy)
         return Image();
     ImageAnyDraw w(cx, cy);
     w.DrawRect(0, 0, cx, cy, White());
-    wchar16 c = (wchar16)ch;
-    w.DrawText(x, -y, WString(&c, 1), font, Black());
+    // A character beyond U+FFFF is drawn from its pair, one character.
+    wchar16 units[2];
+    w.DrawText(x, -y, units, font, Black(), TextCharUnits(ch, units));
     return w.GetImage();
 }
 

@@ -5,6 +5,7 @@
 #include "draw/target/draw.h"
 
 #include "draw/font/font_metrics.h"
+#include "draw/text/text_chars.h"
 #include "foundation/charset.h"
 #include "foundation/numeric.h"
 
@@ -15,8 +16,6 @@
 namespace Qor {
 
 namespace {
-
-constexpr int WHITE_SQUARE = 0x25A1;
 
 // Positions come from anywhere in the int range (recorded drawings, callers' layouts) and
 // advances add up past it: they are summed in 64 bits or as whole doubles and saturated
@@ -31,19 +30,17 @@ struct TextPen {
     int X(double off) const { return FloorToInt(x + std::trunc(off * cos)); }
     int Y(double off) const { return FloorToInt(y - std::trunc(off * sin)); }
 
-    void Char(int64 off, int dy, wchar16 ch, Font font) const
+    void Char(int64 off, int dy, int ch, Font font) const { CharAt(off, 0, dy, ch, font); }
+    // A character beyond U+FFFF goes to the target as its pair, one character of two units.
+    void CharAt(int64 off, int dx, int dy, int ch, Font font) const
     {
+        wchar16 units[2];
+        int n = TextCharUnits(ch, units);
         if(angle == 0)
-            w.DrawTextRun(FloorToInt(double(x + off)), FloorToInt(double(y) + dy), 0, &ch, font, ink, 1, nullptr);
+            w.DrawTextRun(FloorToInt(double(x + off + dx)), FloorToInt(double(y) + dy), 0, units, font, ink, n,
+                          nullptr);
         else // the shift goes along the text direction, as the rotated form has always placed it
-            w.DrawTextRun(X(double(off)), Y(double(off + dy)), angle, &ch, font, ink, 1, nullptr);
-    }
-    void CharAt(int64 off, int dx, int dy, wchar16 ch, Font font) const
-    {
-        if(angle == 0)
-            w.DrawTextRun(FloorToInt(double(x + off + dx)), FloorToInt(double(y) + dy), 0, &ch, font, ink, 1, nullptr);
-        else
-            w.DrawTextRun(X(double(off + dx)), Y(double(off + dy)), angle, &ch, font, ink, 1, nullptr);
+            w.DrawTextRun(X(double(off + dx)), Y(double(off + dy)), angle, units, font, ink, n, nullptr);
     }
 };
 
@@ -88,15 +85,41 @@ void DrawTextCore(Draw& w, int x, int y, int angle, const wchar16* text, Font fo
     FontMetrics fm = font.GetMetrics();
     int64 off = 0;
     for(int i = 0; i < n;) {
-        wchar16 ch = text[i];
+        int ch = TextCharAt(text, i, n);
+        if(ch == TEXT_NO_CHAR) { // the second unit of a pair cut off from its first
+            off += dx ? dx[i] : 0;
+            i++;
+            continue;
+        }
         GlyphMetrics m = GetGlyphMetrics(font, ch);
-        if(m.IsPresent() && angle == 0) {
-            int j = i + 1;
-            while(j < n && GetGlyphMetrics(font, text[j]).IsPresent())
-                j++;
+        // A run holds the characters the font has that show as their own units, pairs
+        // included; each glyph is looked up once.
+        if(m.IsPresent() && angle == 0 && (ch == text[i] || ch > 0xFFFF)) {
+            int j = i;
+            int64 advance = 0;
+            for(;;) {
+                advance += m.advance;
+                j += ch > 0xFFFF ? 2 : 1;
+                if(j >= n)
+                    break;
+                ch = text[j];
+                if(ch >= 0xD800) {
+                    int c = TextCharAt(text, j, n);
+                    if(c != ch && c <= 0xFFFF) // an escaped byte or a stray half: drawn by itself
+                        break;
+                    ch = c;
+                }
+                m = GetGlyphMetrics(font, ch);
+                if(!m.IsPresent())
+                    break;
+            }
             w.DrawTextRun(FloorToInt(double(x + off)), y, 0, text + i, font, ink, j - i, dx ? dx + i : nullptr);
-            for(; i < j; i++)
-                off += dx ? dx[i] : GetGlyphMetrics(font, text[i]).advance;
+            if(dx)
+                for(; i < j; i++)
+                    off += dx[i];
+            else
+                off += advance;
+            i = j;
             continue;
         }
         if(m.IsPresent())
@@ -113,7 +136,7 @@ void DrawTextCore(Draw& w, int x, int y, int angle, const wchar16* text, Font fo
         }
         else {
             Font square = Font(Font::SANSSERIF, font.GetHeight());
-            wchar16 c = GetGlyphMetrics(square, WHITE_SQUARE).IsPresent() ? WHITE_SQUARE : ' ';
+            int c = GetGlyphMetrics(square, TEXT_WHITE_SQUARE).IsPresent() ? TEXT_WHITE_SQUARE : ' ';
             pen.Char(off, 0, c, square);
             m = GetGlyphMetrics(square, c);
         }

@@ -5,6 +5,7 @@
 
 #include "draw/font/font_metrics.h"
 #include "draw/target/draw.h"
+#include "draw/text/text_chars.h"
 #include "foundation/chartable.h"
 
 namespace Qor {
@@ -31,7 +32,7 @@ void DrawTextEllipsis(Draw& w, int x, int y, int cx, const wchar16* text, const 
     int width = 0;
     int j = 0;
     for(; j < n; j++) {
-        width += font.GetCharWidth(text[j]);
+        width += TextCharWidth(font, text, j, n);
         if(width > cx)
             break;
     }
@@ -39,12 +40,21 @@ void DrawTextEllipsis(Draw& w, int x, int y, int cx, const wchar16* text, const 
         w.DrawText(x, y, text, font, ink, n);
         return;
     }
+    // The cut never falls inside a pair: its second unit goes with its first.
     int kept = j;
-    width -= font.GetCharWidth(text[j]);
-    while(kept > 1 && width + ew > cx)
-        width -= font.GetCharWidth(text[--kept]);
-    if(kept == 0)
-        width = font.GetCharWidth(text[kept++]);
+    width -= TextCharWidth(font, text, j, n);
+    while(IsTextPairTail(text, kept))
+        width -= TextCharWidth(font, text, --kept, n);
+    while(kept > 1 && width + ew > cx) {
+        width -= TextCharWidth(font, text, --kept, n);
+        while(IsTextPairTail(text, kept))
+            width -= TextCharWidth(font, text, --kept, n);
+    }
+    if(kept == 0) {
+        width = TextCharWidth(font, text, kept++, n);
+        if(kept < n && IsTextPairTail(text, kept))
+            kept++;
+    }
     w.DrawText(x, y, text, font, ink, kept);
     if(kept < n)
         w.DrawText(x + width, y, ellipsis, font, ink);

@@ -4,6 +4,7 @@
 #include "draw/text/text.h"
 
 #include "draw/font/font_metrics.h"
+#include "draw/text/text_chars.h"
 #include "foundation/charset.h"
 #include "foundation/charset_utf8.h"
 
@@ -53,7 +54,7 @@ int TextWidth(const wchar16* text, Font font, int n)
     for(int i = 0; i < n; i++) {
         int ch = text[i];
         if(ch >= TABLE_CHARS) {
-            cx += resolved.GetCharWidth(ch);
+            cx += TextCharWidth(resolved, text, i, n);
             continue;
         }
         int w = width[ch];

@@ -6,6 +6,7 @@
 #include "ctrl/input/mouse_routing.h"
 #include "ctrl/tree/global_refs.h"
 #include "draw/font/font_metrics.h"
+#include "draw/text/text_chars.h"
 #include "foundation/callback_action.h"
 #include "foundation/chartable.h"
 #include "foundation/values/value_rep.h"
@@ -163,12 +164,13 @@ void FileList::StartRename()
     renaming = f.name;
     editor.Show();
     editor.SetFocus();
-    // The part before the extension is what a rename usually changes.
+    // The part before the extension is what a rename usually changes. A dot the decoder
+    // kept as an escaped byte, after an invalid one, is shown as a dot and counts as one.
     int slash = -1, dot = -1;
     for(int k = 0; k < text.GetLength(); k++)
-        if(text[k] == '/')
+        if(int c = TextCharAt(text.Begin(), k, text.GetLength()); c == '/')
             slash = k;
-        else if(text[k] == '.')
+        else if(c == '.')
             dot = k;
     editor.SetSelection(0, dot > slash ? dot : text.GetLength());
 }

@@ -7,6 +7,7 @@
 #include "draw/target/draw.h"
 #include "draw/target/nil_draw.h"
 #include "draw/text/text.h"
+#include "draw/text/text_chars.h"
 #include "foundation/values/value_rep.h"
 
 namespace Qor {
@@ -27,7 +28,7 @@ public:
     {
         int cx = 0;
         for(int i = from; i < to; i++)
-            cx += font.GetCharWidth(s[i]);
+            cx += TextCharWidth(font, s, i, len);
         return cx;
     }
     // The end of the longest run from `from` whose width is at most cx.
@@ -35,7 +36,7 @@ public:
     {
         int i = from;
         for(int used = 0; i < to; i++) {
-            used += font.GetCharWidth(s[i]);
+            used += TextCharWidth(font, s, i, len);
             if(used > cx)
                 break;
         }
@@ -116,7 +117,7 @@ int AdvanceWidth(const WString& text, Font font)
 {
     int cx = 0;
     for(int i = 0; i < text.GetLength(); i++)
-        cx += font.GetCharWidth(text[i]);
+        cx += TextCharWidth(font, text.Begin(), i, text.GetLength());
     return cx;
 }
 

@@ -4,6 +4,7 @@
 #include "richtext/layout/paragraph_characters_internal.h"
 
 #include "draw/font/font_metrics.h"
+#include "draw/text/text_chars.h"
 #include "foundation/chartable.h"
 #include "richtext/layout/overflow.h"
 #include "richtext/model/paragraph.h"
@@ -83,7 +84,10 @@ struct CharacterAdder {
             small_width_font = WidthFont(s.font, f.script);
             small_kind = AddKind(MeasuresOf(s.font), &s);
         }
-        for(int c : p.text) {
+        const wchar16* units = p.text.Begin();
+        int count = p.text.GetLength();
+        for(int i = 0; i < count; i++) {
+            int c = units[i];
             if(c == '\t') {
                 if(tab_kind < 0)
                     tab_kind = AddKind(tab, &f);
@@ -93,8 +97,8 @@ struct CharacterAdder {
                 int capital = CapitalCaseChar(c);
                 Add(capital, capital < 32 ? 0 : small_width_font.GetCharWidth(capital), small_kind);
             }
-            else
-                Add(c, c < 32 ? 0 : width_font.GetCharWidth(c), kind);
+            else // a pair is one character: its width at the first unit (TextCharAt)
+                Add(c, c < 32 ? 0 : TextCharWidth(width_font, units, i, count), kind);
             textpos += step;
         }
     }

@@ -199,6 +199,35 @@ TEST(GlyphFallback, NothingHasIt)
     }
 }
 
+// When no face of the list has a character, the face fontconfig offers for it stands in
+// (ReplacementFacesShrinkToFit shows the list keeps first).
+TEST(GlyphFallback, FaceFontconfigOffers)
+{
+    struct Case {
+        int ch;
+        int face;
+    } cases[] = {
+        { 0x4E2D, QorTest::TestFace("Qor Han") },
+        { 0x10000, QorTest::TestFace("Qor Astral") },
+        { 0x1D11E, QorTest::TestFace("Qor Astral") },
+        { 0x4E00, GlyphMetrics::NO_FALLBACK },
+    };
+    ASSERT_GT(QorTest::TestFace("Qor Han"), 0);
+    ASSERT_GT(QorTest::TestFace("Qor Astral"), 0);
+    for(Font f : { TestFont("Qor Latin", 30), Font(Font::SERIF, 17).Bold() })
+        for(const Case& c : cases) {
+            SCOPED_TRACE(c.ch);
+            GlyphMetrics m = GetGlyphMetrics(f.Resolved(), c.ch);
+            EXPECT_EQ(m.left_bearing, c.face);
+            if(c.face > 0) {
+                EXPECT_TRUE(IsGlyphPresent(Font(f).Face(c.face).Height(m.right_bearing), c.ch));
+            }
+        }
+    // fontconfig's answer itself, and none for a character no font has.
+    EXPECT_EQ(FindFamilyForChar(Font(Font::SANSSERIF, 12), 0x4E2D), "Qor Han");
+    EXPECT_TRUE(FindFamilyForChar(Font(Font::SANSSERIF, 12), 0x4E00).IsVoid());
+}
+
 TEST(GlyphFallback, UnopenableFontUsesReplacements)
 {
     Font missing = TestFont("Qor Missing", 16);

@@ -35,6 +35,8 @@ TEST(TextMeasure, SizeIsTheSumOfAdvances)
 {
     Font f(Font::SANSSERIF, 20);
     Font latin = QorTest::TestFont("Qor Latin", 20);
+    Font astral = QorTest::TestFont("Qor Astral", 20);
+    ASSERT_NE(f.GetCharWidth(0x1F600), f.GetCharWidth(0x25A1)) << "DejaVu Sans draws U+1F600 itself";
     int h = f.GetMetrics().height;
     struct Case {
         const char* text;
@@ -45,6 +47,12 @@ TEST(TextMeasure, SizeIsTheSumOfAdvances)
         {"a", f, f.GetCharWidth('a')},
         {"ab c", f, f.GetCharWidth('a') + f.GetCharWidth('b') + f.GetCharWidth(' ') + f.GetCharWidth('c')},
         {"\xc5\xbe\xc4\x8f", latin, latin.GetCharWidth(0x17E) + latin.GetCharWidth(0x10F)},
+        // A character beyond U+FFFF is one character of the face that has it, not two boxes.
+        {"a\xf0\x9f\x98\x80z", f, f.GetCharWidth('a') + f.GetCharWidth(0x1F600) + f.GetCharWidth('z')},
+        {"\xf0\x90\x80\x80\xf0\x9d\x84\x9e", f, astral.GetCharWidth('H') + astral.GetCharWidth('W')},
+        // Each invalid byte is one box; what follows it keeps its own width.
+        {"n\xe9.txt", f, Width(f, "n.txt") + f.GetCharWidth(0x25A1)},
+        {"\xe9-latin1.txt", f, Width(f, "-latin1.txt") + f.GetCharWidth(0x25A1)},
     };
     for(const Case& c : cases) {
         EXPECT_EQ(GetTextSize(c.text, c.font), Size(c.cx, c.font.GetMetrics().height)) << c.text;
@@ -154,12 +162,15 @@ TEST(TextMeasure, MultilineSize)
 
 TEST(TextLayout, Ellipsis)
 {
+#define SMILE "\xf0\x9f\x98\x80"
     Font f(Font::SANSSERIF, 20);
     int ew = Width(f, "...");
+    const char* pairs = "a" SMILE;
     struct Case {
         const char* what;
         int cx;
         Log log;
+        const char* text = "abcdef";
     } cases[] = {
         {"a text that fits is drawn whole", Width(f, "abcdef"), {TextRun(3, 4, "abcdef", f)}},
         {"the cut keeps room for the ellipsis", Width(f, "ab") + ew,
@@ -167,12 +178,18 @@ TEST(TextLayout, Ellipsis)
         {"one pixel short loses one more", Width(f, "ab") + ew - 1,
          {TextRun(3, 4, "a", f), TextRun(3 + Width(f, "a"), 4, "...", f)}},
         {"at least one character stays", 1, {TextRun(3, 4, "a", f), TextRun(3 + Width(f, "a"), 4, "...", f)}},
+        // A character beyond U+FFFF is kept or cut whole.
+        {"a pair that fits is kept", Width(f, pairs) + ew,
+         {TextRun(3, 4, "a\\uD83D\\uDE00", f), TextRun(3 + Width(f, pairs), 4, "...", f)}, "a" SMILE SMILE "b"},
+        {"a pair that does not fit goes whole", Width(f, pairs) + ew - 1,
+         {TextRun(3, 4, "a", f), TextRun(3 + Width(f, "a"), 4, "...", f)}, "a" SMILE SMILE "b"},
     };
     for(const Case& c : cases) {
         RecordingDraw w;
-        DrawTextEllipsis(w, 3, 4, c.cx, W("abcdef").Begin(), "...", f, Black());
+        DrawTextEllipsis(w, 3, 4, c.cx, W(c.text).Begin(), "...", f, Black());
         EXPECT_EQ(w.log, c.log) << c.what;
     }
+#undef SMILE
 }
 
 TEST(TextLayout, MultilineWithAccessKey)

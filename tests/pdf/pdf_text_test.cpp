@@ -7,6 +7,7 @@
 #include "draw/target/draw_hooks.h"
 #include "foundation/numeric.h"
 #include "pdf/glyph_bitmap.h"
+#include "pdf/ttf_reader.h"
 #include "foundation/values/number_text.h"
 #include "tests/draw/support/test_fonts.h"
 #include "tests/pdf/pdf_reading.h"
@@ -424,6 +425,22 @@ TEST(PdfText, Type3FontsNameEachKeyOnce)
 
 // A character beyond U+FFFF takes one code whose ToUnicode entry is its pair, so that readers get the
 // character back; its glyph is the box the font draws for it.
+// The text pdftotext reads from the document, without blanks: readers may put spaces where a glyph is narrower
+// than the advance the text was laid out with.
+std::string TextReadBack(const String& document, const char* name)
+{
+    TempFolder folder;
+    std::string path = folder.Path(name);
+    WriteFile(path, document);
+    ToolRun read = RunTool("pdftotext -raw " + path + " -");
+    EXPECT_EQ(read.status, 0) << read.output;
+    std::string shown;
+    for(char c : read.output)
+        if(c != ' ')
+            shown += c;
+    return shown;
+}
+
 TEST(PdfText, CharactersBeyondTheBasicPlaneReadBackWhole)
 {
     const std::u16string text = u"a\U0001F600b \U00010000\U0010FFFF\U0001D11E\U0001F600";
@@ -440,20 +457,62 @@ TEST(PdfText, CharactersBeyondTheBasicPlaneReadBackWhole)
         EXPECT_NE(map.find("1 beginbfrange\n<00> <07>"), std::string::npos) << map;
         for(const char* pair : { "<d83dde00>", "<d800dc00>", "<dbffdfff>", "<d834dd1e>" })
             EXPECT_NE(map.find(pair), std::string::npos) << pair;
-        TempFolder folder;
-        std::string path = folder.Path("pairs.pdf");
-        WriteFile(path, document);
-        ToolRun read = RunTool("pdftotext -raw " + path + " -");
-        ASSERT_EQ(read.status, 0) << read.output;
-        // Readers may put spaces where a box is narrower than the advance the text was laid out
-        // with, and show the noncharacter U+10FFFF as U+FFFD.
-        std::string shown;
-        for(char c : read.output)
-            if(c != ' ')
-                shown += c;
+        // Readers show the noncharacter U+10FFFF as U+FFFD.
+        std::string shown = TextReadBack(document, "pairs.pdf");
         EXPECT_NE(shown.find("a\xF0\x9F\x98\x80"
                              "b\xF0\x90\x80\x80\xEF\xBF\xBD\xF0\x9D\x84\x9E\xF0\x9F\x98\x80"),
                   std::string::npos)
-            << read.output;
+            << shown;
     }
+}
+
+// Text drawn through the drawing layer: each character in the face that has it, a character beyond U+FFFF embedded
+// as its own glyph, and an invalid byte as one box; the text read back gives them all.
+TEST(PdfText, DrawnTextTakesEachCharacterFromTheFaceThatHasIt)
+{
+    String document = Document([&](PdfDraw& w) {
+        w.DrawText(200, 200, WString((const wchar16*)u"\u00E9 \U0001F600 end", 8), Sans(), Black());
+        w.DrawText(200, 400, WString((const wchar16*)u"a\u4E2Db \U00010000", 6), Sans(), Black());
+        w.DrawText(200, 600, String("n\xe9.txt"), Sans(), Black());
+    });
+    EXPECT_EQ(QpdfProblems(document), "");
+    std::string shown = TextReadBack(document, "faces.pdf");
+    for(const char* line : { "\xC3\xA9\xF0\x9F\x98\x80"
+                             "end\n",
+                             "a\xE4\xB8\xAD"
+                             "b\xF0\x90\x80\x80\n",
+                             "n\xE2\x96\xA1.txt\n" })
+        EXPECT_NE(shown.find(line), std::string::npos) << line << " in " << shown;
+
+    TempFolder folder;
+    std::string path = folder.Path("faces.pdf");
+    WriteFile(path, document);
+    ToolRun listed = RunTool("pdffonts " + path);
+    ASSERT_EQ(listed.status, 0) << listed.output;
+    EXPECT_NE(listed.output.find("QorHan"), std::string::npos) << "the face fontconfig offers for U+4E2D\n"
+                                                                 << listed.output;
+    EXPECT_NE(listed.output.find("QorAstral"), std::string::npos) << "the face fontconfig offers for U+10000\n"
+                                                                    << listed.output;
+
+    // The subset of DejaVu Sans holds the outline of U+1F600 under its code, not the box of a lone unit.
+    PdfReading pdf(document);
+    std::vector<const PdfObjectText*> maps = Objects(pdf, "begincmap");
+    ASSERT_FALSE(maps.empty());
+    std::regex entry("<([0-9a-f]{4,8})>\n");
+    int code = -1, k = 0;
+    for(std::sregex_iterator i(maps[0]->data.begin() + maps[0]->data.find("[\n"), maps[0]->data.end(), entry), end;
+        i != end; ++i, k++)
+        if((*i)[1].str() == "d83dde00")
+            code = k;
+    ASSERT_GE(code, 0) << maps[0]->data;
+    const PdfObjectText* subset = nullptr;
+    for(const PdfObjectText* o : Objects(pdf, "/Length1"))
+        if(!subset && o->data.compare(0, 4, std::string("\0\1\0\0", 4)) == 0)
+            subset = o;
+    ASSERT_TRUE(subset);
+    TTFReader ttf;
+    ASSERT_TRUE(ttf.Open(String(subset->data.data(), int(subset->data.size())), true));
+    int glyph = ttf.GetGlyph(code);
+    ASSERT_NE(glyph, 0);
+    EXPECT_GT(ttf.glyphInfo[glyph].size, 0) << "an outline";
 }

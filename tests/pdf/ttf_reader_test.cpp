@@ -269,4 +269,44 @@ TEST(TTFReader, SymbolMapTakesFormatZero)
     EXPECT_EQ(GlyphOf(r, 'S'), 0);
 }
 
+// Characters beyond U+FFFF come from the 32-bit map of format 12 beside the 16-bit one.
+TEST(TTFReader, LongCharacterMapGroups)
+{
+    TTFReader dejavu;
+    ASSERT_TRUE(dejavu.Open(ToString(LoadFont("DejaVuSans.ttf"))));
+    EXPECT_NE(dejavu.GetGlyph(0x1F600), 0) << "DejaVu Sans has U+1F600";
+    EXPECT_EQ(dejavu.GetGlyph('A'), GlyphOf(dejavu, 'A'));
+
+    auto be32 = [](uint32 v) { return Be16({ int(v >> 16), int(v & 0xFFFF) }); };
+    struct Group {
+        uint32 start, end, glyph;
+    } groups[] = {
+        { 0xFFF0, 0x10001, 50 },      // reaches over U+FFFF: its part beyond counts
+        { 0x10004, 0x10006, 100 },    // by offset within the group
+        { 0x10005, 0x10008, 7 },      // over an earlier group: passed over
+        { 0x1F600, 0x1F600, 60000 },  // past the glyph count
+        { 0x30000, 0x2FFFF, 9 },      // runs backwards
+        { 0x110000, 0x110001, 9 },    // past the last character
+        { 0x20000, 0x20000, 5 },
+    };
+    std::string format12;
+    for(const Group& g : groups)
+        format12 += be32(g.start) + be32(g.end) + be32(g.glyph);
+    // The count claims two groups more than the table holds.
+    format12 = Be16({ 12, 0 }) + be32(16 + uint32(format12.size())) + be32(0) + be32(std::size(groups) + 2) +
+               format12;
+    std::string format4 = Be16({ 4, 24, 0, 2, 2, 0, 0, 0xFFFF, 0, 0xFFFF, 1, 0 });
+    std::string cmap = Be16({ 0, 2, 3, 1, 0, 20, 3, 10, 0, 44 }) + format4 + format12;
+    TTFReader r;
+    ASSERT_TRUE(r.Open(ToString(Replace(LoadFont("DejaVuSans.ttf"), "cmap", cmap))));
+    struct Case {
+        int ch;
+        int glyph;
+    } cases[] = { { 0x10000, 50 + 0x10 }, { 0x10001, 50 + 0x11 }, { 0x10003, 0 },
+                  { 0x10004, 100 }, { 0x10006, 102 }, { 0x10007, 0 }, { 0x1F600, 0 }, { 0x30000, 0 },
+                  { 0x110000, 0 }, { 0x20000, 5 }, { 0x1FFFF, 0 }, { 'A', 0 } };
+    for(const Case& c : cases)
+        EXPECT_EQ(r.GetGlyph(c.ch), c.glyph) << std::hex << c.ch;
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "ctrl/clip/clipboard.h"
 #include "ctrl/clip/text_formats.h"
 #include "draw/font/font_metrics.h"
+#include "draw/text/text_chars.h"
 #include "foundation/callback_action.h"
 #include "foundation/charset.h"
 #include "foundation/chartable.h"
@@ -280,10 +281,23 @@ void EditField::MoveCursor(int pos, bool select)
 
 // ---- Measuring.
 
+int EditField::GetCharWidthAt(const wchar16* t, int i, int n, bool password, Font f)
+{
+    // A pair is one character (TextCharAt): its first unit takes the width, its second none.
+    int ch = TextCharAt(t, i, n);
+    if(ch == TEXT_NO_CHAR)
+        return 0;
+    return f.GetCharWidth(password ? '*' : ShownChar(ch));
+}
+
 int EditField::GetTextWidth(const wchar16* t, int n, bool password, Font f)
 {
-    if(password)
-        return n * f.GetCharWidth('*');
+    if(password) {
+        int tails = 0;
+        for(int i = 1; i < n; i++)
+            tails += IsTextPairTail(t, i);
+        return (n - tails) * f.GetCharWidth('*');
+    }
     // A long text takes the widths of the common characters from a table: asking the font
     // costs a glyph lookup per character, too slow for millions of them on every key.
     int ascii[128];
@@ -293,7 +307,7 @@ int EditField::GetTextWidth(const wchar16* t, int n, bool password, Font f)
             ascii[c] = f.GetCharWidth(ShownChar(c));
     int w = 0;
     for(int i = 0; i < n; i++)
-        w += table && t[i] < 128 ? ascii[t[i]] : f.GetCharWidth(ShownChar(t[i]));
+        w += table && t[i] < 128 ? ascii[t[i]] : GetCharWidthAt(t, i, n, false, f);
     return w;
 }
 
@@ -302,18 +316,41 @@ int EditField::GetPositionAt(int x) const
     if(x <= TEXT_MARGIN)
         return 0;
     int n = text.GetLength();
+    const wchar16* t = text.Begin();
     if(IsPassword()) {
         int w = std::max(font.GetCharWidth('*'), 1);
-        return std::min(n, (x + w / 2 - TEXT_MARGIN) / w);
+        int k = (x + w / 2 - TEXT_MARGIN) / w; // characters: a pair is one star
+        int i = 0;
+        for(; i < n && k > 0; k--)
+            i += IsTextPairAt(t, i, n) ? 2 : 1;
+        return i;
     }
     int sum = 0;
     for(int i = 0; i < n; i++) {
-        int w = font.GetCharWidth(ShownChar(text[i]));
+        if(IsTextPairTail(t, i)) // the caret never stands inside a pair
+            continue;
+        int w = GetCharWidthAt(t, i, n, false, font);
         if(sum + w / 2 > x - TEXT_MARGIN)
             return i;
         sum += w;
     }
     return n;
+}
+
+int EditField::GetPrevCharPos(int pos) const
+{
+    pos--;
+    if(pos > 0 && IsTextPairTail(text.Begin(), pos))
+        pos--;
+    return pos;
+}
+
+int EditField::GetNextCharPos(int pos) const
+{
+    pos++;
+    if(pos < text.GetLength() && IsTextPairTail(text.Begin(), pos))
+        pos++;
+    return pos;
 }
 
 int EditField::GetTextTop() const { return (GetViewSize().cy - font.GetMetrics().height + 1) / 2; }

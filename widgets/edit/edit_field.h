@@ -115,6 +115,12 @@ public:
 
     // ---- Measuring.
     static int GetTextWidth(const wchar16* t, int n, bool password, Font font);
+    // The width of unit i of t[0..n) as shown: the first unit of a surrogate pair takes the
+    // character's width, the second none.
+    static int GetCharWidthAt(const wchar16* t, int i, int n, bool password, Font font);
+    // The caret position one character before or after pos, stepping over a pair whole.
+    int GetPrevCharPos(int pos) const;
+    int GetNextCharPos(int pos) const;
     int GetTextWidth(int n) const { return GetTextWidth(text.Begin(), n, IsPassword(), font); }
     // The character index at x in text coordinates (view x plus the scroll offset).
     int GetPositionAt(int x) const;

@@ -55,8 +55,8 @@ bool EditField::ProcessKey(dword key, int count)
         for(int i = 0; i < std::max(count, 1); i++)
             MoveCursor(plain == K_HOME              ? 0
                        : plain == K_END             ? text.GetLength()
-                       : plain == K_LEFT            ? cursor - 1
-                       : plain == K_RIGHT           ? cursor + 1
+                       : plain == K_LEFT            ? GetPrevCharPos(cursor)
+                       : plain == K_RIGHT           ? GetNextCharPos(cursor)
                        : plain == (K_LEFT | K_CTRL) ? GetPrevWordStart(cursor)
                                                     : GetNextWordEnd(cursor),
                        shift);
@@ -92,10 +92,10 @@ bool EditField::RemoveOnce(dword key)
         switch(key) {
         case K_BACKSPACE:
         case K_BACKSPACE | K_SHIFT:
-            from = cursor - 1;
+            from = GetPrevCharPos(cursor);
             break;
         case K_DELETE:
-            to = cursor + 1;
+            to = GetNextCharPos(cursor);
             break;
         case K_BACKSPACE | K_CTRL:
             from = GetRunStart(cursor);

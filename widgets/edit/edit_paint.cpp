@@ -7,6 +7,7 @@
 #include "draw/look/sys_colors.h"
 #include "draw/target/draw.h"
 #include "draw/text/text.h"
+#include "draw/text/text_chars.h"
 #include "widgets/images/ctrl_img.h"
 
 #include <algorithm>
@@ -28,14 +29,17 @@ void EditField::PaintRun(Draw& w, int& x, int fcy, const wchar16*& t, Color ink,
     w.DrawRect(x, 0, width, fcy, paper);
     WString shown;
     for(int i = 0; i < n; i++)
-        shown += wchar16(password ? '*' : t[i] < 32 ? CONTROL_GLYPH : t[i]);
+        if(!password)
+            shown += wchar16(t[i] < 32 ? CONTROL_GLYPH : t[i]);
+        else if(!IsTextPairTail(t, i)) // one star for a pair, as it is measured
+            shown += wchar16('*');
     if(!password && !IsNull(underline))
         w.DrawRect(x, f.GetAscent() + 1, width, 1, underline);
     w.DrawText(x, 0, shown, f, ink);
     if(!password && mark_spaces) {
         Size space = GetTextSize(" ", f);
         Color dot = MixColors(SysColorHighlight(), SysColorPaper(), 128);
-        for(int i = 0, sx = x; i < n; sx += f.GetCharWidth(shown[i]), i++)
+        for(int i = 0, sx = x; i < n; sx += GetCharWidthAt(shown.Begin(), i, n, false, f), i++)
             if(t[i] == ' ')
                 w.DrawRect(sx + space.cx / 2, space.cy / 2, 2, 2, dot);
     }
@@ -51,25 +55,31 @@ void EditField::PaintText(Draw& w, int& x, int fcy, Color ink, Color paper, bool
     const wchar16* t = text.Begin();
     int n = text.GetLength();
     bool password = IsPassword();
-    auto width = [&](int i) { return GetTextWidth(t + i, 1, password, font); };
+    auto width = [&](int i) { return GetCharWidthAt(t, i, n, password, font); };
     // Whole blocks first, measured at once, then character by character.
     constexpr int BLOCK = 4096;
     int first = 0;
-    while(n - first > BLOCK) {
-        int bw = GetTextWidth(t + first, BLOCK, password, font);
+    while(n - first > BLOCK + 1) {
+        // A block never ends inside a pair, which is measured whole.
+        int block = IsTextPairTail(t, first + BLOCK) ? BLOCK + 1 : BLOCK;
+        int bw = GetTextWidth(t + first, block, password, font);
         if(x + bw > 0)
             break;
         x += bw;
-        first += BLOCK;
+        first += block;
     }
     while(first < n && x + width(first) <= 0)
         x += width(first++);
     if(first > 0)
         x -= width(--first);
+    while(first > 0 && IsTextPairTail(t, first))
+        x -= width(--first);
     int end = first;
     for(int right = x, limit = GetViewSize().cx - 4; end < n && right < limit; end++)
         right += width(end);
     end = std::min(end + 1, n);
+    if(end < n && IsTextPairTail(t, end))
+        end++;
     Vector<CharColors> colors;
     colors.SetCount(end - first);
     for(int i = 0; i < colors.GetCount(); i++) {

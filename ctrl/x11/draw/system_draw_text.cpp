@@ -4,6 +4,7 @@
 #include "ctrl/x11/font/xft_font_cache.h"
 #include "draw/font/font_metrics.h"
 #include "draw/text/text.h"
+#include "draw/text/text_chars.h"
 
 #include <X11/Xft/Xft.h>
 
@@ -52,9 +53,12 @@ void SystemDraw::DrawTextRun(int x, int y, int angle, const wchar16* text, Font 
         int ay = (int)std::floor(ascent * cos + 0.5);
         double u = 0;
         for(int i = 0; i < n; i++) {
-            FcChar16 ch = text[i];
-            XftDrawString16(xftdraw, &colour, xft, (int)(ox + u * cos + ax), (int)(oy - u * sin + ay), &ch, 1);
-            u += dx ? dx[i] : resolved.GetCharWidth(text[i]);
+            int ch = TextCharAt(text, i, n);
+            if(ch != TEXT_NO_CHAR) {
+                FcChar32 c = FcChar32(ch);
+                XftDrawString32(xftdraw, &colour, xft, (int)(ox + u * cos + ax), (int)(oy - u * sin + ay), &c, 1);
+            }
+            u += dx ? dx[i] : TextCharWidth(resolved, text, i, n);
         }
         auto line = [&](double bx, double by, double at) {
             DrawLine((int)(bx + at * sin), (int)(by + at * cos), (int)(bx + u * cos + at * sin),
@@ -74,21 +78,30 @@ void SystemDraw::DrawTextRun(int x, int y, int angle, const wchar16* text, Font 
     Rect clip = GetClip();
     int from = clip.left - 2 * h, to = clip.right + 2 * h;
     int width;
-    if(dx) {
+    // A pair is one character and an escaped byte shows as its own picture (TextCharAt),
+    // each placed by itself: the 16-bit request would show the units as they are.
+    bool special = false;
+    for(int i = 0; i < n && !special; i++)
+        special = (text[i] & 0xF800) == 0xD800 || (text[i] & 0xFF00) == 0xEE00;
+    if(dx || special) {
         std::vector<XftCharSpec> specs;
-        int at = x;
+        int at = x, last = x;
         for(int i = 0; i < n; i++) {
-            if(at >= from && at < to && !clip.IsEmpty()) {
+            int ch = TextCharAt(text, i, n);
+            if(ch != TEXT_NO_CHAR && at >= from && at < to && !clip.IsEmpty()) {
                 XftCharSpec& c = specs.emplace_back();
-                c.ucs4 = text[i];
+                c.ucs4 = FcChar32(ch);
                 c.x = (short)(at + offset.x);
                 c.y = (short)(oy + ascent);
             }
-            at += dx[i];
+            if(ch != TEXT_NO_CHAR)
+                last = at;
+            at += dx ? dx[i] : TextCharWidth(resolved, text, i, n);
         }
         if(!specs.empty())
             XftDrawCharSpec(xftdraw, &colour, xft, specs.data(), (int)specs.size());
-        width = at - x - dx[n - 1] + resolved.GetCharWidth(text[n - 1]);
+        int tail = n >= 2 && IsTextPairAt(text, n - 2, n) ? n - 2 : n - 1;
+        width = dx ? last - x + resolved.GetCharWidth(TextCharAt(text, tail, n)) : at - x;
     }
     else {
         int at = x, first = 0;

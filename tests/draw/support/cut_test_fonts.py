@@ -9,6 +9,11 @@
 #                     a file that does not exist, so it can never be opened
 #   QorBrokenA.ttf    "Qor Broken A": ASCII, with the outline of A cut shorter than an
 #                     outline's header, so the font opens but cannot be subset with A
+#   QorAstral.ttf     "Qor Astral": ASCII, with U+10000 and U+1D11E beyond U+FFFF (in a
+#                     32-bit character map) drawn by the glyphs of H and W, so that no
+#                     listed face has them and fontconfig must offer this one
+#   QorHan.ttf        "Qor Han": ASCII, with U+4E2D drawn by the glyph of M: a script only
+#                     a font the fixed face list does not name has
 #   QorSlant*.ttf     "Qor Slant": ASCII in an upright, an italic (the serif's) and an
 #                     oblique (the sans') style, so the slant a request names decides;
 #                     the upright's PostScript name "Qor Slant(Book)" holds bytes a PDF
@@ -55,6 +60,25 @@ def rename(path, family, shrink=1.0, style=None, postscript=None):
     font.save(path)
 
 
+def add_chars(path, chars):
+    """Maps each character of chars (code point -> existing character) to that one's glyph,
+    in a 16-bit map and a 32-bit one as fonts with characters beyond U+FFFF have."""
+    from fontTools.ttLib.tables._c_m_a_p import CmapSubtable
+    font = TTFont(path)
+    mapping = dict(font.getBestCmap())
+    for code, like in chars.items():
+        mapping[code] = mapping[ord(like)]
+    tables = []
+    for fmt, platform, encoding, codes in ((4, 3, 1, {c: g for c, g in mapping.items() if c <= 0xFFFF}),
+                                           (12, 3, 10, mapping)):
+        table = CmapSubtable.newSubtable(fmt)
+        table.platformID, table.platEncID, table.language = platform, encoding, 0
+        table.cmap = codes
+        tables.append(table)
+    font["cmap"].tables = tables
+    font.save(path)
+
+
 def break_glyph(path, char):
     font = TTFont(path)
     glyph = font.getGlyphID(font.getBestCmap()[ord(char)])
@@ -91,6 +115,14 @@ def main():
         slant = os.path.join(out, "QorSlant" + style + ".ttf")
         cut(source, slant, "U+0020-007E")
         rename(slant, "Qor Slant", style=style, postscript="Qor Slant(Book)" if style == "Book" else None)
+    astral = os.path.join(out, "QorAstral.ttf")
+    cut("DejaVuSans.ttf", astral, "U+0020-007E")
+    rename(astral, "Qor Astral")
+    add_chars(astral, {0x10000: "H", 0x1D11E: "W"})
+    han = os.path.join(out, "QorHan.ttf")
+    cut("DejaVuSans.ttf", han, "U+0020-007E")
+    rename(han, "Qor Han")
+    add_chars(han, {0x4E2D: "M"})
     mono = os.path.join(out, "QorLatinMono.ttf")
     cut("DejaVuSansMono.ttf", mono, LATIN)
     rename(mono, "Qor Latin Mono")

@@ -77,6 +77,11 @@ TEST_F(EditFieldTest, PaintsStarsAndControlCharacters)
     EXPECT_EQ(TextRuns(field), (Runs{ { "a\\u25AFb", T(field.GetStyle().text) } }));
     field.SetPassword();
     EXPECT_EQ(TextRuns(field), (Runs{ { "***", T(field.GetStyle().text) } }));
+    // A character beyond U+FFFF is one character: one star, as it is measured.
+    field.SetText(DecodeUtf8("a\xF0\x9F\x98\x80"
+                             "b"));
+    EXPECT_EQ(TextRuns(field), (Runs{ { "***", T(field.GetStyle().text) } }));
+    EXPECT_EQ(field.GetTextWidth(4), 3 * field.GetFont().GetCharWidth('*'));
 }
 
 TEST_F(EditFieldTest, PaintsTheInvalidPaperWhenTheTextDoesNotConvert)
