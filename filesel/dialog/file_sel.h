@@ -2,10 +2,12 @@
 // list of places, filters by a type mask and a search text, creates and renames folders,
 // and accepts one name (or several) for opening, for saving or as a chosen folder.
 //
-// A program sets mode, masks and type (the type list's key k stands for masks[k]), calls
-// SetFolder and then RunLoop(): IDOK when the user accepted, with the names in result
-// (GetFilePath gives a path), IDCANCEL when not. The dialog opens with the focus in the
-// list; typed letters go to the search field, Alt+F to the file name field.
+// A program sets mode, masks and type (the type list's key k stands for masks[k]) and the
+// title, calls SetFolder (which lists the folder and labels the accept button for the mode)
+// and then RunThenClose(): IDOK when the user accepted, with the names in result
+// (GetFilePath gives a path), IDCANCEL when not; after RunLoop() the dialog would stay on
+// screen. The dialog opens with the focus in the list; typed letters go to the search
+// field, Alt+F to the file name field.
 //
 // The library links the GTK host look, whose start-up registration makes every skin change
 // run the host skin: a program linking the selector takes the GTK theme's look. For the

@@ -13,6 +13,26 @@ namespace {
 
 GtkWidget* probe_container = nullptr;
 
+// The probes only paint, so an entry or text view in one gets GTK's built-in input context in
+// place of the one that picks an input method module on realize: loading the desktop's module
+// would start talking to its input method daemon and make folders in the user's home. The
+// widget's own context is swapped out before anything asked it for a module; the one swapped
+// in stays the widget's, which drops it when it is destroyed.
+void UsePlainInputContext(GtkWidget* w, gpointer = nullptr)
+{
+    GtkIMContext** context = nullptr;
+    if(GTK_IS_ENTRY(w))
+        context = &GTK_ENTRY(w)->im_context;
+    else if(GTK_IS_TEXT_VIEW(w))
+        context = &GTK_TEXT_VIEW(w)->im_context;
+    if(context && *context && GTK_IS_IM_MULTICONTEXT(*context)) {
+        g_object_unref(*context);
+        *context = gtk_im_context_simple_new();
+    }
+    if(GTK_IS_CONTAINER(w))
+        gtk_container_forall(GTK_CONTAINER(w), UsePlainInputContext, nullptr);
+}
+
 } // namespace
 
 GtkWidget* GetGtkProbeWindow()
@@ -32,6 +52,7 @@ GtkWidget* AddGtkProbeWidget(GtkWidget* w)
         gtk_container_add(GTK_CONTAINER(GetGtkProbeWindow()), probe_container);
         gtk_widget_realize(probe_container);
     }
+    UsePlainInputContext(w);
     gtk_fixed_put(GTK_FIXED(probe_container), w, 0, 0);
     gtk_widget_realize(w);
     gtk_widget_show(w);

@@ -4,13 +4,16 @@
 In a scratch folder: the README's example CMakeLists.txt and main.cpp, with the checkout as
 its qor/ folder, plus a test of its own. The project is configured with GoogleTest, Google
 Benchmark and fmt unfindable (a REQUIRED find_package of any of them fails the configure),
-built with the framework's compiler, and its ctest must list only its own test. Then the
+built with the framework's compiler, and its ctest must list only its own test.
+The program builds unoptimised and without debug information, a build type of its own
+choice: the proof is that it configures, compiles and links, and that costs about half of
+an optimised build with debug information. Then the
 program runs on a private X server until its window shows; the window is asked to close as a
 window manager asks (WM_DELETE_WINDOW) and the program must end with status 0.
 Warnings are errors in the framework's own build (FRAMEWORK_BUILD) and in no compile command
 of the program's build.
 
-consumer_project.py SOURCE SCRATCH C_COMPILER CXX_COMPILER BUILD_TYPE JOBS FRAMEWORK_BUILD
+consumer_project.py SOURCE SCRATCH C_COMPILER CXX_COMPILER JOBS FRAMEWORK_BUILD
 """
 
 import json
@@ -145,7 +148,7 @@ def close_window(d, w):
 
 
 def main():
-    source, scratch, cc, cxx, build_type, jobs, framework_build = sys.argv[1:8]
+    source, scratch, cc, cxx, jobs, framework_build = sys.argv[1:7]
     cmake_text, cpp_text = readme_example(source)
 
     shutil.rmtree(scratch, ignore_errors=True)
@@ -163,7 +166,8 @@ def main():
 
     generator = "Ninja" if shutil.which("ninja") else "Unix Makefiles"
     run(["cmake", "-S", project, "-B", build, "-G", generator, "-DCMAKE_C_COMPILER=" + cc,
-         "-DCMAKE_CXX_COMPILER=" + cxx, "-DCMAKE_BUILD_TYPE=" + build_type,
+         "-DCMAKE_CXX_COMPILER=" + cxx, "-DCMAKE_BUILD_TYPE=Debug", "-DCMAKE_C_FLAGS_DEBUG=-O0",
+         "-DCMAKE_CXX_FLAGS_DEBUG=-O0",
          "-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON", "-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON",
          "-DCMAKE_DISABLE_FIND_PACKAGE_fmt=ON", "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON"], scratch, BUILD_LIMIT)
     check_warnings_as_errors(source, framework_build, build)

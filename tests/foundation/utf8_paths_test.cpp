@@ -18,6 +18,8 @@
 #include "foundation/values/xml_node.h"
 #include "foundation/values/xmlize.h"
 
+#include "tests/support/source_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -254,9 +256,7 @@ TEST(Utf8Paths, TokenizerJoinsOnlyAPairOfEscapes)
 //   ValueArray { WString "𝄞 clef", 1 } -> 5, "plain" -> WString 😀.
 TEST(Utf8Paths, MapStoredWhenPairsHadSixBytesLoadsAndFindsEveryKey)
 {
-    const char* root = std::getenv("QOR_TEST_SOURCE");
-    ASSERT_NE(root, nullptr);
-    std::ifstream in(std::string(root) + "/tests/foundation/fixtures/value_tree_six_byte_pairs.bin", std::ios::binary);
+    std::ifstream in(QorTest::SourcePath("tests/foundation/fixtures/value_tree_six_byte_pairs.bin"), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_EQ(bytes.size(), 193u);
     String stored(bytes.data(), (int)bytes.size());

@@ -7,14 +7,16 @@
 //         ...
 //     )
 //
-// compiles the code where it stands and keeps its text in open_example; ExpectPageShowsCode
-// then finds a ``` block of the page holding that text, compared token by token as the
-// compiler sees it: spacing, line breaks and // comments do not count.
+// compiles the code where it stands and keeps its text in open_example;
+// EXPECT_TRUE(PageShowsCode("filesel.md", open_example)) then finds a ``` block of the page
+// holding that text, compared token by token as the compiler sees it: spacing, line breaks
+// and // comments do not count. PageShows finds a plain text of a page.
 #pragma once
+
+#include "tests/support/source_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -29,12 +31,7 @@ namespace QorTest {
 // The text of docs/<page> in the source tree; empty, with a failure, when it cannot be read.
 inline std::string ReadPage(const char* page)
 {
-    const char* source = std::getenv("QOR_TEST_SOURCE");
-    if(!source) {
-        ADD_FAILURE() << "QOR_TEST_SOURCE does not name the source tree";
-        return std::string();
-    }
-    std::string path = std::string(source) + "/docs/" + page;
+    std::string path = SourcePath(std::string("docs/") + page);
     std::ifstream in(path);
     if(!in) {
         ADD_FAILURE() << "cannot read " << path;

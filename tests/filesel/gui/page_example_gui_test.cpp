@@ -1,6 +1,7 @@
 // The example of docs/filesel.md that asks the user for a file, run on a real X server with
 // what the page says the user meets: the focus in the list, typed letters in its search, the
-// name field reached with Alt+F, the accept button's label following the cursor.
+// name field reached with Alt+F, the accept button's label following the cursor, the title
+// the program gave, and the dialog gone when the program writes the file.
 #include "tests/filesel/gui/selector_fixture.h"
 #include "tests/support/page_example.h"
 
@@ -22,13 +23,21 @@ TEST_F(FileSelPageGuiTest, SavingAsThePageShows)
     MakeFile("notes.txt");
     String folder = Folder();
     String saved;
-    auto SaveBooks = [&](const String& path) { saved = path; };
+    FileSel* shown = nullptr;
+    bool open_while_saving = false;
+    auto SaveBooks = [&](const String& path) {
+        saved = path;
+        open_while_saving = shown && shown->IsOpen();
+    };
 
     std::vector<std::string> listed, labels;
     bool list_focused = false, file_focused = false;
     std::string searched;
+    WString title;
     LoopTimeLimit limit(30000);
     DialogScript<FileSel> user([&](FileSel& d) {
+        shown = &d;
+        title = d.GetTitle();
         MovePointer(GetHostWindow(d), Point(400, 10)); // the focus follows the pointer
         PumpFor(10);
         list_focused = PumpUntil([&] { return d.list.HasFocus(); });
@@ -60,12 +69,12 @@ TEST_F(FileSelPageGuiTest, SavingAsThePageShows)
         fs.masks.Add("*.books");
         fs.type.Add(0, "Book lists (*.books)");
         fs.type.SetValue(0);
+        fs.SetTitle("Save book list");
         fs.SetFolder(folder);
-        if(fs.RunLoop() == IDOK)
+        if(fs.RunThenClose() == IDOK)
             SaveBooks(fs.GetFilePath(fs.result[0].Begin()));
     )
     // clang-format on
-    fs.Close();
     EXPECT_TRUE(PageShowsCode("filesel.md", save_example));
     EXPECT_TRUE(user.Ran());
     EXPECT_FALSE(limit.Fired()) << "the selector's run did not end";
@@ -76,6 +85,8 @@ TEST_F(FileSelPageGuiTest, SavingAsThePageShows)
     EXPECT_EQ(labels, (std::vector<std::string>{ "Open", "Save" }));
     EXPECT_TRUE(file_focused) << "Alt+F reaches the name field";
     EXPECT_EQ(Std(saved), dir.Path("new.books")) << "the typed name completed from the mask";
+    EXPECT_EQ(title, WString("Save book list"));
+    EXPECT_FALSE(open_while_saving) << "the selector was still on screen while the file was written";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
-// Runs the fontTools check of a subset from the source tree, named by ctest or fixed at build time.
+// Runs the fontTools check of a subset from the source tree.
 #include "tests/pdf/support/subset_check.h"
+
+#include "tests/support/source_folder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,9 +11,7 @@ namespace Qor::test {
 ToolRun FontToolsCheck(const std::string& subset, const std::string& source_path, int first,
                        const std::u16string& chars)
 {
-    const char* source_tree = std::getenv("QOR_TEST_SOURCE");
-    std::string script =
-        std::string(source_tree ? source_tree : QOR_SOURCE_FOLDER) + "/tests/pdf/support/check_subset.py";
+    std::string script = QorTest::SourcePath("tests/pdf/support/check_subset.py");
     TempFolder folder("qor_subset");
     std::string path = folder.Path("subset.ttf");
     WriteFile(path, Qor::String(subset.data(), int(subset.size())));

@@ -1,6 +1,7 @@
 // The dialog example of docs/widgets.md on a real X server, run as the page says it behaves:
 // the menu's shortcut works while the bar is closed, Enter presses the ok button, whose
-// validating break keeps the dialog open on an empty title, and Escape cancels.
+// validating break keeps the dialog open on an empty title, and Escape cancels; run and
+// closed, the dialog is off the screen when the program acts on its answer.
 #include "tests/support/page_example.h"
 #include "tests/widgets/gui/prompt_script.h"
 
@@ -13,6 +14,8 @@
 #include "widgets/static/static_text.h"
 
 #include <X11/keysym.h>
+
+#include <vector>
 
 namespace {
 
@@ -121,6 +124,41 @@ TEST_F(MenuDialogPageGuiTest, TheDialogActsAsThePageSays)
         TypeKey(XK_Escape);
     });
     EXPECT_EQ(code, IDCANCEL);
+}
+
+TEST_F(MenuDialogPageGuiTest, TheDialogIsClosedWhenTheProgramActsOnTheAnswer)
+{
+    ASSERT_TRUE(HasXTest());
+    BookDialog* shown = nullptr;
+    std::vector<WString> added;
+    bool open_while_adding = false;
+    auto AddBook = [&](const WString& title) {
+        added.push_back(title);
+        open_while_adding = shown && shown->IsOpen();
+    };
+    LoopTimeLimit limit(30000);
+    DialogScript<BookDialog> user([&](BookDialog& w) {
+        shown = &w;
+        MovePointer(GetHostWindow(w), Point(150, 60)); // the focus follows the pointer
+        PumpFor(10);
+        ASSERT_TRUE(PumpUntil([&] { return w.title.HasFocus(); }));
+        TypeText("Dune");
+        ASSERT_TRUE(PumpUntil([&] { return w.title.GetText() == WString("Dune"); }));
+        TypeKey(XK_Return);
+    });
+
+    // clang-format off
+    QOR_PAGE_EXAMPLE(close_example,
+        BookDialog dialog;
+        if(dialog.RunThenClose() == IDOK)
+            AddBook(dialog.title.GetText());
+    )
+    // clang-format on
+    EXPECT_TRUE(PageShowsCode("widgets.md", close_example));
+    EXPECT_TRUE(user.Ran()) << "the dialog never opened";
+    EXPECT_FALSE(limit.Fired()) << "the dialog's run did not end";
+    EXPECT_EQ(added, std::vector<WString>{ WString("Dune") });
+    EXPECT_FALSE(open_while_adding) << "the dialog was still on screen";
 }
 
 } // namespace

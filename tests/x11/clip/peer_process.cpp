@@ -3,6 +3,7 @@
 
 #include "ctrl/x11/clip/selection.h"
 #include "ctrl/x11/display/x11_atoms.h"
+#include "tests/support/source_folder.h"
 #include "tests/support/test_child.h"
 #include "tests/support/x11/input_window.h"
 
@@ -92,12 +93,6 @@ void PeerProcess::Stop()
     }
 }
 
-std::string TestSourcePath(const char* relative)
-{
-    const char* root = std::getenv("QOR_TEST_SOURCE");
-    return std::string(root ? root : ".") + "/" + relative;
-}
-
 bool WaitForForeignOwner(const char* selection, int limit_ms)
 {
     return WaitFor(
@@ -110,7 +105,7 @@ bool WaitForForeignOwner(const char* selection, int limit_ms)
 
 bool StartSelectionPeer(PeerProcess& peer, const char* mode, const char* selection, int limit_ms)
 {
-    if(!peer.Start({ "/usr/bin/python3", TestSourcePath("tests/x11/clip/selection_peer.py"), mode, selection }))
+    if(!peer.Start({ "/usr/bin/python3", SourcePath("tests/x11/clip/selection_peer.py"), mode, selection }))
         return false;
     // "ready" comes only after the peer saw itself as the owner.
     return WaitFor([&] { return peer.Output().rfind("ready\n", 0) == 0 || !peer.IsRunning(); }, limit_ms) &&

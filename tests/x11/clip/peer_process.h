@@ -36,9 +36,6 @@ private:
     std::string out_path;
 };
 
-// The path of a file of the test sources.
-std::string TestSourcePath(const char* relative);
-
 // Waits until another client owns the selection.
 bool WaitForForeignOwner(const char* selection, int limit_ms = 5000);
 

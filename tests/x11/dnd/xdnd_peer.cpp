@@ -4,6 +4,7 @@
 #include "ctrl/x11/loop/x_event_loop.h"
 #include "foundation/process.h"
 #include "foundation/text_split.h"
+#include "tests/support/source_folder.h"
 #include "tests/support/test_child.h"
 
 #include <csignal>
@@ -18,12 +19,7 @@ using namespace Qor;
 
 XdndPeer::XdndPeer(const std::vector<std::string>& args)
 {
-    // ctest names the source tree; run by hand the script lies beside this file.
-    const char* source = std::getenv("QOR_TEST_SOURCE");
-    std::string here = __FILE__;
-    std::string script = source ? std::string(source) + "/tests/x11/dnd/xdnd_peer.py"
-                                : here.substr(0, here.rfind('/') + 1) + "xdnd_peer.py";
-    std::vector<std::string> argv = { "/usr/bin/python3", script };
+    std::vector<std::string> argv = { "/usr/bin/python3", SourcePath("tests/x11/dnd/xdnd_peer.py") };
     argv.insert(argv.end(), args.begin(), args.end());
     argv.push_back("--display");
     argv.push_back(DisplayString(display));
