@@ -18,12 +18,6 @@ namespace {
 using namespace Qor;
 using namespace QorTest;
 
-std::string Show(const Rect& r)
-{
-    return std::to_string(r.left) + "," + std::to_string(r.top) + " - " + std::to_string(r.right) + "," +
-           std::to_string(r.bottom);
-}
-
 struct DpiCase {
     int dpi;
     Rect list_margins; // left, top, right, bottom gaps to the window's view
@@ -56,7 +50,7 @@ TEST_P(LorvaneAtDpi, NoControlCoversAnotherAndTheWindowFitsTheScreen)
     PumpFor(100);
     Rect area = GetWorkAreaAt(Point(0, 0));
     Rect window = w.GetRectOnScreen();
-    EXPECT_TRUE(area.Contains(window)) << "the window at " << Show(window);
+    EXPECT_TRUE(area.Contains(window)) << "the window at " << ShowRect(window);
 
     Size view = w.GetViewSize();
     Rect list = w.array.GetRectInParent();
@@ -71,21 +65,21 @@ TEST_P(LorvaneAtDpi, NoControlCoversAnotherAndTheWindowFitsTheScreen)
         controls.push_back(child);
     for(size_t i = 0; i < controls.size(); i++) {
         Rect a = controls[i]->GetRectOnScreen();
-        EXPECT_TRUE(window.Contains(a)) << controls[i]->GetInfoPart(4).Begin() << " at " << Show(a);
+        EXPECT_TRUE(window.Contains(a)) << controls[i]->GetInfoPart(4).Begin() << " at " << ShowRect(a);
         for(size_t j = i + 1; j < controls.size(); j++) {
             // A label's box reaches 3 layout units into the field it names, right below it
             // and next in child order, so that the pair reads as one; at every zoom.
             if(j == i + 1 && dynamic_cast<Label*>(controls[i]))
                 continue;
             Rect b = controls[j]->GetRectOnScreen();
-            EXPECT_FALSE(a.Intersects(b)) << controls[i]->GetInfoPart(4).Begin() << " at " << Show(a) << " covers "
-                                          << controls[j]->GetInfoPart(4).Begin() << " at " << Show(b);
+            EXPECT_FALSE(a.Intersects(b)) << controls[i]->GetInfoPart(4).Begin() << " at " << ShowRect(a) << " covers "
+                                          << controls[j]->GetInfoPart(4).Begin() << " at " << ShowRect(b);
         }
     }
     // The header shows on the screen, wide enough for both named columns.
     Rect header = h.GetRectOnScreen();
     EXPECT_FALSE(header.IsEmpty());
-    EXPECT_TRUE(area.Contains(header)) << "the header at " << Show(header);
+    EXPECT_TRUE(area.Contains(header)) << "the header at " << ShowRect(header);
     EXPECT_GE(header.Height(), 10);
     w.Close();
 }

@@ -2,43 +2,18 @@
 // wholly on the screen's work area, its buttons in sight, with and without a window manager.
 #include "tests/filesel/gui/selector_fixture.h"
 #include "tests/support/x11/openbox_run.h"
+#include "tests/support/x11/screen_setup.h"
 
 #include "ctrl/x11/display/x11_atoms.h"
 #include "ctrl/x11/host/window_host.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
 using namespace Qor;
 using namespace QorTest;
-
-bool IsMapped(Window w)
-{
-    XWindowAttributes a;
-    return XGetWindowAttributes(display, w, &a) && a.map_state == IsViewable;
-}
-
-// Where w lies as the window manager shows it: the client grown by the frame it reports.
-Rect ShownRect(Window w)
-{
-    Window child;
-    int x = 0, y = 0;
-    XWindowAttributes a;
-    if(!XGetWindowAttributes(display, w, &a) || !XTranslateCoordinates(display, w, root, 0, 0, &x, &y, &child))
-        return Rect();
-    Rect r(x, y, x + a.width, y + a.height);
-    Vector<int> f = ReadWindowPropertyInts(w, AtomOf("_NET_FRAME_EXTENTS"), AnyPropertyType);
-    if(f.GetCount() >= 4)
-        r = Rect(r.left - f[0], r.top - f[2], r.right + f[1], r.bottom + f[3]);
-    return r;
-}
-
-std::string Show(const Rect& r)
-{
-    return std::to_string(r.left) + "," + std::to_string(r.top) + " - " + std::to_string(r.right) + "," +
-           std::to_string(r.bottom);
-}
 
 class SelectorPlacement : public SelectorTest {
 protected:
@@ -47,13 +22,16 @@ protected:
     void SetUp() override {}
 };
 
-// Opens the selector from owners at the screen's corners and edges, and checks each time that
-// it lies inside the work area with its OK button there too.
-void CheckSelectorOnScreen(const String& folder)
+struct OwnerAt {
+    std::string where;
+    Rect owner;
+    Rect area; // the work area the selector must lie in
+};
+
+// An owner of 580 x 300 at each corner and edge of a monitor.
+std::vector<OwnerAt> AroundMonitor(const char* name, const Rect& monitor, const Rect& area)
 {
-    Rect area = GetWorkAreaAt(Point(0, 0));
-    Rect screen = GetScreenRect();
-    const Size owner_size(580, 300);
+    const Size sz(580, 300);
     const struct {
         const char* where;
         int x, y; // -1: at the far edge
@@ -61,27 +39,43 @@ void CheckSelectorOnScreen(const String& folder)
         { "top left", 0, 0 }, { "top right", -1, 0 }, { "bottom right", -1, -1 }, { "bottom left", 0, -1 },
         { "left", 0, 200 },   { "right", -1, 200 },   { "top", 200, 0 },          { "bottom", 200, -1 },
     };
+    std::vector<OwnerAt> out;
     for(const auto& p : places) {
-        SCOPED_TRACE(p.where);
-        int x = p.x < 0 ? screen.right - owner_size.cx : p.x;
-        int y = p.y < 0 ? screen.bottom - owner_size.cy : p.y;
+        int x = p.x < 0 ? monitor.right - sz.cx : monitor.left + p.x;
+        int y = p.y < 0 ? monitor.bottom - sz.cy : monitor.top + p.y;
+        out.push_back({ std::string(p.where) + " of " + name, Rect(Point(x, y), sz), area });
+    }
+    return out;
+}
+
+// Opens the selector from each owner and checks that it lies inside the work area, with its
+// OK and Cancel buttons there too.
+void CheckSelectorInside(const String& folder, const std::vector<OwnerAt>& owners)
+{
+    for(const OwnerAt& o : owners) {
+        SCOPED_TRACE(o.where);
         TopWindow owner;
-        owner.SetRect(Rect(Point(x, y), owner_size));
+        owner.SetRect(o.owner);
         owner.SetTitle("Owner");
         owner.OpenWithOwner(nullptr);
-        ASSERT_TRUE(PumpUntil([&] { return IsMapped(GetHostWindow(owner)); }, 5000));
+        ASSERT_TRUE(PumpUntil([&] { return IsShown(GetHostWindow(owner)); }, 5000));
         FileSel fs;
         fs.SetFolder(folder);
         fs.OpenWithOwner(&owner);
         Window win = GetHostWindow(fs);
         Rect shown;
-        EXPECT_TRUE(PumpUntil([&] { return IsMapped(win) && area.Contains(shown = ShownRect(win)); }, 3000))
-            << "the selector at " << Show(shown) << ", the work area " << Show(area);
-        EXPECT_TRUE(area.Contains(fs.ok.GetRectOnScreen())) << "OK at " << Show(fs.ok.GetRectOnScreen());
-        EXPECT_TRUE(area.Contains(fs.cancel.GetRectOnScreen()));
+        EXPECT_TRUE(PumpUntil([&] { return IsShown(win) && o.area.Contains(shown = ShownRect(win)); }, 3000))
+            << "the selector at " << ShowRect(shown) << ", the work area " << ShowRect(o.area);
+        EXPECT_TRUE(o.area.Contains(fs.ok.GetRectOnScreen())) << "OK at " << ShowRect(fs.ok.GetRectOnScreen());
+        EXPECT_TRUE(o.area.Contains(fs.cancel.GetRectOnScreen()));
         fs.Close();
         owner.Close();
     }
+}
+
+void CheckSelectorOnScreen(const String& folder)
+{
+    CheckSelectorInside(folder, AroundMonitor("the screen", GetScreenRect(), GetWorkAreaAt(Point(0, 0))));
 }
 
 TEST_F(SelectorPlacement, OpensOnTheScreenFromAnOwnerAtEachEdge)
@@ -96,6 +90,17 @@ TEST_F(SelectorPlacement, OpensOnTheScreenFromAnOwnerAtEachEdgeUnderOpenbox)
         return;
     ASSERT_TRUE(RequireDisplay());
     CheckSelectorOnScreen(Folder());
+}
+
+TEST_F(SelectorPlacement, OpensOnTheMonitorOfItsOwner)
+{
+    if(RunOnTwoMonitors(false, 180000))
+        return;
+    ASSERT_TRUE(RequireDisplay());
+    std::vector<OwnerAt> owners = AroundMonitor("the left monitor", LEFT_MONITOR, GetWorkAreaAt(Point(0, 0)));
+    for(const OwnerAt& o : AroundMonitor("the right monitor", RIGHT_MONITOR, GetWorkAreaAt(Point(1500, 0))))
+        owners.push_back(o);
+    CheckSelectorInside(Folder(), owners);
 }
 
 } // namespace

@@ -68,8 +68,7 @@ TEST_F(TwoMonitorDropList, TheListOpensOnTheMonitorOfTheDropDown)
         PumpFor(50);
         Rect d = panel.drop.GetRectOnScreen();
         Rect popup = list.GetPopup()->GetRectOnScreen();
-        EXPECT_TRUE(c.monitor.Contains(popup))
-            << "list at " << popup.left << "," << popup.top << " - " << popup.right << "," << popup.bottom;
+        EXPECT_TRUE(c.monitor.Contains(popup)) << "list at " << ShowRect(popup);
         EXPECT_TRUE(popup.top == d.bottom || popup.bottom == d.top) << "the list leaves the drop-down free";
         TypeKey(XK_Escape);
         EXPECT_TRUE(PumpUntil([&] { return !list.IsPoppedUp(); }, 5000));

@@ -2,6 +2,7 @@
 
 #include "tests/support/x11/screen_setup.h"
 
+#include "ctrl/x11/display/x11_atoms.h"
 #include "foundation/process.h"
 #include "tests/support/test_child.h"
 #include "tests/support/x11/openbox_run.h"
@@ -72,6 +73,33 @@ void SetResourceDpi(::Display* d, int dpi)
     XChangeProperty(d, DefaultRootWindow(d), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(text.c_str()), int(text.size()));
     XSync(d, false);
+}
+
+Qor::Rect ShownRect(Window w)
+{
+    using namespace Qor;
+    Window child;
+    int x = 0, y = 0;
+    XWindowAttributes a;
+    if(!XGetWindowAttributes(display, w, &a) || !XTranslateCoordinates(display, w, root, 0, 0, &x, &y, &child))
+        return Rect();
+    Rect r(x, y, x + a.width, y + a.height);
+    Vector<int> f = ReadWindowPropertyInts(w, AtomOf("_NET_FRAME_EXTENTS"), AnyPropertyType);
+    if(f.GetCount() >= 4)
+        r = Rect(r.left - f[0], r.top - f[2], r.right + f[1], r.bottom + f[3]);
+    return r;
+}
+
+std::string ShowRect(const Qor::Rect& r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " - " + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+bool IsShown(Window w)
+{
+    XWindowAttributes a;
+    return XGetWindowAttributes(Qor::display, w, &a) && a.map_state == IsViewable;
 }
 
 bool RunOnTwoMonitors(bool with_openbox, int limit_ms)

@@ -28,6 +28,15 @@ bool SetTwoMonitors(const std::string& display);
 // inch from; a program started afterwards sizes its fonts for it.
 void SetResourceDpi(::Display* d, int dpi);
 
+// Where w lies on the screen as the window manager shows it: the client window grown by the
+// frame the window manager reports in _NET_FRAME_EXTENTS (none without one). Empty when w is
+// gone.
+Qor::Rect ShownRect(Window w);
+// "left,top - right,bottom", for failure messages.
+std::string ShowRect(const Qor::Rect& r);
+// Whether w is mapped and viewable.
+bool IsShown(Window w);
+
 // For a test that needs two monitors, first thing in its body:
 //     if(RunOnTwoMonitors(false, 120000))
 //         return;

@@ -15,28 +15,6 @@ namespace {
 using namespace Qor;
 using namespace QorTest;
 
-// Where w lies on the screen as the window manager shows it: the client window grown by the
-// frame the window manager reports (none without one).
-Rect ShownRect(Window w)
-{
-    Window child;
-    int x = 0, y = 0;
-    XWindowAttributes a;
-    if(!XGetWindowAttributes(display, w, &a) || !XTranslateCoordinates(display, w, root, 0, 0, &x, &y, &child))
-        return Rect();
-    Rect r(x, y, x + a.width, y + a.height);
-    std::vector<long> f = PropertyItems(w, "_NET_FRAME_EXTENTS");
-    if(f.size() >= 4)
-        r = Rect(r.left - int(f[0]), r.top - int(f[2]), r.right + int(f[1]), r.bottom + int(f[3]));
-    return r;
-}
-
-bool IsMapped(Window w)
-{
-    XWindowAttributes a;
-    return XGetWindowAttributes(display, w, &a) && a.map_state == IsViewable;
-}
-
 // The monitor's part of the desktop's work area, as a window manager publishes it.
 Rect WorkAreaOf(const Rect& monitor)
 {
@@ -54,7 +32,7 @@ Rect OpenDialogFrom(const Rect& at, Size size, const Rect& monitor)
     owner.SetRect(at);
     owner.SetTitle("Owner");
     owner.OpenWithOwner(nullptr);
-    EXPECT_TRUE(Pump([&] { return IsMapped(GetHostWindow(owner)); }));
+    EXPECT_TRUE(Pump([&] { return IsShown(GetHostWindow(owner)); }));
     TopWindow dialog;
     dialog.SetRect(Rect(Point(0, 0), size));
     dialog.SetTitle("Dialog");
@@ -62,7 +40,7 @@ Rect OpenDialogFrom(const Rect& at, Size size, const Rect& monitor)
     Window win = GetHostWindow(dialog);
     Rect shown;
     Rect area = WorkAreaOf(monitor);
-    Pump([&] { return IsMapped(win) && area.Contains(shown = ShownRect(win)); }, 3000);
+    Pump([&] { return IsShown(win) && area.Contains(shown = ShownRect(win)); }, 3000);
     dialog.Close();
     owner.Close();
     return shown;
@@ -97,8 +75,7 @@ void CheckDialogsInsideTheOwnersMonitor()
                                             << sz.cx << "x" << sz.cy);
             Rect shown = OpenDialogFrom(owner, sz, m);
             Rect area = WorkAreaOf(m);
-            EXPECT_TRUE(area.Contains(shown))
-                << "shown at " << shown.left << "," << shown.top << " - " << shown.right << "," << shown.bottom;
+            EXPECT_TRUE(area.Contains(shown)) << "shown at " << ShowRect(shown);
         }
     }
 }
@@ -152,8 +129,8 @@ TEST_F(TwoMonitors, MainWindowOpensInsideThePointersMonitor)
         Window win = GetHostWindow(w);
         Rect area = WorkAreaOf(c.monitor);
         Rect shown;
-        EXPECT_TRUE(Pump([&] { return IsMapped(win) && area.Contains(shown = ShownRect(win)); }, 3000))
-            << "shown at " << shown.left << "," << shown.top << " - " << shown.right << "," << shown.bottom;
+        EXPECT_TRUE(Pump([&] { return IsShown(win) && area.Contains(shown = ShownRect(win)); }, 3000))
+            << "shown at " << ShowRect(shown);
         w.Close();
     }
 }
