@@ -3,6 +3,7 @@
 
 #include "app/word_list.h"
 #include "app/word_match.h"
+#include "ctrl/settings/gui_settings.h"
 #include "ctrl/settings/layout_zoom.h"
 #include "draw/font/font.h"
 #include "draw/text/text.h"
@@ -50,16 +51,17 @@ lorvane::lorvane() : listAllTotal(0), rowsFound(0)
     SetRect(0, 0, sz.cx, sz.cy);
     SetTitle("Lorvane");
     AllowResize(true);
-    // The list keeps fixed pixel margins, whatever the layout zoom.
-    array.StretchVertical(85, 30);
-    array.StretchHorizontal(5, 5);
+    // The list's margins and columns are pixels at 96 dpi; a font for more dots per inch grows
+    // the zoomed controls above the list, and these with them, so the list stays clear of them.
+    array.StretchVertical(ScaleFixedLayout(85), ScaleFixedLayout(30));
+    array.StretchHorizontal(ScaleFixedLayout(5), ScaleFixedLayout(5));
     array.GetHeader().SetAbsoluteWidths();
     array.GetScrollBar().SetAutoHide(false);
     array.AddRowNumberColumn("", 16).SetConvert(LineNumberConvert());
     // Never narrower than its numbers, whatever the font.
     array.GetHeader().Tab(0).SetMinWidth(RowNumberWidth(array, 0));
-    array.AddColumn("Word", 300);
-    array.AddColumn("Meaning", 600);
+    array.AddColumn("Word", ScaleFixedLayout(300));
+    array.AddColumn("Meaning", ScaleFixedLayout(600));
     array.SetAllSortable();
     array.WhenLeftClick = MakeCallback(this, &lorvane::ShowMeaning);
     searchbutton.SetAction(MakeCallback(this, &lorvane::DoSearch));

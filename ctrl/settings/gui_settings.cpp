@@ -6,6 +6,8 @@
 #include "draw/look/made_on_first_use.h"
 #include "foundation/process_environment.h"
 
+#include <algorithm>
+
 namespace Qor {
 
 namespace {
@@ -51,6 +53,7 @@ GuiSetting mouse_slop = { {}, 4 };
 GuiSetting multi_click_time = { {}, 500 };
 GuiSetting unused_gui_flag = { {}, 1 };
 GuiSetting popup_open_flag = { {}, 1 };
+GuiSetting gui_font_dpi = { {}, 96 };
 
 } // namespace
 
@@ -69,6 +72,15 @@ bool IsGlobalClickFocus() { return false; }
 void SetUnusedGuiFlag(int flag) { Set<unused_gui_flag>(flag); }
 int GetPopupOpenFlag() { return Get<popup_open_flag>(); }
 void SetPopupOpenFlag(int flag) { Set<popup_open_flag>(flag); }
+int GetGuiFontDpi() { return Get<gui_font_dpi>(); }
+void SetGuiFontDpi(int dpi) { Set<gui_font_dpi>(dpi > 0 ? dpi : 96); }
+
+int ScaleFixedLayout(int px)
+{
+    // A font for more dots per inch grows the zoomed layout by as much, so pixels fixed at
+    // 96 dpi grow with it; never shrunk, as the layout zoom never shrinks.
+    return int(int64(px) * std::max(GetGuiFontDpi(), 96) / 96);
+}
 
 String GetAppTitle()
 {

@@ -31,6 +31,13 @@ void SetUnusedGuiFlag(int flag);
 // A skinnable setting that start-up and the host skin store; nothing reads it.
 int GetPopupOpenFlag();
 void SetPopupOpenFlag(int flag);
+// The dots per inch the standard GUI font was sized for (the host skin sets the desktop's);
+// 96 by default. A value that is not positive sets 96.
+int GetGuiFontDpi();
+void SetGuiFontDpi(int dpi);
+// Pixels of a layout drawn up at 96 dpi, scaled to the GUI font's dots per inch when that is
+// more: the zoomed layout around them grows by as much.
+int ScaleFixedLayout(int px);
 
 // The title of message boxes: the executable's title, asked again while it is empty.
 String GetAppTitle();

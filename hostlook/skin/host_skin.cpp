@@ -118,6 +118,7 @@ void SetGtkFontSettings()
     xft.hint_style = !IsNullInt(hinting) && hinting == 0 ? "hintnone" : "hintfull";
     xft.sub_pixel = GetGtkSettingString("gtk-xft-rgba");
     SetStandardFont(GtkFontFromName(font_name, dpi));
+    SetGuiFontDpi((dpi + 512) / 1024);
     FlushFontFaceCache();
 }
 

@@ -111,7 +111,8 @@ void PopUpTable::PopUp(Ctrl* owner, int width)
     restore_focus = GetCtrlGlobalRefs().focus_ctrl.Get();
     int cy = std::min(GetTotalCy(), droprows * GetDefaultRowHeight());
     cy = GrowByFrames(Size(r.Width(), cy)).cy;
-    Rect wa = GetWorkAreaAtCall(r.TopLeft());
+    // Below the owner where the list fits on the owner's monitor, else above it.
+    Rect wa = GetWorkAreaAtCall(owner->GetRectOnScreen().CenterPoint());
     Rect target(r.left, r.bottom, r.right, r.bottom + cy);
     bool below = wa.IsEmpty() || target.bottom <= wa.bottom;
     if(!below)

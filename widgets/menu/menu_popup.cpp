@@ -1,4 +1,4 @@
-// Placing and opening pop-up menus: kept inside the work area, flipped above or to the left
+// Placing and opening pop-up menus: kept inside the work area of their monitor, flipped above or to the left
 // of what they must not cover, wrapped into more columns when neither side has room.
 
 #include "widgets/menu/menu_bar.h"
@@ -27,7 +27,10 @@ Size MenuBar::LayOutPopup(int limit, bool anchor_bottom)
 
 void MenuBar::PlacePopup(Ctrl* owner, Point& p, Size rsz)
 {
-    Rect wa = GetWorkAreaAtCall(p);
+    // A sub-menu stays on the monitor of the menu it opens from, though the point beside that
+    // menu may lie on the next monitor or on none.
+    Point on = parent_menu && !parent_menu->IsEmbedded() ? parent_menu->GetRectOnScreen().CenterPoint() : p;
+    Rect wa = GetWorkAreaAtCall(on);
     if(wa.IsEmpty())
         wa = Rect(-16000, -16000, 16000, 16000);
     bool grows_up = !parent_menu || parent_menu->IsEmbedded();

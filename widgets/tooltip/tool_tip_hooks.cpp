@@ -121,6 +121,12 @@ void ShowToolTip()
     // pointer would take the clicks meant for the control.
     if(p.y + sz.cy > work.bottom)
         p.y = std::min(m.y - TIP_OFFSET, m.y - sz.cy);
+    // Wholly on the pointer's monitor: placed by the tip's own point, a tip near a corner of a
+    // monitor could be taken to a neighbour, or into a strip that no monitor shows.
+    if(!work.IsEmpty()) {
+        p.x = std::max(std::min(p.x, work.right - sz.cx), work.left);
+        p.y = std::max(std::min(p.y, work.bottom - sz.cy), work.top);
+    }
     tip.ShowAt(root, p, !s.quick);
     s.quick = true;
     CancelTimers(&reset_timer);

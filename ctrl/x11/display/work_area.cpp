@@ -29,12 +29,6 @@ Rect GetWorkArea()
     return work_area;
 }
 
-Rect GetWorkAreaAt(Point p)
-{
-    Rect r = GetWorkArea();
-    return r.Contains(p) ? r : GetWorkArea();
-}
-
 void ForgetWorkArea() { work_area_known = false; }
 
 } // namespace Qor

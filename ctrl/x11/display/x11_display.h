@@ -62,8 +62,23 @@ Rect GetScreenRect();
 // The desktop work area (the root window's _NET_WORKAREA), read once; the whole screen
 // when the property is missing, short or describes an empty area.
 Rect GetWorkArea();
-// The work area containing p, else GetWorkArea().
+// The work area of the monitor that holds p (the nearest monitor when none does): the
+// monitor's part of GetWorkArea(), or the whole monitor when the two do not meet.
 Rect GetWorkAreaAt(Point p);
+// The work area of the monitor that holds most of r (the nearest when none holds any).
+Rect GetWorkAreaFor(const Rect& r);
+// The monitors as the server tells them now: RandR's monitors (the primary first), else the
+// active Xinerama heads, else the whole screen; each cut to the screen. Never empty.
+Vector<Rect> GetMonitorRects();
+// The monitor that holds most of r, else the nearest one to its centre.
+Rect GetMonitorFor(const Rect& r);
+// The index in monitors of the one that holds most of r, else of the one nearest to r's
+// centre; -1 for no monitors.
+int FindMonitor(const Vector<Rect>& monitors, const Rect& r);
+// A monitor's part of the desktop work area; the monitor when they do not meet.
+Rect MonitorWorkArea(const Rect& monitor, const Rect& desktop_area);
+// The pointer on the screen, asked of the server; the screen's middle when it cannot tell.
+Point QueryPointerOnScreen();
 // The work area that _NET_WORKAREA values describe, or the screen when they describe none.
 Rect WorkAreaFromValues(const Vector<int>& values, const Rect& screen_rect);
 

@@ -31,11 +31,23 @@ void TakeFrameExtents(const Vector<int>& values);
 // The 1 x 1 window that carries the client-leader properties; made on first use.
 Window GetClientLeader();
 
-// Placement of a window that opens.
+// Placement of a window that opens: each lies wholly inside the work area of one monitor.
+// The next place of the cascade of windows that open with no place of their own, two thirds
+// of the monitor (the whole screen without one) in size.
 Rect DefaultWindowRect();
+Rect DefaultWindowRect(const Rect& monitor);
 void ResetDefaultWindowCascade();
+// The rectangle that says which monitor a window without owner opens on: its own when it has
+// a place, else the pointer's.
+Rect PlacementProbe(TopWindow& w);
 void CentreOnWorkArea(TopWindow& w);
+void CentreOnWorkArea(TopWindow& w, const Rect& area);
 void PlaceOnOpen(TopWindow& w, Ctrl* owner);
+// A work area less the window manager's frame around a window (a usual frame's before one
+// was reported).
+Rect PlacementLimits(const Rect& area);
+// r moved inside limits; where it is larger, its top-left corner inside and its far edges cut.
+Rect FitWindowRect(Rect r, const Rect& limits);
 
 // The longest wait for the first visibility event of a window being mapped: a window
 // manager that never maps the window must not hang the opener.

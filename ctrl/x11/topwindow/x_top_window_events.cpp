@@ -128,18 +128,10 @@ void SerializeTopWindowPlacement(TopWindow& w, Stream& s, bool reminimize)
     w.SetNormalRect(normal);
     if(minimized)
         current = normal;
-    const FrameExtents& f = GetFrameExtents();
-    Rect area = GetWorkArea();
-    if(f.IsKnown())
-        area = Rect(area.left + f.left, area.top + f.top, area.right - f.right, area.bottom - f.bottom);
-    else
-        area = Rect(area.left + 8, area.top + 32, area.right - 8, area.bottom - 8);
+    // Stored on a monitor that is gone, the window comes back on the nearest one.
+    Rect area = PlacementLimits(GetWorkAreaFor(current));
     w.SetState(TopWindow::STATE_NORMAL);
-    int cy = std::min(current.Height(), area.Height());
-    int y = std::min(std::max(current.top, area.top), area.bottom - cy);
-    int cx = std::min(current.Width(), area.Width());
-    int x = std::min(std::max(current.left, area.left), area.right - cx);
-    Rect fitted(x, y, x + cx, y + cy);
+    Rect fitted = FitWindowRect(current, area);
     if(minimized && reminimize)
         w.SetState(maximized ? TopWindow::STATE_MAXIMIZED : TopWindow::STATE_MINIMIZED);
     else if(maximized)

@@ -121,30 +121,62 @@ Window GetClientLeader()
 
 void ResetDefaultWindowCascade() { Cascade() = std::min(screen_size.cx / 10, 50); }
 
-Rect DefaultWindowRect()
+Rect DefaultWindowRect() { return DefaultWindowRect(GetScreenRect()); }
+
+Rect DefaultWindowRect(const Rect& monitor)
 {
     int& c = Cascade();
-    int w = 2 * screen_size.cx / 3;
-    int h = 2 * screen_size.cy / 3;
+    Size ms = monitor.GetSize();
+    int w = 2 * ms.cx / 3;
+    int h = 2 * ms.cy / 3;
     int at = c;
     c = at + 10;
     int pos;
-    if(c + w + 49 < screen_size.cx && c + h + 49 < screen_size.cy)
+    if(c + w + 49 < ms.cx && c + h + 49 < ms.cy)
         pos = at + 30;
     else {
         c = 0;
         pos = 20;
     }
-    return Rect(pos, pos, pos + w, pos + h);
+    return Rect(monitor.left + pos, monitor.top + pos, monitor.left + pos + w, monitor.top + pos + h);
 }
 
-void CentreOnWorkArea(TopWindow& w)
+Rect PlacementLimits(const Rect& area)
+{
+    // Until a window manager told its frame, room for a usual one: a title bar above, thin
+    // borders elsewhere.
+    const FrameExtents& f = GetFrameExtents();
+    if(f.IsKnown())
+        return Rect(area.left + f.left, area.top + f.top, area.right - f.right, area.bottom - f.bottom);
+    return Rect(area.left + 8, area.top + 32, area.right - 8, area.bottom - 8);
+}
+
+Rect FitWindowRect(Rect r, const Rect& limits)
+{
+    // Moved in from the far edges first, then from the near ones, so that a window larger
+    // than the limits keeps its top-left corner inside and is cut at the far edges, where the
+    // dialog buttons sit inside the window's own layout.
+    if(r.right > limits.right)
+        r.Offset(limits.right - r.right, 0);
+    if(r.left < limits.left)
+        r.Offset(limits.left - r.left, 0);
+    if(r.bottom > limits.bottom)
+        r.Offset(0, limits.bottom - r.bottom);
+    if(r.top < limits.top)
+        r.Offset(0, limits.top - r.top);
+    r.right = std::max(r.left, std::min(r.right, limits.right));
+    r.bottom = std::max(r.top, std::min(r.bottom, limits.bottom));
+    return r;
+}
+
+void CentreOnWorkArea(TopWindow& w) { CentreOnWorkArea(w, GetWorkAreaFor(PlacementProbe(w))); }
+
+void CentreOnWorkArea(TopWindow& w, const Rect& area)
 {
     Rect r = w.GetRectInParent();
     if(!r.IsEmpty() && (r.left || r.top))
         return;
     if(!r.IsEmpty()) {
-        Rect area = GetWorkArea();
         int cx = std::min(r.Width(), area.Width());
         int cy = std::min(r.Height(), area.Height());
         int x = area.left + ((area.Width() - cx) >> 1);
@@ -152,13 +184,26 @@ void CentreOnWorkArea(TopWindow& w)
         r = Rect(x, y, x + cx, y + cy);
     }
     else
-        r = DefaultWindowRect();
+        r = DefaultWindowRect(GetMonitorFor(area));
     w.SetRect(r);
+}
+
+Rect PlacementProbe(TopWindow& w)
+{
+    // A window given a place stays on the monitor of that place; one without opens on the
+    // monitor the user is looking at, the pointer's.
+    Rect r = w.GetRectInParent();
+    if(!r.IsEmpty() && (r.left || r.top))
+        return r;
+    Point p = QueryPointerOnScreen();
+    return Rect(p.x, p.y, p.x + 1, p.y + 1);
 }
 
 void PlaceOnOpen(TopWindow& w, Ctrl* owner)
 {
-    CentreOnWorkArea(w);
+    // A dialog goes on the monitor of its owner, wholly inside that monitor's work area.
+    Rect area = GetWorkAreaFor(owner ? owner->GetRectOnScreen() : PlacementProbe(w));
+    CentreOnWorkArea(w, area);
     Rect r = w.GetRectInParent();
     if(owner) {
         Rect o = owner->GetRectOnScreen();
@@ -166,14 +211,7 @@ void PlaceOnOpen(TopWindow& w, Ctrl* owner)
         int y = o.top + ((o.Height() - r.Height()) >> 1);
         r = Rect(x, y, x + r.Width(), y + r.Height());
     }
-    Rect area = GetWorkArea();
-    const FrameExtents& f = GetFrameExtents();
-    int top_limit = area.top + (f.IsKnown() ? f.top : 32);
-    int bottom_limit = area.bottom - (f.IsKnown() ? f.bottom : 8);
-    if(r.top < top_limit)
-        r.Offset(0, top_limit - r.top);
-    if(r.bottom > bottom_limit)
-        r.bottom = bottom_limit;
+    r = FitWindowRect(r, PlacementLimits(area));
     Size min = w.MinimumSize();
     Size lowered(std::min(min.cx, r.Width()), std::min(min.cy, r.Height()));
     if(lowered != min)

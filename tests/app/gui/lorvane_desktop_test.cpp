@@ -140,6 +140,13 @@ TEST_P(LorvaneRowNumbers, ShowWholeToTheEndOfTheList)
         TypeKey(XK_Page_Up);
         return false;
     });
+    // Pages of another height end on another row: on down to row 1000, into sight at the foot.
+    s.Then([&] {
+        if(w->array.GetCursor() >= 999)
+            return true;
+        TypeKey(XK_Down);
+        return false;
+    });
     compare_rows(999);
     s.Do([&] { RequestClose(display, GetHostWindow(*w), true); });
     RunBesideTheProgram(s, w, 120000);

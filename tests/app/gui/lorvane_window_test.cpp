@@ -6,6 +6,7 @@
 
 #include "app/lorvane.h"
 #include "app/word_match.h"
+#include "ctrl/settings/gui_settings.h"
 #include "ctrl/settings/layout_zoom.h"
 #include "ctrl/x11/host/window_host.h"
 #include "ctrl/x11/image/image_draw.h"
@@ -13,6 +14,7 @@
 #include "draw/look/sys_colors.h"
 #include "draw/text/text.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,10 @@ using namespace Qor;
 using namespace QorTest;
 
 using LorvaneWindowTest = PrivateDisplayTest;
+
+// The list's pixels are drawn up at 96 dpi and grow with the dpi the desktop's font is sized
+// for (the private server's own, about 100); the dpi tests check them at 96, 144 and 192.
+int AtDpi(int px) { return px * std::max(GetGuiFontDpi(), 96) / 96; }
 
 TEST_F(LorvaneWindowTest, FirstShowAtItsMinimumSizeWithContainsChosen)
 {
@@ -62,7 +68,7 @@ TEST_F(LorvaneWindowTest, ListKeepsItsPixelMarginsWhenResized)
         w.SetRect(Rect(Point(0, 0), sz));
         PumpFor(100);
         Size view = w.GetViewSize();
-        EXPECT_EQ(w.array.GetRectInParent(), Rect(5, 85, view.cx - 5, view.cy - 30));
+        EXPECT_EQ(w.array.GetRectInParent(), Rect(AtDpi(5), AtDpi(85), view.cx - AtDpi(5), view.cy - AtDpi(30)));
         EXPECT_EQ(w.criteria.GetRectInParent(), criteria);
     }
 }
@@ -75,7 +81,7 @@ TEST_F(LorvaneWindowTest, ColumnsAndRowNumbersThatFollowSorting)
     EXPECT_TRUE(h.IsAbsoluteWidths());
     const char* const titles[] = { "", "Word", "Meaning" };
     // The row numbers' width follows the font: the pixel tests check it.
-    const int widths[] = { 0, 300, 600 };
+    const int widths[] = { 0, AtDpi(300), AtDpi(600) };
     for(int i = 0; i < 3; i++) {
         EXPECT_EQ(h.Tab(i).GetText(), String(titles[i])) << i;
         if(widths[i]) {

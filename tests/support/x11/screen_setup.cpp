@@ -1,0 +1,139 @@
+// Private servers with two monitors or another dpi, and the xrandr runs that set them up.
+
+#include "tests/support/x11/screen_setup.h"
+
+#include "ctrl/x11/display/x11_atoms.h"
+#include "foundation/process.h"
+#include "tests/support/test_child.h"
+#include "tests/support/x11/openbox_run.h"
+#include "tests/support/x11/private_server_run.h"
+
+#include <X11/Xatom.h>
+#include <csignal>
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace QorTest {
+
+bool RunXrandr(const std::string& display, const std::vector<std::string>& args, int limit_ms)
+{
+    FILE* output = tmpfile();
+    if(!output) {
+        ADD_FAILURE() << "no temporary file for the output of xrandr";
+        return false;
+    }
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>("xrandr"));
+    argv.push_back(const_cast<char*>("-display"));
+    argv.push_back(const_cast<char*>(display.c_str()));
+    for(const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t parent = getpid();
+    pid_t pid = fork();
+    if(pid == 0) {
+        PrepareTestChild(parent, -1, fileno(output), fileno(output));
+        execvp("xrandr", argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    bool ended = pid > 0;
+    for(Qor::uint32 start = Qor::MonotonicMs(); ended && waitpid(pid, &status, WNOHANG) == 0; usleep(10000))
+        if(Qor::MonotonicMs() - start > Qor::uint32(limit_ms)) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ended = false;
+        }
+    std::string text;
+    rewind(output);
+    char buffer[1024];
+    for(size_t n; (n = fread(buffer, 1, sizeof(buffer), output)) > 0;)
+        text.append(buffer, n);
+    fclose(output);
+    bool ok = ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::string command = "xrandr";
+    for(const std::string& a : args)
+        command += " " + a;
+    EXPECT_TRUE(ok) << command << (ended ? " failed" : " did not end in time")
+                    << " (is x11-xserver-utils installed? tools/install-deps.sh)\n"
+                    << text;
+    return ok;
+}
+
+bool SetTwoMonitors(const std::string& display)
+{
+    return RunXrandr(display, { "--setmonitor", "L", "1280/338x1024/270+0+0", "screen" }) &&
+           RunXrandr(display, { "--setmonitor", "R", "1024/270x768/203+1280+0", "none" });
+}
+
+void SetResourceDpi(::Display* d, int dpi)
+{
+    std::string text = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
+    XChangeProperty(d, DefaultRootWindow(d), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.c_str()), int(text.size()));
+    XSync(d, false);
+}
+
+Qor::Rect ShownRect(Window w)
+{
+    using namespace Qor;
+    Window child;
+    int x = 0, y = 0;
+    XWindowAttributes a;
+    if(!XGetWindowAttributes(display, w, &a) || !XTranslateCoordinates(display, w, root, 0, 0, &x, &y, &child))
+        return Rect();
+    Rect r(x, y, x + a.width, y + a.height);
+    Vector<int> f = ReadWindowPropertyInts(w, AtomOf("_NET_FRAME_EXTENTS"), AnyPropertyType);
+    if(f.GetCount() >= 4)
+        r = Rect(r.left - f[0], r.top - f[2], r.right + f[1], r.bottom + f[3]);
+    return r;
+}
+
+std::string ShowRect(const Qor::Rect& r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " - " + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+bool IsShown(Window w)
+{
+    XWindowAttributes a;
+    return XGetWindowAttributes(Qor::display, w, &a) && a.map_state == IsViewable;
+}
+
+bool RunOnTwoMonitors(bool with_openbox, int limit_ms)
+{
+    if(IsPrivateServerChild())
+        return false;
+    XvfbServer server(TWO_MONITOR_SCREEN_CX, TWO_MONITOR_SCREEN_CY, 24);
+    if(server.GetName().empty() || !SetTwoMonitors(server.GetName())) {
+        ADD_FAILURE() << "no private server with two monitors";
+        return true;
+    }
+    if(!with_openbox) {
+        RunTestOnPrivateServer(server, limit_ms);
+        return true;
+    }
+    OpenboxRun wm(server);
+    if(wm.ready)
+        RunTestOnPrivateServer(server, limit_ms);
+    else
+        ADD_FAILURE() << "openbox did not start (is it installed? tools/install-deps.sh)";
+    return true;
+}
+
+bool RunAtDpi(int dpi, int cx, int cy, int limit_ms)
+{
+    if(IsPrivateServerChild())
+        return false;
+    XvfbServer server(cx, cy, 24);
+    ::Display* d = server.Open();
+    if(!d)
+        return true;
+    SetResourceDpi(d, dpi);
+    RunTestOnPrivateServer(server, limit_ms);
+    return true;
+}
+
+} // namespace QorTest
