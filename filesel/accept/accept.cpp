@@ -105,6 +105,11 @@ void FileSel::Finish()
 
 void FileSel::OkPressed()
 {
+    // The button takes no focus, so the editor may still hold the keyboard. A click on it is
+    // a click on another control: the edit ends as a cancel, the keyboard goes back to the
+    // list, and the dialog accepts the entry the list highlights.
+    if(list.IsRenaming())
+        list.EndRename();
     if(mode == MODE_FOLDER) {
         Finish();
         return;

@@ -14,6 +14,7 @@
 #include "lists/array/index_sort.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace Qor {
 
@@ -238,15 +239,49 @@ void FileList::EndRename()
         ScheduleTimer(0, MakeCallback(this, &FileList::TakeFocusBack), FOCUS_TIMER);
 }
 
+void FileList::ReportRename(const String& oldname, const String& newname)
+{
+    // The entry the editor was opened on, wherever the cursor went since; none when the
+    // listing no longer holds it.
+    if(Find(oldname) >= 0)
+        WhenRename(oldname, newname);
+}
+
 void FileList::AcceptRename()
 {
     String oldname = renaming;
     bool open = editor.IsVisible();
     EndRename();
-    // The entry the editor was opened on, wherever the cursor went since; none when the
-    // listing no longer holds it.
-    if(open && Find(oldname) >= 0)
-        WhenRename(oldname, String(editor.GetText()));
+    if(open)
+        ReportRename(oldname, String(editor.GetText()));
+}
+
+int FileList::FindAfterRename(const String& name, const String& oldname, const String& newname) const
+{
+    int j = Find(name);
+    // The entry renamed itself goes by its new name once the rename is done.
+    if(j < 0 && name == oldname)
+        j = Find(newname);
+    return j;
+}
+
+// The rename relists and sorts: the row under the pointer may then hold another entry (the
+// renamed one, moved there), and the click must not act on it.
+std::optional<Point> FileList::AcceptRenameAt(Point p)
+{
+    int i = GetItemAt(p);
+    String name = i >= 0 ? GetFile(i).name : String();
+    Size offset = i >= 0 ? p - GetItemRect(i).TopLeft() : Size(0, 0);
+    String oldname = renaming;
+    String newname = String(editor.GetText());
+    AcceptRename();
+    if(i < 0)
+        return p; // empty space stays empty: the relisting lists no more entries
+    int j = FindAfterRename(name, oldname, newname);
+    if(j < 0)
+        return std::nullopt;
+    GetScrollBar().ScrollInto(j, 1);
+    return GetItemRect(j).TopLeft() + offset;
 }
 
 void FileList::LeftButtonDown(Point p, dword keyflags)
@@ -254,9 +289,11 @@ void FileList::LeftButtonDown(Point p, dword keyflags)
     int c = GetCursor();
     // A click that ends an open rename starts no new one.
     bool ended_rename = editor.IsVisibleUpward();
-    if(ended_rename)
-        AcceptRename();
-    ColumnList::LeftButtonDown(p, keyflags);
+    std::optional<Point> at = ended_rename ? AcceptRenameAt(p) : p;
+    click_lost = !at;
+    click_shift = at ? *at - p : Size(0, 0);
+    if(at)
+        ColumnList::LeftButtonDown(*at, keyflags);
     DropPendingRename();
     if(!ended_rename && GetCursor() == c && c >= 0 && !HasCapture() && renameonclick &&
        !(keyflags & (K_SHIFT | K_CTRL))) {
@@ -271,7 +308,21 @@ void FileList::LeftDoubleClick(Point p, dword keyflags)
 {
     // The second click of a double click is no request to rename what it opens.
     DropPendingRename();
-    ColumnList::LeftDoubleClick(p, keyflags);
+    // It lands where the first one did: on the entry that one acted on, or on none.
+    bool lost = click_lost;
+    Size shift = click_shift;
+    click_lost = false;
+    click_shift = Size(0, 0);
+    if(!lost)
+        ColumnList::LeftDoubleClick(p + shift, keyflags);
+}
+
+void FileList::RightButtonDown(Point p, dword keyflags)
+{
+    // The right click moves the cursor: the editor must not stay on an entry it left.
+    std::optional<Point> at = editor.IsVisibleUpward() ? AcceptRenameAt(p) : p;
+    if(at)
+        ColumnList::RightButtonDown(*at, keyflags);
 }
 
 bool FileList::ProcessKey(dword key, int count)
@@ -288,6 +339,8 @@ bool FileList::ProcessKey(dword key, int count)
             AcceptRename();
             return true;
         }
+        if(ColumnList::TakesKeyCount(key))
+            return MoveAcceptingRename(key, count);
     }
     if(letterjump && IsLatin1CharKey(key)) {
         int c = CapitalCaseChar((int)key);
@@ -298,6 +351,23 @@ bool FileList::ProcessKey(dword key, int count)
         }
     }
     return ColumnList::ProcessKey(key, count);
+}
+
+// A key that moves the cursor ends the edit as a click on the list does. It moves in the rows
+// the user saw, from the entry being renamed; the cursor then stays on the entry it reached,
+// wherever the rename's relisting put it.
+bool FileList::MoveAcceptingRename(dword key, int count)
+{
+    String oldname = renaming;
+    String newname = String(editor.GetText());
+    EndRename();
+    bool done = ColumnList::ProcessKey(key, count);
+    String target = IsCursor() ? GetFile(GetCursor()).name : String();
+    ReportRename(oldname, newname);
+    int j = target.IsEmpty() ? -1 : FindAfterRename(target, oldname, newname);
+    if(j >= 0 && j != GetCursor())
+        SetCursor(j);
+    return done;
 }
 
 void FileList::WheelRotated(Point p, int zdelta, dword keyflags)

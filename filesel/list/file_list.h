@@ -16,6 +16,8 @@
 #include "lists/columnlist/column_list.h"
 #include "widgets/edit/edit_field.h"
 
+#include <optional>
+
 namespace Qor {
 
 class Draw;
@@ -97,8 +99,12 @@ public:
 
     bool IsRenaming() const { return editor.IsVisible(); }
 
+    // A click (left or right) or a key that moves the cursor while the editor is open accepts
+    // the rename and then acts on the entry the user clicked or moved to in the rows as they
+    // were, wherever the rename's relisting put that entry.
     void LeftButtonDown(Point p, dword keyflags) override;
     void LeftDoubleClick(Point p, dword keyflags) override;
+    void RightButtonDown(Point p, dword keyflags) override;
     bool ProcessKey(dword key, int count) override;
     void WheelRotated(Point p, int zdelta, dword keyflags) override;
     void FocusLost() override;
@@ -132,6 +138,19 @@ private:
     // Where that entry was when the editor opened on it.
     int renaming_index = -1;
     Rect renaming_rect;
+    // How far the click that last accepted a rename was moved to stay on its entry, or
+    // whether that entry was gone; the second click of a double click follows it.
+    Size click_shift{ 0, 0 };
+    bool click_lost = false;
+    // Ends the open edit as accepted and returns where the entry at p (a point of the rows
+    // the user saw) lies after the rename, scrolled into view: p itself when no entry was
+    // there, none when the entry is no longer listed.
+    std::optional<Point> AcceptRenameAt(Point p);
+    // Reports a rename unless the listing no longer holds the entry.
+    void ReportRename(const String& oldname, const String& newname);
+    // The index of the entry called name before the rename of oldname to newname; -1 when gone.
+    int FindAfterRename(const String& name, const String& oldname, const String& newname) const;
+    bool MoveAcceptingRename(dword key, int count);
     void PlaceEditor(int i);
     void KeepEditorOnItsEntry();
     void ListScrolled();

@@ -17,6 +17,10 @@ void FileSel::RenameFile(const String& oldname, const String& newname)
     if(!RenameEntry(GetFolder(), oldname, newname, error)) {
         ShowExclamation(
             (String(Translate("[A3* Renaming of file failed !&&]")) + EscapeQtfText(error.Begin())).Begin());
+        // The failure may come from the folder having changed under the list (the entry
+        // removed or renamed by another program): show what is there now.
+        Reload();
+        list.FindSetCursor(oldname.Begin());
         return;
     }
     ClearSearchAndReload();

@@ -221,7 +221,9 @@ TEST_F(FileListRenameGui, AWheelTurnOverAListThatCannotScrollDropsTheRename)
     EXPECT_TRUE(renames.empty());
 }
 
-TEST_F(FileListRenameGui, EnterRenamesTheEntryTheEditorWasOpenedOnAfterTheCursorMoved)
+// Down moves the cursor as a click on the next entry would: it takes the typed name for the
+// entry the editor was opened on, and no editor stays behind on it.
+TEST_F(FileListRenameGui, DownRenamesTheEntryTheEditorWasOpenedOnAndMovesTheCursor)
 {
     ClickItem(1);
     ClickAgain(1);
@@ -229,8 +231,10 @@ TEST_F(FileListRenameGui, EnterRenamesTheEntryTheEditorWasOpenedOnAfterTheCursor
     TypeText("todo");
     TypeKey(XK_Down);
     ASSERT_TRUE(PumpUntil([&] { return list.GetCursor() == 2; })) << "Down still moves the cursor";
-    TypeKey(XK_Return);
+    EXPECT_FALSE(list.IsRenaming());
     ASSERT_TRUE(PumpUntil([&] { return !renames.empty(); }));
+    TypeKey(XK_Return);
+    PumpFor(100);
     EXPECT_EQ(renames, (std::vector<std::pair<std::string, std::string>>{ { "notes.txt", "todo.txt" } }));
 }
 

@@ -13,8 +13,6 @@
 
 #include "widgets/menu/menu_bar.h"
 
-#include <algorithm>
-#include <dirent.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,8 +24,6 @@ using namespace QorTest;
 
 class RenameFocusTest : public RenameSelectorTest {
 protected:
-    // The names in a folder of dir, sorted.
-    std::vector<std::string> FolderNames(const std::string& folder) const;
     void CheckEveryWayTheKeyboardLeaves(int mode);
     void CheckSidewaysTurns();
     void CheckTheEditorsMenu();
@@ -44,31 +40,6 @@ protected:
         }
     }
 };
-
-std::vector<std::string> RenameFocusTest::FolderNames(const std::string& folder) const
-{
-    std::vector<std::string> found;
-    if(DIR* d = opendir(dir.Path(folder.c_str()).c_str())) {
-        while(dirent* e = readdir(d))
-            if(strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0)
-                found.push_back(e->d_name);
-        closedir(d);
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
-// Clicks bravo.txt twice, slower than a double click, and waits for the editor on it.
-bool OpenEditorOnBravo(FileSel& fs)
-{
-    Point bravo = EntryPoint(fs, FindListed(fs, "bravo.txt"));
-    Click(GetHostWindow(fs), bravo);
-    if(!PumpUntil([&] { return CursorName(fs) == "bravo.txt"; }, 5000))
-        return false;
-    PumpFor(int(DOUBLE_CLICK_MS) + 100);
-    Click(GetHostWindow(fs), bravo);
-    return PumpUntil([&] { return fs.list.IsRenaming(); }, 5000);
-}
 
 bool IsDialogOpen(const char* title)
 {
@@ -153,7 +124,7 @@ void RenameFocusTest::CheckEveryWayTheKeyboardLeaves(int mode)
                 ASSERT_TRUE(PumpUntil([&] { return String(d.list.editor.GetText()) == "qq.txt"; }, 5000));
                 w.leave(d);
                 left = PumpUntil([&] { return !d.list.IsRenaming(); }, 5000);
-                closed_empty = FolderNames(folder) == all;
+                closed_empty = FolderNames(folder.c_str()) == all;
                 TypeKey(XK_Down);
                 PumpUntil([&] { return CursorName(d) == w.highlighted; }, 5000);
                 highlighted = CursorName(d);
@@ -169,7 +140,7 @@ void RenameFocusTest::CheckEveryWayTheKeyboardLeaves(int mode)
             EXPECT_EQ(std::string(fs.result[0].Begin()), w.highlighted)
                 << "Return accepts the entry the list highlights";
         }
-        EXPECT_EQ(FolderNames(folder), all) << "no file was renamed";
+        EXPECT_EQ(FolderNames(folder.c_str()), all) << "no file was renamed";
         if(mode == FileSel::MODE_SAVE) {
             EXPECT_EQ(prompts.texts.size(), 1u);
             if(!prompts.texts.empty()) {

@@ -9,7 +9,10 @@
 
 #include "tests/support/lambda_callback.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -30,6 +33,19 @@ bool SelectorTest::Exists(const char* name) const
 {
     struct stat s;
     return lstat(dir.Path(name).c_str(), &s) == 0;
+}
+
+std::vector<std::string> SelectorTest::FolderNames(const char* folder) const
+{
+    std::vector<std::string> found;
+    if(DIR* d = opendir(dir.Path(folder).c_str())) {
+        while(dirent* e = readdir(d))
+            if(strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0)
+                found.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 namespace {
@@ -88,6 +104,17 @@ bool RenameSelectorTest::NothingRenamed(const char* folder, int more) const
     for(int k = 1; k <= more; k++)
         all = all && Exists((in + MoreName(k)).c_str());
     return all;
+}
+
+bool OpenEditorOnBravo(FileSel& fs)
+{
+    Point bravo = EntryPoint(fs, FindListed(fs, "bravo.txt"));
+    Click(GetHostWindow(fs), bravo);
+    if(!PumpUntil([&] { return CursorName(fs) == "bravo.txt"; }, 5000))
+        return false;
+    PumpFor(int(DOUBLE_CLICK_MS) + 100);
+    Click(GetHostWindow(fs), bravo);
+    return PumpUntil([&] { return fs.list.IsRenaming(); }, 5000);
 }
 
 std::vector<std::string> ListedNames(const FileSel& fs)

@@ -29,6 +29,8 @@ protected:
     void MakeFile(const char* name, int size = 0) const;
     void MakeFolder(const char* name) const;
     bool Exists(const char* name) const;
+    // The names in a folder of dir, sorted.
+    std::vector<std::string> FolderNames(const char* folder) const;
 };
 
 // A rename waiting on bravo.txt among alpha.txt, bravo.txt and charlie.txt (and `more` files
@@ -52,6 +54,9 @@ protected:
     // Whether every name (and each of the `more` files) is still in folder, and zz.txt is not.
     bool NothingRenamed(const char* folder, int more = 0) const;
 };
+
+// Clicks bravo.txt twice, slower than a double click, and waits for the editor on it.
+bool OpenEditorOnBravo(Qor::FileSel& fs);
 
 // The names the list shows, in order.
 std::vector<std::string> ListedNames(const Qor::FileSel& fs);
