@@ -279,15 +279,19 @@ TEST_F(InputMethodServerTest, AHeldLetterTypesOncePerPressOfTheServer)
 }
 
 // Keys bound to texts (XRebindKeysym, in the program's own connection): a letter key bound to
-// "ab" and to a text with a character beyond 16 bits, and a function key bound to "xy", each
-// type their whole text, once for a press and once for every repeat of a held key; with the
-// server and without it.
+// "ab" and to a text with a character beyond 16 bits, a function key bound to "xy", and keys
+// that type a sign or act as keys of their own (Space, keypad +, keypad Enter, keypad 1 without
+// Num Lock) bound to "ab", each type their whole text, once for a press and once for every
+// repeat of a held key; with the server and without it.
 void CheckBoundTexts(const char* what)
 {
     const struct {
         KeySym key;
         const char* text;
-    } bindings[] = { { XK_q, "ab" }, { XK_w, "\xF0\x9F\x98\x80x" }, { XK_F5, "xy" } };
+        const char* own; // the key's own text, bound again afterwards
+    } bindings[] = { { XK_q, "ab", "q" },     { XK_w, "\xF0\x9F\x98\x80x", "w" }, { XK_F5, "xy", "" },
+                     { XK_space, "ab", " " }, { XK_KP_Add, "ab", "+" },           { XK_KP_Enter, "ab", "\r" },
+                     { XK_KP_End, "ab", "" } };
     for(const auto& b : bindings)
         XRebindKeysym(display, b.key, nullptr, 0, reinterpret_cast<const unsigned char*>(b.text), int(strlen(b.text)));
     RepeatKeysFast();
@@ -310,10 +314,8 @@ void CheckBoundTexts(const char* what)
         PumpFor(100);
         EXPECT_EQ(f.Text(), want) << where << ": held for " << presses << " presses";
     }
-    const char* plain[] = { "q", "w", "" };
-    for(size_t i = 0; i < std::size(bindings); i++)
-        XRebindKeysym(display, bindings[i].key, nullptr, 0, reinterpret_cast<const unsigned char*>(plain[i]),
-                      int(strlen(plain[i])));
+    for(const auto& b : bindings)
+        XRebindKeysym(display, b.key, nullptr, 0, reinterpret_cast<const unsigned char*>(b.own), int(strlen(b.own)));
 }
 
 TEST_F(InputMethodServerTest, AKeyBoundToATextTypesAllOfItPerPressAndRepeat)
