@@ -151,6 +151,9 @@ void AwaitServer(bool await)
     awaiting_server = await && display;
     if(awaiting_server && asked_on != display) {
         asked_on = display;
+        // Xlib watches for a server of the method the modifiers name at the moment: those of
+        // the environment, not Xlib's own a stand-in was opened with.
+        XSetLocaleModifiers("");
         XRegisterIMInstantiateCallback(display, nullptr, nullptr, nullptr, ServerBack, nullptr);
     }
 }
