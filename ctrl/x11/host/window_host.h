@@ -148,8 +148,9 @@ void NotifyXFocusLoss(Window w);
 void SyncFocusFromX();
 void AcceptWindowFocus(Ctrl& c);
 void MarkLastActiveWindow(WindowMapEntry* entry, Ctrl* c);
-// A key came to top while no control has the focus: top had the X focus when the key was
-// typed, and takes the keyboard back for it without asking the server.
+// A key came to top, an enabled window (a disabled one passes its keys to its modal dialog),
+// while no control has the focus: top had the X focus when the key was typed, and takes the
+// keyboard back for it without asking the server.
 void TakeFocusForKey(Ctrl& top);
 
 Point GetMousePosition();

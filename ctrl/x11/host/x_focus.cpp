@@ -171,7 +171,7 @@ void TakeWindowFocus(Ctrl& c)
 void TakeFocusForKey(Ctrl& top)
 {
     WindowMapEntry* e = GetWindowMapEntry(top);
-    if(!e || GetCtrlGlobalRefs().focus_ctrl || !top.IsEnabled() || top.IsPopup())
+    if(!e || GetCtrlGlobalRefs().focus_ctrl || top.IsPopup())
         return;
     // The window manager may hold the X focus for a moment where it put it meanwhile (on a
     // window of its own while a dialog closes); the focus events of that move come later in
