@@ -1,10 +1,22 @@
-// The input method of the locale.
+// The input method of the locale, and the server behind it as it starts, goes away and comes
+// back.
 
 #include "ctrl/x11/events/x_events.h"
 
+#include "ctrl/x11/display/x11_atoms.h"
+#include "ctrl/x11/display/x11_errors.h"
 #include "ctrl/x11/host/window_host.h"
+#include "ctrl/timer/timer.h"
+#include "foundation/callback_action.h"
+#include "foundation/process.h"
 
 #include <X11/Xlocale.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <poll.h>
+#include <string>
 
 namespace Qor {
 
@@ -13,27 +25,121 @@ namespace {
 // Opening the method parses the locale's compose table, a large share of the start-up:
 // start-up only asks for it, and the first key press opens it.
 bool input_method_requested = false;
-// The server of the method went away: keys are looked up without a method until a server
-// offers one again (a method of Xlib's own opened meanwhile would keep the server out).
+// Xlib is watched for a server that offers the method the environment names: the one in use
+// went away, or it was missing when the method was opened.
 bool awaiting_server = false;
+// Xlib's own method, open while the named server is missing (a desktop that starts its
+// programs before its input method): it composes until the server comes, then gives way.
+bool stand_in = false;
+// While a server's method is open, the window that owns the server's selection: once it is
+// destroyed, every call that waits for the server's answer would wait for good.
+Window server_window = 0;
+Atom server_atom = X_NONE;
+
+// How long an offered server may take to answer before it is asked again later: Xlib tells of
+// a server only when the offer changes, and not while the program is inside Xlib.
+constexpr int SERVER_ANSWER_MS = 500;
+constexpr int RETRY_FIRST_MS = 100;
+constexpr int RETRY_LAST_MS = 10000;
+int retry_ms = RETRY_FIRST_MS;
 
 void ServerBack(::Display*, XPointer, XPointer);
 void ServerGone(XIM, XPointer, XPointer);
+void ScheduleServerRetry();
 
-// The method the environment names (XMODIFIERS), which a server may serve; Xlib's own
-// without one.
-bool OpenServerMethod()
+// The selection a server of the method that XMODIFIERS names owns; None when it names none
+// (or Xlib's own, "none" and "local").
+Atom NamedServerAtom()
 {
-    if(!display || !XSupportsLocale())
+    const char* modifiers = getenv("XMODIFIERS");
+    const char* at = modifiers ? strstr(modifiers, "@im=") : nullptr;
+    if(!at)
+        return X_NONE;
+    at += 4;
+    std::string name(at, strcspn(at, "@"));
+    if(name.empty() || name == "none" || name == "local")
+        return X_NONE;
+    return AtomOf(("@server=" + name).c_str());
+}
+
+// Whether the owner of the server's selection answers a request for its transport within a
+// time limit. Opening the method asks the same and waits for the answer without a limit: a
+// server restarted again, or still starting, would hold the program for good.
+bool ServerAnswers(Atom server)
+{
+    if(!XGetSelectionOwner(display, server))
         return false;
+    uint32 asked_at = MonotonicMs();
+    Window probe = XCreateSimpleWindow(display, root, -10, -10, 1, 1, 0, 0, 0);
+    Atom property = AtomOf("QOR_INPUT_METHOD_TRANSPORT");
+    XConvertSelection(display, server, AtomOf("TRANSPORT"), property, probe, X_CURRENT_TIME);
+    XFlush(display);
+    bool answered = false;
+    for(;;) {
+        XEvent e;
+        if(XCheckTypedWindowEvent(display, probe, SelectionNotify, &e)) {
+            answered = e.xselection.property != X_NONE;
+            break;
+        }
+        int left = SERVER_ANSWER_MS - int(MonotonicMs() - asked_at);
+        if(left <= 0)
+            break;
+        pollfd p = { ConnectionNumber(display), POLLIN, 0 };
+        poll(&p, 1, std::min(left, 20));
+    }
+    XDestroyWindow(display, probe);
+    return answered;
+}
+
+int IsDestroyNoticeOf(::Display*, XEvent* e, XPointer w)
+{
+    return e->type == DestroyNotify && e->xdestroywindow.window == *reinterpret_cast<Window*>(w);
+}
+
+// The notice of window w's destruction, taken from the queue.
+bool TakeDestroyNotice(Window w, XEvent& e)
+{
+    return XCheckIfEvent(display, &e, IsDestroyNoticeOf, reinterpret_cast<XPointer>(&w));
+}
+
+// The server's window tells of its destruction on this connection too, so that a call into
+// the method can see it queued before it waits.
+void WatchServerWindow(Window w)
+{
+    bool trap = BeginErrorTrap();
+    XWindowAttributes a;
+    if(XGetWindowAttributes(display, w, &a))
+        XSelectInput(display, w, a.your_event_mask | StructureNotifyMask);
+    EndErrorTrap(trap);
+}
+
+// The method of the server the environment names, when that server answers; Xlib's choice
+// when the environment names none. Sets nothing.
+XIM OpenServerMethod(Window& owner)
+{
+    owner = 0;
+    if(!display || !XSupportsLocale())
+        return nullptr;
+    Atom server = NamedServerAtom();
+    if(server && !ServerAnswers(server))
+        return nullptr;
+    owner = server ? XGetSelectionOwner(display, server) : 0;
+    // A restarted server's window may have the id of the gone one's: a notice of the old one's
+    // destruction still queued goes to Xlib now, before it could be taken for the new one's.
+    XEvent notice;
+    while(owner && TakeDestroyNotice(owner, notice))
+        XFilterEvent(&notice, X_NONE);
     // An empty modifier list takes XMODIFIERS from the environment.
     XSetLocaleModifiers("");
-    input_method = XOpenIM(display, nullptr, nullptr, nullptr);
-    if(input_method) {
-        XIMCallback gone = { nullptr, ServerGone };
-        XSetIMValues(input_method, XNDestroyCallback, &gone, nullptr);
-    }
-    return input_method != nullptr;
+    XIM im = XOpenIM(display, nullptr, nullptr, nullptr);
+    if(!im)
+        return nullptr;
+    XIMCallback gone = { nullptr, ServerGone };
+    XSetIMValues(im, XNDestroyCallback, &gone, nullptr);
+    server_atom = server;
+    if(owner)
+        WatchServerWindow(owner);
+    return im;
 }
 
 // Xlib is asked once to tell of a new server, and the request stays: taking it back from
@@ -45,29 +151,40 @@ void AwaitServer(bool await)
     awaiting_server = await && display;
     if(awaiting_server && asked_on != display) {
         asked_on = display;
+        // Xlib watches for a server of the method the modifiers name at the moment: those of
+        // the environment, not Xlib's own a stand-in was opened with.
+        XSetLocaleModifiers("");
         XRegisterIMInstantiateCallback(display, nullptr, nullptr, nullptr, ServerBack, nullptr);
     }
 }
 
-// Xlib has closed the method and destroyed its contexts when it tells: they are only
-// forgotten here, never used or destroyed again.
-void ServerGone(XIM, XPointer, XPointer)
+// The method and every window's input context are forgotten, never used or destroyed again:
+// Xlib has closed them when it tells, and a gone server would never answer their calls.
+void ForgetServer()
 {
     input_method = nullptr;
+    server_window = 0;
+    stand_in = false;
     WindowMap& map = GetWindowMap();
     for(int i = 0; i < map.GetCount(); i++)
         if(map.IsLinked(i))
             map[i].xic = nullptr;
     AwaitServer(true);
+    // A server restarted before the program noticed offers nothing new: it is asked at once.
+    retry_ms = RETRY_FIRST_MS;
+    ScheduleServerRetry();
 }
 
-// A server offers a method again: every open window takes it up, the focused one focused.
-void ServerBack(::Display*, XPointer, XPointer)
+void ServerGone(XIM im, XPointer, XPointer)
 {
-    // Not yet answering: the next offer tells again.
-    if(!awaiting_server || input_method || !OpenServerMethod())
-        return;
-    AwaitServer(false);
+    // A method forgotten before Xlib read the notice is not the one in use any more.
+    if(im == input_method)
+        ForgetServer();
+}
+
+// Each open window takes the method up, the focused one focused.
+void GiveContextsToWindows()
+{
     WindowMap& map = GetWindowMap();
     Window focus = GetHostState().focus_window;
     for(int i = 0; i < map.GetCount(); i++)
@@ -75,19 +192,101 @@ void ServerBack(::Display*, XPointer, XPointer)
             EnsureInputContext(map.GetWindow(i), map.GetWindow(i) == focus);
 }
 
+// An offer that was not taken up (the server not answering yet, or told of inside Xlib, where
+// the method cannot be opened) is taken up later, less often while it keeps failing.
+void RetryServer() { ServerBack(display, nullptr, nullptr); }
+
+void ScheduleServerRetry()
+{
+    CancelTimers(&retry_ms);
+    ScheduleTimer(retry_ms, MakeCallback(RetryServer), &retry_ms);
+    retry_ms = std::min(retry_ms * 2, RETRY_LAST_MS);
+}
+
+// A server offers a method: it replaces the stand-in, or ends the wait for one.
+void ServerBack(::Display*, XPointer, XPointer)
+{
+    if(!awaiting_server || (input_method && !stand_in))
+        return;
+    Window owner = 0;
+    XIM im = OpenServerMethod(owner);
+    if(!im) {
+        if(NamedServerAtom() && XGetSelectionOwner(display, NamedServerAtom()))
+            ScheduleServerRetry();
+        return;
+    }
+    CancelTimers(&retry_ms);
+    retry_ms = RETRY_FIRST_MS;
+    if(stand_in) {
+        // Xlib's own method answers at once: its contexts go with it.
+        WindowMap& map = GetWindowMap();
+        for(int i = 0; i < map.GetCount(); i++)
+            if(map.IsLinked(i) && map[i].xic) {
+                XDestroyIC(map[i].xic);
+                map[i].xic = nullptr;
+            }
+        XCloseIM(input_method);
+    }
+    input_method = im;
+    server_window = owner;
+    stand_in = false;
+    AwaitServer(false);
+    GiveContextsToWindows();
+}
+
 } // namespace
 
 void RequestInputMethod() { input_method_requested = true; }
 
+bool IsInputMethodServerThere()
+{
+    if(!input_method || !server_window)
+        return input_method != nullptr;
+    XEvent e;
+    bool noticed = TakeDestroyNotice(server_window, e);
+    // The notice may still be on its way, or another server may own the selection already.
+    if(!noticed && XGetSelectionOwner(display, server_atom) == server_window)
+        return true;
+    noticed = noticed || TakeDestroyNotice(server_window, e);
+    // Xlib closes the method when it reads the notice, and tells (ServerGone).
+    if(noticed)
+        XFilterEvent(&e, X_NONE);
+    if(input_method)
+        ForgetServer();
+    return false;
+}
+
+bool UsesInputMethodServer() { return input_method && server_window; }
+
 bool FilterInputMethodEvent(XEvent* event)
 {
+    bool key = event->type == KeyPress || event->type == KeyRelease;
+    // A key handed to a gone server's method would wait for its answer for good.
+    if(key && !IsInputMethodServerThere())
+        return false;
     // While a server is awaited, Xlib learns of a new one through events of the root window.
-    return (input_method || awaiting_server) && XFilterEvent(event, X_NONE);
+    return (input_method || (awaiting_server && !key)) && XFilterEvent(event, X_NONE);
+}
+
+XIC CreateInputContext(Window w, long& filter)
+{
+    filter = 0;
+    if(!IsInputMethodServerThere())
+        return nullptr;
+    XIC xic = XCreateIC(input_method, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, w, nullptr);
+    // The server may have gone while it made the context: then the context is forgotten too.
+    if(!xic || !IsInputMethodServerThere())
+        return nullptr;
+    if(XGetICValues(xic, XNFilterEvents, &filter, nullptr))
+        filter = 0;
+    return xic;
 }
 
 void EnsureInputContext(Window w, bool focused)
 {
-    if(!input_method_requested || awaiting_server || !w)
+    if(!input_method_requested || !w)
+        return;
+    if(awaiting_server && !input_method)
         return;
     WindowMapEntry* e = GetWindowMap().Get(w);
     if(!e || e->xic || !e->ctrl)
@@ -96,35 +295,55 @@ void EnsureInputContext(Window w, bool focused)
         input_method_requested = false; // no method for this locale: never try again
         return;
     }
-    e->xic = XCreateIC(input_method, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, w, nullptr);
     long filter = 0;
+    XIC xic = CreateInputContext(w, filter);
+    // Found again: a server found gone meanwhile may have changed the map's contexts.
+    e = GetWindowMap().Get(w);
+    if(!xic || !e)
+        return;
+    e->xic = xic;
     XWindowAttributes a;
-    if(e->xic && !XGetICValues(e->xic, XNFilterEvents, &filter, nullptr) &&
-       (filter & ~KeyPressMask & ~KeyReleaseMask) && XGetWindowAttributes(display, w, &a))
+    if((filter & ~KeyPressMask & ~KeyReleaseMask) && XGetWindowAttributes(display, w, &a))
         XSelectInput(display, w, a.your_event_mask | filter);
-    if(e->xic && focused)
-        XSetICFocus(e->xic);
+    if(focused)
+        XSetICFocus(xic);
 }
 
 bool OpenInputMethod()
 {
-    if(input_method || OpenServerMethod())
+    if(input_method)
         return true;
     if(!display || !XSupportsLocale())
         return false;
+    Window owner = 0;
+    if(XIM im = OpenServerMethod(owner)) {
+        input_method = im;
+        server_window = owner;
+        return true;
+    }
     // Without the method the environment names, Xlib's own composes with the locale's table.
     XSetLocaleModifiers("@im=none");
     input_method = XOpenIM(display, nullptr, nullptr, nullptr);
+    server_window = 0;
+    // A server named but missing may start later: it is taken up when it comes.
+    stand_in = input_method && NamedServerAtom();
+    if(stand_in)
+        AwaitServer(true);
     return input_method != nullptr;
 }
 
 void CloseInputMethod()
 {
     input_method_requested = false;
-    AwaitServer(false);
-    if(input_method)
+    // A gone server would never answer the closing.
+    if(IsInputMethodServerThere())
         XCloseIM(input_method);
+    AwaitServer(false);
+    CancelTimers(&retry_ms);
+    retry_ms = RETRY_FIRST_MS;
     input_method = nullptr;
+    server_window = 0;
+    stand_in = false;
 }
 
 } // namespace Qor

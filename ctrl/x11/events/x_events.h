@@ -76,6 +76,15 @@ void CloseInputMethod();
 // a window without a context gets one at its next focus.
 void RequestInputMethod();
 void EnsureInputContext(Window w, bool focused);
+// A new input context of the method in use for window w, with the events its filter wants
+// beside keys; null without a method or when its server is gone.
+XIC CreateInputContext(Window w, long& filter);
+// Whether the method in use can be called: its server's window is not destroyed (the notice
+// queued, or another owner of its selection). A gone server is forgotten first, as when Xlib
+// tells of it: every call that waits for a server's answer asks this before.
+bool IsInputMethodServerThere();
+// Whether the method in use is a server's, not Xlib's own.
+bool UsesInputMethodServer();
 // Offers an event to the input method (and, while its server is away, to Xlib's watch for a
 // new one); true when it took the event. A method whose server goes away is forgotten with
 // every window's input context, and keys are looked up without one until a server offers a

@@ -193,11 +193,26 @@ WString LookupPlainText(XKeyEvent& k, KeySym& key, int& bytes)
     return decoded;
 }
 
-// A key beyond the keypad (a function key, a cursor key) whose lookup gave a printable
-// character was bound to a text by the program (XRebindKeysym): it types that text.
-bool IsKeyBoundToText(KeySym key, int ch)
+// The text a keysym types by itself: its character (Latin-1 and Unicode keysyms) and the
+// signs and digits of the keypad; empty for keys that type none (function, cursor keys).
+WString NaturalText(KeySym key)
 {
-    return key >= 0xFD00 && key <= 0xFFFF && !(key >= 0xFF80 && key <= 0xFFB9) && ch >= 0x20 && ch != 0x7F;
+    if(key != 0xFF80 && (key < 0xFFAA || key > 0xFFB9) && key != 0xFFBD)
+        return KeysymText(key);
+    WString out;
+    out.AppendChar(int(key & 0x7F));
+    return out;
+}
+
+// A key whose lookup gave printable text other than what the key types by itself was bound to
+// that text by the program (XRebindKeysym): it types the text, whatever key code the key
+// would make otherwise (Space, Enter and the keypad included). With Ctrl or Alt the text is
+// the key's own.
+bool IsKeyBoundToText(KeySym key, const WString& text, int keyboard_state)
+{
+    if(text.IsEmpty() || text[0] < 0x20 || text[0] == 0x7F || (keyboard_state & (KEYBOARD_CTRL | KEYBOARD_ALT)))
+        return false;
+    return text != NaturalText(key);
 }
 
 // A bit of its own for each modifier key, so that letting go one of two held keys of a
@@ -415,7 +430,8 @@ void TranslateKeyEvent(Ctrl&, WindowMapEntry* entry, XEvent& event)
     }
     // The dispatcher took the keyboard state from this event (TakeKeyEventState).
     key = FoldModifier(key);
-    if(dword code = press && IsKeyBoundToText(key, ch) ? 0 : MakeKeyCode(key, ch, host.keyboard_state, !press)) {
+    bool bound = press && IsKeyBoundToText(key, decoded, host.keyboard_state);
+    if(dword code = bound ? 0 : MakeKeyCode(key, ch, host.keyboard_state, !press)) {
         DispatchKey(code, count, &to_queue);
         return;
     }

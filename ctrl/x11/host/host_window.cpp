@@ -9,6 +9,7 @@
 #include "ctrl/tree/host_window_record.h"
 #include "ctrl/x11/display/x11_atoms.h"
 #include "ctrl/x11/display/x11_errors.h"
+#include "ctrl/x11/events/x_events.h"
 #include "draw/look/sys_colors.h"
 
 #include <X11/Xatom.h>
@@ -55,8 +56,9 @@ void CreateHostWindow(Ctrl& c, Ctrl* owner, bool popup, bool save_under)
     WindowMapEntry& e = GetWindowMap().Add(w);
     e.ctrl = &c;
     e.owner = owner;
+    long filter = 0;
     if(input_method)
-        e.xic = XCreateIC(input_method, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, w, nullptr);
+        e.xic = CreateInputContext(w, filter);
     HostWindowRecord* host = new HostWindowRecord;
     host->window = w;
     c.SetHostRecord(host);
@@ -65,12 +67,7 @@ void CreateHostWindow(Ctrl& c, Ctrl* owner, bool popup, bool save_under)
     long mask_events = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | EnterWindowMask |
                        LeaveWindowMask | PointerMotionMask | ExposureMask | VisibilityChangeMask | StructureNotifyMask |
                        FocusChangeMask | PropertyChangeMask;
-    if(e.xic) {
-        long filter = 0;
-        if(!XGetICValues(e.xic, XNFilterEvents, &filter, nullptr))
-            mask_events |= filter;
-    }
-    XSelectInput(display, w, mask_events);
+    XSelectInput(display, w, mask_events | filter);
     long version = 5;
     XChangeProperty(display, w, AtomOf("XdndAware"), XA_ATOM, 32, PropModeReplace, reinterpret_cast<byte*>(&version),
                     1);
@@ -81,6 +78,11 @@ void CreateHostWindow(Ctrl& c, Ctrl* owner, bool popup, bool save_under)
         DispatchMouseEvent(&c, MOUSE_MOVE, Point(m.x - r.left, m.y - r.top), 0);
     if(popup)
         SetAtomProperty(w, "_NET_WM_WINDOW_TYPE", AtomOf("_NET_WM_WINDOW_TYPE_POPUP_MENU"));
+    // The time of the input that opened the window: a window manager focuses it only when the
+    // user has not moved to another window since. Zero would ask never to focus it.
+    else if(long time = long(state.last_event_time))
+        XChangeProperty(display, w, AtomOf("_NET_WM_USER_TIME"), XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<byte*>(&time), 1);
     c.ResolveLayout(2);
 }
 
@@ -111,7 +113,8 @@ void DestroyHostWindow(Ctrl& c)
         WindowMapEntry& e = map[i];
         owner = e.owner;
         e.invalid.Clear();
-        if(e.xic)
+        // A gone server is forgotten with every context: it would never answer the closing.
+        if(e.xic && IsInputMethodServerThere())
             XDestroyIC(e.xic);
         e.xic = nullptr;
     }

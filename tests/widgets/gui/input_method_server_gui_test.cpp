@@ -1,6 +1,7 @@
 // Typing through a real input method server (ibus over XIM) into an edit field: the server
-// stopped and started again while the program runs, a held key against the presses the server
-// really made, and keys bound to texts, each also without the server.
+// stopped and started again while the program runs, started after the program, gone while the
+// program closes windows and ends, a held key against the presses the server really made, and
+// keys bound to texts, each also without the server.
 #include "tests/support/x11/held_key.h"
 #include "tests/support/x11/ibus_run.h"
 #include "tests/support/x11/input_window.h"
@@ -12,8 +13,11 @@
 
 #include <X11/keysym.h>
 
+#include <csignal>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -36,7 +40,9 @@ protected:
 // The edit field of a window, focused, for one test.
 struct Field {
     FieldForm form;
-    OpenInput window{ form, Rect(Point(40, 40), Size(300, 100)) };
+    OpenInput window;
+
+    explicit Field(Point at = Point(40, 40)) : window(form, Rect(at, Size(300, 100))) {}
 
     bool Ready()
     {
@@ -44,6 +50,15 @@ struct Field {
             return false;
         Click(window.GetWindow(), Point(20, 20));
         return PumpUntil([&] { return form.field.HasFocus(); });
+    }
+    // Clicked again while a click after windows opened and closed under a server's going
+    // does not reach the field.
+    bool Clicked()
+    {
+        for(int i = 0; i < 3; i++)
+            if(Ready())
+                return true;
+        return false;
     }
     std::string Text() const { return Utf8(form.field.GetText()); }
     // Whether the window's keys go through the input method now.
@@ -89,6 +104,147 @@ TEST_F(InputMethodServerTest, TheProgramTypesOnWhileTheServerStopsAndStartsAgain
     }
 }
 
+// A program started before its server (a desktop that starts its programs first) types with
+// Xlib's own method meanwhile and takes the server up once it is there, in the windows open
+// then and in those opened later.
+TEST_F(InputMethodServerTest, AServerThatStartsAfterTheProgramIsTakenUp)
+{
+    IbusRun ibus;
+    ASSERT_TRUE(ibus.IsRunning());
+    ASSERT_TRUE(ibus.Stop());
+    ibus.UseInThisProcess();
+    Field f;
+    ASSERT_TRUE(f.Ready());
+    EXPECT_TRUE(f.Type("ab", "ab")) << f.Text();
+    EXPECT_FALSE(UsesInputMethodServer());
+    ASSERT_TRUE(ibus.Start());
+    EXPECT_TRUE(PumpUntil([] { return UsesInputMethodServer(); }, 5000)) << "the server is taken up once it is there";
+    EXPECT_TRUE(PumpUntil([&] { return f.HasInputContext(); }, 5000)) << "the open window takes it up";
+    EXPECT_TRUE(f.Type("cd", "abcd")) << f.Text();
+    Field later;
+    ASSERT_TRUE(later.Ready());
+    EXPECT_TRUE(later.Type("ef", "ef")) << later.Text();
+    EXPECT_TRUE(later.HasInputContext() && UsesInputMethodServer()) << "a window opened later uses the server too";
+}
+
+// A call that waits for a gone server's answer never returns to the test: past the limit the
+// process ends, failing, and says where it hung.
+class HangGuard {
+public:
+    HangGuard(const char* what, int seconds)
+    {
+        doing = what;
+        signal(SIGALRM, Hung);
+        alarm(unsigned(seconds));
+    }
+    ~HangGuard() { alarm(0); }
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+
+private:
+    static inline const char* doing = "";
+    static void Hung(int)
+    {
+        const char* head = "\nFAILED: the program hung: ";
+        (void)!write(2, head, strlen(head));
+        (void)!write(2, doing, strlen(doing));
+        (void)!write(2, "\n", 1);
+        _exit(1);
+    }
+};
+
+// The server dies while a window with a context of its method is open, and the program reads
+// nothing before it closes the window and ends: the notice of the server's going is still
+// unread, and closing the context or the method would wait for the dead server's answer.
+TEST_F(InputMethodServerTest, AWindowClosesAndTheProgramEndsAtOnceAfterTheServerDied)
+{
+    const struct {
+        const char* what;
+        bool close_window_first;
+    } cases[] = { { "a window closed, then the program ended", true },
+                  { "the program ended with the window open", false } };
+    for(const auto& c : cases) {
+        IbusRun ibus;
+        ASSERT_TRUE(ibus.IsRunning()) << c.what;
+        ibus.UseInThisProcess();
+        auto f = std::make_unique<Field>();
+        ASSERT_TRUE(f->Ready()) << c.what;
+        EXPECT_TRUE(f->Type("a", "a")) << c.what << ": " << f->Text();
+        ASSERT_TRUE(f->HasInputContext() && UsesInputMethodServer()) << c.what << ": the keys went through the server";
+        ASSERT_TRUE(ibus.Stop()) << c.what;
+        HangGuard guard(c.what, 20);
+        uint32 start = MonotonicMs();
+        if(c.close_window_first) {
+            f.reset();
+            EXPECT_LT(int(MonotonicMs() - start), 1000) << c.what << ": the window closed at once";
+        }
+        start = MonotonicMs();
+        CloseInputMethod();
+        EXPECT_LT(int(MonotonicMs() - start), 1000) << c.what << ": the method closed at once";
+        f.reset();
+    }
+}
+
+// The server stops and starts while keys are in flight, a window opens with a context of the
+// method and a window's context is made at its first key: whatever the server was doing, the
+// program goes on answering, and types through the server once it is back.
+TEST_F(InputMethodServerTest, TheProgramAnswersWhileTheServerDiesAndRestartsUnderIt)
+{
+    IbusRun ibus;
+    ASSERT_TRUE(ibus.IsRunning());
+    ibus.UseInThisProcess();
+    Field f;
+    ASSERT_TRUE(f.Ready());
+    EXPECT_TRUE(f.Type("a", "a")) << f.Text();
+    enum Step { TYPE, STOP, START, OPEN_WINDOW, TYPE_IN_NEW_WINDOW };
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+    } rounds[] = {
+        { "keys in flight as the server dies", { TYPE, STOP, TYPE, START } },
+        { "a window opened after the server died", { TYPE, STOP, OPEN_WINDOW, TYPE_IN_NEW_WINDOW, START } },
+        { "a window opened, then the server died", { OPEN_WINDOW, TYPE, STOP, TYPE_IN_NEW_WINDOW, START } },
+        { "the server restarted twice under keys in flight", { TYPE, STOP, START, TYPE, STOP, TYPE, START } },
+    };
+    HangGuard guard("the server died and restarted under the program", 200);
+    for(const auto& r : rounds) {
+        std::unique_ptr<Field> other;
+        for(Step s : r.steps)
+            switch(s) {
+            case TYPE:
+                TypeText("qw");
+                break;
+            case STOP:
+                ASSERT_TRUE(ibus.Stop()) << r.what;
+                break;
+            case START:
+                ASSERT_TRUE(ibus.Start()) << r.what;
+                break;
+            case OPEN_WINDOW:
+                other = std::make_unique<Field>(Point(40, 200));
+                ASSERT_TRUE(other->window.IsOpen()) << r.what;
+                break;
+            case TYPE_IN_NEW_WINDOW:
+                ASSERT_TRUE(other && other->Clicked()) << r.what;
+                EXPECT_TRUE(other->Type("z", "z")) << r.what << ": " << other->Text();
+                break;
+            }
+        other.reset();
+        ASSERT_TRUE(f.Clicked()) << r.what << ": the program answers a click";
+        // Keys the server held when it died are its to lose, and a restarted server may hand
+        // back late those it took; those typed now arrive, at the end of the text.
+        TypeKey(XK_End);
+        PumpFor(50);
+        auto ends_typed = [&] {
+            std::string t = f.Text();
+            return t.size() >= 3 && t.compare(t.size() - 3, 3, "xyz") == 0;
+        };
+        TypeText("xyz");
+        EXPECT_TRUE(PumpUntil(ends_typed, 5000)) << r.what << ": " << f.Text();
+        EXPECT_TRUE(PumpUntil([] { return UsesInputMethodServer(); }, 5000)) << r.what << ": the server is back in use";
+    }
+}
+
 // A held letter types exactly as many letters as the server made presses of it, while the
 // program is free and when it is busy for a moment during the hold; with the server and
 // without it.
@@ -123,15 +279,19 @@ TEST_F(InputMethodServerTest, AHeldLetterTypesOncePerPressOfTheServer)
 }
 
 // Keys bound to texts (XRebindKeysym, in the program's own connection): a letter key bound to
-// "ab" and to a text with a character beyond 16 bits, and a function key bound to "xy", each
-// type their whole text, once for a press and once for every repeat of a held key; with the
-// server and without it.
+// "ab" and to a text with a character beyond 16 bits, a function key bound to "xy", and keys
+// that type a sign or act as keys of their own (Space, keypad +, keypad Enter, keypad 1 without
+// Num Lock) bound to "ab", each type their whole text, once for a press and once for every
+// repeat of a held key; with the server and without it.
 void CheckBoundTexts(const char* what)
 {
     const struct {
         KeySym key;
         const char* text;
-    } bindings[] = { { XK_q, "ab" }, { XK_w, "\xF0\x9F\x98\x80x" }, { XK_F5, "xy" } };
+        const char* own; // the key's own text, bound again afterwards
+    } bindings[] = { { XK_q, "ab", "q" },     { XK_w, "\xF0\x9F\x98\x80x", "w" }, { XK_F5, "xy", "" },
+                     { XK_space, "ab", " " }, { XK_KP_Add, "ab", "+" },           { XK_KP_Enter, "ab", "\r" },
+                     { XK_KP_End, "ab", "" } };
     for(const auto& b : bindings)
         XRebindKeysym(display, b.key, nullptr, 0, reinterpret_cast<const unsigned char*>(b.text), int(strlen(b.text)));
     RepeatKeysFast();
@@ -154,10 +314,8 @@ void CheckBoundTexts(const char* what)
         PumpFor(100);
         EXPECT_EQ(f.Text(), want) << where << ": held for " << presses << " presses";
     }
-    const char* plain[] = { "q", "w", "" };
-    for(size_t i = 0; i < std::size(bindings); i++)
-        XRebindKeysym(display, bindings[i].key, nullptr, 0, reinterpret_cast<const unsigned char*>(plain[i]),
-                      int(strlen(plain[i])));
+    for(const auto& b : bindings)
+        XRebindKeysym(display, b.key, nullptr, 0, reinterpret_cast<const unsigned char*>(b.own), int(strlen(b.own)));
 }
 
 TEST_F(InputMethodServerTest, AKeyBoundToATextTypesAllOfItPerPressAndRepeat)
