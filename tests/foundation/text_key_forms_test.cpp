@@ -3,6 +3,7 @@
 // load and find their keys.
 #include "foundation/charset.h"
 #include "foundation/charset_utf8.h"
+#include "foundation/key_index.h"
 #include "foundation/values/value_array.h"
 #include "foundation/values/value_map.h"
 #include "foundation/values/value_registry.h"
@@ -72,9 +73,15 @@ TEST(TextKeyForms, EveryFormOfATextHashesAsItsWString)
     ASSERT_EQ(DecodeUtf8(four_six), wide);
     ASSERT_EQ(DecodeUtf8(six_four), wide);
     uint32 h = Value(wide).GetHashValue();
+    // Other indexes of Values (a drop list's keys) meet equal keys in one bucket too.
+    KeyIndex<Value> index;
+    for(int i = 0; i < 100; i++)
+        index.Add(Value(String("k") + String(std::to_string(i).c_str())));
+    index.Add(Value(wide));
     for(const Form& f : FormsOfOneText()) {
         EXPECT_EQ(f.key, Value(wide)) << f.name;
         EXPECT_EQ(f.key.GetHashValue(), h) << f.name;
+        EXPECT_EQ(index.Find(f.key), 100) << f.name;
         // Containers hash their items: an array of any form meets the array of the WString.
         ValueArray a;
         a.Add(f.key);
