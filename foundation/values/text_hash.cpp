@@ -58,10 +58,9 @@ uint32 TextValueHashOfSixBytePairs(const String& s)
     return s.GetHashValue();
 }
 
-bool MayHoldPairInEitherForm(const String& s)
+bool HoldsPairInEitherForm(const char* text, int n)
 {
-    const byte* p = (const byte*)s.Begin();
-    int n = s.GetLength();
+    const byte* p = (const byte*)text;
     for(int i = 0; i < n; i++)
         if((p[i] >= 0xF0 && p[i] <= 0xF4) || (p[i] == 0xED && i + 1 < n && p[i + 1] >= 0xA0 && p[i + 1] <= 0xBF))
             return true;

@@ -37,8 +37,20 @@ inline uint32 TextValueHash(const String& s)
     return MayHoldSixBytePair(s) ? TextValueHashOfSixBytePairs(s) : s.GetHashValue();
 }
 
+// The test of MayHoldPairInEitherForm on the bytes themselves.
+bool HoldsPairInEitherForm(const char* p, int n);
+
 // Whether s holds a character beyond U+FFFF in either UTF-8 form: a four-byte lead
 // (0xF0-0xF4) or a three-byte surrogate (0xED 0xA0-0xBF). Only such text has another form.
-bool MayHoldPairInEitherForm(const String& s);
+inline bool MayHoldPairInEitherForm(const String& s)
+{
+    if(s.IsSmall()) { // an ASCII text answers from its 16 bytes
+        uint64 w[2];
+        std::memcpy(w, s.RawBytes(), 16);
+        if(((w[0] | w[1]) & 0x8080808080808080ull) == 0)
+            return false;
+    }
+    return HoldsPairInEitherForm(s.Begin(), s.GetLength());
+}
 
 } // namespace Qor

@@ -24,11 +24,20 @@ int ValueMap::Data::FindKey(const Value& key) const
     int i = keys.Find(key, h);
     // A text beyond U+FFFF was stored in UTF-8 with each unit of its pair in three bytes before
     // the pair had its own four, and a text joined from both can mix them. Every form hashes
-    // alike and a WString equals each, so a missed String key with a pair is looked for once
-    // more as its WString; no other lookup pays for it.
+    // alike, so a missed String key with a pair looks among the String keys of its hash for
+    // one of the same characters (a WString key equals it already); no other lookup pays for
+    // it, and the text is decoded only when the hash has such a key.
     if(i < 0 && key.IsStringForm() && MayHoldPairInEitherForm(key.StringRef()) &&
-       ResolveCharset(CHARSET_DEFAULT) == CHARSET_UTF8)
-        i = keys.Find(Value(key.ToWString()), h);
+       ResolveCharset(CHARSET_DEFAULT) == CHARSET_UTF8) {
+        WString text;
+        i = keys.FindIf(h, [&](const Value& k) {
+            if(!k.IsStringForm())
+                return false;
+            if(text.IsEmpty())
+                text = key.ToWString();
+            return k.ToWString() == text;
+        });
+    }
     return i;
 }
 
