@@ -103,6 +103,24 @@ TEST(TextKeyForms, EveryFormOfATextHashesAsItsWString)
     }
 }
 
+TEST(TextKeyForms, APairIsSeenAtEveryPlaceOfAText)
+{
+    // Texts kept in the 16 bytes are tested eight bytes at a time: a pair that starts at any
+    // byte, across the words too, and in a longer text, hashes and is found as its WString.
+    for(int at = 0; at <= 20; at++) {
+        std::u16string units = std::u16string(at, u'x') + grin;
+        WString w = Units(units);
+        String four = Four(units), six = Six(units);
+        EXPECT_EQ(Value(six).GetHashValue(), Value(w).GetHashValue()) << at;
+        EXPECT_EQ(Value(four).GetHashValue(), Value(w).GetHashValue()) << at;
+        ValueMap by_six, by_four;
+        by_six.Add(Value(six), Value(1));
+        by_four.Add(Value(four), Value(1));
+        EXPECT_EQ(by_six.Get(Value(four)), Value(1)) << at;
+        EXPECT_EQ(by_four.Get(Value(six)), Value(1)) << at;
+    }
+}
+
 TEST(TextKeyForms, UnderAnotherCharsetATextHashesAsItsBytes)
 {
     // In Latin-2 the six bytes of a pair are six characters, and the WString of them encodes
