@@ -34,6 +34,15 @@ inline void SmallWords(const String& s, uint64 w[2])
     std::memcpy(&w[1], s.RawBytes() + 7, 8);
 }
 
+// Whether a small text is all ASCII, the commonest answer, from its 16 bytes (the two after
+// the text, a zero and the length, are too).
+inline bool IsSmallAscii(const String& s)
+{
+    uint64 w[2];
+    std::memcpy(w, s.RawBytes(), 16);
+    return ((w[0] | w[1]) & Every(0x80)) == 0;
+}
+
 } // namespace text_bytes
 
 // Whether s may hold a pair of units in the six bytes texts were once stored in: 0xED and a
@@ -42,8 +51,12 @@ inline void SmallWords(const String& s, uint64 w[2])
 inline bool MayHoldSixBytePair(const String& s)
 {
     if(s.IsSmall()) {
+        if(text_bytes::IsSmallAscii(s))
+            return false;
         uint64 w[2];
         text_bytes::SmallWords(s, w);
+        if((text_bytes::Equal(w[0], 0xED) | text_bytes::Equal(w[1], 0xED)) == 0) // most non-ASCII text
+            return false;
         return (text_bytes::EdFollowedBy(w[0], 0xF0, 0xA0) | text_bytes::EdFollowedBy(w[1], 0xF0, 0xA0)) != 0;
     }
     return std::memchr(s.Begin(), 0xED, s.GetLength()) != nullptr;
@@ -68,6 +81,8 @@ bool HoldsPairInEitherForm(const char* p, int n);
 inline bool MayHoldPairInEitherForm(const String& s)
 {
     if(s.IsSmall()) {
+        if(text_bytes::IsSmallAscii(s))
+            return false;
         uint64 w[2];
         text_bytes::SmallWords(s, w);
         uint64 found = 0;
