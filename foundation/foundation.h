@@ -66,6 +66,7 @@
 #include "foundation/translation_startup.h"
 
 // Values.
+#include "foundation/values/text_hash.h"
 #include "foundation/values/value.h"
 #include "foundation/values/value_rep.h"
 #include "foundation/values/value_array.h"

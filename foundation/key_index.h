@@ -26,6 +26,10 @@ public:
     int Find(const K& k) const { return Find(k, GetHashValue(k)); }
     // The next element after i with the same key, -1 when none.
     int FindNext(int i) const;
+    // The first element of hash h that pred(key) accepts, -1 when none: a lookup by a looser
+    // equality that keeps to one hash. An empty bucket costs no call of pred.
+    template <class P>
+    int FindIf(uint32 h, P pred) const;
     int FindAdd(const K& k, uint32 h);
     int FindAdd(const K& k) { return FindAdd(k, GetHashValue(k)); }
 
@@ -115,6 +119,23 @@ int KeyIndex<K>::FindNext(int i) const
     for(i = hash.Next(i); i != head; i = hash.Next(i))
         if(key[i] == k)
             return i;
+    return -1;
+}
+
+template <class K>
+template <class P>
+int KeyIndex<K>::FindIf(uint32 h, P pred) const
+{
+    int head = hash.Head(h);
+    if(head < 0)
+        return -1;
+    int i = head;
+    do {
+        if(hash.GetHash(i) == (h & 0x7fffffff) && pred(key[i]))
+            return i;
+        i = hash.Next(i);
+    }
+    while(i != head);
     return -1;
 }
 

@@ -53,13 +53,15 @@ String Printf(const char* format, unsigned v)
 }
 
 // A character key's text: the character itself, or U+ and its code for a unit that shows
-// nothing alone (a control, half of a surrogate pair, a noncharacter).
+// nothing alone (a control, half of a surrogate pair, a noncharacter) and for one of the
+// escape range, which UTF-8 writes as the lone byte it stands for, no text at all.
 String CharacterName(dword k)
 {
     bool control = k >= 0x7F && k <= 0x9F;
     bool surrogate = k >= 0xD800 && k <= 0xDFFF;
     bool noncharacter = (k >= 0xFDD0 && k <= 0xFDEF) || k >= 0xFFFE;
-    return control || surrogate || noncharacter ? Printf("U+%04X", k) : EncodeUtf8(int(k));
+    bool escape = (k & 0xFF00) == 0xEE00;
+    return control || surrogate || noncharacter || escape ? Printf("U+%04X", k) : EncodeUtf8(int(k));
 }
 
 } // namespace

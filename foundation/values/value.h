@@ -8,6 +8,7 @@
 #include "foundation/types.h"
 #include "foundation/values/date.h"
 #include "foundation/values/language_code.h"
+#include "foundation/values/text_hash.h"
 #include "foundation/values/time.h"
 #include "foundation/wstring.h"
 
@@ -182,7 +183,7 @@ public:
     uint32 GetHashValue() const
     {
         if(IsStringForm())
-            return data.GetLength() ? data.GetHashValue() : 0;
+            return data.GetLength() ? TextValueHash(data) : 0;
         if(IsInPlace(INT_V)) {
             int x = Payload<int>();
             return IsNullInt(x) ? 0 : ValueNumberHash(x);

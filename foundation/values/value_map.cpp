@@ -4,7 +4,6 @@
 #include "foundation/values/value_map.h"
 
 #include "foundation/charset.h"
-#include "foundation/charset_utf8.h"
 #include "foundation/container_serialize.h"
 #include "foundation/stream.h"
 #include "foundation/values/value_rep.h"
@@ -19,50 +18,27 @@ bool ValueMap::Data::IsNull() const
     return this == &GetNullData();
 }
 
-namespace {
-
-bool HoldsPair(const WString& w)
-{
-    for(int i = 0; i + 1 < w.GetLength(); i++)
-        if(Utf16IsHighSurrogate(w[i]) && Utf16IsLowSurrogate(w[i + 1]))
-            return true;
-    return false;
-}
-
-// A text beyond U+FFFF was stored in UTF-8 with each unit of its pair in three bytes before
-// the pair had its own four: a String key in either form, or a WString key, is tried in the
-// String forms it does not have, so that it finds an entry stored under the other. Only a
-// missed text key that holds such a pair costs more than the lookup itself.
-int FindInOtherUtf8Forms(const KeyIndex<Value>& keys, const Value& key)
-{
-    if(ResolveCharset(CHARSET_DEFAULT) != CHARSET_UTF8)
-        return -1;
-    WString w;
-    if(key.IsStringForm()) {
-        bool high_byte = false; // both forms hold a byte from 0xED
-        for(char c : key.StringRef())
-            high_byte |= (byte)c >= 0xED;
-        if(!high_byte)
-            return -1;
-        w = key.ToWString();
-    }
-    else if(key.GetTypeNumber() == WSTRING_V)
-        w = key.ToWString();
-    if(!HoldsPair(w))
-        return -1;
-    for(const String& form : { EncodeUtf8(w), EncodeUtf8Units(w.Begin(), w.GetLength()) })
-        if(!key.IsStringForm() || form != key.StringRef())
-            if(int i = keys.Find(Value(form)); i >= 0)
-                return i;
-    return -1;
-}
-
-} // namespace
-
 int ValueMap::Data::FindKey(const Value& key) const
 {
-    int i = keys.Find(key);
-    return i >= 0 ? i : FindInOtherUtf8Forms(keys, key);
+    uint32 h = key.GetHashValue();
+    int i = keys.Find(key, h);
+    // A text beyond U+FFFF was stored in UTF-8 with each unit of its pair in three bytes before
+    // the pair had its own four, and a text joined from both can mix them. Every form hashes
+    // alike, so a missed String key with a pair looks among the String keys of its hash for
+    // one of the same characters (a WString key equals it already); no other lookup pays for
+    // it, and the text is decoded only when the hash has such a key.
+    if(i < 0 && key.IsStringForm() && MayHoldPairInEitherForm(key.StringRef()) &&
+       ResolveCharset(CHARSET_DEFAULT) == CHARSET_UTF8) {
+        WString text;
+        i = keys.FindIf(h, [&](const Value& k) {
+            if(!k.IsStringForm())
+                return false;
+            if(text.IsEmpty())
+                text = key.ToWString();
+            return k.ToWString() == text;
+        });
+    }
+    return i;
 }
 
 const Value* ValueMap::Data::Find(const Value& key) const
@@ -95,9 +71,9 @@ void ValueMap::Data::Serialize(Stream& s)
         SerializeValueItems(s, const_cast<Vector<Value>&>(keys.GetKeys()));
         int version = 0;
         s.SerializeCount(version);
-        // Loading checks the hashes against the keys. A key holding a WString beyond U+FFFF
-        // keeps the hash it has always had in this form (its pair hashed in six bytes), which
-        // older programs check too; lookups use the hash of today's form, taken on loading.
+        // Loading checks the hashes against the keys. A key keeps the hash it had before a
+        // pair had four bytes (a WString's pair in six, a String as its bytes), which the
+        // programs of that time check too; lookups use today's hash, taken on loading.
         Vector<uint32> hashes;
         hashes.Reserve(keys.GetCount());
         for(const Value& k : keys)
@@ -129,10 +105,12 @@ void ValueMap::Data::Serialize(Stream& s)
     }
     keys.Reserve(n);
     for(int i = 0; i < n; i++) {
-        // A stored hash is what the key hashes to, now or before a pair had four bytes (maps
-        // stored in between hold the hash of today's form); any other tells of a damaged map.
-        uint32 h = loaded_keys[i].GetHashValue() & 0x7fffffff;
-        if(hashes[i] != h && hashes[i] != (ValueHashAsStoredBefore(loaded_keys[i]) & 0x7fffffff)) {
+        // A stored hash is what the key hashes to now or in a form maps were stored with;
+        // any other tells of a damaged map.
+        const Value& k = loaded_keys[i];
+        uint32 h = k.GetHashValue() & 0x7fffffff;
+        if(hashes[i] != h && hashes[i] != (ValueHashAsStoredBefore(k) & 0x7fffffff) &&
+           hashes[i] != (ValueHashAsStoredBetween(k) & 0x7fffffff)) {
             keys.Clear();
             s.SetLoadError();
             return;

@@ -64,7 +64,7 @@ bool NeverOtherType(const Value*, const Value*) { return false; }
 // String form (entry 0)
 bool StringIsNull(const Value* v) { return v->StringRef().IsEmpty(); }
 void StringSerialize(Value* v, Stream& s) { s.Serialize(const_cast<String&>(v->StringRef())); }
-uint32 StringHash(const Value* v) { return v->StringRef().GetHashValue(); }
+uint32 StringHash(const Value* v) { return TextValueHash(v->StringRef()); }
 bool StringEquals(const Value* a, const Value* b) { return a->StringRef() == b->StringRef(); }
 String StringText(const Value* v) { return v->StringRef(); }
 

@@ -3,12 +3,8 @@
 
 #include "foundation/values/value_rep.h"
 
-#include "foundation/charset.h"
-#include "foundation/charset_utf8.h"
 #include "foundation/stream.h"
 #include "foundation/values/number_text.h"
-
-#include <utility>
 
 namespace Qor {
 
@@ -20,29 +16,6 @@ void ValueSerialize(Stream& s, String& x)
 void ValueSerialize(Stream& s, WString& x)
 {
     s.Serialize(x);
-}
-
-namespace {
-
-bool hash_pairs_as_units = false; // set while ValueHashAsStoredBefore runs
-
-} // namespace
-
-uint32 ValueHash(const WString& s)
-{
-    if(hash_pairs_as_units && ResolveCharset(CHARSET_DEFAULT) == CHARSET_UTF8)
-        return EncodeUtf8Units(s.Begin(), s.GetLength()).GetHashValue();
-    return s.ToString().GetHashValue();
-}
-
-uint32 ValueHashAsStoredBefore(const Value& v)
-{
-    // The flag reaches the WStrings inside containers through their own hash slots.
-    struct Scope {
-        bool was = std::exchange(hash_pairs_as_units, true);
-        ~Scope() { hash_pairs_as_units = was; }
-    } scope;
-    return v.GetHashValue();
 }
 
 bool ValueEqualsOtherType(const WString& s, const Value& other)

@@ -118,10 +118,14 @@ inline bool ValueEquals(const WString& a, const WString& b) { return a == b; }
 inline String ValueText(const WString& s) { return s.ToString(); }
 bool ValueEqualsOtherType(const WString& s, const Value& other);
 
-// The hash v had before a character beyond U+FFFF had its four bytes in UTF-8: a WString
-// holding one, at any depth, hashed as its text with the pair in six bytes. Everything
-// else hashes as it does now.
+// The hashes maps were stored with, which loading accepts. Before a character beyond U+FFFF
+// had its four bytes in UTF-8, a WString holding one, at any depth, hashed as its text with
+// the pair in six bytes, and every String as its bytes; maps are still stored with this
+// hash, which the programs of that time check. Between then and the String hash that
+// equals the WString one, a WString hashed with its pairs in four bytes, a String as its
+// bytes. Everything else hashes as it does now.
 uint32 ValueHashAsStoredBefore(const Value& v);
+uint32 ValueHashAsStoredBetween(const Value& v);
 
 // The error Value's representation: type 6, always Null, its message as payload.
 class ValueErrorCls : public RichValueRep<String> {

@@ -124,6 +124,39 @@ TEST(KeyIndex, FindComparesKeysNotHashes)
     EXPECT_EQ(pairs.Find(Pair{"y", 1}), -1);
 }
 
+TEST(KeyIndex, FindIfKeepsToOneHash)
+{
+    // Hashes that differ only in bit 30 share a bucket in a small index: keys 0 and 5 have
+    // hashes 0 and 1 << 30, keys 1 and 6 hashes 1 and 1 << 30 | 1, and so on.
+    auto hash_of = [](int k) { return uint32(k % 5) | (k % 10 >= 5 ? 1u << 30 : 0u); };
+    KeyIndex<int> x;
+    for(int k = 0; k < 40; k++)
+        x.Add(k, hash_of(k));
+    x.Unlink(20);
+    struct Case {
+        uint32 hash;
+        int above;
+        int found;
+    } cases[] = {
+        { 0, 10, 30 }, // 20 is unlinked
+        { 0, -1, 0 },
+        { 0, 30, -1 },
+        { 1u << 30, 10, 15 },
+        { 3, 20, 23 },
+        { 7, -1, -1 }, // no key has it
+    };
+    for(const Case& c : cases) {
+        std::vector<int> seen;
+        int i = x.FindIf(c.hash, [&](int k) {
+            seen.push_back(k);
+            return k > c.above;
+        });
+        EXPECT_EQ(i < 0 ? -1 : x[i], c.found) << c.hash << " " << c.above;
+        for(int k : seen)
+            EXPECT_TRUE(hash_of(k) == c.hash && k != 20) << c.hash << ": offered " << k;
+    }
+}
+
 TEST(KeyIndex, UnlinkPutAndSweep)
 {
     KeyIndex<int> x{10, 20, 30, 40, 20};

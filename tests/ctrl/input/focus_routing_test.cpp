@@ -253,6 +253,13 @@ TEST(KeyNames, FormatKeyNameInEnglish)
         { 0x85, "U+0085" },
         { 0x7F, "U+007F" },
         { 0xFFFF, "U+FFFF" },
+        // The escape range stands for lone bytes, which are no text.
+        { 0xEE00, "U+EE00" },
+        { 0xEE41, "U+EE41" },
+        { 0xEE80, "U+EE80" },
+        { K_CTRL | 0xEEFF, "Ctrl+U+EEFF" },
+        { 0xEDFF, "\xEE\xB7\xBF" },
+        { 0xEF00, "\xEE\xBC\x80" },
         // The named form of a sign is the sign in brackets.
         { K_CTRL | NamedKey('^'), "Ctrl+[^]" },
         { K_CTRL | NamedKey('+'), "Ctrl+[+]" },
@@ -265,6 +272,51 @@ TEST(KeyNames, FormatKeyNameInEnglish)
     for(char sign : std::string("!@#$%^&*()_+{}|:\"<>?~-=[]\\;',./`"))
         EXPECT_EQ(std::string(FormatKeyName(K_CTRL | NamedKey(sign)).Begin()), std::string("Ctrl+[") + sign + "]")
             << sign;
+}
+
+namespace {
+
+// Strict UTF-8: shortest forms, no surrogates, nothing past U+10FFFF.
+bool IsStrictUtf8(const String& text)
+{
+    const byte* s = (const byte*)text.Begin();
+    const byte* e = s + text.GetLength();
+    while(s < e) {
+        int n = *s < 0x80                 ? 1
+                : *s >= 0xC2 && *s < 0xE0 ? 2
+                : *s >= 0xE0 && *s < 0xF0 ? 3
+                : *s >= 0xF0 && *s < 0xF5 ? 4
+                                          : 0;
+        if(n == 0 || e - s < n)
+            return false;
+        int v = n == 1 ? *s : *s & (0x7F >> n);
+        for(int i = 1; i < n; i++) {
+            if((s[i] & 0xC0) != 0x80)
+                return false;
+            v = v << 6 | (s[i] & 0x3F);
+        }
+        static const int least[] = { 0, 0, 0x80, 0x800, 0x10000 };
+        if(v < least[n] || (v >= 0xD800 && v <= 0xDFFF) || v > 0x10FFFF)
+            return false;
+        s += n;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(KeyNames, EveryBindableCodeShowsAsText)
+{
+    // Each character code and each named key, alone and with every modifier, as a menu shows it.
+    const dword flags[] = { 0, K_CTRL, K_ALT, K_SHIFT, K_CTRL | K_ALT | K_SHIFT };
+    int bad = 0;
+    for(dword code = 1; code <= 0x1FFFF; code++)
+        for(dword f : flags) {
+            String text = FormatKeyName(f | code);
+            if((text.IsEmpty() || !IsStrictUtf8(text)) && ++bad <= 10)
+                ADD_FAILURE() << std::hex << (f | code) << " shows as no text: " << text.Begin();
+        }
+    EXPECT_EQ(bad, 0);
 }
 
 TEST(KeyNames, LogLinesOfCharactersAndKeys)
