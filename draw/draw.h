@@ -45,6 +45,7 @@
 #include "draw/font/font_metrics.h"
 #include "draw/font/font_backend.h"
 #include "draw/text/text.h"
+#include "draw/text/text_chars.h"
 
 #include "draw/recorded/drawing.h"
 #include "draw/recorded/painting.h"
