@@ -249,9 +249,9 @@ std::vector<dword> TypedOn(const AskingWindow& w)
     return got;
 }
 
-// Ends its loop as soon as every key typed on has come, from the key's own dispatch: no timer
-// wakes the loop meanwhile, so a key left waiting where the loop does not look before it
-// sleeps stays there, as it does for a user.
+// Ends its loop as soon as every key typed on has come, from the key's own dispatch: the test's
+// timers are done once the keys are sent, so no polling wakes the loop and a key left waiting
+// where the loop does not look before it sleeps stays there, as it does for a user.
 struct WatchingWindow : AskingWindow {
     size_t want = 0;
     bool all_came = false;
@@ -323,7 +323,9 @@ protected:
 
 // Through an input method server, Ctrl+L, the Return that answers its prompt, five letters and
 // F9 in one burst: the server hands every key back, and each is delivered as it comes, in the
-// order typed, with no further key or timer to wake the program.
+// order typed, with no further key typed. Sent before the prompt opened (the keys go to the
+// main window) and once the prompt has the X focus (they go to the prompt's window, which
+// closes while the server still holds them).
 TEST_F(TypedAheadThroughInputMethod, KeysTypedBehindThePromptsAnswerArriveAtOnceInOrder)
 {
     IbusRun ibus;
