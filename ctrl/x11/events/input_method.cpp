@@ -43,6 +43,17 @@ constexpr int RETRY_FIRST_MS = 100;
 constexpr int RETRY_LAST_MS = 10000;
 int retry_ms = RETRY_FIRST_MS;
 
+// The contexts of closed windows that the server may still hand keys back on.
+struct RetiredContext {
+    Window window;
+    XIC xic;
+    uint32 last_ms; // when the window closed or its last key was read
+};
+Vector<RetiredContext> retired;
+// How long the server must be quiet about a closed window before its context goes: each key
+// it hands back comes within milliseconds of the one before.
+constexpr int RETIRED_QUIET_MS = 1000;
+
 void ServerBack(::Display*, XPointer, XPointer);
 void ServerGone(XIM, XPointer, XPointer);
 void ScheduleServerRetry();
@@ -169,6 +180,8 @@ void ForgetServer()
     for(int i = 0; i < map.GetCount(); i++)
         if(map.IsLinked(i))
             map[i].xic = nullptr;
+    retired.Clear();
+    CancelTimers(&retired);
     AwaitServer(true);
     // A server restarted before the program noticed offers nothing new: it is asked at once.
     retry_ms = RETRY_FIRST_MS;
@@ -180,6 +193,29 @@ void ServerGone(XIM im, XPointer, XPointer)
     // A method forgotten before Xlib read the notice is not the one in use any more.
     if(im == input_method)
         ForgetServer();
+}
+
+// Destroys the retired contexts, all of them or those the server has been quiet about.
+void DestroyRetiredContexts(bool all)
+{
+    uint32 now = MonotonicMs();
+    for(int i = retired.GetCount() - 1; i >= 0; i--)
+        if(all || int(now - retired[i].last_ms) >= RETIRED_QUIET_MS) {
+            XIC xic = retired[i].xic;
+            retired.Remove(i);
+            XDestroyIC(xic);
+        }
+    CancelTimers(&retired);
+}
+
+void DestroyQuietContexts()
+{
+    // A gone server is forgotten with the contexts: it would never answer their closing.
+    if(!IsInputMethodServerThere())
+        return;
+    DestroyRetiredContexts(false);
+    if(!retired.IsEmpty())
+        ScheduleTimer(RETIRED_QUIET_MS, MakeCallback(DestroyQuietContexts), &retired);
 }
 
 // Each open window takes the method up, the focused one focused.
@@ -219,6 +255,7 @@ void ServerBack(::Display*, XPointer, XPointer)
     retry_ms = RETRY_FIRST_MS;
     if(stand_in) {
         // Xlib's own method answers at once: its contexts go with it.
+        DestroyRetiredContexts(true);
         WindowMap& map = GetWindowMap();
         for(int i = 0; i < map.GetCount(); i++)
             if(map.IsLinked(i) && map[i].xic) {
@@ -257,6 +294,28 @@ bool IsInputMethodServerThere()
 }
 
 bool UsesInputMethodServer() { return input_method && server_window; }
+
+void RetireInputContext(Window w, XIC xic)
+{
+    // A gone server is forgotten with every context: it would never answer the closing.
+    if(!IsInputMethodServerThere())
+        return;
+    // Xlib's own method holds no keys.
+    if(!server_window) {
+        XDestroyIC(xic);
+        return;
+    }
+    retired.Add({ w, xic, MonotonicMs() });
+    CancelTimers(&retired);
+    ScheduleTimer(RETIRED_QUIET_MS, MakeCallback(DestroyQuietContexts), &retired);
+}
+
+void NoteRetiredWindowKey(Window w)
+{
+    for(RetiredContext& r : retired)
+        if(r.window == w)
+            r.last_ms = MonotonicMs();
+}
 
 bool FilterInputMethodEvent(XEvent* event)
 {
@@ -336,8 +395,12 @@ void CloseInputMethod()
 {
     input_method_requested = false;
     // A gone server would never answer the closing.
-    if(IsInputMethodServerThere())
+    if(IsInputMethodServerThere()) {
+        DestroyRetiredContexts(true);
         XCloseIM(input_method);
+    }
+    retired.Clear();
+    CancelTimers(&retired);
     AwaitServer(false);
     CancelTimers(&retry_ms);
     retry_ms = RETRY_FIRST_MS;

@@ -67,9 +67,11 @@ void DispatchXEvent(XEvent* event)
     // A key typed into a window that closed before the key was read (a prompt answered by the
     // key before it, or the program was busy) goes to the window that has the focus now, as
     // it would have at a human pace.
-    if(event->type == KeyPress || event->type == KeyRelease)
+    if(event->type == KeyPress || event->type == KeyRelease) {
+        NoteRetiredWindowKey(event->xkey.window);
         if(Window focus = GetHostState().focus_window; focus && IsRecentlyClosedWindow(event->xkey.window))
             event->xkey.window = focus;
+    }
     if(event->type == KeyPress || (event->type == FocusIn && input_method))
         EnsureInputContext(event->xany.window, event->type == KeyPress);
     // A modifier's state changes even when the event is taken before its window sees it; a

@@ -113,9 +113,8 @@ void DestroyHostWindow(Ctrl& c)
         WindowMapEntry& e = map[i];
         owner = e.owner;
         e.invalid.Clear();
-        // A gone server is forgotten with every context: it would never answer the closing.
-        if(e.xic && IsInputMethodServerThere())
-            XDestroyIC(e.xic);
+        if(e.xic)
+            RetireInputContext(w, e.xic);
         e.xic = nullptr;
     }
     c.SetOpenFlag(false);

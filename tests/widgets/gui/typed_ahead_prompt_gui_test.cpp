@@ -3,12 +3,16 @@
 // answers it as at a human pace; afterwards the keyboard is the main window's again. Without
 // a window manager, and under openbox on a private server.
 #include "tests/support/lambda_callback.h"
+#include "tests/support/x11/ibus_run.h"
 #include "tests/support/x11/openbox_run.h"
 #include "tests/support/x11/private_server_run.h"
 #include "tests/support/x11/typed_ahead.h"
 #include "tests/widgets/gui/menu_and_field.h"
 
 #include "ctrl/timer/timer.h"
+#include "ctrl/window_ops/window_ops.h"
+#include "ctrl/x11/events/x_events.h"
+#include "ctrl/x11/host/window_host.h"
 #include "ctrl/topwindow/top_window.h"
 #include "foundation/callback_action.h"
 #include "foundation/process.h"
@@ -27,12 +31,21 @@ using namespace QorTest;
 
 struct AskingWindow : MenuAndField<TopWindow> {
     std::vector<int> answers;
+    int marks = 0;
+
+    virtual void Marked() {}
 
     AskingWindow()
     {
         SetTitle("Main");
         bar.AddSubMenu(Lambda<Bar&>([this](Bar& b) {
                b.AddItem(Lambda([this] { answers.push_back(AskOkCancel("Go on ?")); })).Text("&Ask").Key(K_CTRL | K_L);
+               b.AddItem(Lambda([this] {
+                    marks++;
+                    Marked();
+                }))
+                   .Text("&Mark")
+                   .Key(K_F9);
            }))
             .Text("&File");
     }
@@ -224,6 +237,136 @@ TEST_F(TypedAheadPromptGuiTest, KeysTypedBeforeTheFocusMovedAwayReachTheWindow)
     }
     XDestroyWindow(display, other);
     XSync(display, false);
+}
+
+// The letters and the action key of the field's journal, in the order it got them.
+std::vector<dword> TypedOn(const AskingWindow& w)
+{
+    std::vector<dword> got;
+    for(const KeyRecord& k : w.field.keys)
+        if(k.key == K_F9 || (k.key >= 'a' && k.key <= 'z'))
+            got.push_back(k.key);
+    return got;
+}
+
+// Ends its loop as soon as every key typed on has come, from the key's own dispatch: the test's
+// timers are done once the keys are sent, so no polling wakes the loop and a key left waiting
+// where the loop does not look before it sleeps stays there, as it does for a user.
+struct WatchingWindow : AskingWindow {
+    size_t want = 0;
+    bool all_came = false;
+
+    void Marked() override { Check(); }
+    bool ProcessKey(dword key, int count) override
+    {
+        bool taken = AskingWindow::ProcessKey(key, count);
+        Check();
+        return taken;
+    }
+    void Check()
+    {
+        if(!all_came && TypedOn(*this).size() >= want && marks == 1 && !IsPromptOpen()) {
+            all_came = true;
+            EndLoop();
+        }
+    }
+};
+
+struct BurstAndLimit {
+    Burst open;   // Ctrl+L
+    Burst answer; // Return and the keys typed on
+    bool once_focused;
+    WatchingWindow* w;
+    bool timed_out = false;
+};
+
+// Sends Ctrl+L and then the rest, either in the same burst or once the prompt has the X focus
+// (then the keys typed on go to the prompt's window, which is gone when they are read).
+void SendBurst(BurstAndLimit* b)
+{
+    if(!b->once_focused) {
+        Burst all = b->open;
+        all.insert(all.end(), b->answer.begin(), b->answer.end());
+        QueueBurst(all, 200);
+        return;
+    }
+    if(!b->open.empty()) {
+        QueueBurst(b->open, 0);
+        b->open.clear();
+    }
+    Ctrl* prompt = OpenPrompt();
+    if(prompt && XInputFocus() == GetHostWindow(*prompt) && !IsControlHeld()) {
+        QueueBurst(b->answer, 200);
+        return;
+    }
+    ScheduleTimer(20, MakeCallbackArg(&SendBurst, b), b);
+}
+
+void GiveUpWaiting(BurstAndLimit* b)
+{
+    b->timed_out = true;
+    // A prompt still open holds a loop of its own inside the window's.
+    if(Ctrl* loop = LoopCtrl(); loop && loop != b->w)
+        loop->EndLoop(0);
+    b->w->EndLoop();
+}
+
+class TypedAheadThroughInputMethod : public PrivateDisplayTest {
+protected:
+    void TearDown() override
+    {
+        CloseInputMethod();
+        unsetenv("XMODIFIERS");
+        PrivateDisplayTest::TearDown();
+    }
+};
+
+// Through an input method server, Ctrl+L, the Return that answers its prompt, five letters and
+// F9 in one burst: the server hands every key back, and each is delivered as it comes, in the
+// order typed, with no further key typed. Sent before the prompt opened (the keys go to the
+// main window) and once the prompt has the X focus (they go to the prompt's window, which
+// closes while the server still holds them).
+TEST_F(TypedAheadThroughInputMethod, KeysTypedBehindThePromptsAnswerArriveAtOnceInOrder)
+{
+    IbusRun ibus;
+    ASSERT_TRUE(ibus.IsRunning());
+    ibus.UseInThisProcess();
+    WatchingWindow w;
+    OpenInput open(w, Rect(100, 100, 500, 300));
+    ASSERT_TRUE(open.IsOpen());
+    w.field.SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return w.field.HasFocus(); }));
+    MovePointer(root, Point(1000, 740));
+    const std::vector<dword> typed = { 't', 'q', 'j', 'm', 'w', K_F9 };
+    for(bool once_focused : { false, true })
+        for(int round = 0; round < 3; round++) {
+            SCOPED_TRACE(std::string(once_focused ? "once the prompt has the focus" : "before the prompt opened") +
+                         ", round " + std::to_string(round));
+            w.answers.clear();
+            w.field.keys.clear();
+            w.marks = 0;
+            w.want = typed.size();
+            w.all_came = false;
+            BurstAndLimit b{ { KeyDown(XK_Control_L), KeyDown(XK_l), KeyUp(XK_l), KeyUp(XK_Control_L) },
+                             { KeyDown(XK_Return), KeyUp(XK_Return) },
+                             once_focused,
+                             &w };
+            for(KeySym k : { XK_t, XK_q, XK_j, XK_m, XK_w, XK_F9 })
+                b.answer.insert(b.answer.end(), { KeyDown(k), KeyUp(k) });
+            ScheduleTimer(50, MakeCallbackArg(&SendBurst, &b), &b);
+            ScheduleTimer(5000, MakeCallbackArg(&GiveUpWaiting, &b), &b.timed_out);
+            EventLoopCall(&w);
+            CancelTimers(&b);
+            CancelTimers(&b.timed_out);
+            EXPECT_TRUE(w.all_came && !b.timed_out) << TypedOn(w).size() << " of the keys typed on came within 5 s";
+            EXPECT_EQ(w.answers, std::vector<int>{ 1 });
+            EXPECT_EQ(TypedOn(w), typed);
+            EXPECT_EQ(w.marks, 1);
+            WindowMapEntry* e = GetWindowMapEntry(w);
+            EXPECT_TRUE(e && e->xic && UsesInputMethodServer()) << "the keys went through the server";
+            if(!w.all_came)
+                return; // the rest would only repeat the fault
+        }
 }
 
 class PromptSeries : public PrivateDisplayTest, public ::testing::WithParamInterface<KeySym> {};
