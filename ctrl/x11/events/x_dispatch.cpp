@@ -74,12 +74,9 @@ void DispatchXEvent(XEvent* event)
     }
     if(event->type == KeyPress || (event->type == FocusIn && input_method))
         EnsureInputContext(event->xany.window, event->type == KeyPress);
-    // A modifier's state changes even when the event is taken before its window sees it; a
-    // window the key opens or focuses carries its time.
-    if(event->type == KeyPress || event->type == KeyRelease) {
+    // A modifier's state changes even when the event is taken before its window sees it.
+    if(event->type == KeyPress || event->type == KeyRelease)
         TakeKeyEventState(event->xkey);
-        GetHostState().last_event_time = event->xkey.time;
-    }
     if(OfferToInputMethod(event))
         return;
     if(event->type == KeyPress && RunHotKey(event->xkey))

@@ -78,11 +78,6 @@ void CreateHostWindow(Ctrl& c, Ctrl* owner, bool popup, bool save_under)
         DispatchMouseEvent(&c, MOUSE_MOVE, Point(m.x - r.left, m.y - r.top), 0);
     if(popup)
         SetAtomProperty(w, "_NET_WM_WINDOW_TYPE", AtomOf("_NET_WM_WINDOW_TYPE_POPUP_MENU"));
-    // The time of the input that opened the window: a window manager focuses it only when the
-    // user has not moved to another window since. Zero would ask never to focus it.
-    else if(long time = long(state.last_event_time))
-        XChangeProperty(display, w, AtomOf("_NET_WM_USER_TIME"), XA_CARDINAL, 32, PropModeReplace,
-                        reinterpret_cast<byte*>(&time), 1);
     c.ResolveLayout(2);
 }
 

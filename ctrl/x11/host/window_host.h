@@ -138,12 +138,6 @@ bool HoldsPointerGrab(const Ctrl& c);
 void ReleasePopupGrab();
 void EndPopupGrab(Ctrl& c);
 
-// The time a focus change of the program carries. While the X focus is in one of its own
-// windows, or nowhere, the change is the program's own business and happens now; while it is
-// in another program's, it carries the time of the input event that asked for it, so that the
-// server refuses it when the user moved to that program after the event (a window opened late
-// by a key typed while the program was busy).
-::Time FocusChangeTime();
 void NotifyXFocusLoss(Window w);
 void SyncFocusFromX();
 void AcceptWindowFocus(Ctrl& c);

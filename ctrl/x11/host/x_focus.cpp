@@ -8,10 +8,6 @@
 #include "ctrl/topwindow/top_window.h"
 #include "ctrl/tree/global_refs.h"
 #include "foundation/process.h"
-#include "ctrl/x11/display/x11_atoms.h"
-#include "ctrl/x11/display/x11_errors.h"
-
-#include <X11/Xatom.h>
 
 namespace Qor {
 
@@ -37,66 +33,6 @@ Window GetXInputFocus()
 }
 
 } // namespace
-
-// The window manager's own window (_NET_SUPPORTING_WM_CHECK), which it may give the focus for a
-// moment while no window has it (a dialog of the program closing); none without a manager.
-Window WindowManagerWindow()
-{
-    Atom type = X_NONE;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    Window w = 0;
-    if(XGetWindowProperty(display, root, AtomOf("_NET_SUPPORTING_WM_CHECK"), 0, 1, false, XA_WINDOW, &type, &format,
-                          &count, &after, &data) == Success &&
-       data && format == 32 && count == 1)
-        w = Window(*reinterpret_cast<unsigned long*>(data));
-    if(data)
-        XFree(data);
-    return w;
-}
-
-// The child of the root that holds w: under a window manager, the frame around it.
-Window TopLevelOf(Window w)
-{
-    // Trees are shallow; the bound guards a window destroyed meanwhile.
-    for(int depth = 0; w && depth < 32; depth++) {
-        Window root_return = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        bool trap = BeginErrorTrap();
-        bool ok = XQueryTree(display, w, &root_return, &parent, &children, &count);
-        EndErrorTrap(trap);
-        if(children)
-            XFree(children);
-        if(!ok)
-            return 0;
-        if(parent == root_return)
-            return w;
-        w = parent;
-    }
-    return 0;
-}
-
-// Whether the X focus is in one of the program's windows or their frames, or nowhere (none,
-// the root, the window manager's own window).
-bool IsFocusOwnOrNowhere(Window w)
-{
-    if(w == X_NONE || w == PointerRoot || w == root || GetWindowMap().Get(w) || IsRecentlyClosedWindow(w) ||
-       w == WindowManagerWindow())
-        return true;
-    Window top = TopLevelOf(w);
-    WindowMap& map = GetWindowMap();
-    for(int i = 0; top && i < map.GetCount(); i++)
-        if(map.IsLinked(i) && TopLevelOf(map.GetWindow(i)) == top)
-            return true;
-    return false;
-}
-
-::Time FocusChangeTime()
-{
-    ::Time t = GetHostState().last_event_time;
-    return !t || IsFocusOwnOrNowhere(GetXInputFocus()) ? X_CURRENT_TIME : t;
-}
 
 void NotifyXFocusLoss(Window w)
 {
@@ -196,7 +132,7 @@ void AcceptWindowFocus(Ctrl& ctrl)
         // has the focus. A new window takes it when none has (the one that had it closed).
         if(c->HasWindowFlag() && (c->IsPopup() || state.focus_window)) {
             if(state.focus_window && state.focus_window != w)
-                XSetInputFocus(display, state.focus_window, RevertToParent, FocusChangeTime());
+                XSetInputFocus(display, state.focus_window, RevertToParent, X_CURRENT_TIME);
             return;
         }
         if(c->IsEnabled()) {
