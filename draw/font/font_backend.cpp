@@ -110,6 +110,16 @@ Vector<FontFaceInfo> BuildFontFaceList()
     return list;
 }
 
+namespace {
+
+void AddFontStyle(FcPattern* p, Font font)
+{
+    FcPatternAddInteger(p, FC_SLANT, font.IsItalic() ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
+    FcPatternAddInteger(p, FC_WEIGHT, font.IsBold() ? FC_WEIGHT_BOLD : FC_WEIGHT_MEDIUM);
+}
+
+} // namespace
+
 FcPattern* CreateFontPattern(Font font)
 {
     FcPattern* p = FcPatternCreate();
@@ -117,10 +127,9 @@ FcPattern* CreateFontPattern(Font font)
         return nullptr;
     String face = font.GetFaceName();
     FcPatternAddString(p, FC_FAMILY, (const FcChar8*)face.Begin());
-    FcPatternAddInteger(p, FC_SLANT, font.IsItalic() ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
+    AddFontStyle(p, font);
     int h = std::abs(font.GetHeight());
     FcPatternAddInteger(p, FC_PIXEL_SIZE, h ? h : 10);
-    FcPatternAddInteger(p, FC_WEIGHT, font.IsBold() ? FC_WEIGHT_BOLD : FC_WEIGHT_MEDIUM);
     FcPatternAddBool(p, FC_MINSPACE, FcTrue);
     FcConfigSubstitute(nullptr, p, FcMatchPattern);
     FcDefaultSubstitute(p);
@@ -137,8 +146,7 @@ String FindFamilyForChar(Font font, int ch)
     String family = String::GetVoid();
     if(p && wanted && FcCharSetAddChar(wanted, (FcChar32)ch)) {
         FcPatternAddCharSet(p, FC_CHARSET, wanted);
-        FcPatternAddInteger(p, FC_SLANT, font.IsItalic() ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
-        FcPatternAddInteger(p, FC_WEIGHT, font.IsBold() ? FC_WEIGHT_BOLD : FC_WEIGHT_MEDIUM);
+        AddFontStyle(p, font);
         FcConfigSubstitute(nullptr, p, FcMatchPattern);
         FcDefaultSubstitute(p);
         FcResult result;

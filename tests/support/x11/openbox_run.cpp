@@ -65,12 +65,17 @@ bool RunUnderOpenbox(int width, int height, int limit_ms)
     if(IsPrivateServerChild())
         return false;
     XvfbServer server(width, height, 24);
+    RunTestUnderOpenboxOn(server, limit_ms);
+    return true;
+}
+
+void RunTestUnderOpenboxOn(XvfbServer& server, int limit_ms)
+{
     OpenboxRun wm(server);
     if(wm.ready)
         RunTestOnPrivateServer(server, limit_ms);
     else
         ADD_FAILURE() << "openbox did not start (is it installed? tools/install-deps.sh)";
-    return true;
 }
 
 } // namespace QorTest

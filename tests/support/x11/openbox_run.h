@@ -29,5 +29,8 @@ private:
 // it, runs the test again in a child on that server (RunTestOnPrivateServer) and answers
 // true: the test is done there. In that child it answers false and the test goes on.
 bool RunUnderOpenbox(int width, int height, int limit_ms);
+// Starts openbox on server and runs the test again in a child there; a failure when openbox
+// does not start.
+void RunTestUnderOpenboxOn(XvfbServer& server, int limit_ms);
 
 } // namespace QorTest

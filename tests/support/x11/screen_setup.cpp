@@ -115,11 +115,7 @@ bool RunOnTwoMonitors(bool with_openbox, int limit_ms)
         RunTestOnPrivateServer(server, limit_ms);
         return true;
     }
-    OpenboxRun wm(server);
-    if(wm.ready)
-        RunTestOnPrivateServer(server, limit_ms);
-    else
-        ADD_FAILURE() << "openbox did not start (is it installed? tools/install-deps.sh)";
+    RunTestUnderOpenboxOn(server, limit_ms);
     return true;
 }
 
