@@ -109,6 +109,8 @@ public:
     virtual bool HasHostFocus(const Ctrl& top);
     // The name of a punctuation key code, empty when it has none.
     virtual String GetPunctuationKeyName(dword key);
+    // The keyboard focus leaves c, for another control, another window or none.
+    virtual void FocusLeaving(Ctrl& c);
 
     // Cursors; empty images stand for the arrow (resize cursors) or no cursor.
     virtual Image GetArrowCursor();
