@@ -380,6 +380,10 @@ bool TakeCommit(Window w, XIC xic, Ctrl& c)
         XEvent e;
         if(XCheckIfEvent(display, &e, IsCommitTo, reinterpret_cast<XPointer>(&w))) {
             slowest_commit_ms = std::max(slowest_commit_ms, int(MonotonicMs() - start));
+            // A server gone meanwhile took its contexts with it.
+            WindowMapEntry* entry = GetWindowMap().Get(w);
+            if(!entry || entry->xic != xic)
+                return false;
             KeySym key = 0;
             int status = 0;
             WString text = DecodeUtf8(LookupInputText(xic, e.xkey, key, status));
