@@ -74,11 +74,12 @@ Vector<Composition> compositions;
 // control as it was (an edit field forgets its cursor when it loses the focus). Nothing tells
 // whether the server still composes anything: a key it took may have left nothing (a
 // composition erased, or committed by the key), and then no commit comes. So the wait is
-// bounded by how fast the server answered before, ten times over: a few milliseconds for a
-// server at ease (ibus answers in 3 to 20 ms, also under load), at most COMMIT_WAIT_MS, and
-// that long before its first answer. A commit later still is the control's until HAND_OVER_MS.
+// bounded by how fast the server answered before, ten times over, and at least
+// COMMIT_WAIT_LEAST_MS (ibus answers in 3 to 20 ms, but a loaded machine may hold it up for
+// longer); at most COMMIT_WAIT_MS, and that long before its first answer. A commit later still
+// is the control's until HAND_OVER_MS.
 constexpr int COMMIT_WAIT_MS = 500;
-constexpr int COMMIT_WAIT_LEAST_MS = 40;
+constexpr int COMMIT_WAIT_LEAST_MS = 200;
 constexpr int HAND_OVER_MS = 1000;
 int slowest_commit_ms = -1; // of the commits that answered an end of a composition
 
