@@ -63,11 +63,10 @@ struct Composition {
     Window window = 0;
     WeakPointer<Ctrl> ctrl; // had the focus when the window's last key went to the server
     bool open = false;      // the server took a key since it last let one through
-    // The focus left ctrl and the server was asked to end the composition: the commit it
-    // answers with is ctrl's. The server answers in order, after everything handed to it before.
+    // The focus left ctrl and the server was asked to end the composition, but its commit did
+    // not come in the wait: when it comes before any other key of the window, it is ctrl's.
     bool handing_over = false;
     uint32 asked_ms = 0;
-    int keys_since_asked = 0;
 };
 Vector<Composition> compositions;
 // A focus move waits for the commit of the composition it ends, so that the text reaches the
@@ -327,24 +326,15 @@ Composition& CompositionOf(Window w)
 }
 
 // A server's key of window w was taken by the server or let through: a key let through ends
-// the composition before it (the server commits it first), and tells that the server has
-// answered everything handed to it before.
+// the composition before it (the server commits it first). Either ends a hand-over: a commit
+// after it may be of what the key began for the control with the focus now.
 void NoteServerKey(Window w, bool taken)
 {
     Composition& c = CompositionOf(w);
-    if(!taken) {
-        c.open = false;
-        if(c.keys_since_asked > 0)
-            c.handing_over = false;
-        return;
-    }
-    if(c.handing_over && int(MonotonicMs() - c.asked_ms) < HAND_OVER_MS) {
-        c.keys_since_asked++;
-        return;
-    }
     c.handing_over = false;
-    c.ctrl = GetCtrlGlobalRefs().focus_ctrl.Get();
-    c.open = true;
+    c.open = taken;
+    if(taken)
+        c.ctrl = GetCtrlGlobalRefs().focus_ctrl.Get();
 }
 
 // Composed text typed into a control: to it and its parents, as the focus would get it, but
@@ -397,8 +387,12 @@ bool TakeCommit(Window w, XIC xic, Ctrl& c)
             continue;
         }
         int left = limit - int(MonotonicMs() - start);
-        if(left <= 0)
+        if(left <= 0) {
+            // The server composed nothing after all, or drops a composition it is asked to end
+            // (fcitx5 does): the waits to come need not be the longest.
+            slowest_commit_ms = std::max(slowest_commit_ms, 0);
             return false;
+        }
         pollfd p = { ConnectionNumber(display), POLLIN, 0 };
         poll(&p, 1, std::min(left, 20));
     }
@@ -428,7 +422,6 @@ void EndInputComposition(Ctrl& from)
         return;
     c->handing_over = true;
     c->asked_ms = MonotonicMs();
-    c->keys_since_asked = 0;
     // A server may give the text back at once; ibus commits it after, as its answer.
     XIC xic = e->xic;
     WeakPointer<Ctrl> alive(&from);
