@@ -66,7 +66,9 @@ void SendFocusLost(Ctrl* old, Ctrl*)
     WeakPointer<Ctrl> alive(old);
     if(alive) {
         if(!old->IsBeingDestroyed()) {
-            old->NotifyStateChange(STATE_FOCUS);
+            GetPlatform().FocusLeaving(*old);
+            if(alive)
+                old->NotifyStateChange(STATE_FOCUS);
             if(alive)
                 old->FocusLost();
         }

@@ -60,6 +60,7 @@ bool InputPlatform::ReleasePointerGrab(Ctrl&) { return false; }
 bool InputPlatform::HoldsPointerGrab(const Ctrl&) { return false; }
 bool InputPlatform::HasHostFocus(const Ctrl&) { return true; }
 String InputPlatform::GetPunctuationKeyName(dword) { return String(); }
+void InputPlatform::FocusLeaving(Ctrl&) {}
 Image InputPlatform::GetArrowCursor() { return Image(); }
 Image InputPlatform::GetTextCursor() { return GetArrowCursor(); }
 Image InputPlatform::GetHandCursor() { return GetArrowCursor(); }

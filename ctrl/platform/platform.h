@@ -109,6 +109,9 @@ public:
     virtual bool HasHostFocus(const Ctrl& top);
     // The name of a punctuation key code, empty when it has none.
     virtual String GetPunctuationKeyName(dword key);
+    // The keyboard focus leaves c, for another control, another window or none; told before c's
+    // own notice. Nothing to do without a window system.
+    virtual void FocusLeaving(Ctrl& c);
 
     // Cursors; empty images stand for the arrow (resize cursors) or no cursor.
     virtual Image GetArrowCursor();

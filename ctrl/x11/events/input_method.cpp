@@ -7,7 +7,9 @@
 #include "ctrl/x11/display/x11_errors.h"
 #include "ctrl/x11/host/window_host.h"
 #include "ctrl/timer/timer.h"
+#include "ctrl/tree/global_refs.h"
 #include "foundation/callback_action.h"
+#include "foundation/charset.h"
 #include "foundation/process.h"
 
 #include <X11/Xlocale.h>
@@ -53,6 +55,32 @@ Vector<RetiredContext> retired;
 // How long the server must be quiet about a closed window before its context goes: each key
 // it hands back comes within milliseconds of the one before.
 constexpr int RETIRED_QUIET_MS = 1000;
+
+// What a server may still be composing in a window: the server shows a composition itself and
+// commits it only later (at the next key, or when asked to end it), when the focus may have
+// moved to another control.
+struct Composition {
+    Window window = 0;
+    WeakPointer<Ctrl> ctrl; // had the focus when the window's last key went to the server
+    bool open = false;      // the server took a key since it last let one through
+    // The focus left ctrl and the server was asked to end the composition, but its commit did
+    // not come in the wait: when it comes before any other key of the window, it is ctrl's.
+    bool handing_over = false;
+    uint32 asked_ms = 0;
+};
+Vector<Composition> compositions;
+// A focus move waits for the commit of the composition it ends, so that the text reaches the
+// control as it was (an edit field forgets its cursor when it loses the focus). Nothing tells
+// whether the server still composes anything: a key it took may have left nothing (a
+// composition erased, or committed by the key), and then no commit comes. So the wait is
+// bounded by how fast the server answered before, ten times over, and at least
+// COMMIT_WAIT_LEAST_MS (ibus answers in 3 to 20 ms, but a loaded machine may hold it up for
+// longer); at most COMMIT_WAIT_MS, and that long before its first answer. A commit later still
+// is the control's until HAND_OVER_MS.
+constexpr int COMMIT_WAIT_MS = 500;
+constexpr int COMMIT_WAIT_LEAST_MS = 200;
+constexpr int HAND_OVER_MS = 1000;
+int slowest_commit_ms = -1; // of the commits that answered an end of a composition
 
 void ServerBack(::Display*, XPointer, XPointer);
 void ServerGone(XIM, XPointer, XPointer);
@@ -181,6 +209,8 @@ void ForgetServer()
         if(map.IsLinked(i))
             map[i].xic = nullptr;
     retired.Clear();
+    compositions.Clear();
+    slowest_commit_ms = -1;
     CancelTimers(&retired);
     AwaitServer(true);
     // A server restarted before the program noticed offers nothing new: it is asked at once.
@@ -271,7 +301,155 @@ void ServerBack(::Display*, XPointer, XPointer)
     GiveContextsToWindows();
 }
 
+Composition* FindComposition(Window w)
+{
+    for(Composition& c : compositions)
+        if(c.window == w)
+            return &c;
+    return nullptr;
+}
+
+void ForgetComposition(Window w)
+{
+    for(int i = compositions.GetCount() - 1; i >= 0; i--)
+        if(compositions[i].window == w)
+            compositions.Remove(i);
+}
+
+Composition& CompositionOf(Window w)
+{
+    if(Composition* c = FindComposition(w))
+        return *c;
+    Composition& c = compositions.Add();
+    c.window = w;
+    return c;
+}
+
+// A server's key of window w was taken by the server or let through: a key let through ends
+// the composition before it (the server commits it first). Either ends a hand-over: a commit
+// after it may be of what the key began for the control with the focus now.
+void NoteServerKey(Window w, bool taken)
+{
+    Composition& c = CompositionOf(w);
+    c.handing_over = false;
+    c.open = taken;
+    if(taken)
+        c.ctrl = GetCtrlGlobalRefs().focus_ctrl.Get();
+}
+
+// Composed text typed into a control: to it and its parents, as the focus would get it, but
+// without the shortcuts a composed character is not.
+void TypeComposedText(Ctrl& into, const WString& text)
+{
+    WeakPointer<Ctrl> alive(&into);
+    for(int i = 0; i < text.GetLength() && alive; i++)
+        for(Ctrl* c = alive.Get(); c && !c->ProcessKey(dword(text[i]), 1); c = c->GetParent())
+            ;
+}
+
+int IsCommitTo(::Display*, XEvent* e, XPointer w)
+{
+    return e->type == KeyPress && e->xkey.keycode == 0 && e->xkey.window == *reinterpret_cast<Window*>(w);
+}
+
+// The messages of Xlib's transport to an input method server (its replies and commits).
+int IsServerMessage(::Display*, XEvent* e, XPointer atoms)
+{
+    const Atom* a = reinterpret_cast<const Atom*>(atoms);
+    return e->type == ClientMessage && (e->xclient.message_type == a[0] || e->xclient.message_type == a[1]);
+}
+
+// Waits a while for the server's commit to window w and types it into c. Only
+// the server's messages are read meanwhile: every other event stays queued, in its order.
+bool TakeCommit(Window w, XIC xic, Ctrl& c)
+{
+    const Atom atoms[2] = { AtomOf("_XIM_PROTOCOL"), AtomOf("_XIM_MOREDATA") };
+    uint32 start = MonotonicMs();
+    int limit = slowest_commit_ms < 0 ? COMMIT_WAIT_MS
+                                      : std::clamp(10 * slowest_commit_ms, COMMIT_WAIT_LEAST_MS, COMMIT_WAIT_MS);
+    for(;;) {
+        XEvent e;
+        if(XCheckIfEvent(display, &e, IsCommitTo, reinterpret_cast<XPointer>(&w))) {
+            slowest_commit_ms = std::max(slowest_commit_ms, int(MonotonicMs() - start));
+            // A server gone meanwhile took its contexts with it.
+            WindowMapEntry* entry = GetWindowMap().Get(w);
+            if(!entry || entry->xic != xic)
+                return false;
+            KeySym key = 0;
+            int status = 0;
+            WString text = DecodeUtf8(LookupInputText(xic, e.xkey, key, status));
+            if(status == XLookupChars)
+                TypeComposedText(c, text);
+            return true;
+        }
+        if(XCheckIfEvent(display, &e, IsServerMessage, reinterpret_cast<XPointer>(const_cast<Atom*>(atoms)))) {
+            XFilterEvent(&e, X_NONE);
+            continue;
+        }
+        int left = limit - int(MonotonicMs() - start);
+        if(left <= 0) {
+            // The server composed nothing after all, or drops a composition it is asked to end
+            // (fcitx5 does): the waits to come need not be the longest.
+            slowest_commit_ms = std::max(slowest_commit_ms, 0);
+            return false;
+        }
+        pollfd p = { ConnectionNumber(display), POLLIN, 0 };
+        poll(&p, 1, std::min(left, 20));
+    }
+}
+
 } // namespace
+
+void EndInputComposition(Ctrl& from)
+{
+    if(!UsesInputMethodServer())
+        return;
+    Composition* c = nullptr;
+    for(Composition& k : compositions)
+        if(k.open && k.ctrl.Get() == &from)
+            c = &k;
+    if(!c)
+        return;
+    Window w = c->window;
+    c->open = false;
+    WindowMapEntry* e = GetWindowMap().Get(w);
+    if(!e || !e->xic || !IsInputMethodServerThere())
+        return;
+    // Found again: a server found gone forgets every context and composition.
+    e = GetWindowMap().Get(w);
+    c = FindComposition(w);
+    if(!e || !e->xic || !c)
+        return;
+    c->handing_over = true;
+    c->asked_ms = MonotonicMs();
+    // A server may give the text back at once; ibus commits it after, as its answer.
+    XIC xic = e->xic;
+    WeakPointer<Ctrl> alive(&from);
+    if(char* text = Xutf8ResetIC(xic)) {
+        WString composed = DecodeUtf8(text);
+        XFree(text);
+        TypeComposedText(from, composed);
+        if(!composed.IsEmpty())
+            return; // the whole composition
+    }
+    if(alive && TakeCommit(w, xic, from))
+        if(Composition* k = FindComposition(w))
+            k->handing_over = false;
+}
+
+bool GiveCommitToComposer(const XKeyEvent& k, const WString& text)
+{
+    Composition* c = k.keycode == 0 ? FindComposition(k.window) : nullptr;
+    if(!c || !c->handing_over)
+        return false;
+    c->handing_over = false;
+    Ctrl* composer = c->ctrl;
+    if(!composer || composer == GetCtrlGlobalRefs().focus_ctrl.Get() ||
+       int(MonotonicMs() - c->asked_ms) >= HAND_OVER_MS)
+        return false;
+    TypeComposedText(*composer, text);
+    return true;
+}
 
 void RequestInputMethod() { input_method_requested = true; }
 
@@ -305,6 +483,7 @@ void RetireInputContext(Window w, XIC xic)
         XDestroyIC(xic);
         return;
     }
+    ForgetComposition(w);
     retired.Add({ w, xic, MonotonicMs() });
     CancelTimers(&retired);
     ScheduleTimer(RETIRED_QUIET_MS, MakeCallback(DestroyQuietContexts), &retired);
@@ -324,7 +503,11 @@ bool FilterInputMethodEvent(XEvent* event)
     if(key && !IsInputMethodServerThere())
         return false;
     // While a server is awaited, Xlib learns of a new one through events of the root window.
-    return (input_method || (awaiting_server && !key)) && XFilterEvent(event, X_NONE);
+    bool taken = (input_method || (awaiting_server && !key)) && XFilterEvent(event, X_NONE);
+    // A commit comes as a press of keycode 0; only the keys typed tell what the server composes.
+    if(event->type == KeyPress && event->xkey.keycode && server_window)
+        NoteServerKey(event->xkey.window, taken);
+    return taken;
 }
 
 XIC CreateInputContext(Window w, long& filter)
@@ -333,6 +516,7 @@ XIC CreateInputContext(Window w, long& filter)
     if(!IsInputMethodServerThere())
         return nullptr;
     XIC xic = XCreateIC(input_method, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, w, nullptr);
+    ForgetComposition(w); // a window id used again composes nothing yet
     // The server may have gone while it made the context: then the context is forgotten too.
     if(!xic || !IsInputMethodServerThere())
         return nullptr;
@@ -400,6 +584,8 @@ void CloseInputMethod()
         XCloseIM(input_method);
     }
     retired.Clear();
+    compositions.Clear();
+    slowest_commit_ms = -1;
     CancelTimers(&retired);
     AwaitServer(false);
     CancelTimers(&retry_ms);

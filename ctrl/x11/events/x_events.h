@@ -92,6 +92,13 @@ void NoteRetiredWindowKey(Window w);
 bool IsInputMethodServerThere();
 // Whether the method in use is a server's, not Xlib's own.
 bool UsesInputMethodServer();
+// The keyboard focus leaves control c: a server still composing what was typed into it is asked
+// to end the composition, and the text it commits for it goes to c, also when it comes after
+// the move (GiveCommitToComposer). Costs a round trip only while a server's composition is open.
+void EndInputComposition(Ctrl& c);
+// Types the text of a commit (a press of keycode 0) into the control it was composed in, when
+// the focus has moved on since; false when the text is the focus's.
+bool GiveCommitToComposer(const XKeyEvent& k, const WString& text);
 // Offers an event to the input method (and, while its server is away, to Xlib's watch for a
 // new one); true when it took the event. A method whose server goes away is forgotten with
 // every window's input context, and keys are looked up without one until a server offers a

@@ -28,6 +28,8 @@ bool X11Platform::ReleasePointerGrab(Ctrl& top) { return Qor::ReleasePointerGrab
 bool X11Platform::HoldsPointerGrab(const Ctrl& top) { return Qor::HoldsPointerGrab(top); }
 bool X11Platform::HasHostFocus(const Ctrl& top) { return HasXFocus(top); }
 String X11Platform::GetPunctuationKeyName(dword key) { return Qor::GetPunctuationKeyName(key); }
+// What an input method server composed for c is c's, whenever the server commits it.
+void X11Platform::FocusLeaving(Ctrl& c) { EndInputComposition(c); }
 
 Image X11Platform::GetArrowCursor() { return CursorArrowImage(); }
 Image X11Platform::GetTextCursor() { return CursorTextImage(); }

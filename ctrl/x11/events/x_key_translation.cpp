@@ -417,6 +417,8 @@ void TranslateKeyEvent(Ctrl&, WindowMapEntry* entry, XEvent& event)
         int bytes = 0;
         decoded = LookupPlainText(k, key, bytes);
     }
+    if(press && !decoded.IsEmpty() && GiveCommitToComposer(k, decoded))
+        return;
     int ch = decoded.IsEmpty() ? 0 : decoded[0];
     // A keysym that names a character beyond ASCII is that character, whichever form it came
     // in and whatever the locale made of it (Unicode keysyms of Latin-1 come back from the

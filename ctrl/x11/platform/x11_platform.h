@@ -61,6 +61,7 @@ public:
     bool HoldsPointerGrab(const Ctrl& top) override;
     bool HasHostFocus(const Ctrl& top) override;
     String GetPunctuationKeyName(dword key) override;
+    void FocusLeaving(Ctrl& c) override;
     Image GetArrowCursor() override;
     Image GetTextCursor() override;
     Image GetHandCursor() override;

@@ -5,6 +5,7 @@
 
 #include "foundation/log.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -107,6 +108,33 @@ TEST_F(FocusRoutingTest, WindowSystemFocusReports)
     EXPECT_TRUE(w2.HasFocus());
     EXPECT_EQ(journal, (Journal{ "b:State11", "w2:State11", "w2:WindowActivated", "w2:FocusGained", "b:State10",
                                  "w2:State10" }));
+}
+
+// The window system hears of every control the focus leaves (an input method ends what it
+// composed there), before the control's own notice, while it still is as it was.
+TEST_F(FocusRoutingTest, TheWindowSystemHearsWhichControlTheFocusLeavesFirst)
+{
+    ASSERT_TRUE(a.SetFocus());
+    Input().focus_leaving = [](Ctrl& c) { static_cast<Recorder&>(c).Note("Leaving"); };
+    const struct {
+        const char* what;
+        std::function<void()> move;
+        const char* left;
+    } moves[] = { { "within a window", [&] { a2.SetFocus(); }, "a2" },
+                  { "to another window", [&] { b.SetFocus(); }, "b" },
+                  { "the window system took the window's focus", [&] { DropWindowFocus(&w2); }, nullptr } };
+    const char* from = "a";
+    for(const auto& m : moves) {
+        journal.clear();
+        m.move();
+        auto leaving = std::find(journal.begin(), journal.end(), std::string(from) + ":Leaving");
+        auto lost = std::find(journal.begin(), journal.end(), std::string(from) + ":FocusLost");
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), std::string(from) + ":Leaving"), 1) << m.what;
+        EXPECT_LT(leaving, lost) << m.what;
+        EXPECT_NE(lost, journal.end()) << m.what;
+        if(m.left)
+            from = m.left;
+    }
 }
 
 TEST_F(FocusRoutingTest, ClickIntoTheActiveWindowBringsTheFocusBack)

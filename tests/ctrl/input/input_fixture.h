@@ -21,6 +21,7 @@ struct FakeInput {
     Qor::Ctrl* grab = nullptr; // the top control whose window holds the grab
     bool grab_fails = false;
     int cursor_sets = 0;
+    std::function<void(Qor::Ctrl&)> focus_leaving; // run when the window system is told
 };
 
 FakeInput& Input();
@@ -39,6 +40,11 @@ public:
     bool GrabPointer(Qor::Ctrl& top) override;
     bool ReleasePointerGrab(Qor::Ctrl& top) override;
     bool HoldsPointerGrab(const Qor::Ctrl& top) override { return Input().grab == &top; }
+    void FocusLeaving(Qor::Ctrl& c) override
+    {
+        if(Input().focus_leaving)
+            Input().focus_leaving(c);
+    }
     // Takes every rectangle asked for.
     void SetWindowRect(Qor::Ctrl& c, const Qor::Rect& r) override { c.AdoptRect(r); }
 };

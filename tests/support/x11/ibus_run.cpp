@@ -74,7 +74,7 @@ int WaitChild(pid_t pid, int limit_ms)
 
 } // namespace
 
-IbusRun::IbusRun(int limit_ms)
+IbusRun::IbusRun(const char* engine, int limit_ms) : engine(engine)
 {
     if(!RequireDisplay())
         return;
@@ -84,6 +84,14 @@ IbusRun::IbusRun(int limit_ms)
         return;
     }
     folder = pattern;
+    // The engines read their settings through GSettings: from a file of the test's own.
+    std::error_code made;
+    std::filesystem::create_directories(folder + "/config/glib-2.0/settings", made);
+    if(!WriteFile(folder + "/config/glib-2.0/settings/keyfile",
+                  "[org/freedesktop/ibus/engine/hangul]\ninitial-input-mode='hangul'\n")) {
+        ADD_FAILURE() << "cannot write the engines' settings in " << folder;
+        return;
+    }
     watch = XOpenDisplay(DisplayString(Qor::display));
     if(!watch) {
         ADD_FAILURE() << "no connection to watch the input method server";
@@ -193,7 +201,9 @@ bool IbusRun::Start(int limit_ms)
     }
     left = limit_ms - int(Qor::MonotonicMs() - start);
     if(!SelectEngine(left)) {
-        ADD_FAILURE() << "the input method server did not take the engine xkb:us::eng. Its log:\n" << Log();
+        ADD_FAILURE() << "the input method server did not take the engine " << engine
+                      << " (tools/install-deps.sh installs ibus-hangul). Its log:\n"
+                      << Log();
         Stop();
         return false;
     }
@@ -264,7 +274,7 @@ bool IbusRun::SelectEngine(int limit_ms)
             PrepareTestChild(parent, -1, out, out);
             setenv("DISPLAY", DisplayString(watch), 1);
             SetServerEnvironment();
-            execlp("ibus", "ibus", "engine", "xkb:us::eng", (char*)nullptr);
+            execlp("ibus", "ibus", "engine", engine.c_str(), (char*)nullptr);
             _exit(127);
         }
         if(out >= 0)
@@ -283,6 +293,7 @@ void IbusRun::SetServerEnvironment() const
     // not the user's.
     setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
     setenv("XDG_CACHE_HOME", (folder + "/cache").c_str(), 1);
+    setenv("GSETTINGS_BACKEND", "keyfile", 1);
 }
 
 std::string IbusRun::Log() const { return ReadFile(folder + "/ibus.log") + ReadFile(folder + "/engine.log"); }

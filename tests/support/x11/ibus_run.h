@@ -1,6 +1,6 @@
 // An input method server that speaks XIM (ibus with its X11 front end) on the test process's
 // private X server, as most desktops run one: a private D-Bus session, the daemon without a
-// panel, with in-memory settings and the plain US engine. Started with the object, stopped
+// panel, with in-memory settings and the plain US engine or another. Started with the object, stopped
 // with it; every process it starts dies with the test and writes to a log file, never to the
 // test's output. The server can be stopped and started again while a program uses it, as a
 // user restarting it does.
@@ -21,10 +21,13 @@ namespace QorTest {
 
 class IbusRun {
 public:
-    // Starts the session bus and the server on the window system's display and waits at most
+    // Starts the session bus and the server on the window system's display with the engine
+    // named (ENGINE_HANGUL composes Korean, in Hangul mode from the start) and waits at most
     // limit_ms until the server offers its input method (a test failure, with the server's
     // log, otherwise).
-    explicit IbusRun(int limit_ms = 30000);
+    static constexpr const char* ENGINE_US = "xkb:us::eng";
+    static constexpr const char* ENGINE_HANGUL = "hangul";
+    explicit IbusRun(const char* engine = ENGINE_US, int limit_ms = 30000);
     ~IbusRun();
     IbusRun(const IbusRun&) = delete;
     IbusRun& operator=(const IbusRun&) = delete;
@@ -59,7 +62,8 @@ private:
     void SetServerEnvironment() const;
 
     ::Display* watch = nullptr; // a connection of its own, to watch the display
-    std::string folder;         // the bus's configuration and the logs
+    std::string engine;
+    std::string folder; // the bus's configuration and the logs
     std::string bus_address;
     pid_t bus = -1;
     pid_t daemon = -1; // leads the process group of the server's processes

@@ -1,0 +1,169 @@
+// A Korean syllable still composing at an input method server (ibus with its Hangul engine,
+// over XIM) when the focus moves: the server commits it only after the move, and it must
+// reach the field it was typed in, never the control that has the focus by then.
+#include "lists/array/array_ctrl.h"
+
+#include "tests/support/lambda_callback.h"
+#include "tests/support/x11/ibus_run.h"
+#include "tests/support/x11/input_window.h"
+
+#include "ctrl/timer/timer.h"
+#include "ctrl/x11/events/x_events.h"
+#include "ctrl/x11/host/window_host.h"
+#include "foundation/charset.h"
+#include "foundation/process.h"
+#include "foundation/values/number_text.h"
+#include "widgets/button/button.h"
+#include "widgets/edit/edit_field.h"
+#include "widgets/prompt/prompt.h"
+
+#include <X11/keysym.h>
+
+#include <string>
+
+namespace {
+
+using namespace Qor;
+using namespace QorTest;
+
+std::string Utf8(const WString& s) { return EncodeUtf8(s.Begin(), s.GetLength()).Begin(); }
+
+const char* const FIRST_SYLLABLE = "\xEC\x95\x88";             // 안, committed as the next one starts
+const char* const BOTH_SYLLABLES = "\xEC\x95\x88\xEB\x85\x95"; // 안녕, once the server lets go of 녕
+
+class ComposedTextTest : public PrivateDisplayTest {
+protected:
+    void TearDown() override
+    {
+        CloseInputMethod();
+        unsetenv("XMODIFIERS");
+        PrivateDisplayTest::TearDown();
+    }
+};
+
+// Two fields, a list and a button that opens a prompt, each a place the focus can move to.
+struct Form : Ctrl {
+    EditField first, second;
+    ArrayCtrl list;
+    Button ask;
+    std::function<void()> asking;
+
+    Form()
+    {
+        for(EditField* f : { &first, &second })
+            AppendChild(f->SetEditable());
+        first.SetRect(10, 10, 200, 24);
+        second.SetRect(10, 50, 200, 24);
+        AppendChild(list);
+        list.SetRect(230, 10, 150, 200);
+        list.AddColumn("Row");
+        for(int i = 0; i < 5; i++)
+            list.Set(i, 0, IntToText(i));
+        AppendChild(ask);
+        ask.SetLabel("Ask");
+        ask.SetRect(10, 90, 100, 24);
+        ask.SetPushAction(Lambda([this] {
+            if(asking)
+                asking();
+        }));
+    }
+    // Tab goes from the first field to the second, as in a window's order.
+    bool ProcessKey(dword key, int) override { return key == K_TAB && first.HasFocus() && second.SetFocus(); }
+    std::string First() const { return Utf8(first.GetText()); }
+    std::string Second() const { return Utf8(second.GetText()); }
+};
+
+bool IsPromptOpen()
+{
+    for(Ctrl* c : GetTopCtrls())
+        if(dynamic_cast<PromptDlgWnd__*>(c) && c->HasFocusInTree())
+            return true;
+    return false;
+}
+
+// Runs check once the prompt has the keyboard (at most 5 s after start), then answers the
+// prompt with Escape.
+void WhenPromptOpen(const std::function<void()>& check, uint32 start = MonotonicMs())
+{
+    static int tag;
+    if(!IsPromptOpen() && MonotonicMs() - start < 5000) {
+        ScheduleTimer(20, Lambda([=] { WhenPromptOpen(check, start); }), &tag);
+        return;
+    }
+    check();
+    TypeKey(XK_Escape);
+}
+
+TEST_F(ComposedTextTest, ASyllableStillComposingStaysInTheFieldItWasTypedIn)
+{
+    IbusRun ibus(IbusRun::ENGINE_HANGUL);
+    ASSERT_TRUE(ibus.IsRunning());
+    ibus.UseInThisProcess();
+    enum Move { CLICK_LIST, CLICK_FIELD, TAB, PROMPT };
+    const struct {
+        const char* what;
+        Move move;
+    } cases[] = { { "a click on the list, then Down", CLICK_LIST },
+                  { "a click on another field, then End", CLICK_FIELD },
+                  { "Tab, then End", TAB },
+                  { "a click on a button that opens a prompt, End in the prompt", PROMPT } };
+    for(const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form form;
+        OpenInput window(form, Rect(Point(40, 40), Size(400, 230)));
+        ASSERT_TRUE(window.IsOpen());
+        Click(window.GetWindow(), Point(30, 20));
+        ASSERT_TRUE(PumpUntil([&] { return form.first.HasFocus(); }));
+        // d k s s u d: 안 committed, 녕 composing at the server.
+        TypeText("dkssud");
+        ASSERT_TRUE(PumpUntil([&] { return form.First() == FIRST_SYLLABLE; }, 5000)) << form.First();
+        PumpFor(100);
+        ASSERT_EQ(form.First(), FIRST_SYLLABLE) << "the server holds the second syllable";
+        std::string in_prompt;
+        int list_cursor = -1;
+        switch(c.move) {
+        case CLICK_LIST:
+            Click(window.GetWindow(), Point(260, 50));
+            ASSERT_TRUE(PumpUntil([&] { return form.list.HasFocus(); }));
+            list_cursor = form.list.GetCursor();
+            TypeKey(XK_Down);
+            break;
+        case CLICK_FIELD:
+            Click(window.GetWindow(), Point(30, 60));
+            ASSERT_TRUE(PumpUntil([&] { return form.second.HasFocus(); }));
+            TypeKey(XK_End);
+            break;
+        case TAB:
+            TypeKey(XK_Tab);
+            ASSERT_TRUE(PumpUntil([&] { return !form.first.HasFocus(); }));
+            TypeKey(XK_End);
+            break;
+        case PROMPT:
+            // The key in the prompt draws out of the server what it still holds.
+            form.asking = [&] {
+                ScheduleTimer(20, Lambda([&] {
+                                  WhenPromptOpen([&] {
+                                      TypeKey(XK_End);
+                                      PumpUntil([&] { return form.First() == BOTH_SYLLABLES; }, 3000);
+                                      in_prompt = form.First();
+                                  });
+                              }),
+                              &form);
+                AskOkCancel("Go on ?");
+            };
+            Click(window.GetWindow(), Point(30, 100));
+            ASSERT_TRUE(PumpUntil([&] { return !in_prompt.empty() && !IsPromptOpen(); }, 10000));
+            EXPECT_EQ(in_prompt, BOTH_SYLLABLES) << "while the prompt was open";
+            break;
+        }
+        PumpUntil([&] { return form.First() == BOTH_SYLLABLES; }, 3000);
+        PumpFor(200); // nothing more comes
+        EXPECT_EQ(form.First(), BOTH_SYLLABLES);
+        EXPECT_EQ(form.Second(), "") << "nothing was typed into the other field";
+        if(c.move == CLICK_LIST) {
+            EXPECT_EQ(form.list.GetCursor(), list_cursor + 1) << "the list took Down, and only Down";
+        }
+    }
+}
+
+} // namespace
