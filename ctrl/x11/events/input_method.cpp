@@ -327,6 +327,8 @@ bool FilterInputMethodEvent(XEvent* event)
     return (input_method || (awaiting_server && !key)) && XFilterEvent(event, X_NONE);
 }
 
+bool OfferToInputMethod(XEvent* event) { return !TakePutBackKeyRepeat(*event) && FilterInputMethodEvent(event); }
+
 XIC CreateInputContext(Window w, long& filter)
 {
     filter = 0;

@@ -297,14 +297,13 @@ void TakeKeyEventState(const XKeyEvent& k)
     }
 }
 
-bool OfferToInputMethod(XEvent* event)
+bool TakePutBackKeyRepeat(const XEvent& event)
 {
     PutBackRepeats& back = GetPutBackRepeats();
-    if(back.left > 0 && IsCopyOf(back.event, *event)) {
-        back.left--;
+    if(back.left <= 0 || !IsCopyOf(back.event, event))
         return false;
-    }
-    return FilterInputMethodEvent(event);
+    back.left--;
+    return true;
 }
 
 dword LookupKeyTable(KeySym key)
