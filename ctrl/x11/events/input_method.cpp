@@ -317,7 +317,7 @@ void NoteRetiredWindowKey(Window w)
             r.last_ms = MonotonicMs();
 }
 
-bool FilterInputMethodEvent(XEvent* event)
+bool OfferToInputMethod(XEvent* event)
 {
     bool key = event->type == KeyPress || event->type == KeyRelease;
     // A key handed to a gone server's method would wait for its answer for good.
@@ -326,8 +326,6 @@ bool FilterInputMethodEvent(XEvent* event)
     // While a server is awaited, Xlib learns of a new one through events of the root window.
     return (input_method || (awaiting_server && !key)) && XFilterEvent(event, X_NONE);
 }
-
-bool OfferToInputMethod(XEvent* event) { return !TakePutBackKeyRepeat(*event) && FilterInputMethodEvent(event); }
 
 XIC CreateInputContext(Window w, long& filter)
 {
