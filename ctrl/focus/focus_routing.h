@@ -31,8 +31,7 @@ bool& KeyPassedUp();
 
 // True when a control took the key. count above 1 is a held key's repeats: a control that
 // takes the count for the key (Ctrl::TakesKeyCount) gets it whole; for any other taker the
-// key acts once and the other repeats wait to come as keys of their own (DispatchKeyRepeats),
-// right after the key unless the key ended the innermost loop.
+// key acts once and the other repeats wait to come as keys of their own (DispatchKeyRepeats).
 bool DispatchKey(dword key, int count);
 // The repeats of held keys waiting to come as keys of their own are the head of the input: a
 // loop delivers them before it reads the window system's queue or sleeps, each to whatever has

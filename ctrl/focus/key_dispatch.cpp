@@ -145,10 +145,9 @@ bool DispatchKey(dword key, int count)
 {
     // A held key acts as often as it repeated, whatever takes it: a control that takes the
     // count gets it whole, any other taker (Tab moving the focus, a menu shortcut, an access
-    // key) the key once per repeat, each from the focus of its moment.
-    bool taken = DispatchKeyOnce(key, count);
-    DispatchKeyRepeats();
-    return taken;
+    // key) the key once per repeat, each from the focus of its moment. The loop delivers the
+    // repeats next, once the event that brought the key is done with.
+    return DispatchKeyOnce(key, count);
 }
 
 } // namespace Qor

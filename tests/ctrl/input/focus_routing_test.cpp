@@ -171,7 +171,7 @@ TEST_F(FocusRoutingTest, KeysClimbFromTheFocusToTheAccessKeys)
 }
 
 // A held key's repeats: a control that takes the count gets them at once; for any other taker
-// the key comes once per repeat, each from the focus of its moment, right after the first.
+// the key comes once per repeat, each from the focus of its moment, when the loop goes on.
 TEST_F(FocusRoutingTest, RepeatsComeOneByOneToATakerWithoutACount)
 {
     ASSERT_TRUE(a.SetFocus());
@@ -179,6 +179,7 @@ TEST_F(FocusRoutingTest, RepeatsComeOneByOneToATakerWithoutACount)
     p1.take_keys = true;
     a.take_count = true; // a passes the key on, so p1's own answer decides
     EXPECT_TRUE(DispatchKey(0x1FF54, 3));
+    EXPECT_TRUE(DispatchKeyRepeats());
     EXPECT_EQ(journal, (Journal{ "a:Key 1ff54*3", "p1:Key 1ff54*1", "a:Key 1ff54*1", "p1:Key 1ff54*1", "a:Key 1ff54*1",
                                  "p1:Key 1ff54*1" }));
     // The first repeat moves the focus: the others go where it went.
@@ -187,6 +188,7 @@ TEST_F(FocusRoutingTest, RepeatsComeOneByOneToATakerWithoutACount)
     a2.take_keys = true;
     journal.clear();
     EXPECT_TRUE(DispatchKey(K_TAB, 3));
+    EXPECT_TRUE(DispatchKeyRepeats());
     EXPECT_EQ(journal,
               (Journal{ "a:Key 9*1", "p1:Key 9*1", "a:State10", "a:FocusLost", "p1:ChildFocusLost", "w1:ChildFocusLost",
                         "a2:FocusGained", "a2:State10", "w1:ChildFocusGained", "a2:Key 9*1", "a2:Key 9*1" }));
