@@ -29,22 +29,17 @@ TopWindow* GetFocusTopWindow();
 // Set when a key moved from a control to its parent; the access-key log line clears it.
 bool& KeyPassedUp();
 
-// Where the repeats of a held key go that its taker does not act on at once: back into the
-// input they came from, to come next as keys of their own (to whatever has the focus then, a
-// dialog the first one opened included).
-class KeyRepeatReturn {
-public:
-    virtual void PutBack(int repeats) = 0;
-
-protected:
-    ~KeyRepeatReturn() = default;
-};
-
 // True when a control took the key. count above 1 is a held key's repeats: a control that
 // takes the count for the key (Ctrl::TakesKeyCount) gets it whole; for any other taker the
-// key acts once and the other repeats come again as keys of their own, through put_back, or,
-// without it, right after the key.
-bool DispatchKey(dword key, int count, KeyRepeatReturn* put_back = nullptr);
+// key acts once and the other repeats wait to come as keys of their own (DispatchKeyRepeats).
+bool DispatchKey(dword key, int count);
+// The repeats of held keys waiting to come as keys of their own are the head of the input: a
+// loop delivers them before it reads the window system's queue or sleeps, each to whatever has
+// the focus by then (a dialog the first one opened included). Delivery stops when the
+// innermost loop ends: the rest are the next loop's, as keys typed ahead are. Whether any was
+// delivered.
+bool DispatchKeyRepeats();
+bool HasKeyRepeats();
 // A character key in the default character set (31 for one it lacks); other keys unchanged.
 dword ConvertKeyToCharset(dword key);
 // The user-action log text of a key: CHAR and the character for a key below 0x10000, else

@@ -5,6 +5,7 @@
 #include "ctrl/focus/focus_routing.h"
 #include "ctrl/input/input_host.h"
 #include "ctrl/input/mouse_routing.h"
+#include "ctrl/loop/event_loop.h"
 #include "ctrl/settings/gui_settings.h"
 #include "ctrl/state/ctrl_hooks.h"
 #include "ctrl/tree/ctrl_class.h"
@@ -63,18 +64,28 @@ String FormatKeyLogLine(dword key)
 
 namespace {
 
-// A held key's repeats for a taker that acts once: all but one go back into the input they
-// came from, or, without a way back, into `left` for the dispatcher to deliver itself.
-int HandBackRepeats(int count, int& left, KeyRepeatReturn* put_back)
+// One key for each repeat still to come, in the order they came.
+Vector<dword>& KeyRepeatsLeft()
 {
-    if(count > 1 && put_back)
-        put_back->PutBack(count - 1);
-    else if(count > 1)
-        left += count - 1;
+    static Vector<dword> left;
+    return left;
+}
+
+// A held key's repeats for a taker that acts once: all but one wait to come on their own.
+int PutBackKeyRepeats(dword key, int count)
+{
+    for(int i = 1; i < count; i++)
+        KeyRepeatsLeft().Add(key);
     return 1;
 }
 
-bool DispatchKeyOnce(dword key, int count, int& left, KeyRepeatReturn* put_back)
+bool IsInnermostLoopRunning()
+{
+    Ctrl* loop = LoopCtrl();
+    return !loop || (loop->IsInLoop() && loop->IsInOpenWindow());
+}
+
+bool DispatchKeyOnce(dword key, int count)
 {
     FollowAltKey();
     CtrlGlobalRefs& refs = GetCtrlGlobalRefs();
@@ -90,8 +101,9 @@ bool DispatchKeyOnce(dword key, int count, int& left, KeyRepeatReturn* put_back)
     while(alive) {
         if(c->IsEnabled()) {
             dword k = c->IsUnicodeKeys() ? key : converted;
+            // Put back before the key acts: a dialog it opens takes the repeats.
             if(count > 1 && !c->TakesKeyCount(k))
-                count = HandBackRepeats(count, left, put_back);
+                count = PutBackKeyRepeats(key, count);
             if(c->ProcessKey(k, count)) {
                 if(user_log_flag.Get() && alive)
                     LogUserAction("  -> " + DescribeCtrl(c));
@@ -103,7 +115,7 @@ bool DispatchKeyOnce(dword key, int count, int& left, KeyRepeatReturn* put_back)
         KeyPassedUp() = true;
         Ctrl* parent = c->GetParent();
         if(!parent) {
-            HandBackRepeats(count, left, put_back);
+            PutBackKeyRepeats(key, count);
             return c->AccessKeyPressed(key);
         }
         c = parent;
@@ -114,18 +126,28 @@ bool DispatchKeyOnce(dword key, int count, int& left, KeyRepeatReturn* put_back)
 
 } // namespace
 
-bool DispatchKey(dword key, int count, KeyRepeatReturn* put_back)
+bool HasKeyRepeats() { return !KeyRepeatsLeft().IsEmpty(); }
+
+bool DispatchKeyRepeats()
+{
+    bool any = false;
+    Vector<dword>& left = KeyRepeatsLeft();
+    while(!left.IsEmpty() && IsInnermostLoopRunning()) {
+        dword key = left[0];
+        left.Remove(0);
+        DispatchKeyOnce(key, 1);
+        any = true;
+    }
+    return any;
+}
+
+bool DispatchKey(dword key, int count)
 {
     // A held key acts as often as it repeated, whatever takes it: a control that takes the
     // count gets it whole, any other taker (Tab moving the focus, a menu shortcut, an access
-    // key) the key once per repeat, each from the focus of its moment.
-    int left = 0;
-    bool taken = DispatchKeyOnce(key, count, left, put_back);
-    while(left > 0) {
-        left--;
-        taken = DispatchKeyOnce(key, 1, left, nullptr) || taken;
-    }
-    return taken;
+    // key) the key once per repeat, each from the focus of its moment. The loop delivers the
+    // repeats next, once the event that brought the key is done with.
+    return DispatchKeyOnce(key, count);
 }
 
 } // namespace Qor

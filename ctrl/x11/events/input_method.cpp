@@ -496,7 +496,7 @@ void NoteRetiredWindowKey(Window w)
             r.last_ms = MonotonicMs();
 }
 
-bool FilterInputMethodEvent(XEvent* event)
+bool OfferToInputMethod(XEvent* event)
 {
     bool key = event->type == KeyPress || event->type == KeyRelease;
     // A key handed to a gone server's method would wait for its answer for good.

@@ -46,10 +46,6 @@ void HandleWindowEventBase(Ctrl& c, WindowMapEntry* entry, XEvent* event);
 // Its key part: the key codes (or characters) of a key event go to DispatchKey.
 void TranslateKeyEvent(Ctrl& c, WindowMapEntry* entry, XEvent& event);
 
-// Offers an event to the input method, once: false for a repeat of a held key that the key
-// translation put back into the queue (it passed the method when it first came).
-bool OfferToInputMethod(XEvent* event);
-
 // A key event's modifiers become the keyboard state, and a modifier key's own press or release
 // updates it; run for every key event before anything can take it (the input method, a
 // disabled window), so that no release is missed.
@@ -103,6 +99,6 @@ bool GiveCommitToComposer(const XKeyEvent& k, const WString& text);
 // new one); true when it took the event. A method whose server goes away is forgotten with
 // every window's input context, and keys are looked up without one until a server offers a
 // method again: then every open window takes it up.
-bool FilterInputMethodEvent(XEvent* event);
+bool OfferToInputMethod(XEvent* event);
 
 } // namespace Qor

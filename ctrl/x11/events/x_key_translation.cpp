@@ -40,50 +40,6 @@ const KeySym shifted_digits[] = { 0x29, 0x21, 0x40, 0x23, 0x24, 0x25, 0x5E, 0x26
 
 bool SameKey(const XEvent& a, const XKeyEvent& k) { return a.xkey.state == k.state && a.xkey.keycode == k.keycode; }
 
-// The repeats put back into the queue that have not come again yet: copies of one press.
-struct PutBackRepeats {
-    XEvent event = {};
-    int left = 0;
-};
-
-PutBackRepeats& GetPutBackRepeats()
-{
-    static PutBackRepeats repeats;
-    return repeats;
-}
-
-bool IsCopyOf(const XEvent& a, const XEvent& b)
-{
-    return a.type == b.type && a.xkey.serial == b.xkey.serial && a.xkey.time == b.xkey.time &&
-           a.xkey.keycode == b.xkey.keycode && a.xkey.state == b.xkey.state;
-}
-
-// Puts a key event back at the head of the queue as the next n events: repeats of a press
-// that the key translation folded and its taker acts on one at a time.
-void PutBackKeyRepeats(const XEvent& event, int n)
-{
-    if(n <= 0)
-        return;
-    PutBackRepeats& back = GetPutBackRepeats();
-    if(back.left > 0 && !IsCopyOf(back.event, event))
-        back.left = 0; // the earlier copies were read some other way
-    back.event = event;
-    back.left += n;
-    XEvent copy = event;
-    for(int i = 0; i < n; i++)
-        XPutBackEvent(display, &copy);
-}
-
-// The way back into the queue for the repeats of the press being dispatched.
-class RepeatsToQueue : public KeyRepeatReturn {
-public:
-    explicit RepeatsToQueue(const XEvent& event) : event(event) {}
-    void PutBack(int repeats) override { PutBackKeyRepeats(event, repeats); }
-
-private:
-    const XEvent& event;
-};
-
 void NextSkippingNoExpose(XEvent& e)
 {
     XNextEvent(display, &e);
@@ -297,16 +253,6 @@ void TakeKeyEventState(const XKeyEvent& k)
     }
 }
 
-bool OfferToInputMethod(XEvent* event)
-{
-    PutBackRepeats& back = GetPutBackRepeats();
-    if(back.left > 0 && IsCopyOf(back.event, *event)) {
-        back.left--;
-        return false;
-    }
-    return FilterInputMethodEvent(event);
-}
-
 dword LookupKeyTable(KeySym key)
 {
     for(const auto& t : key_table)
@@ -384,8 +330,6 @@ void TranslateKeyEvent(Ctrl&, WindowMapEntry* entry, XEvent& event)
     XKeyEvent& k = event.xkey;
     bool press = event.type == KeyPress;
     int count = press ? FoldAutoRepeat(k) : 1;
-    // The repeats that the key's taker does not act on go back to the head of the queue.
-    RepeatsToQueue to_queue(event);
     HostState& host = GetHostState();
     host.pointer_screen_pos = Point(k.x_root, k.y_root);
     host.last_event_time = k.time;
@@ -434,7 +378,7 @@ void TranslateKeyEvent(Ctrl&, WindowMapEntry* entry, XEvent& event)
     key = FoldModifier(key);
     bool bound = press && IsKeyBoundToText(key, decoded, host.keyboard_state);
     if(dword code = bound ? 0 : MakeKeyCode(key, ch, host.keyboard_state, !press)) {
-        DispatchKey(code, count, &to_queue);
+        DispatchKey(code, count);
         return;
     }
     // Characters carry no modifier flags; only Tab, Enter and space report their release.
@@ -446,14 +390,14 @@ void TranslateKeyEvent(Ctrl&, WindowMapEntry* entry, XEvent& event)
     if(!ch)
         return;
     if(decoded.GetLength() == 1) {
-        DispatchKey(dword(ch), count, &to_queue);
+        DispatchKey(dword(ch), count);
         return;
     }
-    // Several units (a text bound to the key, a character beyond U+FFFF) are delivered in
-    // order, once for each press: the folded repeats go back to the queue, to come again.
-    PutBackKeyRepeats(event, count - 1);
-    for(int j = 0; j < decoded.GetLength(); j++)
-        DispatchKey(dword(decoded[j]), 1);
+    // Several units (a text bound to the key, a character beyond U+FFFF) are delivered whole
+    // and in order, once for each press and each folded repeat.
+    for(int i = 0; i < count; i++)
+        for(int j = 0; j < decoded.GetLength(); j++)
+            DispatchKey(dword(decoded[j]), 1);
 }
 
 } // namespace Qor

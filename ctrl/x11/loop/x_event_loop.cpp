@@ -3,6 +3,7 @@
 #include "ctrl/x11/loop/x_event_loop.h"
 
 #include "ctrl/x11/platform/x11_platform.h"
+#include "ctrl/focus/focus_routing.h"
 #include "ctrl/loop/caret.h"
 #include "ctrl/loop/event_loop.h"
 #include "ctrl/timer/timer.h"
@@ -64,14 +65,33 @@ bool LoopEnded(Ctrl* ctrl)
 }
 
 // A key queued behind the event that ended a loop was typed for what comes after the loop
-// (the dialog closed, the window below it): it stays queued for the loop that goes on.
+// (the dialog closed, the window below it): it stays queued for the loop that goes on, and so
+// do the repeats of a held key that are still to come.
 bool IsKeyLeftForOuterLoop(Ctrl* ctrl)
 {
     if(!ctrl || !LoopEnded(ctrl))
         return false;
+    if(HasKeyRepeats())
+        return true;
     XEvent next;
     XPeekEvent(display, &next);
     return next.type == KeyPress || next.type == KeyRelease;
+}
+
+bool HasInput() { return HasKeyRepeats() || XPending(display); }
+
+// The repeats of held keys still to come are the head of the input, ahead of X's queue.
+// False when nothing could be dispatched.
+bool DispatchNextInput()
+{
+    if(DispatchKeyRepeats())
+        return true;
+    if(!XPending(display))
+        return false;
+    XEvent e;
+    XNextEvent(display, &e);
+    DispatchXEvent(&e);
+    return true;
 }
 
 } // namespace
@@ -91,7 +111,7 @@ int WaitForEvents(int ms)
     }
     // Flushing may have read events while the connection was blocked for writing: then the
     // socket need not wake the wait, so it does not wait at all.
-    if(XQLength(display) > 0)
+    if(XQLength(display) > 0 || HasKeyRepeats())
         ms = 0;
     timeval tv;
     tv.tv_sec = ms / 1000;
@@ -165,7 +185,7 @@ bool HasInvalidWindows()
 // leaving a window is an event), as nothing writes to the wake-up pipe.
 int IdleWaitMs(bool step_owed)
 {
-    if(XQLength(display) > 0 || HasInvalidWindows())
+    if(XQLength(display) > 0 || HasKeyRepeats() || HasInvalidWindows())
         return 0;
     int wait = step_owed ? 1 : -1;
     for(int due : { GetTimerWaitMs(), GetCaretWaitMs(MonotonicMs()) })
@@ -195,14 +215,9 @@ void RunIdleWork() { RunIdleStep(true); }
 bool ProcessPendingEvents()
 {
     bool any = false;
-    if(XPending(display)) {
+    if(DispatchNextInput()) {
         any = true;
-        XEvent e;
-        XNextEvent(display, &e);
-        DispatchXEvent(&e);
-        while(XPending(display)) {
-            XNextEvent(display, &e);
-            DispatchXEvent(&e);
+        while(DispatchNextInput()) {
             Ctrl* loop = LoopCtrl();
             if(loop && !loop->IsInLoop())
                 break;
@@ -234,14 +249,10 @@ void RunEventLoop(Ctrl* ctrl)
         // A turn waits only as long as nothing is due, so a resting program sleeps; a wait
         // that ended with nothing to read leaves the pointer where the last event put it.
         int woke = WaitForEvents(IdleWaitMs(step_owed));
-        bool active = woke != 0 || XPending(display);
+        bool active = woke != 0 || HasInput();
         if(active)
             QueryPointerState();
-        while(XPending(display) && !IsKeyLeftForOuterLoop(ctrl)) {
-            XEvent e;
-            XNextEvent(display, &e);
-            DispatchXEvent(&e);
-        }
+        while(HasInput() && !IsKeyLeftForOuterLoop(ctrl) && DispatchNextInput()) {}
         step_owed = RunIdleStep(active);
         StartImageCachePhase();
     }

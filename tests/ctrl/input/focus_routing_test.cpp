@@ -199,8 +199,7 @@ TEST_F(FocusRoutingTest, KeysClimbFromTheFocusToTheAccessKeys)
 }
 
 // A held key's repeats: a control that takes the count gets them at once; for any other taker
-// the key comes once per repeat, each from the focus of its moment (without a window system
-// the dispatcher delivers them itself, right after the first).
+// the key comes once per repeat, each from the focus of its moment, when the loop goes on.
 TEST_F(FocusRoutingTest, RepeatsComeOneByOneToATakerWithoutACount)
 {
     ASSERT_TRUE(a.SetFocus());
@@ -208,6 +207,7 @@ TEST_F(FocusRoutingTest, RepeatsComeOneByOneToATakerWithoutACount)
     p1.take_keys = true;
     a.take_count = true; // a passes the key on, so p1's own answer decides
     EXPECT_TRUE(DispatchKey(0x1FF54, 3));
+    EXPECT_TRUE(DispatchKeyRepeats());
     EXPECT_EQ(journal, (Journal{ "a:Key 1ff54*3", "p1:Key 1ff54*1", "a:Key 1ff54*1", "p1:Key 1ff54*1", "a:Key 1ff54*1",
                                  "p1:Key 1ff54*1" }));
     // The first repeat moves the focus: the others go where it went.
@@ -216,10 +216,39 @@ TEST_F(FocusRoutingTest, RepeatsComeOneByOneToATakerWithoutACount)
     a2.take_keys = true;
     journal.clear();
     EXPECT_TRUE(DispatchKey(K_TAB, 3));
+    EXPECT_TRUE(DispatchKeyRepeats());
     EXPECT_EQ(journal,
               (Journal{ "a:Key 9*1", "p1:Key 9*1", "a:State10", "a:FocusLost", "p1:ChildFocusLost", "w1:ChildFocusLost",
                         "a2:FocusGained", "a2:State10", "w1:ChildFocusGained", "a2:Key 9*1", "a2:Key 9*1" }));
     p1.on_key = nullptr;
+}
+
+// A held key that ends the loop it came in (Return answering a prompt) leaves its other
+// repeats to the loop that goes on, as keys typed ahead: they reach the focus of that moment.
+TEST_F(FocusRoutingTest, RepeatsOfAKeyThatEndsItsLoopWaitForTheLoopThatGoesOn)
+{
+    struct LoopScope {
+        Ctrl* previous = LoopCtrl();
+        ~LoopScope() { LoopCtrl() = previous; }
+    } loop_scope;
+    LoopCtrl() = &w1;
+    w1.SetInLoop(true);
+    ASSERT_TRUE(a.SetFocus());
+    a.take_keys = a2.take_keys = true;
+    a.on_key = [&] { w1.SetInLoop(false); };
+    journal.clear();
+    EXPECT_TRUE(DispatchKey(K_ENTER, 3));
+    EXPECT_EQ(journal, Journal{ "a:Key d*1" });
+    EXPECT_TRUE(HasKeyRepeats());
+    EXPECT_FALSE(DispatchKeyRepeats()); // still the ended loop's turn
+    // The outer loop goes on, with the focus moved meanwhile.
+    LoopCtrl() = nullptr;
+    a.on_key = nullptr;
+    ASSERT_TRUE(a2.SetFocus());
+    journal.clear();
+    EXPECT_TRUE(DispatchKeyRepeats());
+    EXPECT_FALSE(HasKeyRepeats());
+    EXPECT_EQ(journal, (Journal{ "a2:Key d*1", "a2:Key d*1" }));
 }
 
 class MarkedLabel : public Recorder {

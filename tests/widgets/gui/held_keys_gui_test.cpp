@@ -1,6 +1,7 @@
 // A key held while the program is busy acts as often as it repeated, whatever takes it: Tab
-// moving the focus through a window, a menu shortcut, and a key bound to a text of several
-// characters, which types the whole text once for each repeat.
+// moving the focus through a window, a menu shortcut (one that opens a dialog leaves the other
+// repeats to the dialog), and a key bound to a text of several characters, which types the
+// whole text once for each repeat.
 #include "tests/support/lambda_callback.h"
 #include "tests/support/x11/openbox_run.h"
 #include "tests/support/x11/private_server_run.h"
@@ -9,6 +10,7 @@
 #include "tests/widgets/gui/menu_and_field.h"
 
 #include "ctrl/input/key_codes.h"
+#include "ctrl/timer/timer.h"
 #include "ctrl/topwindow/top_window.h"
 #include "draw/look/sys_colors.h"
 #include "draw/target/draw.h"
@@ -140,8 +142,72 @@ void CheckHeldShortcut()
     w.bar.CloseMenu();
 }
 
+// A dialog whose field takes every key and ends the run when Ctrl+K is let go.
+struct KeyDialog : TopWindow {
+    struct Field : InputRecorder {
+        KeyDialog* dialog = nullptr;
+        bool ProcessKey(dword key, int count) override
+        {
+            bool taken = InputRecorder::ProcessKey(key, count);
+            if(key == (K_CTRL | K_K | K_KEYUP))
+                dialog->Break(IDOK);
+            return taken;
+        }
+    } field;
+
+    KeyDialog()
+    {
+        field.dialog = this;
+        field.take_count = false;
+        field.SetWantsFocus();
+        field.SetRect(10, 10, 100, 20);
+        AppendChild(field);
+        SetRect(Rect(Point(80, 80), Size(200, 60)));
+    }
+    void Paint(Draw& w) override { w.DrawRect(Rect(GetSize()), SysColorFace()); }
+};
+
+// A held shortcut whose entry opens a dialog runs once: the other repeats, which waited
+// behind the first, go to the dialog's loop, not to the window after it closes.
+void CheckHeldShortcutOpeningADialog()
+{
+    struct : MenuAndField<Ctrl> {
+        void Paint(Draw& w) override { w.DrawRect(Rect(GetViewSize()), SysColorFace()); }
+    } w;
+    w.field.take_count = false;
+    KeyDialog dialog;
+    int ran = 0;
+    bool closed = false;
+    w.bar
+        .AddSubMenu(Lambda<Bar&>([&](Bar& b) {
+            b.AddItem(Lambda([&] {
+                 ran++;
+                 // A dialog that never saw the release must not hold the test.
+                 ScheduleTimer(4000, Lambda([&] { dialog.Break(IDCANCEL); }), &dialog);
+                 dialog.RunThenClose();
+                 CancelTimers(&dialog);
+                 closed = true;
+             }))
+                .Text("&Ask")
+                .Key(K_CTRL | K_K);
+        }))
+        .Text("&File");
+    OpenInput window(w, Rect(Point(30, 30), Size(300, 120)));
+    ASSERT_TRUE(window.IsOpen());
+    w.field.SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return w.field.HasFocus(); }));
+    Hold(w, XK_k, { XK_Control_L }, [&] { return closed; });
+    int presses = Presses(w.field, K_CTRL | K_K);
+    int in_dialog = Presses(dialog.field, K_CTRL | K_K);
+    EXPECT_EQ(ran, 1) << presses << " presses in the window";
+    EXPECT_GE(presses + in_dialog, 8) << "about 17 repeats in 400 ms";
+    EXPECT_GE(in_dialog, presses) << "the dialog takes the repeats that waited";
+    w.bar.CloseMenu();
+}
+
 TEST_F(HeldKeysTest, AHeldTabMovesTheFocusOncePerRepeat) { CheckHeldTab(); }
 TEST_F(HeldKeysTest, AHeldShortcutRunsItsEntryOncePerRepeat) { CheckHeldShortcut(); }
+TEST_F(HeldKeysTest, AHeldShortcutThatOpensADialogLeavesItsRepeatsToTheDialog) { CheckHeldShortcutOpeningADialog(); }
 
 TEST_F(HeldKeysTest, UnderAWindowManagerTooTabAndShortcutsActOncePerRepeat)
 {
