@@ -17,6 +17,7 @@
 #include <X11/keysym.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -190,6 +191,58 @@ using LateWindowFocusGuiTest = PrivateDisplayTest;
 TEST_F(LateWindowFocusGuiTest, AWindowOpenedLateLeavesTheKeyboardWithTheProgramTheUserMovedTo)
 {
     CheckLateWindows(false);
+}
+
+// A window's _NET_WM_USER_TIME as a window manager reads it; -1 when it has none.
+long UserTime(Window w)
+{
+    String data = ReadProperty(w, "_NET_WM_USER_TIME");
+    long t = -1;
+    if(data.GetLength() == int(sizeof(t)))
+        std::memcpy(&t, data.Begin(), sizeof(t));
+    return t;
+}
+
+// What a window manager weighs before it lets a window take the focus: the time of the user's
+// last key or click in it, and in a window a key opened, that key's time.
+TEST_F(LateWindowFocusGuiTest, WindowsCarryTheTimeOfTheUsersLastKeyOrClick)
+{
+    AskingWindow w;
+    OpenWithTheKeyboard(w, false);
+    ASSERT_FALSE(HasFatalFailure());
+    Window main = GetHostWindow(w);
+    // Another client watching the window's keys learns their times.
+    ::Display* watch = XOpenDisplay(DisplayString(display));
+    ASSERT_TRUE(watch);
+    XSelectInput(watch, main, KeyPressMask);
+    XSync(watch, false);
+    auto last_press = [&] {
+        XSync(watch, false);
+        long t = 0;
+        while(XPending(watch)) {
+            XEvent e;
+            XNextEvent(watch, &e);
+            if(e.type == KeyPress)
+                t = long(e.xkey.time);
+        }
+        return t;
+    };
+    TypeText("a");
+    ASSERT_TRUE(PumpUntil([&] { return w.HasKey('a'); }));
+    EXPECT_EQ(UserTime(main), last_press());
+    long prompt_time = 0;
+    DialogScript<PromptDlgWnd__> script([&](PromptDlgWnd__& prompt) {
+        prompt_time = UserTime(GetHostWindow(prompt));
+        prompt.Break(IDOK);
+    });
+    TypeKey(XK_l, { XK_Control_L });
+    ASSERT_TRUE(PumpUntil([&] { return w.answers.size() == 1; }, 10000));
+    long l = last_press();
+    EXPECT_EQ(prompt_time, l) << "the prompt carries the time of the key that opened it";
+    EXPECT_EQ(UserTime(main), l);
+    Click(main, Point(200, 100));
+    EXPECT_TRUE(PumpUntil([&] { return UserTime(main) > l; })) << "a click is the user's latest activity";
+    XCloseDisplay(watch);
 }
 
 // The parent only starts the server; the child needs the display.
