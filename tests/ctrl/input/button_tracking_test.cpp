@@ -115,6 +115,30 @@ TEST_F(ButtonTrackingTest, PressNearADoubleClickIsATripleClick)
     EXPECT_EQ(Events().back(), "t:LeftDown 10,10");
 }
 
+// A window the double click opened, clicked at once at the same point of its own: a plain press
+// (taken for the third click, it would not give the clicked field the focus).
+TEST_F(ButtonTrackingTest, PressAtTheSamePointOfAnotherWindowAfterADoubleClickIsAPlainPress)
+{
+    Recorder other("other", journal);
+    other.SetRect(300, 0, 200, 100);
+    OpenWindow w2(other);
+    Press(Point(50, 30));
+    Release(Point(50, 30));
+    Input().left = true;
+    DispatchMouseEvent(&top, MOUSE_DOUBLE | MOUSE_LEFT, Point(50, 30), 0);
+    Release(Point(50, 30));
+    Input().left = true;
+    Input().mouse = Point(350, 30);
+    DispatchMouseEvent(&other, MOUSE_DOWN | MOUSE_LEFT, Point(50, 30), 0);
+    Input().left = false;
+    DispatchMouseEvent(&other, MOUSE_UP | MOUSE_LEFT, Point(50, 30), 0);
+    Journal got;
+    for(const std::string& line : journal)
+        if(line.rfind("other:Left", 0) == 0)
+            got.push_back(line);
+    EXPECT_EQ(got, (Journal{ "other:LeftDown 50,30", "other:LeftUp 50,30" }));
+}
+
 TEST_F(ButtonTrackingTest, HeldButtonRepeatsFrom250MsWhileTheFocusIsInTheTree)
 {
     ASSERT_TRUE(t.SetFocus());
