@@ -140,14 +140,21 @@ Image DispatchMouseEvent(Ctrl* top, int event, Point p, int zdelta)
         if(action == MOUSE_DOUBLE && button < 3) {
             s.double_time[button] = int(MonotonicMs());
             s.double_point[button] = p;
+            s.double_top_ctrl[button] = top;
         }
         else if(action == MOUSE_DOWN && button < 3) {
             ScheduleTimer(MOUSE_REPEAT_DELAY, MakeCallbackArg(&StartRepeat, button), TimerOwner());
             ScheduleTimer(2 * MOUSE_REPEAT_DELAY, MakeCallbackArg(&HoldCheck, button), TimerOwner());
             s.press_point[button] = p;
+            // The third click of a double click in the same window: the same point of another
+            // window (one the double click opened) starts a new click, and so does the same
+            // point of the window once a press elsewhere came between.
             if(MouseDistance(s.double_point[button], p) < GetMouseSlop() && s.double_time[button] != INT_NULL &&
-               int(MonotonicMs()) - s.double_time[button] < GetMultiClickTime())
+               int(MonotonicMs()) - s.double_time[button] < GetMultiClickTime() &&
+               s.double_top_ctrl[button].Get() == top)
                 event = MOUSE_TRIPLE | button;
+            else
+                s.double_time[button] = INT_NULL;
             s.press_top_ctrl = top;
         }
     }

@@ -18,6 +18,7 @@ struct ButtonTrackingState {
     Point latest_top_pos;
     int double_time[3];
     Point double_point[3];
+    WeakPointer<Ctrl> double_top_ctrl[3]; // the window of the double click
     bool swallow_clicks = false;
 
     ButtonTrackingState();

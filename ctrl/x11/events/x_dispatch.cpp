@@ -74,9 +74,12 @@ void DispatchXEvent(XEvent* event)
     }
     if(event->type == KeyPress || (event->type == FocusIn && input_method))
         EnsureInputContext(event->xany.window, event->type == KeyPress);
-    // A modifier's state changes even when the event is taken before its window sees it.
-    if(event->type == KeyPress || event->type == KeyRelease)
+    // A modifier's state changes even when the event is taken before its window sees it; a
+    // window the key opens or focuses carries its time.
+    if(event->type == KeyPress || event->type == KeyRelease) {
         TakeKeyEventState(event->xkey);
+        NoteInputTime(event->xkey.window, event->xkey.time, event->type == KeyPress);
+    }
     if(OfferToInputMethod(event))
         return;
     if(event->type == KeyPress && RunHotKey(event->xkey))
@@ -92,7 +95,9 @@ void DispatchXEvent(XEvent* event)
     // take the keyboard from that window before the key is delivered.
     WindowMap& map = GetWindowMap();
     int i = map.Find(event->xany.window);
-    if(i >= 0 && event->type != KeyPress && event->type != KeyRelease)
+    // Nor does the stamp of a key's or a click's time on the window (NoteInputTime).
+    if(i >= 0 && event->type != KeyPress && event->type != KeyRelease &&
+       !(event->type == PropertyNotify && event->xproperty.atom == AtomOf("_NET_WM_USER_TIME")))
         SyncFocusFromX();
     if(event->type == PropertyNotify)
         RefreshOnSettingsChange(event->xproperty);

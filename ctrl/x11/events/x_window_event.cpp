@@ -96,6 +96,8 @@ void ButtonPressed(Ctrl& c, const XButtonEvent& e)
         s.button_state = int(e.state);
         ResetMouseState();
     }
+    // The focus the click gives carries its time.
+    NoteInputTime(e.window, e.time, true);
     if(!HasXFocus(c) && !c.IsPopup())
         c.FocusWindowCall();
     if(!alive)
@@ -106,7 +108,6 @@ void ButtonPressed(Ctrl& c, const XButtonEvent& e)
     s.pointer_screen_pos = Point(e.x_root, e.y_root);
     ReleaseAnyPointerGrab();
     s.button_state = int(e.state);
-    s.last_event_time = e.time;
     if(GetButtonTracking().swallow_clicks)
         return;
     int bit;

@@ -26,7 +26,22 @@ void SetAtomProperty(Window w, const char* property, Atom value)
     XChangeProperty(display, w, AtomOf(property), XA_ATOM, 32, PropModeReplace, reinterpret_cast<byte*>(&v), 1);
 }
 
+void SetUserTime(Window w, ::Time time)
+{
+    long t = long(time);
+    XChangeProperty(display, w, AtomOf("_NET_WM_USER_TIME"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<byte*>(&t), 1);
+}
+
 } // namespace
+
+void NoteInputTime(Window w, ::Time time, bool user_activity)
+{
+    GetHostState().last_event_time = time;
+    WindowMapEntry* e = user_activity && time ? GetWindowMap().Get(w) : nullptr;
+    if(Ctrl* c = e ? e->ctrl.Get() : nullptr; c && !c->IsPopup())
+        SetUserTime(w, time);
+}
 
 void CreateHostWindow(Ctrl& c, Ctrl* owner, bool popup, bool save_under)
 {
@@ -78,6 +93,11 @@ void CreateHostWindow(Ctrl& c, Ctrl* owner, bool popup, bool save_under)
         DispatchMouseEvent(&c, MOUSE_MOVE, Point(m.x - r.left, m.y - r.top), 0);
     if(popup)
         SetAtomProperty(w, "_NET_WM_WINDOW_TYPE", AtomOf("_NET_WM_WINDOW_TYPE_POPUP_MENU"));
+    // The time of the input that opened the window: a window manager focuses it only when the
+    // user has not moved to another window since. Before any input it carries none: zero would
+    // ask never to focus it.
+    else if(state.last_event_time)
+        SetUserTime(w, state.last_event_time);
     c.ResolveLayout(2);
 }
 

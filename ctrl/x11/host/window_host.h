@@ -138,6 +138,17 @@ bool HoldsPointerGrab(const Ctrl& c);
 void ReleasePopupGrab();
 void EndPopupGrab(Ctrl& c);
 
+// The time a focus change of the program carries. While the X focus is in one of its own
+// windows, or in none that another program holds (a window manager's own, the frame of a
+// window just closed), the change is the program's own business and happens now; while it is
+// in another program's, it carries the time of the input event that asked for it, so that the
+// server refuses it when the user moved to that program after the event (a window opened late
+// by a key typed while the program was busy).
+::Time FocusChangeTime();
+// An input event's time, which a focus change it asks for carries; a key press or a click
+// (user_activity) also becomes the _NET_WM_USER_TIME of its top-level window w, so that a
+// window manager compares it with the user's activity elsewhere.
+void NoteInputTime(Window w, ::Time time, bool user_activity);
 void NotifyXFocusLoss(Window w);
 void SyncFocusFromX();
 void AcceptWindowFocus(Ctrl& c);

@@ -41,7 +41,7 @@ bool EnableHostWindow(Ctrl& c, bool enable)
         if(capture && capture->GetRootCtrl() == &c)
             Ctrl::ReleaseCapture();
         if(w == GetHostState().focus_window)
-            XSetInputFocus(display, X_NONE, RevertToPointerRoot, X_CURRENT_TIME);
+            XSetInputFocus(display, X_NONE, RevertToPointerRoot, FocusChangeTime());
     }
     return true;
 }
@@ -99,7 +99,7 @@ bool FocusHostWindow(Ctrl& c)
     NotifyXFocusLoss(state.focus_window);
     if(alive && c.HasHostWindow()) {
         w = GetHostWindow(c);
-        XSetInputFocus(display, w, RevertToParent, X_CURRENT_TIME);
+        XSetInputFocus(display, w, RevertToParent, FocusChangeTime());
         state.focus_window = w;
         MarkLastActiveWindow(GetWindowMapEntry(c), &c);
         SyncFocusWindow(&c);

@@ -7,7 +7,12 @@
 #include "ctrl/loop/caret.h"
 #include "ctrl/topwindow/top_window.h"
 #include "ctrl/tree/global_refs.h"
+#include "ctrl/x11/display/x11_atoms.h"
+#include "ctrl/x11/display/x11_errors.h"
 #include "foundation/process.h"
+
+#include <X11/Xatom.h>
+#include <cstring>
 
 namespace Qor {
 
@@ -32,7 +37,59 @@ Window GetXInputFocus()
     return w;
 }
 
+// The window manager's own window (_NET_SUPPORTING_WM_CHECK); none without a manager.
+Window WindowManagerWindow()
+{
+    String data = ReadWindowProperty(root, AtomOf("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW);
+    unsigned long w = 0;
+    if(data.GetLength() == int(sizeof(w)))
+        std::memcpy(&w, data.Begin(), sizeof(w));
+    return Window(w);
+}
+
+// Whether the X focus is in another program's window, or in a window inside one. Under a
+// window manager only the windows it manages count (they carry WM_STATE): the focus also rests
+// for a moment on the manager's own windows, and on the frame of a window of the program that
+// has just closed (the focus reverts to a closed window's parent), and no program was chosen
+// by the user there. Without one, any top-level window counts.
+bool IsFocusInAnotherProgram()
+{
+    Window w = GetXInputFocus();
+    if(w == X_NONE || w == PointerRoot || w == root || GetWindowMap().Get(w))
+        return false;
+    bool managed = WindowManagerWindow();
+    bool other = false;
+    bool trap = BeginErrorTrap();
+    // Trees are shallow; the bound guards a window destroyed meanwhile.
+    for(int depth = 0; w && w != root && depth < 32; depth++) {
+        if(GetWindowMap().Get(w) || IsRecentlyClosedWindow(w)) {
+            other = false;
+            break;
+        }
+        if(!other)
+            other = !managed || !ReadWindowProperty(w, AtomOf("WM_STATE"), AnyPropertyType).IsEmpty();
+        Window root_return = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        bool ok = XQueryTree(display, w, &root_return, &parent, &children, &count);
+        if(children)
+            XFree(children);
+        if(!ok) {
+            other = false; // gone meanwhile: the focus has moved on from it
+            break;
+        }
+        w = parent;
+    }
+    EndErrorTrap(trap);
+    return other;
+}
+
 } // namespace
+
+::Time FocusChangeTime()
+{
+    ::Time t = GetHostState().last_event_time;
+    return t && IsFocusInAnotherProgram() ? t : X_CURRENT_TIME;
+}
 
 void NotifyXFocusLoss(Window w)
 {
@@ -132,7 +189,7 @@ void AcceptWindowFocus(Ctrl& ctrl)
         // has the focus. A new window takes it when none has (the one that had it closed).
         if(c->HasWindowFlag() && (c->IsPopup() || state.focus_window)) {
             if(state.focus_window && state.focus_window != w)
-                XSetInputFocus(display, state.focus_window, RevertToParent, X_CURRENT_TIME);
+                XSetInputFocus(display, state.focus_window, RevertToParent, FocusChangeTime());
             return;
         }
         if(c->IsEnabled()) {

@@ -106,13 +106,48 @@ TEST_F(ButtonTrackingTest, PressNearADoubleClickIsATripleClick)
     // A triple click still starts the repeat and hold timers.
     EXPECT_TRUE(HasTimers(&LastEventPos()));
     Release(Point(53, 32));
-    // Too far from the double click, or too late: a plain press.
+    // Too far from the double click, or too late: a plain press. The press too far ends the run
+    // of clicks: back at the double click's point it is a plain press too.
     Press(Point(54, 30));
     EXPECT_EQ(Events().back(), "t:LeftDown 14,10");
     Release(Point(54, 30));
+    Press(Point(50, 30));
+    EXPECT_EQ(Events().back(), "t:LeftDown 10,10");
+    Release(Point(50, 30));
+    Input().left = true;
+    DispatchMouseEvent(&top, MOUSE_DOUBLE | MOUSE_LEFT, Point(50, 30), 0);
+    Release(Point(50, 30));
     GetButtonTracking().double_time[MOUSE_LEFT] -= GetMultiClickTime();
     Press(Point(50, 30));
     EXPECT_EQ(Events().back(), "t:LeftDown 10,10");
+}
+
+// A window the double click opened, clicked at once at the same point of its own, and then the
+// first window again at the point of the double click: each a plain press (taken for the third
+// click, it would not give the clicked field the focus).
+TEST_F(ButtonTrackingTest, APressInAnotherWindowEndsTheRunOfClicks)
+{
+    Recorder other("other", journal);
+    other.SetRect(300, 0, 200, 100);
+    OpenWindow w2(other);
+    Press(Point(50, 30));
+    Release(Point(50, 30));
+    Input().left = true;
+    DispatchMouseEvent(&top, MOUSE_DOUBLE | MOUSE_LEFT, Point(50, 30), 0);
+    Release(Point(50, 30));
+    Input().left = true;
+    Input().mouse = Point(350, 30);
+    DispatchMouseEvent(&other, MOUSE_DOWN | MOUSE_LEFT, Point(50, 30), 0);
+    Input().left = false;
+    DispatchMouseEvent(&other, MOUSE_UP | MOUSE_LEFT, Point(50, 30), 0);
+    Journal got;
+    for(const std::string& line : journal)
+        if(line.rfind("other:Left", 0) == 0)
+            got.push_back(line);
+    EXPECT_EQ(got, (Journal{ "other:LeftDown 50,30", "other:LeftUp 50,30" }));
+    Press(Point(50, 30));
+    EXPECT_EQ(Events().back(), "t:LeftDown 10,10");
+    Release(Point(50, 30));
 }
 
 TEST_F(ButtonTrackingTest, HeldButtonRepeatsFrom250MsWhileTheFocusIsInTheTree)

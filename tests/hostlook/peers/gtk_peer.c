@@ -15,7 +15,14 @@
  * slider's extent in the bar's own pixels, and "menu LEFT TOP RIGHT BOTTOM HEIGHT YTHICKNESS",
  * the bar item's rectangle in the bar, the bar's height and the width of its top and bottom
  * edges.
- * When the first item of the open menu is highlighted it prints "menuopen" (ItemSelected). */
+ * When the first item of the open menu is highlighted it prints "menuopen" (ItemSelected).
+ *
+ *   hostlook_gtk_peer entry   another program the user may move to: a window of 250 x 150 at
+ *                             (650, 100) holding one entry; prints "window XID" of the window
+ *                             once it is shown, "focus in" and "focus out" as it takes and
+ *                             loses the keyboard, and "text TEXT" whenever the entry's text
+ *                             changes; runs until it is killed or its input closes */
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <stdio.h>
 #include <string.h>
@@ -227,13 +234,61 @@ static int Show(void)
     return 0;
 }
 
+static gboolean Focused(GtkWidget* w, GdkEventFocus* e, gpointer data)
+{
+    (void)w;
+    (void)data;
+    printf("focus %s\n", e->in ? "in" : "out");
+    fflush(stdout);
+    return FALSE;
+}
+
+static void TextChanged(GtkEditable* entry, gpointer data)
+{
+    (void)data;
+    printf("text %s\n", gtk_entry_get_text(GTK_ENTRY(entry)));
+    fflush(stdout);
+}
+
+static gboolean Mapped(GtkWidget* w, GdkEvent* e, gpointer data)
+{
+    (void)e;
+    (void)data;
+    printf("window 0x%lx\n", (unsigned long)GDK_WINDOW_XID(w->window));
+    fflush(stdout);
+    return FALSE;
+}
+
+static int Entry(void)
+{
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWidget* entry = gtk_entry_new();
+    gtk_window_move(GTK_WINDOW(window), 650, 100);
+    gtk_window_set_default_size(GTK_WINDOW(window), 250, 150);
+    gtk_container_add(GTK_CONTAINER(window), entry);
+    g_signal_connect(window, "focus-in-event", G_CALLBACK(Focused), NULL);
+    g_signal_connect(window, "focus-out-event", G_CALLBACK(Focused), NULL);
+    g_signal_connect(window, "map-event", G_CALLBACK(Mapped), NULL);
+    g_signal_connect(entry, "changed", G_CALLBACK(TextChanged), NULL);
+    g_io_add_watch(g_io_channel_unix_new(0), G_IO_HUP | G_IO_ERR | G_IO_IN, InputClosed, NULL);
+    gtk_widget_show_all(window);
+    gtk_main();
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
+    int entry = argc > 1 && strcmp(argv[1], "entry") == 0;
+    /* The entry takes plain keys: no input method server stands between. */
+    if(entry)
+        g_setenv("GTK_IM_MODULE", "gtk-im-context-simple", TRUE);
     gtk_init(&argc, &argv);
+    if(entry)
+        return Entry();
     if(argc > 1 && strcmp(argv[1], "print") == 0)
         return Print();
     if(argc > 1 && strcmp(argv[1], "show") == 0)
         return Show();
-    fprintf(stderr, "usage: %s print|show\n", argv[0]);
+    fprintf(stderr, "usage: %s print|show|entry\n", argv[0]);
     return 2;
 }

@@ -51,15 +51,6 @@ struct Field {
         Click(window.GetWindow(), Point(20, 20));
         return PumpUntil([&] { return form.field.HasFocus(); });
     }
-    // Clicked again while a click after windows opened and closed under a server's going
-    // does not reach the field.
-    bool Clicked()
-    {
-        for(int i = 0; i < 3; i++)
-            if(Ready())
-                return true;
-        return false;
-    }
     std::string Text() const { return Utf8(form.field.GetText()); }
     // Whether the window's keys go through the input method now.
     bool HasInputContext()
@@ -225,12 +216,12 @@ TEST_F(InputMethodServerTest, TheProgramAnswersWhileTheServerDiesAndRestartsUnde
                 ASSERT_TRUE(other->window.IsOpen()) << r.what;
                 break;
             case TYPE_IN_NEW_WINDOW:
-                ASSERT_TRUE(other && other->Clicked()) << r.what;
+                ASSERT_TRUE(other && other->Ready()) << r.what;
                 EXPECT_TRUE(other->Type("z", "z")) << r.what << ": " << other->Text();
                 break;
             }
         other.reset();
-        ASSERT_TRUE(f.Clicked()) << r.what << ": the program answers a click";
+        ASSERT_TRUE(f.Ready()) << r.what << ": the program answers a click";
         // Keys the server held when it died are its to lose, and a restarted server may hand
         // back late those it took; those typed now arrive, at the end of the text.
         TypeKey(XK_End);

@@ -225,6 +225,9 @@ TEST_F(TypedAheadPromptGuiTest, KeysTypedBeforeTheFocusMovedAwayReachTheWindow)
     for(bool property_first : { false, true }) {
         SCOPED_TRACE(property_first ? "after a property change" : "alone");
         w.field.keys.clear();
+        // The user comes back to the window (the program takes no focus from another window
+        // on its own): as a window manager gives it on a click.
+        XSetInputFocus(display, GetHostWindow(w), RevertToParent, X_CURRENT_TIME);
         ASSERT_TRUE(w.field.SetFocus());
         ASSERT_TRUE(PumpUntil([&] { return XInputFocus() == GetHostWindow(w) && w.field.HasFocus(); }));
         FocusMovedAway m{ GetHostWindow(w), other, property_first };

@@ -1,0 +1,259 @@
+// A window opened late, by keys typed while the program was busy, never takes the keyboard
+// from another program the user moved to meanwhile (a GTK 2 program): that program keeps the X
+// focus and the keys typed after. Without a window manager and under openbox on a private
+// server.
+#include "tests/hostlook/gui/gtk_peer_run.h"
+#include "tests/support/lambda_callback.h"
+#include "tests/support/x11/openbox_run.h"
+#include "tests/support/x11/typed_ahead.h"
+#include "tests/widgets/gui/menu_and_field.h"
+#include "tests/widgets/gui/prompt_script.h"
+
+#include "ctrl/topwindow/top_window.h"
+#include "ctrl/x11/host/window_host.h"
+#include "foundation/process.h"
+#include "widgets/prompt/prompt.h"
+
+#include <X11/keysym.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Qor;
+using namespace QorTest;
+
+struct AskingWindow : MenuAndField<TopWindow> {
+    std::vector<int> answers;
+
+    AskingWindow()
+    {
+        SetTitle("Main");
+        bar.AddSubMenu(Lambda<Bar&>([this](Bar& b) {
+               b.AddItem(Lambda([this] { answers.push_back(AskOkCancel("Go on ?")); })).Text("&Ask").Key(K_CTRL | K_L);
+           }))
+            .Text("&File");
+    }
+};
+
+// Another program the user moves to: the GTK 2 peer's window with one entry, its reports read
+// as they come.
+class OtherProgram {
+public:
+    Window window = 0;
+    bool focused = false;
+    std::string text;
+
+    // Reads its reports until done answers true; false at the limit or when it ended.
+    bool ReadUntil(const std::function<bool()>& done, int limit_ms = 10000)
+    {
+        uint32 start = MonotonicMs();
+        std::string line;
+        while(!done()) {
+            int left = limit_ms - int(MonotonicMs() - start);
+            if(left <= 0 || !peer.ReadLine(line, left))
+                return false;
+            if(line.rfind("window ", 0) == 0)
+                window = Window(std::strtoul(line.c_str() + 7, nullptr, 16));
+            else if(line == "focus in" || line == "focus out")
+                focused = line == "focus in";
+            else if(line.rfind("text ", 0) == 0)
+                text = line.substr(5);
+        }
+        return true;
+    }
+
+private:
+    GtkPeerRun peer{ "entry" };
+};
+
+// How the user moves to the other program: a click into it under a window manager; without
+// one, as a window manager would give the focus.
+void MoveToTheOtherProgram(OtherProgram& other, bool window_manager)
+{
+    if(window_manager)
+        Click(other.window, Point(50, 20));
+    else {
+        XSetInputFocus(display, other.window, RevertToParent, X_CURRENT_TIME);
+        XSync(display, false);
+    }
+}
+
+// Whether the program holds the X focus in one of its windows.
+bool ProgramHasXFocus() { return GetWindowMap().Get(XInputFocus()); }
+
+// Typed while the program is busy: Ctrl+L (opens a prompt), with answered also Return (answers
+// it) and "ab"; then the user moves to the other program and types "cd". When the program
+// catches up, the prompt opens (and closes), and the other program keeps the focus and "ef"
+// typed after, whether the prompt is still open or not.
+struct LateWindow {
+    AskingWindow& w;
+    OtherProgram& other;
+    bool window_manager;
+    bool answered;
+    bool checked = false;
+};
+
+// The user's "ef", once the program has caught up; then no key of the program's.
+void CheckTheOtherProgramKeepsTheKeyboard(LateWindow& l)
+{
+    EXPECT_FALSE(ProgramHasXFocus()) << "the other program keeps the X focus";
+    TypeText("ef");
+    EXPECT_TRUE(l.other.ReadUntil([&] { return l.other.text == "cdef"; })) << l.other.text;
+    EXPECT_TRUE(l.other.focused);
+    l.checked = true;
+}
+
+void CheckLateWindowLeavesTheFocus(LateWindow& l)
+{
+    AskingWindow& w = l.w;
+    OtherProgram& other = l.other;
+    // Busy: nothing is read meanwhile.
+    TypeKey(XK_l, { XK_Control_L });
+    if(l.answered) {
+        TypeKey(XK_Return);
+        TypeText("ab");
+    }
+    // The user takes a moment to reach the other program: its focus is later than the keys (the
+    // server refuses only a change older than the last).
+    SleepMs(50);
+    MoveToTheOtherProgram(other, l.window_manager);
+    ASSERT_TRUE(other.ReadUntil([&] { return other.focused; })) << "the other program has the focus";
+    TypeText("cd");
+    ASSERT_TRUE(other.ReadUntil([&] { return other.text == "cd"; })) << other.text;
+    // The program catches up. With the prompt left open, checked from inside its loop once it
+    // is up and has had its time to take the focus; then it is closed.
+    std::optional<DialogScript<PromptDlgWnd__>> script;
+    if(!l.answered)
+        script.emplace([&](PromptDlgWnd__& prompt) {
+            PumpFor(300);
+            CheckTheOtherProgramKeepsTheKeyboard(l);
+            prompt.Break(IDCANCEL);
+        });
+    EXPECT_TRUE(
+        PumpUntil([&] { return w.answers.size() == 1 && (!l.answered || (w.HasKey('a') && w.HasKey('b'))); }, 15000));
+    if(l.answered) {
+        EXPECT_EQ(w.answers, std::vector<int>{ 1 });
+        PumpFor(300);
+        CheckTheOtherProgramKeepsTheKeyboard(l);
+    }
+    EXPECT_TRUE(l.checked);
+    PumpFor(200);
+    EXPECT_FALSE(w.HasKey('e') || w.HasKey('f')) << "the keys typed into the other program stay there";
+}
+
+void OpenWithTheKeyboard(AskingWindow& w, bool window_manager)
+{
+    w.SetRect(Rect(100, 100, 500, 300));
+    w.OpenWithOwner(nullptr);
+    ASSERT_TRUE(w.IsOpen());
+    w.field.SetFocus();
+    if(!window_manager)
+        XSetInputFocus(display, GetHostWindow(w), RevertToParent, X_CURRENT_TIME);
+    ASSERT_TRUE(WaitFor([&] {
+        ProcessPendingEvents();
+        return w.field.HasFocus() && XInputFocus() == GetHostWindow(w);
+    })) << "the program has the keyboard";
+    // Away from every window: without a window manager the keys would otherwise follow the
+    // pointer.
+    MovePointer(root, Point(1000, 740));
+}
+
+// Each case on a window of its own next to a fresh other program, the prompt answered or left
+// open.
+void CheckLateWindows(bool window_manager)
+{
+    for(bool answered : { true, false }) {
+        SCOPED_TRACE(answered ? "prompt answered" : "prompt left open");
+        OtherProgram other;
+        // Shown before the program's window (a window manager focuses a new window).
+        ASSERT_TRUE(other.ReadUntil([&] { return other.window && (other.focused || !window_manager); }))
+            << "the other program's window is shown";
+        AskingWindow w;
+        OpenWithTheKeyboard(w, window_manager);
+        if(::testing::Test::HasFatalFailure())
+            return;
+        ASSERT_TRUE(other.ReadUntil([&] { return !other.focused; })) << "the other program lost the focus";
+        LateWindow l{ w, other, window_manager, answered };
+        CheckLateWindowLeavesTheFocus(l);
+        w.Close();
+        if(::testing::Test::HasFailure())
+            return; // the rest would only repeat the fault
+    }
+}
+
+using LateWindowFocusGuiTest = PrivateDisplayTest;
+
+TEST_F(LateWindowFocusGuiTest, AWindowOpenedLateLeavesTheKeyboardWithTheProgramTheUserMovedTo)
+{
+    CheckLateWindows(false);
+}
+
+// A window's _NET_WM_USER_TIME as a window manager reads it; -1 when it has none.
+long UserTime(Window w)
+{
+    String data = ReadProperty(w, "_NET_WM_USER_TIME");
+    long t = -1;
+    if(data.GetLength() == int(sizeof(t)))
+        std::memcpy(&t, data.Begin(), sizeof(t));
+    return t;
+}
+
+// What a window manager weighs before it lets a window take the focus: the time of the user's
+// last key or click in it, and in a window a key opened, that key's time.
+TEST_F(LateWindowFocusGuiTest, WindowsCarryTheTimeOfTheUsersLastKeyOrClick)
+{
+    AskingWindow w;
+    OpenWithTheKeyboard(w, false);
+    ASSERT_FALSE(HasFatalFailure());
+    Window main = GetHostWindow(w);
+    // Another client watching the window's keys learns their times.
+    ::Display* watch = XOpenDisplay(DisplayString(display));
+    ASSERT_TRUE(watch);
+    XSelectInput(watch, main, KeyPressMask);
+    XSync(watch, false);
+    auto last_press = [&] {
+        XSync(watch, false);
+        long t = 0;
+        while(XPending(watch)) {
+            XEvent e;
+            XNextEvent(watch, &e);
+            if(e.type == KeyPress)
+                t = long(e.xkey.time);
+        }
+        return t;
+    };
+    TypeText("a");
+    ASSERT_TRUE(PumpUntil([&] { return w.HasKey('a'); }));
+    EXPECT_EQ(UserTime(main), last_press());
+    long prompt_time = 0;
+    DialogScript<PromptDlgWnd__> script([&](PromptDlgWnd__& prompt) {
+        prompt_time = UserTime(GetHostWindow(prompt));
+        prompt.Break(IDOK);
+    });
+    TypeKey(XK_l, { XK_Control_L });
+    ASSERT_TRUE(PumpUntil([&] { return w.answers.size() == 1; }, 10000));
+    long l = last_press();
+    EXPECT_EQ(prompt_time, l) << "the prompt carries the time of the key that opened it";
+    EXPECT_EQ(UserTime(main), l);
+    Click(main, Point(200, 100));
+    EXPECT_TRUE(PumpUntil([&] { return UserTime(main) > l; })) << "a click is the user's latest activity";
+    XCloseDisplay(watch);
+}
+
+// The parent only starts the server; the child needs the display.
+using LateWindowFocusUnderOpenbox = ::testing::Test;
+
+TEST_F(LateWindowFocusUnderOpenbox, AWindowOpenedLateLeavesTheKeyboardWithTheProgramTheUserMovedTo)
+{
+    if(RunUnderOpenbox(1024, 768, 120000))
+        return;
+    ASSERT_TRUE(RequireDisplay());
+    CheckLateWindows(true);
+}
+
+} // namespace
