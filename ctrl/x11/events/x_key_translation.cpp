@@ -332,7 +332,6 @@ void TranslateKeyEvent(Ctrl&, WindowMapEntry* entry, XEvent& event)
     int count = press ? FoldAutoRepeat(k) : 1;
     HostState& host = GetHostState();
     host.pointer_screen_pos = Point(k.x_root, k.y_root);
-    host.last_event_time = k.time;
     KeySym key = 0;
     WString decoded; // the characters the key delivers, when it is no key code
     if(press && entry && entry->xic) {
