@@ -100,4 +100,18 @@ TEST(PdfPage, TheAddressListIsWrittenAsThePageShows)
     EXPECT_LE(ink.bottom, 842 - 72) << "the rows stop an inch above the bottom";
 }
 
+// "An A4 page whose origin is an inch in": the margin is added to the page once, at the top and
+// the left, and moves the origin.
+TEST(PdfPage, TheMarginIsAddedOnceAndMovesTheOrigin)
+{
+    SKIP_WITHOUT_TOOL("pdftoppm");
+    PdfDraw pdf;
+    pdf.Init(4961 - 600, 7016 - 600, 600);
+    EXPECT_EQ(pdf.GetPageSize(), Size(4961, 7016));
+    pdf.DrawRect(0, 0, 600, 600, Black()); // an inch square at the origin
+    String document = pdf.Finish();
+    EXPECT_TRUE(Has(Std(document), "/MediaBox [0 0 595.32 841.92]"));
+    EXPECT_EQ(InkBounds(RenderFirstPage(document)), Rect(72, 72, 144, 144));
+}
+
 } // namespace
