@@ -1,6 +1,10 @@
-// The widget library: every public header.
+// The widget library: every public header, with the key codes (K_CTRL | K_S) and the makers of
+// callbacks (MakeCallback) that its menus and controls take, so that a program needs no other
+// include for them.
 #pragma once
 
+#include "ctrl/input/key_codes.h"
+#include "foundation/callback_action.h"
 #include "widgets/bar/bar.h"
 #include "widgets/bar/bar_ctrl.h"
 #include "widgets/bar/bar_pane.h"

@@ -2,7 +2,9 @@
 #include "foundation/charset.h"
 #include "foundation/charset_utf8.h"
 #include "foundation/string.h"
+#include "foundation/values/translate.h"
 #include "foundation/wstring.h"
+#include "tests/support/page_example.h"
 
 #include <gtest/gtest.h>
 
@@ -177,4 +179,37 @@ TEST(CharsetUtf8, DecodeTextAndEncodeTextFollowTheDefault)
     // In UTF-8 the substitute plays no part.
     std::u16string units = u"\u4E2D\u001F";
     EXPECT_EQ(EncodeText(units.data(), 2, CHARSET_UTF8, '?'), Bytes({0xE4, 0xB8, 0xAD, 0x1F}));
+}
+
+// The conversions of docs/foundation.md: UTF-8 both ways whatever the language, while the
+// constructors follow the default charset, which a language with a charset of its own changes.
+TEST(CharsetUtf8, ConvertsAsTheFoundationPageShows)
+{
+    ASSERT_EQ(DefaultCharset(), CHARSET_UTF8);
+    // clang-format off
+    QOR_PAGE_EXAMPLE(utf8_example,
+        WString name = DecodeUtf8("Ünal 王伟 😀"); // UTF-8 bytes in, UTF-16 units out
+        String utf8 = EncodeUtf8(name);           // the same 17 bytes back
+        int units = name.GetLength();             // 10: the 😀 takes two units
+    )
+    // clang-format on
+    EXPECT_TRUE(QorTest::PageShowsCode("foundation.md", utf8_example));
+    EXPECT_EQ(std::string(utf8.Begin(), utf8.GetLength()), "Ünal 王伟 😀");
+    EXPECT_EQ(utf8.GetLength(), 17);
+    EXPECT_EQ(units, 10);
+    EXPECT_EQ(Units(name.Mid(8)), (std::vector<int>{ 0xD83D, 0xDE00 }));
+    EXPECT_EQ(String(name), utf8) << "the default charset is UTF-8 at first";
+
+    LanguageCode before = GetCurrentLanguage();
+    SetLanguage(LanguageOfLangValue("de_DE.ISO-8859-1"));
+    String latin1(name);
+    WString back(utf8);
+    int charset = DefaultCharset();
+    SetLanguage(before);
+    SetDefaultCharset(CHARSET_UTF8);
+    EXPECT_NE(charset, CHARSET_UTF8);
+    EXPECT_EQ(latin1, Bytes({ 0xDC, 'n', 'a', 'l', ' ', 0x1F, 0x1F, ' ', 0x1F, 0x1F }))
+        << "what Latin-1 lacks becomes byte 31";
+    EXPECT_NE(back, name) << "UTF-8 bytes read as Latin-1 are other characters";
+    EXPECT_EQ(DecodeUtf8(utf8), name);
 }

@@ -4,6 +4,7 @@
 
 #include "foundation/values/convert.h"
 #include "lists/array/separator_display.h"
+#include "tests/support/page_example.h"
 #include "widgets/images/ctrl_img.h"
 
 #include <functional>
@@ -232,4 +233,25 @@ TEST_F(ArraySort, WithoutARowOrderTiesKeepTheirPlaces)
     list.SetAllSortable();
     ClickTab(0);
     EXPECT_EQ(Order(), (std::vector<int>{ 1, 3, 0, 2, 4 }));
+}
+
+// The text order docs/lists.md tells of, as a header click sorts names: scripts from U+0800
+// on (and those without capitals) before digits and letters, in code point order; Cyrillic,
+// without a Latin base letter, shorter first and before Latin; Latin by base letter.
+TEST_F(ArraySort, NamesSortInTheOrderThePageShows)
+{
+    const char* names[] = {
+        "Zoë Martin", "Борис", "Anna Berg", "王伟", "Émile Roux", "Ян", "42 Club", "สมชาย", "கவியா"
+    };
+    list.AddColumn("Name");
+    for(const char* name : names)
+        list.AddValue(name);
+    list.SetAllSortable();
+    ClickTab(0);
+    std::string line;
+    for(int row = 0; row < list.GetCount(); row++)
+        line += (row ? " < `" : "`") + Std(list.Get(row, 0).GetString()) + "`";
+    EXPECT_EQ(line,
+              "`கவியா` < `สมชาย` < `王伟` < `42 Club` < `Ян` < `Борис` < `Anna Berg` < `Émile Roux` < `Zoë Martin`");
+    EXPECT_TRUE(PageShows("lists.md", line));
 }

@@ -1,8 +1,11 @@
 // The dialog example of docs/widgets.md on a real X server, run as the page says it behaves:
 // the menu's shortcut works while the bar is closed, Enter presses the ok button, whose
 // validating break keeps the dialog open on an empty title, and Escape cancels; run and
-// closed, the dialog is off the screen when the program acts on its answer.
+// closed, the dialog is off the screen when the program acts on its answer. The status-line
+// example: a disabled entry, the line between entries and the entries' help in a label.
 #include "tests/support/page_example.h"
+#include "tests/support/printers.h"
+#include "tests/support/x11/gui_test.h"
 #include "tests/widgets/gui/prompt_script.h"
 
 #include "ctrl/topwindow/top_window.h"
@@ -57,6 +60,45 @@ struct BookDialog : TopWindow {
         AppendChild(ok);
         AppendChild(cancel);
         SetRect(0, 0, 300, 120);
+    }
+};
+)
+// clang-format on
+
+// clang-format off
+QOR_PAGE_EXAMPLE(status_example,
+struct NotesWindow : TopWindow {
+    MenuBar menu;
+    Label status;
+    bool changed = false;
+    int saves = 0;
+
+    void Save()
+    {
+        saves++; // writes the notes
+        changed = false;
+        status.SetText("Saved");
+    }
+    void ShowHelp(const String& help) { status.SetText(help.Begin()); }
+    void FileMenu(Bar& bar)
+    {
+        bar.AddItem(MakeCallback(this, &NotesWindow::Save))
+            .Text("&Save")
+            .Key(K_CTRL | K_S)
+            .Enable(changed)
+            .Help("Writes the notes to their file");
+        bar.Separator();
+        bar.AddItem(MakeBreakAction(IDCANCEL)).Text("&Close").Help("Closes the window");
+    }
+
+    NotesWindow()
+    {
+        AddFrame(menu);
+        menu.AddSubMenu(MakeCallback(this, &NotesWindow::FileMenu)).Text("&File");
+        menu.help_callback = MakeCallback(this, &NotesWindow::ShowHelp);
+        status.StretchHorizontal(8, 8).PlaceBottom(4, 20);
+        AppendChild(status);
+        SetRect(0, 0, 300, 160);
     }
 };
 )
@@ -159,6 +201,90 @@ TEST_F(MenuDialogPageGuiTest, TheDialogIsClosedWhenTheProgramActsOnTheAnswer)
     EXPECT_FALSE(limit.Fired()) << "the dialog's run did not end";
     EXPECT_EQ(added, std::vector<WString>{ WString("Dune") });
     EXPECT_FALSE(open_while_adding) << "the dialog was still on screen";
+}
+
+// The status line of the page's second example: the program's text and the menu's help in a
+// label at the window's bottom, a disabled entry that its key does not run, and the line
+// between the entries.
+TEST_F(MenuDialogPageGuiTest, TheStatusLineShowsWhatTheProgramAndTheMenuSay)
+{
+    ASSERT_TRUE(HasXTest());
+    EXPECT_TRUE(PageShowsCode("widgets.md", status_example));
+
+    NotesWindow w;
+    int saves_while_unchanged = -1, ink_of_saved = 0;
+    bool save_greyed = false, close_enabled = false, line_between = false;
+    std::string status_saved, help_closed_menu, help_first, help_second;
+    LoopTimeLimit limit(30000);
+    DialogScript<NotesWindow> user([&](NotesWindow& n) {
+        // The focus follows the pointer, kept in a corner no pull-down reaches.
+        MovePointer(GetHostWindow(n), Point(290, 150));
+        PumpFor(10);
+        auto StatusText = [&] { return Std(n.status.GetText()); };
+        auto OpenFile = [&]() -> MenuBar* {
+            TypeKey(XK_f, { XK_Alt_L });
+            EXPECT_TRUE(PumpUntil([&] { return n.menu.GetOpenSubMenu() != nullptr; })) << "Alt+F opened nothing";
+            return n.menu.GetOpenSubMenu();
+        };
+
+        // Ctrl+S while nothing changed: the pull-down opened after it shows that it ran nothing.
+        TypeKey(XK_s, { XK_Control_L });
+        MenuBar* file = OpenFile();
+        ASSERT_NE(file, nullptr);
+        saves_while_unchanged = n.saves;
+        ASSERT_EQ(file->GetItemCount(), 2);
+        save_greyed = !file->GetItem(0).IsItemEnabled();
+        close_enabled = file->GetItem(1).IsItemEnabled();
+        PumpFor(50);
+        line_between = file->GetSeparatorsUsed() == 1 &&
+                       file->GetItem(1).GetRectInParent().top > file->GetItem(0).GetRectInParent().bottom + 2;
+        // Escape closes the pull-down, and a second one leaves the bar.
+        TypeKey(XK_Escape);
+        ASSERT_TRUE(PumpUntil([&] { return n.menu.GetOpenSubMenu() == nullptr; }));
+        TypeKey(XK_Escape);
+        ASSERT_TRUE(PumpUntil([&] { return !n.menu.HasFocusInTree(); }));
+        help_closed_menu = StatusText();
+
+        n.changed = true;
+        TypeKey(XK_s, { XK_Control_L });
+        ASSERT_TRUE(PumpUntil([&] { return n.saves == 1; }));
+        status_saved = StatusText();
+        PumpFor(50);
+        Rect window = n.GetRectOnScreen();
+        Rect line = n.status.GetRectOnScreen().Offseted(-window.left, -window.top);
+        Pixels shown = GrabPixels(GetHostWindow(n), line);
+        for(Color c : shown.colors)
+            ink_of_saved += c.GetR() + c.GetG() + c.GetB() < 3 * 100;
+
+        // With something changed again, Down takes the keyboard to the first entry and then to the
+        // next, past the line; the status line tells each one's help.
+        n.changed = true;
+        file = OpenFile();
+        ASSERT_NE(file, nullptr);
+        TypeKey(XK_Down);
+        PumpUntil([&] { return StatusText() != "Saved"; });
+        help_first = StatusText();
+        TypeKey(XK_Down);
+        PumpUntil([&] { return StatusText() != help_first; });
+        help_second = StatusText();
+        TypeKey(XK_Return);
+    });
+    int code = w.RunLoop();
+    w.Close();
+    EXPECT_TRUE(user.Ran());
+    EXPECT_FALSE(limit.Fired()) << "the window's run did not end";
+    EXPECT_EQ(code, IDCANCEL) << "Close ends the run";
+
+    EXPECT_EQ(saves_while_unchanged, 0) << "the disabled entry's key ran it";
+    EXPECT_TRUE(save_greyed);
+    EXPECT_TRUE(close_enabled);
+    EXPECT_TRUE(line_between) << "no separator line between the entries";
+    EXPECT_EQ(help_closed_menu, "") << "the help stays in the status line after the pull-down closed";
+    EXPECT_EQ(status_saved, "Saved");
+    EXPECT_GT(ink_of_saved, 10) << "the status line shows no text at the window's bottom";
+    EXPECT_EQ(help_first, "Writes the notes to their file");
+    EXPECT_EQ(help_second, "Closes the window");
+    EXPECT_EQ(w.saves, 1);
 }
 
 } // namespace
