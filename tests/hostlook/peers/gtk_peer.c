@@ -287,14 +287,16 @@ static int Entry(void)
 static gboolean LabelPainted(GtkWidget* w, GdkEventExpose* e, gpointer data)
 {
     static int done = 0;
+    GtkWidget* window = gtk_widget_get_toplevel(w);
     (void)e;
     (void)data;
-    if(!done) {
+    /* Only once the window has its whole size, and the label its place in it. */
+    if(!done && window->allocation.width == 800 && window->allocation.height == 200) {
         done = 1;
         gint x, y;
         gtk_label_get_layout_offsets(GTK_LABEL(w), &x, &y);
         gdk_flush();
-        printf("window 0x%lx %d\n", (unsigned long)GDK_WINDOW_XID(gtk_widget_get_toplevel(w)->window),
+        printf("window 0x%lx %d\n", (unsigned long)GDK_WINDOW_XID(window->window),
                y + pango_layout_get_baseline(gtk_label_get_layout(GTK_LABEL(w))) / PANGO_SCALE);
         fflush(stdout);
     }
@@ -316,7 +318,7 @@ static int Label(int pixels, const char* text)
     gtk_misc_set_padding(GTK_MISC(label), 0, 0);
     gtk_container_add(GTK_CONTAINER(window), label);
     gtk_window_move(GTK_WINDOW(window), 0, 0);
-    gtk_window_set_default_size(GTK_WINDOW(window), 800, 200);
+    gtk_widget_set_size_request(window, 800, 200);
     g_signal_connect_after(label, "expose-event", G_CALLBACK(LabelPainted), NULL);
     g_io_add_watch(g_io_channel_unix_new(0), G_IO_HUP | G_IO_IN, InputClosed, NULL);
     gtk_widget_show_all(window);

@@ -160,7 +160,14 @@ TEST_F(XftWideText, ScriptsAsLargeAsGtkDrawsThem)
         unsigned long window = 0;
         int baseline = 0;
         ASSERT_EQ(std::sscanf(line.c_str(), "window %lx %d", &window, &baseline), 2) << line;
-        Rect theirs = ink(QorTest::GrabPixels((Window)window, Rect(page)));
+        // Read until two readings agree: the label's last drawing may still be on its way.
+        QorTest::Pixels shown, again;
+        ASSERT_TRUE(QorTest::WaitFor([&] {
+            again = shown;
+            shown = QorTest::GrabPixels((Window)window, Rect(page));
+            return shown.cx == page.cx && shown.colors == again.colors;
+        })) << "the GTK 2 label does not settle";
+        Rect theirs = ink(shown);
         ASSERT_FALSE(theirs.IsEmpty());
         // GTK 2's ink as far as the line holds it: the ascent above the baseline, the descent below.
         int held = std::min(baseline - theirs.top, ascent) + std::min(theirs.bottom - baseline, descent);
