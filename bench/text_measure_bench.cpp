@@ -102,6 +102,48 @@ void BM_DrawTextWarm(benchmark::State& state)
 }
 BENCHMARK(BM_DrawTextWarm);
 
+// Scripts the text's face lacks, drawn from replacement faces: Thai alone, and Thai mixed
+// with Han, Tamil and a character no font has (U+0870). Thai and Han lie 64 blocks apart.
+WString ScriptText(bool mixed)
+{
+    WString p = DecodeUtf8(mixed ? "ภาษาไทย 中文字 தமிழ் " : "ภาษาไทย ภาษา ไทย ");
+    if(mixed) {
+        const wchar16 none[] = { 0x870, ' ' };
+        p.Append(none, 2);
+    }
+    WString w;
+    while(w.GetLength() < CHARACTERS)
+        w.Append(p.Begin(), std::min(p.GetLength(), CHARACTERS - w.GetLength()));
+    return w;
+}
+
+void DrawScriptsWarm(benchmark::State& state, bool mixed)
+{
+    WString text = ScriptText(mixed);
+    Font f = BenchFont(13);
+    CountingDraw w;
+    w.DrawText(0, 0, text, f, Black());
+    for(auto _ : state)
+        w.DrawText(0, 0, text, f, Black());
+    benchmark::DoNotOptimize(w.units);
+    state.SetItemsProcessed(state.iterations() * CHARACTERS);
+}
+BENCHMARK_CAPTURE(DrawScriptsWarm, thai, false);
+BENCHMARK_CAPTURE(DrawScriptsWarm, mixed, true);
+
+// Each run at a size not measured before in the last dozens of runs: every fallback is
+// decided again, and the replacement faces are opened again at that size.
+void MeasureScriptsCold(benchmark::State& state, bool mixed)
+{
+    WString text = ScriptText(mixed);
+    int i = 0;
+    for(auto _ : state)
+        benchmark::DoNotOptimize(GetTextSize(text, BenchFont(10 + i++ % 60)));
+    state.SetItemsProcessed(state.iterations() * CHARACTERS);
+}
+BENCHMARK_CAPTURE(MeasureScriptsCold, thai, false)->Iterations(120);
+BENCHMARK_CAPTURE(MeasureScriptsCold, mixed, true)->Iterations(120);
+
 void BM_PangoWarm(benchmark::State& state)
 {
     const String& text = MixedLatinText();

@@ -162,7 +162,8 @@ void TTFReader::ReadFormat12(TTFStreamIn& in, int subtable)
     count = std::min<uint32>(count, uint32((in.lim - in.s) / 12));
     int next = 0x10000;
     for(uint32 i = 0; i < count; i++) {
-        uint32 start = Get32(in), end = Get32(in), glyph = Get32(in);
+        uint32 start = Get32(in), end = Get32(in);
+        uint64 glyph = Get32(in); // moved up below without wrapping past the glyph count
         if(end < 0x10000)
             continue; // the 16-bit map already holds these
         if(start < 0x10000) {
@@ -170,7 +171,7 @@ void TTFReader::ReadFormat12(TTFStreamIn& in, int subtable)
             start = 0x10000;
         }
         // Groups ascend: one running backwards or over an earlier one, or past the last character, is passed over.
-        if(start < uint32(next) || start > end || end > 0x10FFFF || glyph >= uint32(glyphInfo.GetCount()))
+        if(start < uint32(next) || start > end || end > 0x10FFFF || glyph >= uint64(glyphInfo.GetCount()))
             continue;
         next = int(end) + 1;
         Group& g = groups.Add();
@@ -208,7 +209,8 @@ void TTFReader::ReadLongCharMap(TTFStreamIn& in, int count)
         uint32 offset = Get32(in);
         if(!(platform == 3 && encoding == 10) && !(platform == 0 && (encoding == 4 || encoding == 6)))
             continue;
-        if(offset + 16 > uint32(in.lim - in.beg))
+        // In 64 bits: an offset near 2^32 must not wrap past the test and fail the whole font.
+        if(uint64(offset) + 16 > uint64(in.lim - in.beg))
             continue;
         in.Seek(int(offset));
         if(in.Get16() != 12)

@@ -139,9 +139,44 @@ def font(symbol):
     return out.getvalue()
 
 
+def with_cmap(data, cmap):
+    """The font with its cmap table replaced by the given bytes."""
+    from fontTools.ttLib import TTFont
+    from fontTools.ttLib.tables.DefaultTable import DefaultTable
+    f = TTFont(io.BytesIO(data))
+    raw = DefaultTable("cmap")
+    raw.data = cmap
+    f["cmap"] = raw
+    out = io.BytesIO()
+    f.save(out)
+    return out.getvalue()
+
+
+def long_cmap(records, subtables):
+    """A cmap of (platform, encoding, offset) records followed by the subtables' bytes."""
+    head = struct.pack(">HH", 0, len(records))
+    head += b"".join(struct.pack(">HHI", p, e, o) for p, e, o in records)
+    return head + subtables
+
+
 def ttf_seeds(root):
-    write(root, "ttf_reader", "tiny.ttf", font(False))
+    tiny = font(False)
+    write(root, "ttf_reader", "tiny.ttf", tiny)
     write(root, "ttf_reader", "tiny-symbol.ttf", font(True))
+    # The two corners of the 32-bit map: a record offset near 2^32 (with a sound map after
+    # it), and a group starting below U+10000 whose glyph, moved up, passes 2^32.
+    format4 = struct.pack(">8H4H", 4, 24, 0, 2, 2, 0, 0, 0xFFFF, 0, 0xFFFF, 1, 0)
+
+    def format12(groups):
+        body = b"".join(struct.pack(">III", *g) for g in groups)
+        return struct.pack(">HHIII", 12, 0, 16 + len(body), 0, len(groups)) + body
+
+    write(root, "ttf_reader", "cmap12-offset-wraps.ttf",
+          with_cmap(tiny, long_cmap([(3, 1, 28), (3, 10, 0xFFFFFFF0), (0, 4, 52)],
+                                    format4 + format12([(0x20000, 0x20001, 1)]))))
+    write(root, "ttf_reader", "cmap12-glyph-wraps.ttf",
+          with_cmap(tiny, long_cmap([(3, 1, 20), (3, 10, 44)],
+                                    format4 + format12([(0xFFF8, 0x10002, 0xFFFFFFF9), (0x10003, 0x10003, 2)]))))
 
 
 # --- Compressed streams ------------------------------------------------------------------

@@ -286,6 +286,19 @@ GlyphMetrics GetGlyphMetricsSys(Font font, int ch)
     return g;
 }
 
+bool GetGlyphInkSys(Font font, int ch, int& top, int& bottom)
+{
+    FT_Face face = GetFreeTypeFace(font);
+    FT_UInt index = face ? FT_Get_Char_Index(face, (FT_ULong)ch) : 0;
+    if(index == 0 || (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 &&
+                      FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0))
+        return false;
+    const FT_Glyph_Metrics& gm = face->glyph->metrics;
+    top = (int)gm.horiBearingY;
+    bottom = (int)(gm.horiBearingY - gm.height);
+    return true;
+}
+
 } // namespace Qor
 
 #if defined(__has_feature)

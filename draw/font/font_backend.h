@@ -30,5 +30,9 @@ String FindFamilyForChar(Font font, int ch);
 // still gets usable measures: height 1, advances 0.
 void GetFontMetricsSys(FontMetrics& m, Font font);
 GlyphMetrics GetGlyphMetricsSys(Font font, int ch);
+// The vertical extent of the glyph's outline at the font's size, unhinted, in 26.6 pixels:
+// top above the baseline, bottom below it (negative). False when the font lacks the glyph.
+// Always from FreeType: the same file at the same size as any hook draws.
+bool GetGlyphInkSys(Font font, int ch, int& top, int& bottom);
 
 } // namespace Qor

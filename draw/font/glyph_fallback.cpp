@@ -1,10 +1,11 @@
 // What stands in for a glyph a font lacks: a letter composed of a base letter and an
-// accent, or the same character from a replacement face shrunk to fit the font: a face of
-// the fixed list, else the one fontconfig offers for the character.
+// accent, or the same character from a replacement face, shrunk only when its glyph would
+// leave the font's line: a face of the fixed list, else the one fontconfig offers for it.
 
 #include "draw/font/compose_table_internal.h"
 #include "draw/font/font_backend.h"
 #include "draw/font/font_metrics.h"
+#include "foundation/key_map.h"
 
 #include <algorithm>
 
@@ -13,8 +14,6 @@ namespace Qor {
 namespace {
 
 constexpr int MAX_REPLACEMENT_FACES = 20;
-constexpr int HEIGHT_CACHE = 256;
-constexpr int BLOCK_CACHE = 64;
 
 // Tried in this order; names the system lacks find no face.
 const char* const replacement_names[] = {
@@ -27,45 +26,49 @@ const char* const replacement_names[] = {
 int replacement_faces[MAX_REPLACEMENT_FACES];
 int replacement_count = -1;
 
-struct HeightEntry {
-    Font requested;
-    Font before;
-    Font after;
-};
+// What fontconfig offered for the characters of each block of 256, so that each character
+// is asked about once per program, however texts mix their scripts: the face it offered
+// first for the block, tried first for the block's other characters, and a bit for every
+// character asked about. An answer other than the block's face is kept apart; a character
+// asked about and kept nowhere has no font. Zero means nothing asked, so the table lies in
+// pages the system maps only when a block is first asked about.
+constexpr int LAST_CHAR = 0x10FFFF;
+constexpr int BLOCKS = (LAST_CHAR + 1) >> 8;
 
-HeightEntry height_cache[HEIGHT_CACHE];
-
-// The face fontconfig offered for a character of a block of 256, tried first for the
-// block's other characters: a match costs far more than a glyph lookup. The characters
-// no font has are remembered too, so that each is asked about once.
 struct BlockEntry {
-    int block = -1;
-    int face = 0;
-    uint64 none[4] = {};
+    int face;
+    uint64 asked[4];
 };
 
-BlockEntry block_cache[BLOCK_CACHE];
+BlockEntry blocks[BLOCKS];
+
+KeyMap<int, int>& OtherFaces()
+{
+    static KeyMap<int, int> faces;
+    return faces;
+}
 
 int SystemFace(Font font, int ch)
 {
-    int block = ch >> 8;
-    BlockEntry& e = block_cache[block & (BLOCK_CACHE - 1)];
-    if(e.block != block)
-        e = BlockEntry{ block };
+    if(ch < 0 || ch > LAST_CHAR)
+        return 0;
+    BlockEntry& e = blocks[ch >> 8];
     if(e.face > 0 && IsGlyphPresent(Font(font).Face(e.face), ch))
         return e.face;
     uint64 bit = uint64(1) << (ch & 63);
-    uint64& none = e.none[(ch >> 6) & 3];
-    if(none & bit)
-        return 0;
+    uint64& asked = e.asked[(ch >> 6) & 3];
+    if(asked & bit)
+        return OtherFaces().Get(ch, 0);
+    asked |= bit;
     String family = FindFamilyForChar(font, ch);
     int face = family.IsVoid() ? 0 : FindFontFace(family);
-    if(face > 0 && IsGlyphPresent(Font(font).Face(face), ch)) {
+    if(face <= 0 || !IsGlyphPresent(Font(font).Face(face), ch))
+        return 0;
+    if(e.face <= 0)
         e.face = face;
-        return face;
-    }
-    none |= bit;
-    return 0;
+    else
+        OtherFaces().GetAdd(ch) = face;
+    return face;
 }
 
 void BuildReplacementList()
@@ -80,40 +83,27 @@ void BuildReplacementList()
     }
 }
 
-bool FitsIn(const FontMetrics& r, const FontMetrics& f)
+// The replacement face r, at the font's height, as large as it draws ch where the glyph's
+// own ink stays inside the font's line, and smaller only as far as it must. The glyph
+// decides, not the face's declared line: the faces of many scripts declare lines far
+// taller than their glyphs, for marks stacked above and below that few texts have.
+Font FittedReplacement(Font font, Font r, int ch)
 {
-    return r.ascent <= f.ascent && r.descent <= f.descent;
-}
-
-// Lowers the height until the replacement's ascent and descent fit the font's.
-Font ShrinkToFit(Font r, const FontMetrics& fm)
-{
-    while(!FitsIn(LookupFontMetrics(r), fm)) {
-        int h = r.GetHeight();
-        if(h < 2)
-            break;
-        r.Height(std::max(1, std::min(h - 1, h * 9 / 10)));
-    }
-    return r;
-}
-
-} // namespace
-
-namespace {
-
-// The replacement face r, shrunk when it reaches above or below the font.
-Font FittedReplacement(Font font, Font r)
-{
-    FontMetrics fm = LookupFontMetrics(font);
-    if(FitsIn(LookupFontMetrics(r), fm))
+    int h = r.GetHeight();
+    int top, bottom;
+    if(h < 2 || !GetGlyphInkSys(r, ch, top, bottom))
         return r;
-    HeightEntry& e = height_cache[((FontHash(font) ^ 0xE2F62FF2u) * 17 ^ FontHash(r)) & (HEIGHT_CACHE - 1)];
-    if(e.requested != font || e.before != r) {
-        e.requested = font;
-        e.before = r;
-        e.after = ShrinkToFit(r, fm);
-    }
-    return e.after;
+    const FontMetrics fm = LookupFontMetrics(font);
+    // The outline scales with the height: the largest height whose extents (26.6 pixels
+    // at h) stay within the line's ascent and descent (whole pixels).
+    int64 fit = h;
+    auto room = [&](int64 extent, int64 pixels) {
+        if(extent > pixels * 64)
+            fit = std::min(fit, std::max<int64>(pixels, 0) * 64 * h / extent);
+    };
+    room(top, fm.ascent);
+    room(-bottom, fm.descent);
+    return r.Height(int(std::max<int64>(fit, 1)));
 }
 
 } // namespace
@@ -125,7 +115,7 @@ bool FindReplacementFont(Font font, int ch, Font& out)
     for(int i = 0; i < replacement_count; i++) {
         Font r = Font(font).Face(replacement_faces[i]);
         if(IsGlyphPresent(r, ch)) {
-            out = FittedReplacement(font, r);
+            out = FittedReplacement(font, r, ch);
             return true;
         }
     }
@@ -133,7 +123,7 @@ bool FindReplacementFont(Font font, int ch, Font& out)
     int face = SystemFace(font, ch);
     if(face <= 0)
         return false;
-    out = FittedReplacement(font, Font(font).Face(face));
+    out = FittedReplacement(font, Font(font).Face(face), ch);
     return true;
 }
 

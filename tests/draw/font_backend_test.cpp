@@ -188,7 +188,7 @@ TEST(FontBackend, FaceListFlagsFromTheSystemList)
     int families = 0;
     for(const char* name : { "DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono", "Qor Latin", "Qor Latin Mono",
                              "Qor Pair Sans", "Qor Pair Serif", "Qor Missing", "Qor Broken A", "Qor Slant", "Qor Astral",
-                             "Qor Han" }) {
+                             "Qor Han", "Qor Tall" }) {
         int face = TestFace(name);
         ASSERT_GT(face, 3) << name;
         EXPECT_EQ(list[face].flags & 2, 2u) << name;

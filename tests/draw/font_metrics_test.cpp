@@ -158,27 +158,50 @@ TEST(GlyphFallback, ComposedLetters)
         EXPECT_FALSE(ComposeGlyph(latin, ch, g)) << ch;
 }
 
-TEST(GlyphFallback, ReplacementFacesShrinkToFit)
+// A replacement glyph is as large as the font's own where its ink fits the font's line, and
+// only as much smaller as it must be where it would leave it: the face's declared line, however
+// tall (Qor Tall declares 1.6 times DejaVu's), does not count.
+TEST(GlyphFallback, ReplacementGlyphsAsLargeAsTheLineHolds)
 {
+    const int tall = QorTest::TestFace("Qor Tall");
+    ASSERT_GT(tall, 0);
+    struct Case {
+        int ch;
+        int face;
+        bool full; // drawn at the font's own height
+    } cases[] = {
+        { 0x0416, Font::SANSSERIF, true }, // Cyrillic, euro sign, Greek: the first listed face has them
+        { 0x20AC, Font::SANSSERIF, true },
+        { 0x03A9, Font::SANSSERIF, true },
+        { 0x0E01, tall, true },  // the glyph of H, under a line declared far taller
+        { 0x0E02, tall, false }, // of g, deeper than Qor Latin's descent
+        { 0x0E03, tall, false }, // of Å, taller than its ascent
+    };
     Font latin = TestFont("Qor Latin", 30);
     const FontMetrics fm = LookupFontMetrics(latin);
-    for(int ch : {0x0416, 0x20AC, 0x03A9}) { // Cyrillic, euro sign, Greek: DejaVu has them
-        SCOPED_TRACE(ch);
-        ASSERT_FALSE(IsGlyphPresent(latin, ch));
-        GlyphMetrics m = GetGlyphMetrics(latin, ch);
-        EXPECT_EQ(m.left_bearing, Font::SANSSERIF); // the first listed face that has it
+    // The glyph's ink inside the line, in 26.6 pixels.
+    auto inside = [&](Font r, int ch) {
+        int top, bottom;
+        EXPECT_TRUE(GetGlyphInkSys(r, ch, top, bottom));
+        return top <= fm.ascent * 64 && -bottom <= fm.descent * 64;
+    };
+    for(const Case& c : cases) {
+        SCOPED_TRACE(c.ch);
+        ASSERT_FALSE(IsGlyphPresent(latin, c.ch));
+        GlyphMetrics m = GetGlyphMetrics(latin, c.ch);
+        EXPECT_EQ(m.left_bearing, c.face);
         Font r = Font(latin).Face(m.left_bearing).Height(m.right_bearing);
-        EXPECT_LT(r.GetHeight(), 30);
-        FontMetrics rm = LookupFontMetrics(r);
-        EXPECT_LE(rm.ascent, fm.ascent);
-        EXPECT_LE(rm.descent, fm.descent);
-        // One step larger would no longer fit.
-        Font larger = Font(r).Height(r.GetHeight() + 1);
-        FontMetrics lm = LookupFontMetrics(larger);
-        EXPECT_TRUE(lm.ascent > fm.ascent || lm.descent > fm.descent);
-        EXPECT_EQ(latin.GetCharWidth(ch), GetGlyphMetrics(r, ch).advance);
+        EXPECT_TRUE(inside(r, c.ch));
+        if(c.full)
+            EXPECT_EQ(r.GetHeight(), 30);
+        else {
+            EXPECT_LT(r.GetHeight(), 30);
+            EXPECT_GT(r.GetHeight(), 20);
+            EXPECT_FALSE(inside(Font(r).Height(r.GetHeight() + 1), c.ch)) << "one step larger would leave the line";
+        }
+        EXPECT_EQ(latin.GetCharWidth(c.ch), GetGlyphMetrics(r, c.ch).advance);
         Font found;
-        ASSERT_TRUE(FindReplacementFont(latin, ch, found));
+        ASSERT_TRUE(FindReplacementFont(latin, c.ch, found));
         EXPECT_EQ(found, r);
     }
     // A face as tall as the requested one serves at the requested height.
@@ -200,7 +223,7 @@ TEST(GlyphFallback, NothingHasIt)
 }
 
 // When no face of the list has a character, the face fontconfig offers for it stands in
-// (ReplacementFacesShrinkToFit shows the list keeps first).
+// (ReplacementGlyphsAsLargeAsTheLineHolds shows the list keeps first).
 TEST(GlyphFallback, FaceFontconfigOffers)
 {
     struct Case {

@@ -516,3 +516,38 @@ TEST(PdfText, DrawnTextTakesEachCharacterFromTheFaceThatHasIt)
     ASSERT_NE(glyph, 0);
     EXPECT_GT(ttf.glyphInfo[glyph].size, 0) << "an outline";
 }
+
+// A replacement face whose declared line is far taller than its glyphs (Qor Tall, 1.6 times
+// DejaVu's) draws them on paper as large as it draws them itself where they fit the text's line,
+// and no larger than the line holds: U+0E01 is DejaVu's H, U+0E03 its Å under other names.
+TEST(PdfText, ReplacementGlyphsAsLargeAsTheLineHolds)
+{
+    // The font an inch high, an inch from the top; 72 pixels per inch.
+    Font latin = Latin(600);
+    String document = Document([&](PdfDraw& w) {
+        w.DrawText(600, 600, WString((const wchar16*)u"\u0E01", 1), latin, Black());
+        w.DrawText(2400, 600, WString((const wchar16*)u"\u0E03", 1), latin, Black());
+        w.DrawText(4200, 600, WString((const wchar16*)u"H", 1), Face("Qor Tall", 600), Black());
+    });
+    RenderedPage page = RenderFirstPage(document);
+    ASSERT_GT(page.width, 500);
+    auto ink = [&](int from, int to) {
+        Rect box(0, 0, 0, 0);
+        for(int y = 0; y < page.height; y++)
+            for(int x = from; x < to; x++)
+                if(page.Pixel(x, y) == 0)
+                    box = box.IsEmpty() ? Rect(x, y, x + 1, y + 1)
+                                        : Rect(std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                                               std::max(box.bottom, y + 1));
+        return box;
+    };
+    Rect replaced = ink(0, 216), tall = ink(216, 432), own = ink(432, page.width);
+    ASSERT_FALSE(own.IsEmpty());
+    EXPECT_NEAR(replaced.Height(), own.Height(), 1) << "as the face draws it";
+    EXPECT_NEAR(replaced.Width(), own.Width(), 1);
+    // The line: from the top of the text cell to its bottom, ascent plus descent.
+    int line_top = 72, line_bottom = 72 + (latin.GetAscent() + latin.GetDescent()) * 72 / 600;
+    EXPECT_GE(tall.top, line_top - 1) << "above the line";
+    EXPECT_LE(tall.bottom, line_bottom + 1) << "below the line";
+    EXPECT_GT(tall.Height(), (line_bottom - line_top) * 3 / 4) << "shrunk no more than it must";
+}

@@ -281,20 +281,20 @@ TEST(TTFReader, LongCharacterMapGroups)
     struct Group {
         uint32 start, end, glyph;
     } groups[] = {
-        { 0xFFF0, 0x10001, 50 },      // reaches over U+FFFF: its part beyond counts
-        { 0x10004, 0x10006, 100 },    // by offset within the group
-        { 0x10005, 0x10008, 7 },      // over an earlier group: passed over
-        { 0x1F600, 0x1F600, 60000 },  // past the glyph count
-        { 0x30000, 0x2FFFF, 9 },      // runs backwards
-        { 0x110000, 0x110001, 9 },    // past the last character
+        { 0xFFF8, 0x10000, 0xFFFFFFF9 }, // moved up to U+10000 its glyph is past the count, not 1
+        { 0xFFF0, 0x10001, 50 },         // reaches over U+FFFF: its part beyond counts
+        { 0x10004, 0x10006, 100 },       // by offset within the group
+        { 0x10005, 0x10008, 7 },         // over an earlier group: passed over
+        { 0x1F600, 0x1F600, 60000 },     // past the glyph count
+        { 0x30000, 0x2FFFF, 9 },         // runs backwards
+        { 0x110000, 0x110001, 9 },       // past the last character
         { 0x20000, 0x20000, 5 },
     };
     std::string format12;
     for(const Group& g : groups)
         format12 += be32(g.start) + be32(g.end) + be32(g.glyph);
     // The count claims two groups more than the table holds.
-    format12 = Be16({ 12, 0 }) + be32(16 + uint32(format12.size())) + be32(0) + be32(std::size(groups) + 2) +
-               format12;
+    format12 = Be16({ 12, 0 }) + be32(16 + uint32(format12.size())) + be32(0) + be32(std::size(groups) + 2) + format12;
     std::string format4 = Be16({ 4, 24, 0, 2, 2, 0, 0, 0xFFFF, 0, 0xFFFF, 1, 0 });
     std::string cmap = Be16({ 0, 2, 3, 1, 0, 20, 3, 10, 0, 44 }) + format4 + format12;
     TTFReader r;
@@ -302,11 +302,29 @@ TEST(TTFReader, LongCharacterMapGroups)
     struct Case {
         int ch;
         int glyph;
-    } cases[] = { { 0x10000, 50 + 0x10 }, { 0x10001, 50 + 0x11 }, { 0x10003, 0 },
-                  { 0x10004, 100 }, { 0x10006, 102 }, { 0x10007, 0 }, { 0x1F600, 0 }, { 0x30000, 0 },
-                  { 0x110000, 0 }, { 0x20000, 5 }, { 0x1FFFF, 0 }, { 'A', 0 } };
+    } cases[] = { { 0x10000, 50 + 0x10 }, { 0x10001, 50 + 0x11 }, { 0x10003, 0 }, { 0x10004, 100 },
+                  { 0x10006, 102 },       { 0x10007, 0 },         { 0x1F600, 0 }, { 0x30000, 0 },
+                  { 0x110000, 0 },        { 0x20000, 5 },         { 0x1FFFF, 0 }, { 'A', 0 } };
     for(const Case& c : cases)
         EXPECT_EQ(r.GetGlyph(c.ch), c.glyph) << std::hex << c.ch;
+}
+
+// A 32-bit map record whose offset lies near 2^32 is passed over like any record pointing
+// outside the table: the font opens, and a later 32-bit map is read.
+TEST(TTFReader, LongCharacterMapOffsetNearTheTop)
+{
+    auto be32 = [](uint32 v) { return Be16({ int(v >> 16), int(v & 0xFFFF) }); };
+    std::string format12 = Be16({ 12, 0 }) + be32(28) + be32(0) + be32(1) + be32(0x20000) + be32(0x20001) + be32(5);
+    std::string format4 = Be16({ 4, 24, 0, 2, 2, 0, 0, 0xFFFF, 0, 0xFFFF, 1, 0 });
+    for(uint32 offset : { 0xFFFFFFF0u, 0xFFFFFFFFu, 0x80000000u }) {
+        SCOPED_TRACE(offset);
+        std::string cmap = Be16({ 0, 3, 3, 1 }) + be32(28) + Be16({ 3, 10 }) + be32(offset) + Be16({ 0, 4 }) +
+                           be32(52) + format4 + format12;
+        TTFReader r;
+        ASSERT_TRUE(r.Open(ToString(Replace(LoadFont("DejaVuSans.ttf"), "cmap", cmap))));
+        EXPECT_EQ(r.GetGlyph(0x20000), 5);
+        EXPECT_EQ(r.GetGlyph(0x20001), 6);
+    }
 }
 
 } // namespace

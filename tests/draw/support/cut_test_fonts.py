@@ -2,7 +2,7 @@
 # Cuts the fonts of limited coverage the drawing tests need out of DejaVu, under family
 # names of their own, into the folder given as the only argument:
 #   QorLatin.ttf      "Qor Latin": Latin-1 and the spacing accents, with a shorter
-#                     ascent and descent, so replacement faces must shrink to fit it
+#                     ascent and descent, so taller replacement glyphs must shrink to fit it
 #   QorLatinMono.ttf  "Qor Latin Mono": the same cut of the monospaced face
 #   QorPair.ttc       "Qor Pair Sans" and "Qor Pair Serif" in one collection
 #   QorMissing.ttf    "Qor Missing": listed, but the configuration sends its matches to
@@ -14,6 +14,9 @@
 #                     listed face has them and fontconfig must offer this one
 #   QorHan.ttf        "Qor Han": ASCII, with U+4E2D drawn by the glyph of M: a script only
 #                     a font the fixed face list does not name has
+#   QorTall.ttf       "Qor Tall": Latin-1 under a line declared 1.6 times DejaVu's, as the
+#                     faces of many scripts declare, with U+0E01, U+0E02 and U+0E03 drawn
+#                     by the glyphs of H, g and Å: ordinary glyphs only fontconfig offers
 #   QorSlant*.ttf     "Qor Slant": ASCII in an upright, an italic (the serif's) and an
 #                     oblique (the sans') style, so the slant a request names decides;
 #                     the upright's PostScript name "Qor Slant(Book)" holds bytes a PDF
@@ -35,7 +38,7 @@ def cut(source, target, unicodes):
                     "--output-file=" + target, "--name-IDs=*", "--notdef-outline"], check=True)
 
 
-def rename(path, family, shrink=1.0, style=None, postscript=None):
+def rename(path, family, line=1.0, style=None, postscript=None):
     font = TTFont(path)
     full = family + " " + style if style else family
     postscript = postscript or full.replace(" ", "")
@@ -48,15 +51,15 @@ def rename(path, family, shrink=1.0, style=None, postscript=None):
             record.string = full
         elif record.nameID == 6:
             record.string = postscript
-    if shrink != 1.0:
+    if line != 1.0:
         hhea = font["hhea"]
-        hhea.ascent = int(hhea.ascent * shrink)
-        hhea.descent = int(hhea.descent * shrink)
+        hhea.ascent = int(hhea.ascent * line)
+        hhea.descent = int(hhea.descent * line)
         os2 = font["OS/2"]
-        os2.usWinAscent = int(os2.usWinAscent * shrink)
-        os2.usWinDescent = int(os2.usWinDescent * shrink)
-        os2.sTypoAscender = int(os2.sTypoAscender * shrink)
-        os2.sTypoDescender = int(os2.sTypoDescender * shrink)
+        os2.usWinAscent = int(os2.usWinAscent * line)
+        os2.usWinDescent = int(os2.usWinDescent * line)
+        os2.sTypoAscender = int(os2.sTypoAscender * line)
+        os2.sTypoDescender = int(os2.sTypoDescender * line)
     font.save(path)
 
 
@@ -123,6 +126,10 @@ def main():
     cut("DejaVuSans.ttf", han, "U+0020-007E")
     rename(han, "Qor Han")
     add_chars(han, {0x4E2D: "M"})
+    tall = os.path.join(out, "QorTall.ttf")
+    cut("DejaVuSans.ttf", tall, "U+0020-00FF")
+    rename(tall, "Qor Tall", 1.6)
+    add_chars(tall, {0x0E01: "H", 0x0E02: "g", 0x0E03: "\u00C5"})
     mono = os.path.join(out, "QorLatinMono.ttf")
     cut("DejaVuSansMono.ttf", mono, LATIN)
     rename(mono, "Qor Latin Mono")

@@ -13,8 +13,13 @@
 
 namespace QorTest {
 
-GtkPeerRun::GtkPeerRun(const char* mode)
+GtkPeerRun::GtkPeerRun(const char* mode, const std::vector<std::string>& arguments)
 {
+    // Made before the fork: the child only calls what is safe after it.
+    std::vector<char*> argv = { (char*)QOR_GTK_PEER, (char*)mode };
+    for(const std::string& a : arguments)
+        argv.push_back((char*)a.c_str());
+    argv.push_back(nullptr);
     int out[2], in[2];
     if(pipe2(out, O_CLOEXEC) != 0)
         return;
@@ -34,7 +39,7 @@ GtkPeerRun::GtkPeerRun(const char* mode)
         dup2(out[1], 1);
         int null = open("/dev/null", O_WRONLY);
         dup2(null, 2);
-        execl(QOR_GTK_PEER, QOR_GTK_PEER, mode, (char*)nullptr);
+        execv(QOR_GTK_PEER, argv.data());
         _exit(127);
     }
     close(out[1]);

@@ -5,13 +5,15 @@
 #include <map>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace QorTest {
 
 class GtkPeerRun {
 public:
-    // Starts the peer in the mode ("print" or "show") on the current DISPLAY.
-    explicit GtkPeerRun(const char* mode);
+    // Starts the peer in the mode ("print", "show", "entry", "label") with the mode's
+    // arguments on the current DISPLAY.
+    explicit GtkPeerRun(const char* mode, const std::vector<std::string>& arguments = {});
     ~GtkPeerRun();
     GtkPeerRun(const GtkPeerRun&) = delete;
     GtkPeerRun& operator=(const GtkPeerRun&) = delete;

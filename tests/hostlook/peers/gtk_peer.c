@@ -21,10 +21,18 @@
  *                             (650, 100) holding one entry; prints "window XID" of the window
  *                             once it is shown, "focus in" and "focus out" as it takes and
  *                             loses the keyboard, and "text TEXT" whenever the entry's text
- *                             changes; runs until it is killed or its input closes */
+ *                             changes; runs until it is killed or its input closes
+ *
+ *   hostlook_gtk_peer label PIXELS TEXT
+ *                             the text in black on white in a GtkLabel in "DejaVu Sans" of
+ *                             PIXELS pixels, at the top left of a borderless window of
+ *                             800 x 200 at (0, 0); prints "window XID BASELINE" (the y of
+ *                             the text's baseline in the window) once the label is painted;
+ *                             runs until it is killed or its input closes */
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 static void PrintColor(const char* name, const GdkColor* c)
@@ -276,6 +284,48 @@ static int Entry(void)
     return 0;
 }
 
+static gboolean LabelPainted(GtkWidget* w, GdkEventExpose* e, gpointer data)
+{
+    static int done = 0;
+    GtkWidget* window = gtk_widget_get_toplevel(w);
+    (void)e;
+    (void)data;
+    /* Only once the window has its whole size, and the label its place in it. */
+    if(!done && window->allocation.width == 800 && window->allocation.height == 200) {
+        done = 1;
+        gint x, y;
+        gtk_label_get_layout_offsets(GTK_LABEL(w), &x, &y);
+        gdk_flush();
+        printf("window 0x%lx %d\n", (unsigned long)GDK_WINDOW_XID(window->window),
+               y + pango_layout_get_baseline(gtk_label_get_layout(GTK_LABEL(w))) / PANGO_SCALE);
+        fflush(stdout);
+    }
+    return FALSE;
+}
+
+static int Label(int pixels, const char* text)
+{
+    GdkColor white = { 0, 0xFFFF, 0xFFFF, 0xFFFF }, black = { 0, 0, 0, 0 };
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_POPUP);
+    GtkWidget* label = gtk_label_new(text);
+    PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans");
+    pango_font_description_set_absolute_size(font, pixels * PANGO_SCALE);
+    gtk_widget_modify_font(label, font);
+    pango_font_description_free(font);
+    gtk_widget_modify_bg(window, GTK_STATE_NORMAL, &white);
+    gtk_widget_modify_fg(label, GTK_STATE_NORMAL, &black);
+    gtk_misc_set_alignment(GTK_MISC(label), 0, 0);
+    gtk_misc_set_padding(GTK_MISC(label), 0, 0);
+    gtk_container_add(GTK_CONTAINER(window), label);
+    gtk_window_move(GTK_WINDOW(window), 0, 0);
+    gtk_widget_set_size_request(window, 800, 200);
+    g_signal_connect_after(label, "expose-event", G_CALLBACK(LabelPainted), NULL);
+    g_io_add_watch(g_io_channel_unix_new(0), G_IO_HUP | G_IO_IN, InputClosed, NULL);
+    gtk_widget_show_all(window);
+    gtk_main();
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     int entry = argc > 1 && strcmp(argv[1], "entry") == 0;
@@ -289,6 +339,8 @@ int main(int argc, char** argv)
         return Print();
     if(argc > 1 && strcmp(argv[1], "show") == 0)
         return Show();
-    fprintf(stderr, "usage: %s print|show|entry\n", argv[0]);
+    if(argc > 3 && strcmp(argv[1], "label") == 0)
+        return Label(atoi(argv[2]), argv[3]);
+    fprintf(stderr, "usage: %s print|show|entry|label PIXELS TEXT\n", argv[0]);
     return 2;
 }

@@ -1,5 +1,6 @@
 // Text beyond Latin through Xft, checked by its pixels: a character beyond U+FFFF drawn as
-// one glyph, scripts drawn from the face fontconfig offers, an invalid byte as one box.
+// one glyph, scripts drawn from the face fontconfig offers as large as a GTK 2 label draws
+// them, an invalid byte as one box.
 
 // First: GoogleTest before the X headers, whose macros clash with its names.
 #include "tests/support/x11/gui_test.h"
@@ -10,6 +11,7 @@
 #include "draw/text/text.h"
 #include "draw/text/text_chars.h"
 #include "foundation/charset.h"
+#include "tests/hostlook/gui/gtk_peer_run.h"
 #include "tests/support/printers.h"
 #include "tests/support/x11/image_pixels.h"
 
@@ -110,6 +112,73 @@ TEST_F(XftWideText, ScriptsFromTheFaceFontconfigOffers)
         // The same pixels as the character drawn in the offered face on the same baseline.
         Image direct = Draw(Size(120, 70), 10, 5 + sans.GetAscent() - r.GetAscent(), Chars({ c.ch }), r);
         EXPECT_TRUE(text == direct);
+    }
+}
+
+// Thai, Tamil and Devanagari come from faces that declare lines far taller than their
+// glyphs, Han from one a little taller than DejaVu's: drawn beside a GTK 2 label of the same
+// text in the same face and pixel size, on the same server, they are as wide within a tenth,
+// their ink as tall as far as the text's line holds it (GTK 2 grows its line for a glyph
+// taller than DejaVu's, as Thai's ไ is), and no glyph leaves the line.
+TEST_F(XftWideText, ScriptsAsLargeAsGtkDrawsThem)
+{
+    struct Case {
+        const char* text;
+        int pixels;
+        double widest; // against GTK 2's width: the scripts GTK 2 shapes come out wider here
+    } cases[] = {
+        { "ภาษาไทย", 14, 1.3 }, { "தமிழ்", 14, 1.3 }, { "हिन्दी", 14, 1.3 }, { "中文", 14, 1.05 }, { "Latin", 14, 1.05 },
+        { "ภาษาไทย", 40, 1.3 }, { "தமிழ்", 40, 1.3 }, { "हिन्दी", 40, 1.3 }, { "中文", 40, 1.05 },
+    };
+    const Size page(800, 200);
+    // The same box as InkBox, on the colours read back from the peer's window.
+    auto ink = [](const QorTest::Pixels& p) {
+        Rect box(0, 0, 0, 0);
+        for(int y = 0; y < p.cy; y++)
+            for(int x = 0; x < p.cx; x++) {
+                Color c = p.At(x, y);
+                if(255 - (c.GetR() + c.GetG() + c.GetB()) / 3 > 64)
+                    box = box.IsEmpty() ? Rect(x, y, x + 1, y + 1)
+                                        : Rect(std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                                               std::max(box.bottom, y + 1));
+            }
+        return box;
+    };
+    for(const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.pixels));
+        Font font(FindFontFace("DejaVu Sans"), c.pixels);
+        ASSERT_GT(font.GetFace(), 0) << "DejaVu Sans (fonts-dejavu-core)";
+        const int top = 50, ascent = font.GetAscent(), descent = font.GetDescent();
+        Rect ours = InkBox(Draw(page, 10, top, DecodeUtf8(c.text), font));
+        ASSERT_FALSE(ours.IsEmpty());
+        EXPECT_GE(ours.top, top) << "above the line";
+        EXPECT_LE(ours.bottom, top + ascent + descent) << "below the line";
+
+        QorTest::GtkPeerRun peer("label", { std::to_string(c.pixels), c.text });
+        std::string line;
+        ASSERT_TRUE(peer.ReadLine(line)) << "the GTK 2 peer shows no label";
+        unsigned long window = 0;
+        int baseline = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "window %lx %d", &window, &baseline), 2) << line;
+        // Read until two readings agree: the label's last drawing may still be on its way.
+        QorTest::Pixels shown, again;
+        ASSERT_TRUE(QorTest::WaitFor([&] {
+            again = shown;
+            shown = QorTest::GrabPixels((Window)window, Rect(page));
+            return shown.cx == page.cx && shown.colors == again.colors;
+        })) << "the GTK 2 label does not settle";
+        Rect theirs = ink(shown);
+        ASSERT_FALSE(theirs.IsEmpty());
+        // GTK 2's ink as far as the line holds it: the ascent above the baseline, the descent below.
+        int held = std::min(baseline - theirs.top, ascent) + std::min(theirs.bottom - baseline, descent);
+        double width = double(ours.Width()) / theirs.Width();
+        double height = double(ours.Height()) / theirs.Height();
+        std::printf("%s at %d: width %.2f, ink height %.2f of GTK 2's (%.2f of what the line holds of it)\n", c.text,
+                    c.pixels, width, height, double(ours.Height()) / held);
+        std::string boxes = ::testing::PrintToString(ours) + " against " + ::testing::PrintToString(theirs);
+        EXPECT_GE(width, 0.9) << boxes;
+        EXPECT_LE(width, c.widest) << boxes;
+        EXPECT_GE(ours.Height(), 0.9 * held) << boxes << ", baseline " << baseline;
     }
 }
 
