@@ -12,7 +12,9 @@
 #include "foundation/charset.h"
 #include "foundation/process.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlocale.h>
+#include <X11/Xutil.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -325,6 +327,15 @@ Composition& CompositionOf(Window w)
     return c;
 }
 
+// Whether a key event can begin or end a composition: a press of a key that is no modifier. A
+// commit comes as a press of keycode 0, and the server passes a lone modifier (Shift, the Ctrl
+// of a Ctrl+click) and releases back while it still composes.
+bool CanEndComposition(const XEvent& e)
+{
+    return e.type == KeyPress && e.xkey.keycode &&
+           !IsModifierKey(XkbKeycodeToKeysym(display, KeyCode(e.xkey.keycode), 0, 0));
+}
+
 // A server's key of window w was taken by the server or let through: a key let through ends
 // the composition before it (the server commits it first). Either ends a hand-over: a commit
 // after it may be of what the key began for the control with the focus now.
@@ -504,8 +515,7 @@ bool OfferToInputMethod(XEvent* event)
         return false;
     // While a server is awaited, Xlib learns of a new one through events of the root window.
     bool taken = (input_method || (awaiting_server && !key)) && XFilterEvent(event, X_NONE);
-    // A commit comes as a press of keycode 0; only the keys typed tell what the server composes.
-    if(event->type == KeyPress && event->xkey.keycode && server_window)
+    if(server_window && CanEndComposition(*event))
         NoteServerKey(event->xkey.window, taken);
     return taken;
 }

@@ -17,6 +17,7 @@
 #include "widgets/edit/edit_field.h"
 #include "widgets/prompt/prompt.h"
 
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <string>
@@ -100,13 +101,30 @@ TEST_F(ComposedTextTest, ASyllableStillComposingStaysInTheFieldItWasTypedIn)
     ASSERT_TRUE(ibus.IsRunning());
     ibus.UseInThisProcess();
     enum Move { CLICK_LIST, CLICK_FIELD, TAB, PROMPT };
+    // The server passes a lone modifier back while it still composes: neither one pressed and
+    // let go before the move nor one held through the click ends the composition. The prompt
+    // comes last: after it the server's Hangul engine types Latin letters in the next window.
     const struct {
         const char* what;
         Move move;
-    } cases[] = { { "a click on the list, then Down", CLICK_LIST },
+        KeySym tapped = 0; // pressed and let go before the move
+        KeySym held = 0;   // held through the click
+    } cases[] = { { "Shift pressed and let go, a click on the list, then Down", CLICK_LIST, XK_Shift_L },
+                  { "a Ctrl+click on another field, then End", CLICK_FIELD, 0, XK_Control_L },
+                  { "a Shift+click on the list, then Down", CLICK_LIST, 0, XK_Shift_L },
+                  { "a click on the list, then Down", CLICK_LIST },
                   { "a click on another field, then End", CLICK_FIELD },
                   { "Tab, then End", TAB },
                   { "a click on a button that opens a prompt, End in the prompt", PROMPT } };
+    // A hand holds the modifier a moment before it clicks.
+    auto hold = [](KeySym key, bool down) {
+        if(key) {
+            XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), down, 0);
+            XSync(display, false);
+            if(down)
+                PumpFor(100);
+        }
+    };
     for(const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Form form;
@@ -119,17 +137,25 @@ TEST_F(ComposedTextTest, ASyllableStillComposingStaysInTheFieldItWasTypedIn)
         ASSERT_TRUE(PumpUntil([&] { return form.First() == FIRST_SYLLABLE; }, 5000)) << form.First();
         PumpFor(100);
         ASSERT_EQ(form.First(), FIRST_SYLLABLE) << "the server holds the second syllable";
+        if(c.tapped) {
+            TypeKey(c.tapped);
+            PumpFor(100);
+        }
         std::string in_prompt;
         int list_cursor = -1;
         switch(c.move) {
         case CLICK_LIST:
+            hold(c.held, true);
             Click(window.GetWindow(), Point(260, 50));
+            hold(c.held, false);
             ASSERT_TRUE(PumpUntil([&] { return form.list.HasFocus(); }));
             list_cursor = form.list.GetCursor();
             TypeKey(XK_Down);
             break;
         case CLICK_FIELD:
+            hold(c.held, true);
             Click(window.GetWindow(), Point(30, 60));
+            hold(c.held, false);
             ASSERT_TRUE(PumpUntil([&] { return form.second.HasFocus(); }));
             TypeKey(XK_End);
             break;
