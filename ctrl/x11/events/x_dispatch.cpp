@@ -71,8 +71,13 @@ void DispatchXEvent(XEvent* event)
     // A modifier's state changes even when the event is taken before its window sees it; a
     // window the key opens or focuses carries its time.
     if(event->type == KeyPress || event->type == KeyRelease) {
+        // Xlib gives an input method's commit no time: it answers the user's last input (a key,
+        // or a click that ended a composition), and takes that input's time.
+        bool commit = event->type == KeyPress && event->xkey.keycode == 0;
+        if(commit)
+            event->xkey.time = GetHostState().last_event_time;
         TakeKeyEventState(event->xkey);
-        NoteInputTime(event->xkey.window, event->xkey.time, event->type == KeyPress);
+        NoteInputTime(event->xkey.window, event->xkey.time, event->type == KeyPress && !commit);
     }
     // The input method sees a key with the window it was typed into. A server hands its keys
     // back for that window's context, and Xlib knows a key handed back only by the filter of
