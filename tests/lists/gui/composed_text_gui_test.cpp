@@ -20,7 +20,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -190,6 +192,43 @@ TEST_F(ComposedTextTest, ASyllableStillComposingStaysInTheFieldItWasTypedIn)
             EXPECT_EQ(form.list.GetCursor(), list_cursor + 1) << "the list took Down, and only Down";
         }
     }
+}
+
+// fcitx5 drops a syllable still composing when asked to end it, and gives nothing back: a click
+// after Korean typing moves the focus to the control clicked at once, not after a wait for text
+// that never comes. The delay from the click to the other field's focus, over several rounds of
+// typing and clicking, has a median of at most a tenth of a second (a wait for the server's
+// answer is 0.2 s at least).
+TEST_F(ComposedTextTest, AClickAfterComposingThroughFcitx5MovesTheFocusAtOnce)
+{
+    IbusRun fcitx(IbusRun::ENGINE_HANGUL, XimServer::FCITX5);
+    ASSERT_TRUE(fcitx.IsRunning());
+    fcitx.UseInThisProcess();
+    Form form;
+    OpenInput window(form, Rect(Point(40, 40), Size(400, 230)));
+    ASSERT_TRUE(window.IsOpen());
+    std::vector<int> delays;
+    for(int round = 0; round < 9; round++) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        form.first.SetText(WString());
+        Click(window.GetWindow(), Point(30, 20));
+        ASSERT_TRUE(PumpUntil([&] { return form.first.HasFocus(); }));
+        TypeText("dkssud");
+        ASSERT_TRUE(PumpUntil([&] { return form.First() == FIRST_SYLLABLE; }, 5000)) << form.First();
+        PumpFor(100);
+        uint32 clicked = MonotonicMs();
+        Click(window.GetWindow(), Point(30, 60));
+        ASSERT_TRUE(PumpUntil([&] { return form.second.HasFocus(); }));
+        delays.push_back(int(MonotonicMs() - clicked));
+    }
+    std::vector<int> sorted = delays;
+    std::sort(sorted.begin(), sorted.end());
+    std::string all;
+    for(int d : delays)
+        all += std::to_string(d) + " ";
+    RecordProperty("delays_ms", all);
+    EXPECT_LE(sorted[sorted.size() / 2], 100) << "delays in ms: " << all;
+    EXPECT_EQ(form.Second(), "") << "nothing was typed into the other field";
 }
 
 } // namespace
