@@ -85,7 +85,28 @@ bool IsInnermostLoopRunning()
     return !loop || (loop->IsInLoop() && loop->IsInOpenWindow());
 }
 
-bool DispatchKeyOnce(dword key, int count)
+} // namespace
+
+bool HasKeyRepeats() { return !KeyRepeatsLeft().IsEmpty(); }
+
+bool DispatchKeyRepeats()
+{
+    bool any = false;
+    Vector<dword>& left = KeyRepeatsLeft();
+    while(!left.IsEmpty() && IsInnermostLoopRunning()) {
+        dword key = left[0];
+        left.Remove(0);
+        DispatchKey(key, 1);
+        any = true;
+    }
+    return any;
+}
+
+// A held key acts as often as it repeated, whatever takes it: a control that takes the count
+// gets it whole, any other taker (Tab moving the focus, a menu shortcut, an access key) the key
+// once and its repeats one at a time, each from the focus of its moment: the loop delivers them
+// next, once the event that brought the key is done with.
+bool DispatchKey(dword key, int count)
 {
     FollowAltKey();
     CtrlGlobalRefs& refs = GetCtrlGlobalRefs();
@@ -122,32 +143,6 @@ bool DispatchKeyOnce(dword key, int count)
         alive = c;
     }
     return false;
-}
-
-} // namespace
-
-bool HasKeyRepeats() { return !KeyRepeatsLeft().IsEmpty(); }
-
-bool DispatchKeyRepeats()
-{
-    bool any = false;
-    Vector<dword>& left = KeyRepeatsLeft();
-    while(!left.IsEmpty() && IsInnermostLoopRunning()) {
-        dword key = left[0];
-        left.Remove(0);
-        DispatchKeyOnce(key, 1);
-        any = true;
-    }
-    return any;
-}
-
-bool DispatchKey(dword key, int count)
-{
-    // A held key acts as often as it repeated, whatever takes it: a control that takes the
-    // count gets it whole, any other taker (Tab moving the focus, a menu shortcut, an access
-    // key) the key once per repeat, each from the focus of its moment. The loop delivers the
-    // repeats next, once the event that brought the key is done with.
-    return DispatchKeyOnce(key, count);
 }
 
 } // namespace Qor

@@ -12,7 +12,9 @@
 #include "foundation/charset.h"
 #include "foundation/process.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlocale.h>
+#include <X11/Xutil.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -80,7 +82,25 @@ Vector<Composition> compositions;
 constexpr int COMMIT_WAIT_MS = 500;
 constexpr int COMMIT_WAIT_LEAST_MS = 200;
 constexpr int HAND_OVER_MS = 1000;
-int slowest_commit_ms = -1; // of the commits that answered an end of a composition
+// What the server in use did when asked to end a composition. A server that drops the
+// composition instead (fcitx5 does) is waited for no more once ENDS_TO_LEARN ends in a row
+// brought nothing and none ever brought text: a click after typing then moves the focus at
+// once. A commit that comes after all still reaches its control (GiveCommitToComposer).
+struct EndAnswers {
+    int slowest_commit_ms = -1; // of the commits that answered an end
+    int ends_without_text = 0;  // in a row, before the first that brought text
+    bool brings_text = false;
+};
+EndAnswers end_answers;
+constexpr int ENDS_TO_LEARN = 2;
+
+bool IsEndWorthWaitingFor() { return end_answers.brings_text || end_answers.ends_without_text < ENDS_TO_LEARN; }
+
+void NoteEndAnswer(bool text)
+{
+    end_answers.brings_text = end_answers.brings_text || text;
+    end_answers.ends_without_text = text ? 0 : end_answers.ends_without_text + 1;
+}
 
 void ServerBack(::Display*, XPointer, XPointer);
 void ServerGone(XIM, XPointer, XPointer);
@@ -210,7 +230,7 @@ void ForgetServer()
             map[i].xic = nullptr;
     retired.Clear();
     compositions.Clear();
-    slowest_commit_ms = -1;
+    end_answers = EndAnswers();
     CancelTimers(&retired);
     AwaitServer(true);
     // A server restarted before the program noticed offers nothing new: it is asked at once.
@@ -325,6 +345,15 @@ Composition& CompositionOf(Window w)
     return c;
 }
 
+// Whether a key event can begin or end a composition: a press of a key that is no modifier. A
+// commit comes as a press of keycode 0, and the server passes a lone modifier (Shift, the Ctrl
+// of a Ctrl+click) and releases back while it still composes.
+bool CanEndComposition(const XEvent& e)
+{
+    return e.type == KeyPress && e.xkey.keycode &&
+           !IsModifierKey(XkbKeycodeToKeysym(display, KeyCode(e.xkey.keycode), 0, 0));
+}
+
 // A server's key of window w was taken by the server or let through: a key let through ends
 // the composition before it (the server commits it first). Either ends a hand-over: a commit
 // after it may be of what the key began for the control with the focus now.
@@ -365,12 +394,12 @@ bool TakeCommit(Window w, XIC xic, Ctrl& c)
 {
     const Atom atoms[2] = { AtomOf("_XIM_PROTOCOL"), AtomOf("_XIM_MOREDATA") };
     uint32 start = MonotonicMs();
-    int limit = slowest_commit_ms < 0 ? COMMIT_WAIT_MS
-                                      : std::clamp(10 * slowest_commit_ms, COMMIT_WAIT_LEAST_MS, COMMIT_WAIT_MS);
+    int& slowest = end_answers.slowest_commit_ms;
+    int limit = slowest < 0 ? COMMIT_WAIT_MS : std::clamp(10 * slowest, COMMIT_WAIT_LEAST_MS, COMMIT_WAIT_MS);
     for(;;) {
         XEvent e;
         if(XCheckIfEvent(display, &e, IsCommitTo, reinterpret_cast<XPointer>(&w))) {
-            slowest_commit_ms = std::max(slowest_commit_ms, int(MonotonicMs() - start));
+            slowest = std::max(slowest, int(MonotonicMs() - start));
             // A server gone meanwhile took its contexts with it.
             WindowMapEntry* entry = GetWindowMap().Get(w);
             if(!entry || entry->xic != xic)
@@ -390,7 +419,7 @@ bool TakeCommit(Window w, XIC xic, Ctrl& c)
         if(left <= 0) {
             // The server composed nothing after all, or drops a composition it is asked to end
             // (fcitx5 does): the waits to come need not be the longest.
-            slowest_commit_ms = std::max(slowest_commit_ms, 0);
+            slowest = std::max(slowest, 0);
             return false;
         }
         pollfd p = { ConnectionNumber(display), POLLIN, 0 };
@@ -429,10 +458,16 @@ void EndInputComposition(Ctrl& from)
         WString composed = DecodeUtf8(text);
         XFree(text);
         TypeComposedText(from, composed);
-        if(!composed.IsEmpty())
+        if(!composed.IsEmpty()) {
+            NoteEndAnswer(true);
             return; // the whole composition
+        }
     }
-    if(alive && TakeCommit(w, xic, from))
+    if(!alive || !IsEndWorthWaitingFor())
+        return;
+    bool committed = TakeCommit(w, xic, from);
+    NoteEndAnswer(committed);
+    if(committed)
         if(Composition* k = FindComposition(w))
             k->handing_over = false;
 }
@@ -443,6 +478,7 @@ bool GiveCommitToComposer(const XKeyEvent& k, const WString& text)
     if(!c || !c->handing_over)
         return false;
     c->handing_over = false;
+    NoteEndAnswer(true); // late, but the server does give the text up
     Ctrl* composer = c->ctrl;
     if(!composer || composer == GetCtrlGlobalRefs().focus_ctrl.Get() ||
        int(MonotonicMs() - c->asked_ms) >= HAND_OVER_MS)
@@ -504,8 +540,7 @@ bool OfferToInputMethod(XEvent* event)
         return false;
     // While a server is awaited, Xlib learns of a new one through events of the root window.
     bool taken = (input_method || (awaiting_server && !key)) && XFilterEvent(event, X_NONE);
-    // A commit comes as a press of keycode 0; only the keys typed tell what the server composes.
-    if(event->type == KeyPress && event->xkey.keycode && server_window)
+    if(server_window && CanEndComposition(*event))
         NoteServerKey(event->xkey.window, taken);
     return taken;
 }
@@ -585,7 +620,7 @@ void CloseInputMethod()
     }
     retired.Clear();
     compositions.Clear();
-    slowest_commit_ms = -1;
+    end_answers = EndAnswers();
     CancelTimers(&retired);
     AwaitServer(false);
     CancelTimers(&retry_ms);

@@ -64,24 +64,34 @@ void RefreshOnSettingsChange(const XPropertyEvent& p)
 void DispatchXEvent(XEvent* event)
 {
     GetEventLoopStats().events++;
-    // A key typed into a window that closed before the key was read (a prompt answered by the
-    // key before it, or the program was busy) goes to the window that has the focus now, as
-    // it would have at a human pace.
-    if(event->type == KeyPress || event->type == KeyRelease) {
+    if(event->type == KeyPress || event->type == KeyRelease)
         NoteRetiredWindowKey(event->xkey.window);
-        if(Window focus = GetHostState().focus_window; focus && IsRecentlyClosedWindow(event->xkey.window))
-            event->xkey.window = focus;
-    }
     if(event->type == KeyPress || (event->type == FocusIn && input_method))
         EnsureInputContext(event->xany.window, event->type == KeyPress);
     // A modifier's state changes even when the event is taken before its window sees it; a
     // window the key opens or focuses carries its time.
     if(event->type == KeyPress || event->type == KeyRelease) {
+        // Xlib gives an input method's commit no time: it answers the user's last input (a key,
+        // or a click that ended a composition), and takes that input's time.
+        bool commit = event->type == KeyPress && event->xkey.keycode == 0;
+        if(commit)
+            event->xkey.time = GetHostState().last_event_time;
         TakeKeyEventState(event->xkey);
-        NoteInputTime(event->xkey.window, event->xkey.time, event->type == KeyPress);
+        NoteInputTime(event->xkey.window, event->xkey.time, event->type == KeyPress && !commit);
     }
+    // The input method sees a key with the window it was typed into. A server hands its keys
+    // back for that window's context, and Xlib knows a key handed back only by the filter of
+    // that context: offered for another window, it is taken for a key typed anew, and the next
+    // key typed then passes the server by, ahead of the keys the server still holds, which
+    // come only after yet another key.
     if(OfferToInputMethod(event))
         return;
+    // A key typed into a window that closed before the key was read (a prompt answered by the
+    // key before it, or the program was busy) goes to the window that has the focus now, as
+    // it would have at a human pace.
+    if(event->type == KeyPress || event->type == KeyRelease)
+        if(Window focus = GetHostState().focus_window; focus && IsRecentlyClosedWindow(event->xkey.window))
+            event->xkey.window = focus;
     if(event->type == KeyPress && RunHotKey(event->xkey))
         return;
     if(RunWindowFilters(event))

@@ -127,7 +127,7 @@ void ButtonReleased(Ctrl& c, const XButtonEvent& e)
     s.pointer_screen_pos = Point(e.x_root, e.y_root);
     s.button_state = int(e.state);
     TakeKeyboardState(e.state);
-    s.last_event_time = e.time;
+    NoteInputTime(e.window, e.time, false);
     int bit;
     int event = ButtonCode(e.button, MOUSE_UP, bit);
     int zdelta = 0;
@@ -170,7 +170,7 @@ void PointerMoved(Ctrl& c, XEvent& event)
     TakeKeyboardState(e.state); // a drag's Ctrl or Shift as it moves
     ResetMouseState();
     s.pointer_screen_pos = Point(e.x_root, e.y_root);
-    s.last_event_time = e.time;
+    NoteInputTime(e.window, e.time, false);
     ClickState& k = GetClickState();
     if(k.last_click_pos.x == INT_NULL ||
        std::max(std::abs(e.x_root - k.last_click_pos.x), std::abs(e.y_root - k.last_click_pos.y)) > DOUBLE_CLICK_SLOP)

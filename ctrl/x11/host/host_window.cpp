@@ -37,8 +37,10 @@ void SetUserTime(Window w, ::Time time)
 
 void NoteInputTime(Window w, ::Time time, bool user_activity)
 {
+    if(time == NO_INPUT_TIME)
+        return;
     GetHostState().last_event_time = time;
-    WindowMapEntry* e = user_activity && time ? GetWindowMap().Get(w) : nullptr;
+    WindowMapEntry* e = user_activity ? GetWindowMap().Get(w) : nullptr;
     if(Ctrl* c = e ? e->ctrl.Get() : nullptr; c && !c->IsPopup())
         SetUserTime(w, time);
 }
@@ -96,7 +98,7 @@ void CreateHostWindow(Ctrl& c, Ctrl* owner, bool popup, bool save_under)
     // The time of the input that opened the window: a window manager focuses it only when the
     // user has not moved to another window since. Before any input it carries none: zero would
     // ask never to focus it.
-    else if(state.last_event_time)
+    else if(state.last_event_time != NO_INPUT_TIME)
         SetUserTime(w, state.last_event_time);
     c.ResolveLayout(2);
 }

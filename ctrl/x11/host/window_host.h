@@ -80,13 +80,18 @@ private:
     int next = 0;
 };
 
+// No time known: before the first input event, and the time Xlib gives an input method's
+// commit (a key press of keycode 0), which the dispatcher replaces with the time of the input
+// it answers. A time of the server is never zero: zero is its CurrentTime.
+constexpr ::Time NO_INPUT_TIME = 0;
+
 struct HostState {
     Point pointer_screen_pos = Point(INT_NULL, INT_NULL);
     int keyboard_state = 0;     // KEYBOARD_SHIFT, KEYBOARD_CTRL, KEYBOARD_ALT
     int held_modifier_keys = 0; // which modifier keys are down, one bit each (left, right...)
     int button_state = 0;       // 0x100 button 1, 0x200 button 2, 0x400 button 3
     int pointer_button_count = 3;
-    ::Time last_event_time = 0;
+    ::Time last_event_time = NO_INPUT_TIME; // of the last input event that had a time
     Window grab_window = 0;
     int popup_grab_count = 0;
     WeakPointer<Ctrl> popup_grab_owner;
@@ -147,7 +152,8 @@ void EndPopupGrab(Ctrl& c);
 ::Time FocusChangeTime();
 // An input event's time, which a focus change it asks for carries; a key press or a click
 // (user_activity) also becomes the _NET_WM_USER_TIME of its top-level window w, so that a
-// window manager compares it with the user's activity elsewhere.
+// window manager compares it with the user's activity elsewhere. NO_INPUT_TIME changes
+// nothing: the last real time stays.
 void NoteInputTime(Window w, ::Time time, bool user_activity);
 void NotifyXFocusLoss(Window w);
 void SyncFocusFromX();

@@ -88,7 +88,7 @@ bool IsFocusInAnotherProgram()
 ::Time FocusChangeTime()
 {
     ::Time t = GetHostState().last_event_time;
-    return t && IsFocusInAnotherProgram() ? t : X_CURRENT_TIME;
+    return t != NO_INPUT_TIME && IsFocusInAnotherProgram() ? t : X_CURRENT_TIME;
 }
 
 void NotifyXFocusLoss(Window w)

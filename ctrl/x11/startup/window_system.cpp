@@ -91,7 +91,7 @@ void InitWindowSystem()
     unsigned char map[5];
     HostState& host = GetHostState();
     host.pointer_button_count = XGetPointerMapping(display, map, 5);
-    host.last_event_time = 0;
+    host.last_event_time = NO_INPUT_TIME;
     XSetErrorHandler(XErrorHandler);
     if(IniText("X11_SYNCHRONIZE") == "1")
         XSynchronize(display, true);

@@ -30,7 +30,8 @@ bool HandleProtocol(TopWindow& w, XEvent* event)
         return true;
     }
     if(what == AtomOf("WM_TAKE_FOCUS")) {
-        GetHostState().last_event_time = ::Time(m.data.l[1]);
+        // A manager that offers the focus with CurrentTime gives no time.
+        NoteInputTime(m.window, ::Time(m.data.l[1]), false);
         AcceptWindowFocus(w);
         return true;
     }

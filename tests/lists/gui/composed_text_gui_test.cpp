@@ -17,9 +17,12 @@
 #include "widgets/edit/edit_field.h"
 #include "widgets/prompt/prompt.h"
 
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -100,13 +103,30 @@ TEST_F(ComposedTextTest, ASyllableStillComposingStaysInTheFieldItWasTypedIn)
     ASSERT_TRUE(ibus.IsRunning());
     ibus.UseInThisProcess();
     enum Move { CLICK_LIST, CLICK_FIELD, TAB, PROMPT };
+    // The server passes a lone modifier back while it still composes: neither one pressed and
+    // let go before the move nor one held through the click ends the composition. The prompt
+    // comes last: after it the server's Hangul engine types Latin letters in the next window.
     const struct {
         const char* what;
         Move move;
-    } cases[] = { { "a click on the list, then Down", CLICK_LIST },
+        KeySym tapped = 0; // pressed and let go before the move
+        KeySym held = 0;   // held through the click
+    } cases[] = { { "Shift pressed and let go, a click on the list, then Down", CLICK_LIST, XK_Shift_L },
+                  { "a Ctrl+click on another field, then End", CLICK_FIELD, 0, XK_Control_L },
+                  { "a Shift+click on the list, then Down", CLICK_LIST, 0, XK_Shift_L },
+                  { "a click on the list, then Down", CLICK_LIST },
                   { "a click on another field, then End", CLICK_FIELD },
                   { "Tab, then End", TAB },
                   { "a click on a button that opens a prompt, End in the prompt", PROMPT } };
+    // A hand holds the modifier a moment before it clicks.
+    auto hold = [](KeySym key, bool down) {
+        if(key) {
+            XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), down, 0);
+            XSync(display, false);
+            if(down)
+                PumpFor(100);
+        }
+    };
     for(const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Form form;
@@ -119,17 +139,25 @@ TEST_F(ComposedTextTest, ASyllableStillComposingStaysInTheFieldItWasTypedIn)
         ASSERT_TRUE(PumpUntil([&] { return form.First() == FIRST_SYLLABLE; }, 5000)) << form.First();
         PumpFor(100);
         ASSERT_EQ(form.First(), FIRST_SYLLABLE) << "the server holds the second syllable";
+        if(c.tapped) {
+            TypeKey(c.tapped);
+            PumpFor(100);
+        }
         std::string in_prompt;
         int list_cursor = -1;
         switch(c.move) {
         case CLICK_LIST:
+            hold(c.held, true);
             Click(window.GetWindow(), Point(260, 50));
+            hold(c.held, false);
             ASSERT_TRUE(PumpUntil([&] { return form.list.HasFocus(); }));
             list_cursor = form.list.GetCursor();
             TypeKey(XK_Down);
             break;
         case CLICK_FIELD:
+            hold(c.held, true);
             Click(window.GetWindow(), Point(30, 60));
+            hold(c.held, false);
             ASSERT_TRUE(PumpUntil([&] { return form.second.HasFocus(); }));
             TypeKey(XK_End);
             break;
@@ -164,6 +192,43 @@ TEST_F(ComposedTextTest, ASyllableStillComposingStaysInTheFieldItWasTypedIn)
             EXPECT_EQ(form.list.GetCursor(), list_cursor + 1) << "the list took Down, and only Down";
         }
     }
+}
+
+// fcitx5 drops a syllable still composing when asked to end it, and gives nothing back: a click
+// after Korean typing moves the focus to the control clicked at once, not after a wait for text
+// that never comes. The delay from the click to the other field's focus, over several rounds of
+// typing and clicking, has a median of at most a tenth of a second (a wait for the server's
+// answer is 0.2 s at least).
+TEST_F(ComposedTextTest, AClickAfterComposingThroughFcitx5MovesTheFocusAtOnce)
+{
+    IbusRun fcitx(IbusRun::ENGINE_HANGUL, XimServer::FCITX5);
+    ASSERT_TRUE(fcitx.IsRunning());
+    fcitx.UseInThisProcess();
+    Form form;
+    OpenInput window(form, Rect(Point(40, 40), Size(400, 230)));
+    ASSERT_TRUE(window.IsOpen());
+    std::vector<int> delays;
+    for(int round = 0; round < 9; round++) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        form.first.SetText(WString());
+        Click(window.GetWindow(), Point(30, 20));
+        ASSERT_TRUE(PumpUntil([&] { return form.first.HasFocus(); }));
+        TypeText("dkssud");
+        ASSERT_TRUE(PumpUntil([&] { return form.First() == FIRST_SYLLABLE; }, 5000)) << form.First();
+        PumpFor(100);
+        uint32 clicked = MonotonicMs();
+        Click(window.GetWindow(), Point(30, 60));
+        ASSERT_TRUE(PumpUntil([&] { return form.second.HasFocus(); }));
+        delays.push_back(int(MonotonicMs() - clicked));
+    }
+    std::vector<int> sorted = delays;
+    std::sort(sorted.begin(), sorted.end());
+    std::string all;
+    for(int d : delays)
+        all += std::to_string(d) + " ";
+    RecordProperty("delays_ms", all);
+    EXPECT_LE(sorted[sorted.size() / 2], 100) << "delays in ms: " << all;
+    EXPECT_EQ(form.Second(), "") << "nothing was typed into the other field";
 }
 
 } // namespace

@@ -35,8 +35,6 @@ const char* const BUS_CONFIG = "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD
                                "  </policy>\n"
                                "</busconfig>\n";
 
-const char* const SERVER_ATOM = "@server=ibus";
-
 bool WriteFile(const std::string& path, const std::string& text)
 {
     FILE* f = fopen(path.c_str(), "w");
@@ -72,9 +70,17 @@ int WaitChild(pid_t pid, int limit_ms)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The server's engine as fcitx5 names it.
+const char* Fcitx5Engine(const std::string& engine)
+{
+    return engine == IbusRun::ENGINE_US ? "keyboard-us" : engine.c_str();
+}
+
 } // namespace
 
-IbusRun::IbusRun(const char* engine, int limit_ms) : engine(engine)
+const char* XimServerName(XimServer server) { return server == XimServer::IBUS ? "ibus" : "fcitx5"; }
+
+IbusRun::IbusRun(const char* engine, XimServer server, int limit_ms) : engine(engine), server(server)
 {
     if(!RequireDisplay())
         return;
@@ -84,11 +90,7 @@ IbusRun::IbusRun(const char* engine, int limit_ms) : engine(engine)
         return;
     }
     folder = pattern;
-    // The engines read their settings through GSettings: from a file of the test's own.
-    std::error_code made;
-    std::filesystem::create_directories(folder + "/config/glib-2.0/settings", made);
-    if(!WriteFile(folder + "/config/glib-2.0/settings/keyfile",
-                  "[org/freedesktop/ibus/engine/hangul]\ninitial-input-mode='hangul'\n")) {
+    if(!WriteSettings()) {
         ADD_FAILURE() << "cannot write the engines' settings in " << folder;
         return;
     }
@@ -118,6 +120,24 @@ IbusRun::~IbusRun()
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
+}
+
+bool IbusRun::WriteSettings()
+{
+    std::error_code made;
+    if(server == XimServer::IBUS) {
+        // The engines read their settings through GSettings: from a file of the test's own.
+        std::filesystem::create_directories(folder + "/config/glib-2.0/settings", made);
+        return WriteFile(folder + "/config/glib-2.0/settings/keyfile",
+                         "[org/freedesktop/ibus/engine/hangul]\ninitial-input-mode='hangul'\n");
+    }
+    // One group holding the engine, active in every new window from the start.
+    std::filesystem::create_directories(folder + "/config/fcitx5", made);
+    return WriteFile(folder + "/config/fcitx5/profile",
+                     std::string("[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=") + Fcitx5Engine(engine) +
+                         "\n\n[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n[Groups/0/Items/1]\nName=" +
+                         Fcitx5Engine(engine) + "\nLayout=\n\n[GroupOrder]\n0=Default\n") &&
+           WriteFile(folder + "/config/fcitx5/config", "[Behavior]\nActiveByDefault=True\n");
 }
 
 bool IbusRun::StartBus(int limit_ms)
@@ -166,7 +186,7 @@ bool IbusRun::Start(int limit_ms)
     if(bus_address.empty() || !watch)
         return false;
     Qor::uint32 start = Qor::MonotonicMs();
-    std::string log = folder + "/ibus.log";
+    std::string log = folder + "/server.log";
     int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     pid_t parent = getpid();
     daemon = fork();
@@ -180,8 +200,13 @@ bool IbusRun::Start(int limit_ms)
         setenv("NO_AT_BRIDGE", "1", 1);
         setenv("GTK_A11Y", "none", 1);
         // The daemon quits when its parent dies: the test process is that parent.
-        execlp("ibus-daemon", "ibus-daemon", "-x", "-r", "-p", "disable", "-E", "disable", "-c",
-               "/usr/libexec/ibus-memconf", (char*)nullptr);
+        if(server == XimServer::IBUS)
+            execlp("ibus-daemon", "ibus-daemon", "-x", "-r", "-p", "disable", "-E", "disable", "-c",
+                   "/usr/libexec/ibus-memconf", (char*)nullptr);
+        else
+            execlp("fcitx5", "fcitx5", "-r",
+                   "--disable=wayland,waylandim,notificationitem,kimpanel,ibusfrontend,fcitx4frontend,dbusfrontend",
+                   (char*)nullptr);
         _exit(127);
     }
     if(out >= 0)
@@ -193,16 +218,18 @@ bool IbusRun::Start(int limit_ms)
     setpgid(daemon, daemon); // both sides, so that the group exists whoever runs first
     int left = limit_ms - int(Qor::MonotonicMs() - start);
     if(!WaitOffered(true, left)) {
-        ADD_FAILURE() << "the input method server (ibus-daemon -x) did not offer its input method within " << limit_ms
-                      << " ms; is ibus installed (tools/install-deps.sh)? Its log:\n"
+        ADD_FAILURE() << "the input method server (" << XimServerName(server)
+                      << ") did not offer its input method within " << limit_ms
+                      << " ms; is it installed (tools/install-deps.sh)? Its log:\n"
                       << Log();
         Stop();
         return false;
     }
     left = limit_ms - int(Qor::MonotonicMs() - start);
-    if(!SelectEngine(left)) {
+    // fcitx5 takes its engine from the profile.
+    if(server == XimServer::IBUS && !SelectEngine(engine.c_str(), left)) {
         ADD_FAILURE() << "the input method server did not take the engine " << engine
-                      << " (tools/install-deps.sh installs ibus-hangul). Its log:\n"
+                      << " (tools/install-deps.sh installs ibus-hangul and fcitx5-hangul). Its log:\n"
                       << Log();
         Stop();
         return false;
@@ -228,9 +255,10 @@ bool IbusRun::Stop(int limit_ms)
     return gone;
 }
 
-bool IbusRun::IsOffered(::Display* d)
+bool IbusRun::IsOffered() const
 {
-    Atom server = XInternAtom(d, SERVER_ATOM, false);
+    ::Display* d = watch;
+    Atom atom = XInternAtom(d, server == XimServer::IBUS ? "@server=ibus" : "@server=fcitx", false);
     Atom type;
     int format;
     unsigned long count = 0, after;
@@ -240,10 +268,10 @@ bool IbusRun::IsOffered(::Display* d)
                           &format, &count, &after, &data) == Success &&
        data && format == 32)
         for(unsigned long i = 0; i < count; i++)
-            listed = listed || reinterpret_cast<Atom*>(data)[i] == server;
+            listed = listed || reinterpret_cast<Atom*>(data)[i] == atom;
     if(data)
         XFree(data);
-    return listed && XGetSelectionOwner(d, server) != Qor::X_NONE;
+    return listed && XGetSelectionOwner(d, atom) != Qor::X_NONE;
 }
 
 bool IbusRun::WaitOffered(bool offered, int limit_ms)
@@ -254,14 +282,16 @@ bool IbusRun::WaitOffered(bool offered, int limit_ms)
                        daemon = -1; // ended at once: the log says why
                        return true;
                    }
-                   return IsOffered(watch) == offered;
+                   return IsOffered() == offered;
                },
                std::max(limit_ms, 0)) &&
            (!offered || daemon > 0);
 }
 
-bool IbusRun::SelectEngine(int limit_ms)
+bool IbusRun::SelectEngine(const char* name, int limit_ms)
 {
+    if(server != XimServer::IBUS)
+        return false;
     // The daemon takes the engine once it has read its components, shortly after the front
     // end is up.
     std::string log = folder + "/engine.log";
@@ -274,7 +304,7 @@ bool IbusRun::SelectEngine(int limit_ms)
             PrepareTestChild(parent, -1, out, out);
             setenv("DISPLAY", DisplayString(watch), 1);
             SetServerEnvironment();
-            execlp("ibus", "ibus", "engine", engine.c_str(), (char*)nullptr);
+            execlp("ibus", "ibus", "engine", name, (char*)nullptr);
             _exit(127);
         }
         if(out >= 0)
@@ -296,11 +326,11 @@ void IbusRun::SetServerEnvironment() const
     setenv("GSETTINGS_BACKEND", "keyfile", 1);
 }
 
-std::string IbusRun::Log() const { return ReadFile(folder + "/ibus.log") + ReadFile(folder + "/engine.log"); }
+std::string IbusRun::Log() const { return ReadFile(folder + "/server.log") + ReadFile(folder + "/engine.log"); }
 
 std::vector<std::pair<std::string, std::string>> IbusRun::Environment() const
 {
-    return { { "XMODIFIERS", "@im=ibus" },
+    return { { "XMODIFIERS", server == XimServer::IBUS ? "@im=ibus" : "@im=fcitx" },
              { "LANG", "C.UTF-8" },
              { "DBUS_SESSION_BUS_ADDRESS", bus_address },
              { "DISPLAY", watch ? DisplayString(watch) : "" } };
@@ -309,7 +339,7 @@ std::vector<std::pair<std::string, std::string>> IbusRun::Environment() const
 void IbusRun::UseInThisProcess()
 {
     // The window system keeps its own locale; the method follows XMODIFIERS.
-    setenv("XMODIFIERS", "@im=ibus", 1);
+    setenv("XMODIFIERS", server == XimServer::IBUS ? "@im=ibus" : "@im=fcitx", 1);
     used_here = true;
     Qor::CloseInputMethod();
     Qor::RequestInputMethod();

@@ -4,12 +4,14 @@
 // server.
 #include "tests/hostlook/gui/gtk_peer_run.h"
 #include "tests/support/lambda_callback.h"
+#include "tests/support/x11/ibus_run.h"
 #include "tests/support/x11/openbox_run.h"
 #include "tests/support/x11/typed_ahead.h"
 #include "tests/widgets/gui/menu_and_field.h"
 #include "tests/widgets/gui/prompt_script.h"
 
 #include "ctrl/topwindow/top_window.h"
+#include "ctrl/x11/events/x_events.h"
 #include "ctrl/x11/host/window_host.h"
 #include "foundation/process.h"
 #include "widgets/prompt/prompt.h"
@@ -243,6 +245,44 @@ TEST_F(LateWindowFocusGuiTest, WindowsCarryTheTimeOfTheUsersLastKeyOrClick)
     Click(main, Point(200, 100));
     EXPECT_TRUE(PumpUntil([&] { return UserTime(main) > l; })) << "a click is the user's latest activity";
     XCloseDisplay(watch);
+}
+
+class UserTimeThroughInputMethod : public PrivateDisplayTest {
+protected:
+    void TearDown() override
+    {
+        CloseInputMethod();
+        unsetenv("XMODIFIERS");
+        PrivateDisplayTest::TearDown();
+    }
+};
+
+// A commit of the input method server that no key brought (the engine switched while a syllable
+// was composing): Xlib gives its key event no time, and the next window still carries the time
+// of the user's last key.
+TEST_F(UserTimeThroughInputMethod, ACommitWithoutAKeyLeavesTheTimeOfTheLastKey)
+{
+    IbusRun ibus(IbusRun::ENGINE_HANGUL);
+    ASSERT_TRUE(ibus.IsRunning());
+    ibus.UseInThisProcess();
+    AskingWindow w;
+    OpenWithTheKeyboard(w, false);
+    ASSERT_FALSE(HasFatalFailure());
+    Window main = GetHostWindow(w);
+    // d k s: the server composes 안 and lets nothing through.
+    TypeText("dks");
+    PumpFor(300);
+    long typed = UserTime(main);
+    ASSERT_GT(typed, 0) << "the last key's time";
+    ASSERT_TRUE(ibus.SelectEngine(IbusRun::ENGINE_US));
+    const dword syllable = 0xC548; // 안
+    ASSERT_TRUE(PumpUntil([&] { return w.HasKey(syllable); }, 5000)) << "the server commits 안 as the engine changes";
+    TopWindow late;
+    late.SetRect(Rect(200, 200, 300, 260));
+    late.OpenWithOwner(nullptr);
+    ASSERT_TRUE(late.IsOpen());
+    EXPECT_EQ(UserTime(GetHostWindow(late)), typed);
+    late.Close();
 }
 
 // The parent only starts the server; the child needs the display.

@@ -252,13 +252,19 @@ std::vector<dword> TypedOn(const AskingWindow& w)
     return got;
 }
 
-// Ends its loop as soon as every key typed on has come, from the key's own dispatch: the test's
-// timers are done once the keys are sent, so no polling wakes the loop and a key left waiting
-// where the loop does not look before it sleeps stays there, as it does for a user.
+// Ends its loop as soon as every key typed on has come, from the key's own dispatch, while a
+// timer of its own ticks as a program's timers do (a clock, a caret): the keys must come
+// without a further key, whatever else wakes the loop.
 struct WatchingWindow : AskingWindow {
     size_t want = 0;
     bool all_came = false;
+    int ticks = 0;
 
+    WatchingWindow()
+    {
+        Qor::ScheduleTimer(-20, Lambda([this] { ticks++; }), &ticks);
+    }
+    ~WatchingWindow() override { CancelTimers(&ticks); }
     void Marked() override { Check(); }
     bool ProcessKey(dword key, int count) override
     {
@@ -299,7 +305,7 @@ void SendBurst(BurstAndLimit* b)
     }
     Ctrl* prompt = OpenPrompt();
     if(prompt && XInputFocus() == GetHostWindow(*prompt) && !IsControlHeld()) {
-        QueueBurst(b->answer, 200);
+        QueueBurst(b->answer, 0);
         return;
     }
     ScheduleTimer(20, MakeCallbackArg(&SendBurst, b), b);
@@ -314,7 +320,7 @@ void GiveUpWaiting(BurstAndLimit* b)
     b->w->EndLoop();
 }
 
-class TypedAheadThroughInputMethod : public PrivateDisplayTest {
+class TypedAheadThroughInputMethod : public PrivateDisplayTest, public ::testing::WithParamInterface<XimServer> {
 protected:
     void TearDown() override
     {
@@ -324,16 +330,16 @@ protected:
     }
 };
 
-// Through an input method server, Ctrl+L, the Return that answers its prompt, five letters and
-// F9 in one burst: the server hands every key back, and each is delivered as it comes, in the
-// order typed, with no further key typed. Sent before the prompt opened (the keys go to the
-// main window) and once the prompt has the X focus (they go to the prompt's window, which
-// closes while the server still holds them).
-TEST_F(TypedAheadThroughInputMethod, KeysTypedBehindThePromptsAnswerArriveAtOnceInOrder)
+// Through an input method server, Ctrl+L, the Return that answers its prompt, Shift+Tab, five
+// letters and F9 typed quickly: the server hands every key back, and each is delivered as it
+// comes, in the order typed, with no further key typed. Sent before the prompt opened (the
+// keys go to the main window) and once the prompt has the X focus (they go to the prompt's
+// window, which closes while the server still holds them).
+TEST_P(TypedAheadThroughInputMethod, KeysTypedBehindThePromptsAnswerArriveAtOnceInOrder)
 {
-    IbusRun ibus;
-    ASSERT_TRUE(ibus.IsRunning());
-    ibus.UseInThisProcess();
+    IbusRun server(IbusRun::ENGINE_US, GetParam());
+    ASSERT_TRUE(server.IsRunning());
+    server.UseInThisProcess();
     WatchingWindow w;
     OpenInput open(w, Rect(100, 100, 500, 300));
     ASSERT_TRUE(open.IsOpen());
@@ -351,17 +357,20 @@ TEST_F(TypedAheadThroughInputMethod, KeysTypedBehindThePromptsAnswerArriveAtOnce
             w.want = typed.size();
             w.all_came = false;
             BurstAndLimit b{ { KeyDown(XK_Control_L), KeyDown(XK_l), KeyUp(XK_l), KeyUp(XK_Control_L) },
-                             { KeyDown(XK_Return), KeyUp(XK_Return) },
+                             { KeyDown(XK_Return), KeyUp(XK_Return), KeyDown(XK_Shift_L), KeyDown(XK_Tab),
+                               KeyUp(XK_Tab), KeyUp(XK_Shift_L) },
                              once_focused,
                              &w };
             for(KeySym k : { XK_t, XK_q, XK_j, XK_m, XK_w, XK_F9 })
                 b.answer.insert(b.answer.end(), { KeyDown(k), KeyUp(k) });
+            int ticks = w.ticks;
             ScheduleTimer(50, MakeCallbackArg(&SendBurst, &b), &b);
             ScheduleTimer(5000, MakeCallbackArg(&GiveUpWaiting, &b), &b.timed_out);
             EventLoopCall(&w);
             CancelTimers(&b);
             CancelTimers(&b.timed_out);
             EXPECT_TRUE(w.all_came && !b.timed_out) << TypedOn(w).size() << " of the keys typed on came within 5 s";
+            EXPECT_GT(w.ticks, ticks) << "the window's timer ran meanwhile";
             EXPECT_EQ(w.answers, std::vector<int>{ 1 });
             EXPECT_EQ(TypedOn(w), typed);
             EXPECT_EQ(w.marks, 1);
@@ -371,6 +380,11 @@ TEST_F(TypedAheadThroughInputMethod, KeysTypedBehindThePromptsAnswerArriveAtOnce
                 return; // the rest would only repeat the fault
         }
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, TypedAheadThroughInputMethod, ::testing::Values(XimServer::IBUS, XimServer::FCITX5),
+                         [](const ::testing::TestParamInfo<XimServer>& info) {
+                             return std::string(XimServerName(info.param));
+                         });
 
 class PromptSeries : public PrivateDisplayTest, public ::testing::WithParamInterface<KeySym> {};
 
