@@ -35,7 +35,10 @@ const char* const BUS_CONFIG = "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD
                                "  </policy>\n"
                                "</busconfig>\n";
 
-const char* const SERVER_ATOM = "@server=ibus";
+// fcitx5's settings: the US keyboard and its Hangul engine, toggled with Ctrl+space.
+const char* const FCITX5_PROFILE = "[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=keyboard-us\n\n"
+                                   "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n"
+                                   "[Groups/0/Items/1]\nName=hangul\nLayout=\n\n[GroupOrder]\n0=Default\n";
 
 bool WriteFile(const std::string& path, const std::string& text)
 {
@@ -74,7 +77,7 @@ int WaitChild(pid_t pid, int limit_ms)
 
 } // namespace
 
-IbusRun::IbusRun(const char* engine, int limit_ms) : engine(engine)
+IbusRun::IbusRun(Server server, const char* engine, int limit_ms) : server(server), engine(engine)
 {
     if(!RequireDisplay())
         return;
@@ -88,7 +91,9 @@ IbusRun::IbusRun(const char* engine, int limit_ms) : engine(engine)
     std::error_code made;
     std::filesystem::create_directories(folder + "/config/glib-2.0/settings", made);
     if(!WriteFile(folder + "/config/glib-2.0/settings/keyfile",
-                  "[org/freedesktop/ibus/engine/hangul]\ninitial-input-mode='hangul'\n")) {
+                  "[org/freedesktop/ibus/engine/hangul]\ninitial-input-mode='hangul'\n") ||
+       (server == FCITX5 && (!std::filesystem::create_directories(folder + "/config/fcitx5", made) ||
+                             !WriteFile(folder + "/config/fcitx5/profile", FCITX5_PROFILE)))) {
         ADD_FAILURE() << "cannot write the engines' settings in " << folder;
         return;
     }
@@ -179,9 +184,19 @@ bool IbusRun::Start(int limit_ms)
         // No accessibility bus, which GTK would start through the session bus.
         setenv("NO_AT_BRIDGE", "1", 1);
         setenv("GTK_A11Y", "none", 1);
+        setenv("HOME", folder.c_str(), 1);
+        // fcitx5 offers no XIM when the environment names another method.
+        setenv("XMODIFIERS", (std::string("@im=") + MethodName(server)).c_str(), 1);
         // The daemon quits when its parent dies: the test process is that parent.
-        execlp("ibus-daemon", "ibus-daemon", "-x", "-r", "-p", "disable", "-E", "disable", "-c",
-               "/usr/libexec/ibus-memconf", (char*)nullptr);
+        if(server == IBUS)
+            execlp("ibus-daemon", "ibus-daemon", "-x", "-r", "-p", "disable", "-E", "disable", "-c",
+                   "/usr/libexec/ibus-memconf", (char*)nullptr);
+        else if(server == FCITX5)
+            execlp("fcitx5", "fcitx5", "-r",
+                   "--disable=wayland,waylandim,notificationitem,kimpanel,ibusfrontend,fcitx4frontend,dbusfrontend",
+                   (char*)nullptr);
+        else
+            execlp("uim-xim", "uim-xim", "--engine=byeoru", (char*)nullptr);
         _exit(127);
     }
     if(out >= 0)
@@ -193,14 +208,14 @@ bool IbusRun::Start(int limit_ms)
     setpgid(daemon, daemon); // both sides, so that the group exists whoever runs first
     int left = limit_ms - int(Qor::MonotonicMs() - start);
     if(!WaitOffered(true, left)) {
-        ADD_FAILURE() << "the input method server (ibus-daemon -x) did not offer its input method within " << limit_ms
-                      << " ms; is ibus installed (tools/install-deps.sh)? Its log:\n"
+        ADD_FAILURE() << "the input method server (" << MethodName(server) << ") did not offer its input method within "
+                      << limit_ms << " ms; is it installed (tools/install-deps.sh)? Its log:\n"
                       << Log();
         Stop();
         return false;
     }
     left = limit_ms - int(Qor::MonotonicMs() - start);
-    if(!SelectEngine(left)) {
+    if(server == IBUS && !SelectEngine(left)) {
         ADD_FAILURE() << "the input method server did not take the engine " << engine
                       << " (tools/install-deps.sh installs ibus-hangul). Its log:\n"
                       << Log();
@@ -211,11 +226,12 @@ bool IbusRun::Start(int limit_ms)
     return true;
 }
 
-bool IbusRun::Stop(int limit_ms)
+bool IbusRun::Stop(int limit_ms, int signal)
 {
     if(daemon <= 0)
         return true;
-    kill(-daemon, SIGTERM);
+    kill(-daemon, SIGCONT); // a stopped front end ends too
+    kill(-daemon, signal);
     if(WaitChild(daemon, limit_ms) < 0)
         kill(-daemon, SIGKILL);
     // The front end, started by the daemon, is no child of this process: gone once the display
@@ -228,9 +244,27 @@ bool IbusRun::Stop(int limit_ms)
     return gone;
 }
 
-bool IbusRun::IsOffered(::Display* d)
+bool IbusRun::SignalFrontEnd(int signal)
 {
-    Atom server = XInternAtom(d, SERVER_ATOM, false);
+    if(daemon <= 0)
+        return false;
+    if(server != IBUS)
+        return kill(daemon, signal) == 0;
+    // ibus's front end is a process of the daemon's group.
+    std::error_code failed;
+    for(const auto& entry : std::filesystem::directory_iterator("/proc", failed)) {
+        pid_t pid = atoi(entry.path().filename().c_str());
+        if(pid > 0 && getpgid(pid) == daemon && ReadFile(entry.path().string() + "/comm") == "ibus-x11\n")
+            return kill(pid, signal) == 0;
+    }
+    return false;
+}
+
+const char* IbusRun::MethodName(Server server) { return server == IBUS ? "ibus" : server == FCITX5 ? "fcitx" : "uim"; }
+
+bool IbusRun::IsOffered(::Display* d, Server kind)
+{
+    Atom server = XInternAtom(d, ("@server=" + std::string(MethodName(kind))).c_str(), false);
     Atom type;
     int format;
     unsigned long count = 0, after;
@@ -254,7 +288,7 @@ bool IbusRun::WaitOffered(bool offered, int limit_ms)
                        daemon = -1; // ended at once: the log says why
                        return true;
                    }
-                   return IsOffered(watch) == offered;
+                   return IsOffered(watch, server) == offered;
                },
                std::max(limit_ms, 0)) &&
            (!offered || daemon > 0);
@@ -300,7 +334,7 @@ std::string IbusRun::Log() const { return ReadFile(folder + "/ibus.log") + ReadF
 
 std::vector<std::pair<std::string, std::string>> IbusRun::Environment() const
 {
-    return { { "XMODIFIERS", "@im=ibus" },
+    return { { "XMODIFIERS", std::string("@im=") + MethodName(server) },
              { "LANG", "C.UTF-8" },
              { "DBUS_SESSION_BUS_ADDRESS", bus_address },
              { "DISPLAY", watch ? DisplayString(watch) : "" } };
@@ -309,7 +343,7 @@ std::vector<std::pair<std::string, std::string>> IbusRun::Environment() const
 void IbusRun::UseInThisProcess()
 {
     // The window system keeps its own locale; the method follows XMODIFIERS.
-    setenv("XMODIFIERS", "@im=ibus", 1);
+    setenv("XMODIFIERS", (std::string("@im=") + MethodName(server)).c_str(), 1);
     used_here = true;
     Qor::CloseInputMethod();
     Qor::RequestInputMethod();

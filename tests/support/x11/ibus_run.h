@@ -12,6 +12,7 @@
 
 #include "tests/support/x11/gui_test.h"
 
+#include <csignal>
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -27,16 +28,26 @@ public:
     // log, otherwise).
     static constexpr const char* ENGINE_US = "xkb:us::eng";
     static constexpr const char* ENGINE_HANGUL = "hangul";
-    explicit IbusRun(const char* engine = ENGINE_US, int limit_ms = 30000);
+    explicit IbusRun(const char* engine = ENGINE_US, int limit_ms = 30000) : IbusRun(IBUS, engine, limit_ms) {}
+    // Other XIM servers: fcitx5 through its XIM front end (Hangul after Ctrl+space) and
+    // uim-xim (its Korean engine byeoru, Hangul after Shift+space); the engine is ignored.
+    enum Server { IBUS, FCITX5, UIM };
+    IbusRun(Server server, const char* engine, int limit_ms = 30000);
     ~IbusRun();
     IbusRun(const IbusRun&) = delete;
     IbusRun& operator=(const IbusRun&) = delete;
 
     bool IsRunning() const { return running; }
 
-    // Ends every process of the server (the session bus stays) and waits until the display
-    // no longer offers its input method; false when that did not happen within limit_ms.
-    bool Stop(int limit_ms = 10000);
+    // Ends every process of the server with the signal (the session bus stays) and waits until
+    // the display no longer offers its input method; false when that did not happen within
+    // limit_ms.
+    bool Stop(int limit_ms = 10000, int signal = SIGTERM);
+    // Sends the signal (SIGSTOP, SIGCONT) to the process that speaks XIM; false without one.
+    bool SignalFrontEnd(int signal);
+    // Sends the signal to every process of the server (from any thread: a kill at a random
+    // moment); Stop then waits for the end.
+    bool SignalAll(int signal) const { return daemon > 0 && kill(-daemon, signal) == 0; }
     // Starts the server again on the same session bus; false (with a test failure) when it did
     // not come up within limit_ms.
     bool Start(int limit_ms = 30000);
@@ -51,7 +62,10 @@ public:
 
     // Whether the display names a living server as ibus's input method (the selection that
     // the XIM_SERVERS list of the root window announces has an owner).
-    static bool IsOffered(::Display* d);
+    static bool IsOffered(::Display* d, Server server = IBUS);
+    bool IsOffered() const { return IsOffered(watch, server); }
+    // The name XMODIFIERS gives the server's method ("ibus", "fcitx", "uim").
+    static const char* MethodName(Server server);
 
 private:
     bool StartBus(int limit_ms);
@@ -62,6 +76,7 @@ private:
     void SetServerEnvironment() const;
 
     ::Display* watch = nullptr; // a connection of its own, to watch the display
+    Server server = IBUS;
     std::string engine;
     std::string folder; // the bus's configuration and the logs
     std::string bus_address;
