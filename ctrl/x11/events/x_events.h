@@ -102,10 +102,10 @@ void EndInputComposition(Ctrl& c);
 // Types the text of a commit (a press of keycode 0) into the control it was composed in, when
 // the focus has moved on since; false when the text is the focus's.
 bool GiveCommitToComposer(const XKeyEvent& k, const WString& text);
-// Offers an event to the input method (and, while its server is away, to Xlib's watch for a
-// new one); true when it took the event. A method whose server goes away is forgotten with
-// every window's input context, and keys are looked up without one until a server offers a
-// method again: then every open window takes it up.
+// Offers an event to the input method (and to the program's watch for a server: a server's
+// answer to its question is taken here); true when it took the event. A method whose server
+// goes away or gets stuck is forgotten with every window's input context, and keys are looked
+// up without one until a server answers again: then every open window takes it up.
 bool OfferToInputMethod(XEvent* event);
 
 } // namespace Qor
