@@ -103,12 +103,15 @@ void ScheduleServerRetry();
 
 // Every call into Xlib that waits for the server's answer (XIM waits in XIfEvent, without a
 // limit) runs under this watch. A thread of its own, on a connection of its own, waits with
-// it: when the call is still waiting at the limit, it sends this program what ends Xlib's wait
-// with a failure, again at every further limit:
+// it: when the server's window is destroyed meanwhile, or the call is still waiting at the
+// limit, it sends this program what ends Xlib's wait with a failure, again at every further
+// limit:
 // - a message of the XIM transport that names a property no window has: the wait for the
 //   server's message takes it, and the reading of the property fails;
 // - while the method opens, the answer "no conversion" to every window Xlib made for the call,
-//   which ends its waits for the server's selection answers.
+//   which ends its waits for the server's selection answers, and an answer to its connection
+//   request naming a window of the program's as the server's: the request that follows waits
+//   for an answer, and the message above ends that wait.
 // The call then returns, failing, and the server is dropped (DropStuckServer).
 class CallWatch {
 public:
@@ -125,7 +128,7 @@ public:
             xcb_disconnect(c);
     }
 
-    void Begin(bool opening)
+    void Begin(bool opening, Window server)
     {
         if(!Connect())
             return;
@@ -135,6 +138,8 @@ public:
         armed = true;
         released = false;
         this->opening = opening;
+        this->server = server;
+        watched = 0; // selected again: a notice older than that may be of a gone window with the same id
         made_from = uint32(first_id);
         deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(CALL_LIMIT_MS);
         if(!timing)
@@ -171,11 +176,13 @@ private:
     bool armed = false, timing = false, released = false, opening = false, quit = false;
     std::chrono::steady_clock::time_point deadline;
     uint32 made_from = 0;
+    Window server = 0, watched = 0; // the server's window; the one whose destruction is heard
+    uint16_t watched_from = 0;      // the request after which its notices count
     // The watch's connection, for this display; the releasing messages go to release_window.
     ::Display* connected_to = nullptr;
     xcb_connection_t* c = nullptr;
     Window release_window = 0;
-    Atom protocol = X_NONE, nowhere = X_NONE;
+    Atom protocol = X_NONE, connect = X_NONE, nowhere = X_NONE;
 
     static int IsRelease(::Display*, XEvent* e, XPointer self)
     {
@@ -205,6 +212,7 @@ private:
         release_window =
             XCreateWindow(display, root, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, CWOverrideRedirect, &a);
         protocol = AtomOf("_XIM_PROTOCOL");
+        connect = AtomOf("_XIM_XCONNECT");
         nowhere = AtomOf("QOR_INPUT_METHOD_NOWHERE");
         XFlush(display);
         if(!thread.joinable())
@@ -221,19 +229,57 @@ private:
             if(quit)
                 return;
             timing = true;
-            while(armed && !quit)
-                if(wake.wait_until(hold, deadline) == std::cv_status::timeout && armed &&
-                   std::chrono::steady_clock::now() >= deadline) {
+            while(armed && !quit) {
+                auto now = std::chrono::steady_clock::now();
+                if(now >= deadline || (server && ServerWindowGone(hold))) {
                     Release();
                     deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(CALL_LIMIT_MS);
                 }
+                else if(!server)
+                    wake.wait_until(hold, deadline);
+            }
         }
+    }
+
+    // Whether the server's window is destroyed, heard within a short wait (the lock is let go
+    // meanwhile).
+    bool ServerWindowGone(std::unique_lock<std::mutex>& hold)
+    {
+        if(watched != server) {
+            watched = server;
+            uint32 mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+            watched_from =
+                uint16_t(xcb_change_window_attributes(c, xcb_window_t(watched), XCB_CW_EVENT_MASK, &mask).sequence);
+            xcb_flush(c);
+        }
+        int left = int(
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+        pollfd p = { xcb_get_file_descriptor(c), POLLIN, 0 };
+        hold.unlock();
+        poll(&p, 1, std::clamp(left, 0, 20));
+        hold.lock();
+        bool gone = false;
+        while(xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+            if((e->response_type & 0x7F) == XCB_DESTROY_NOTIFY && uint16_t(e->sequence - watched_from) < 0x8000)
+                gone = gone || reinterpret_cast<xcb_destroy_notify_event_t*>(e)->window == xcb_window_t(watched);
+            free(e);
+        }
+        return gone && armed;
     }
 
     // Under the lock: the caller's End waits until the messages are out.
     void Release()
     {
         released = true;
+        if(opening) {
+            xcb_client_message_event_t m = {};
+            m.response_type = XCB_CLIENT_MESSAGE;
+            m.format = 32;
+            m.window = xcb_window_t(release_window);
+            m.type = xcb_atom_t(connect);
+            m.data.data32[0] = uint32(release_window);
+            xcb_send_event(c, false, m.window, 0, reinterpret_cast<const char*>(&m));
+        }
         xcb_client_message_event_t m = {};
         m.response_type = XCB_CLIENT_MESSAGE;
         m.format = 32;
@@ -276,9 +322,9 @@ void DropStuckServer();
 // Runs a call that may wait for the server under the watch; a call released drops the server,
 // with every window's input context: callers look theirs up again.
 template <class Call>
-auto Watched(Call call, bool opening = false)
+auto Watched(Call call)
 {
-    GetCallWatch().Begin(opening);
+    GetCallWatch().Begin(false, server_window);
     auto result = call();
     if(GetCallWatch().End())
         DropStuckServer();
@@ -410,7 +456,8 @@ XIM OpenServerMethod(Window& owner, bool answered = false)
     bool released = false;
     XIM im = nullptr;
     if(server) {
-        GetCallWatch().Begin(true);
+        // Only the limit ends it: Xlib's undoing of an opening is not to be hurried.
+        GetCallWatch().Begin(true, 0);
         im = XOpenIM(display, nullptr, nullptr, nullptr);
         released = GetCallWatch().End();
     }
@@ -945,7 +992,7 @@ void CloseInputMethod()
     if(input_method)
         DestroyRetiredContexts(true);
     if(XIM im = input_method) {
-        GetCallWatch().Begin(false);
+        GetCallWatch().Begin(false, server_window);
         XCloseIM(im);
         GetCallWatch().End();
     }
