@@ -1,6 +1,6 @@
-// An input method server that speaks XIM (ibus with its X11 front end) on the test process's
-// private X server, as most desktops run one: a private D-Bus session, the daemon without a
-// panel, with in-memory settings and the plain US engine or another. Started with the object, stopped
+// An input method server that speaks XIM (ibus with its X11 front end, or fcitx5 or uim-xim) on
+// the test process's private X server, as most desktops run one: a private D-Bus session, the
+// daemon without a panel, with in-memory settings and the plain US engine or another. Started with the object, stopped
 // with it; every process it starts dies with the test and writes to a log file, never to the
 // test's output. The server can be stopped and started again while a program uses it, as a
 // user restarting it does.
