@@ -82,10 +82,17 @@ XIC CreateInputContext(Window w, long& filter);
 void RetireInputContext(Window w, XIC xic);
 // A key event of window w was read: a retired context of w is not quiet yet.
 void NoteRetiredWindowKey(Window w);
-// Whether the method in use can be called: its server's window is not destroyed (the notice
-// queued, or another owner of its selection). A gone server is forgotten first, as when Xlib
-// tells of it: every call that waits for a server's answer asks this before.
+// Whether the method in use can be called: Xlib's own, or a server's whose window still owns
+// its selection with no notice of its destruction queued. Changes nothing.
 bool IsInputMethodServerThere();
+// The step before every call that waits for a server's answer: a gone server is forgotten,
+// with the method and every window's input context, as when Xlib tells of it. A caller holding
+// a context or a map entry looks it up again afterwards.
+void ForgetInputMethodServerIfGone();
+// Gives window w's input context the focus, or takes it away (FocusIn, FocusOut, a closing
+// window giving the focus back). Like every call that waits for the server, it waits at most a
+// second: a server that lets it wait longer is stopped or hung, and is dropped as a gone one is.
+void FocusInputContext(Window w, bool focus);
 // Whether the method in use is a server's, not Xlib's own.
 bool UsesInputMethodServer();
 // The keyboard focus leaves control c: a server still composing what was typed into it is asked
@@ -95,10 +102,10 @@ void EndInputComposition(Ctrl& c);
 // Types the text of a commit (a press of keycode 0) into the control it was composed in, when
 // the focus has moved on since; false when the text is the focus's.
 bool GiveCommitToComposer(const XKeyEvent& k, const WString& text);
-// Offers an event to the input method (and, while its server is away, to Xlib's watch for a
-// new one); true when it took the event. A method whose server goes away is forgotten with
-// every window's input context, and keys are looked up without one until a server offers a
-// method again: then every open window takes it up.
+// Offers an event to the input method (and to the program's watch for a server: a server's
+// answer to its question is taken here); true when it took the event. A method whose server
+// goes away or gets stuck is forgotten with every window's input context, and keys are looked
+// up without one until a server answers again: then every open window takes it up.
 bool OfferToInputMethod(XEvent* event);
 
 } // namespace Qor

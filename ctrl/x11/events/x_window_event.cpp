@@ -246,12 +246,9 @@ void HandleWindowEventBase(Ctrl& c, WindowMapEntry* entry, XEvent* event)
         PointerMoved(c, *event);
         break;
     case FocusIn:
-        if(entry && entry->xic)
-            XSetICFocus(entry->xic);
-        break;
     case FocusOut:
-        if(entry && entry->xic)
-            XUnsetICFocus(entry->xic);
+        if(entry)
+            FocusInputContext(event->xfocus.window, event->type == FocusIn);
         break;
     default:
         break;

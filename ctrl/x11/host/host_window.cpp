@@ -148,8 +148,7 @@ void DestroyHostWindow(Ctrl& c)
     host->window = 0;
     if(had_focus && owner)
         AcceptWindowFocus(*owner);
-    if(WindowMapEntry* f = map.Get(state.focus_window); f && f->xic)
-        XSetICFocus(f->xic);
+    FocusInputContext(state.focus_window, true);
     c.SetHostRecord(nullptr);
     delete host;
     SyncFocusFromX();

@@ -21,7 +21,7 @@ namespace {
 using namespace Qor;
 using namespace QorTest;
 
-class LorvaneThroughInputMethod : public PrivateDisplayTest, public ::testing::WithParamInterface<XimServer> {
+class LorvaneThroughInputMethod : public PrivateDisplayTest, public ::testing::WithParamInterface<IbusRun::Server> {
 protected:
     void TearDown() override
     {
@@ -50,7 +50,7 @@ void WaitUntil(MenuScript& s, std::function<bool()> done, int limit_ms)
 // with no key typed after them.
 TEST_P(LorvaneThroughInputMethod, KeysTypedBehindThePromptsAnswerReachTheFieldAtOnceInOrder)
 {
-    IbusRun server(IbusRun::ENGINE_US, GetParam());
+    IbusRun server(GetParam(), IbusRun::ENGINE_US);
     ASSERT_TRUE(server.IsRunning());
     server.UseInThisProcess();
     MenuScript s;
@@ -105,9 +105,9 @@ TEST_P(LorvaneThroughInputMethod, KeysTypedBehindThePromptsAnswerReachTheFieldAt
     EXPECT_TRUE(s.Finished()) << "step " << s.StepReached();
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, LorvaneThroughInputMethod, ::testing::Values(XimServer::IBUS, XimServer::FCITX5),
-                         [](const ::testing::TestParamInfo<XimServer>& info) {
-                             return std::string(XimServerName(info.param));
+INSTANTIATE_TEST_SUITE_P(Servers, LorvaneThroughInputMethod, ::testing::Values(IbusRun::IBUS, IbusRun::FCITX5),
+                         [](const ::testing::TestParamInfo<IbusRun::Server>& info) {
+                             return std::string(IbusRun::MethodName(info.param));
                          });
 
 } // namespace

@@ -201,7 +201,7 @@ TEST_F(ComposedTextTest, ASyllableStillComposingStaysInTheFieldItWasTypedIn)
 // answer is 0.2 s at least).
 TEST_F(ComposedTextTest, AClickAfterComposingThroughFcitx5MovesTheFocusAtOnce)
 {
-    IbusRun fcitx(IbusRun::ENGINE_HANGUL, XimServer::FCITX5);
+    IbusRun fcitx(IbusRun::FCITX5, IbusRun::ENGINE_HANGUL);
     ASSERT_TRUE(fcitx.IsRunning());
     fcitx.UseInThisProcess();
     Form form;

@@ -70,17 +70,19 @@ int WaitChild(pid_t pid, int limit_ms)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The server's engine as fcitx5 names it.
-const char* Fcitx5Engine(const std::string& engine)
+// fcitx5's settings: the US keyboard and the engine (fcitx5 names the US engine keyboard-us), the
+// engine active in every new window from the start.
+std::string Fcitx5Profile(const std::string& engine)
 {
-    return engine == IbusRun::ENGINE_US ? "keyboard-us" : engine.c_str();
+    std::string name = engine == IbusRun::ENGINE_US ? "keyboard-us" : engine;
+    return "[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=" + name +
+           "\n\n[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n[Groups/0/Items/1]\nName=" + name +
+           "\nLayout=\n\n[GroupOrder]\n0=Default\n";
 }
 
 } // namespace
 
-const char* XimServerName(XimServer server) { return server == XimServer::IBUS ? "ibus" : "fcitx5"; }
-
-IbusRun::IbusRun(const char* engine, XimServer server, int limit_ms) : engine(engine), server(server)
+IbusRun::IbusRun(Server server, const char* engine, int limit_ms) : server(server), engine(engine)
 {
     if(!RequireDisplay())
         return;
@@ -90,7 +92,14 @@ IbusRun::IbusRun(const char* engine, XimServer server, int limit_ms) : engine(en
         return;
     }
     folder = pattern;
-    if(!WriteSettings()) {
+    // The engines read their settings through GSettings: from a file of the test's own.
+    std::error_code made;
+    std::filesystem::create_directories(folder + "/config/glib-2.0/settings", made);
+    if(!WriteFile(folder + "/config/glib-2.0/settings/keyfile",
+                  "[org/freedesktop/ibus/engine/hangul]\ninitial-input-mode='hangul'\n") ||
+       (server == FCITX5 && (!std::filesystem::create_directories(folder + "/config/fcitx5", made) ||
+                             !WriteFile(folder + "/config/fcitx5/profile", Fcitx5Profile(engine)) ||
+                             !WriteFile(folder + "/config/fcitx5/config", "[Behavior]\nActiveByDefault=True\n")))) {
         ADD_FAILURE() << "cannot write the engines' settings in " << folder;
         return;
     }
@@ -120,24 +129,6 @@ IbusRun::~IbusRun()
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
-}
-
-bool IbusRun::WriteSettings()
-{
-    std::error_code made;
-    if(server == XimServer::IBUS) {
-        // The engines read their settings through GSettings: from a file of the test's own.
-        std::filesystem::create_directories(folder + "/config/glib-2.0/settings", made);
-        return WriteFile(folder + "/config/glib-2.0/settings/keyfile",
-                         "[org/freedesktop/ibus/engine/hangul]\ninitial-input-mode='hangul'\n");
-    }
-    // One group holding the engine, active in every new window from the start.
-    std::filesystem::create_directories(folder + "/config/fcitx5", made);
-    return WriteFile(folder + "/config/fcitx5/profile",
-                     std::string("[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=") + Fcitx5Engine(engine) +
-                         "\n\n[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n[Groups/0/Items/1]\nName=" +
-                         Fcitx5Engine(engine) + "\nLayout=\n\n[GroupOrder]\n0=Default\n") &&
-           WriteFile(folder + "/config/fcitx5/config", "[Behavior]\nActiveByDefault=True\n");
 }
 
 bool IbusRun::StartBus(int limit_ms)
@@ -186,7 +177,7 @@ bool IbusRun::Start(int limit_ms)
     if(bus_address.empty() || !watch)
         return false;
     Qor::uint32 start = Qor::MonotonicMs();
-    std::string log = folder + "/server.log";
+    std::string log = folder + "/ibus.log";
     int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     pid_t parent = getpid();
     daemon = fork();
@@ -199,14 +190,19 @@ bool IbusRun::Start(int limit_ms)
         // No accessibility bus, which GTK would start through the session bus.
         setenv("NO_AT_BRIDGE", "1", 1);
         setenv("GTK_A11Y", "none", 1);
+        setenv("HOME", folder.c_str(), 1);
+        // fcitx5 offers no XIM when the environment names another method.
+        setenv("XMODIFIERS", (std::string("@im=") + MethodName(server)).c_str(), 1);
         // The daemon quits when its parent dies: the test process is that parent.
-        if(server == XimServer::IBUS)
+        if(server == IBUS)
             execlp("ibus-daemon", "ibus-daemon", "-x", "-r", "-p", "disable", "-E", "disable", "-c",
                    "/usr/libexec/ibus-memconf", (char*)nullptr);
-        else
+        else if(server == FCITX5)
             execlp("fcitx5", "fcitx5", "-r",
                    "--disable=wayland,waylandim,notificationitem,kimpanel,ibusfrontend,fcitx4frontend,dbusfrontend",
                    (char*)nullptr);
+        else
+            execlp("uim-xim", "uim-xim", "--engine=byeoru", (char*)nullptr);
         _exit(127);
     }
     if(out >= 0)
@@ -218,18 +214,16 @@ bool IbusRun::Start(int limit_ms)
     setpgid(daemon, daemon); // both sides, so that the group exists whoever runs first
     int left = limit_ms - int(Qor::MonotonicMs() - start);
     if(!WaitOffered(true, left)) {
-        ADD_FAILURE() << "the input method server (" << XimServerName(server)
-                      << ") did not offer its input method within " << limit_ms
-                      << " ms; is it installed (tools/install-deps.sh)? Its log:\n"
+        ADD_FAILURE() << "the input method server (" << MethodName(server) << ") did not offer its input method within "
+                      << limit_ms << " ms; is it installed (tools/install-deps.sh)? Its log:\n"
                       << Log();
         Stop();
         return false;
     }
     left = limit_ms - int(Qor::MonotonicMs() - start);
-    // fcitx5 takes its engine from the profile.
-    if(server == XimServer::IBUS && !SelectEngine(engine.c_str(), left)) {
+    if(server == IBUS && !SelectEngine(engine.c_str(), left)) {
         ADD_FAILURE() << "the input method server did not take the engine " << engine
-                      << " (tools/install-deps.sh installs ibus-hangul and fcitx5-hangul). Its log:\n"
+                      << " (tools/install-deps.sh installs ibus-hangul). Its log:\n"
                       << Log();
         Stop();
         return false;
@@ -238,11 +232,12 @@ bool IbusRun::Start(int limit_ms)
     return true;
 }
 
-bool IbusRun::Stop(int limit_ms)
+bool IbusRun::Stop(int limit_ms, int signal)
 {
     if(daemon <= 0)
         return true;
-    kill(-daemon, SIGTERM);
+    kill(-daemon, SIGCONT); // a stopped front end ends too
+    kill(-daemon, signal);
     if(WaitChild(daemon, limit_ms) < 0)
         kill(-daemon, SIGKILL);
     // The front end, started by the daemon, is no child of this process: gone once the display
@@ -255,10 +250,27 @@ bool IbusRun::Stop(int limit_ms)
     return gone;
 }
 
-bool IbusRun::IsOffered() const
+bool IbusRun::SignalFrontEnd(int signal)
 {
-    ::Display* d = watch;
-    Atom atom = XInternAtom(d, server == XimServer::IBUS ? "@server=ibus" : "@server=fcitx", false);
+    if(daemon <= 0)
+        return false;
+    if(server != IBUS)
+        return kill(daemon, signal) == 0;
+    // ibus's front end is a process of the daemon's group.
+    std::error_code failed;
+    for(const auto& entry : std::filesystem::directory_iterator("/proc", failed)) {
+        pid_t pid = atoi(entry.path().filename().c_str());
+        if(pid > 0 && getpgid(pid) == daemon && ReadFile(entry.path().string() + "/comm") == "ibus-x11\n")
+            return kill(pid, signal) == 0;
+    }
+    return false;
+}
+
+const char* IbusRun::MethodName(Server server) { return server == IBUS ? "ibus" : server == FCITX5 ? "fcitx" : "uim"; }
+
+bool IbusRun::IsOffered(::Display* d, Server kind)
+{
+    Atom server = XInternAtom(d, ("@server=" + std::string(MethodName(kind))).c_str(), false);
     Atom type;
     int format;
     unsigned long count = 0, after;
@@ -268,10 +280,10 @@ bool IbusRun::IsOffered() const
                           &format, &count, &after, &data) == Success &&
        data && format == 32)
         for(unsigned long i = 0; i < count; i++)
-            listed = listed || reinterpret_cast<Atom*>(data)[i] == atom;
+            listed = listed || reinterpret_cast<Atom*>(data)[i] == server;
     if(data)
         XFree(data);
-    return listed && XGetSelectionOwner(d, atom) != Qor::X_NONE;
+    return listed && XGetSelectionOwner(d, server) != Qor::X_NONE;
 }
 
 bool IbusRun::WaitOffered(bool offered, int limit_ms)
@@ -282,7 +294,7 @@ bool IbusRun::WaitOffered(bool offered, int limit_ms)
                        daemon = -1; // ended at once: the log says why
                        return true;
                    }
-                   return IsOffered() == offered;
+                   return IsOffered(watch, server) == offered;
                },
                std::max(limit_ms, 0)) &&
            (!offered || daemon > 0);
@@ -290,7 +302,7 @@ bool IbusRun::WaitOffered(bool offered, int limit_ms)
 
 bool IbusRun::SelectEngine(const char* name, int limit_ms)
 {
-    if(server != XimServer::IBUS)
+    if(server != IBUS)
         return false;
     // The daemon takes the engine once it has read its components, shortly after the front
     // end is up.
@@ -326,11 +338,11 @@ void IbusRun::SetServerEnvironment() const
     setenv("GSETTINGS_BACKEND", "keyfile", 1);
 }
 
-std::string IbusRun::Log() const { return ReadFile(folder + "/server.log") + ReadFile(folder + "/engine.log"); }
+std::string IbusRun::Log() const { return ReadFile(folder + "/ibus.log") + ReadFile(folder + "/engine.log"); }
 
 std::vector<std::pair<std::string, std::string>> IbusRun::Environment() const
 {
-    return { { "XMODIFIERS", server == XimServer::IBUS ? "@im=ibus" : "@im=fcitx" },
+    return { { "XMODIFIERS", std::string("@im=") + MethodName(server) },
              { "LANG", "C.UTF-8" },
              { "DBUS_SESSION_BUS_ADDRESS", bus_address },
              { "DISPLAY", watch ? DisplayString(watch) : "" } };
@@ -339,7 +351,7 @@ std::vector<std::pair<std::string, std::string>> IbusRun::Environment() const
 void IbusRun::UseInThisProcess()
 {
     // The window system keeps its own locale; the method follows XMODIFIERS.
-    setenv("XMODIFIERS", server == XimServer::IBUS ? "@im=ibus" : "@im=fcitx", 1);
+    setenv("XMODIFIERS", (std::string("@im=") + MethodName(server)).c_str(), 1);
     used_here = true;
     Qor::CloseInputMethod();
     Qor::RequestInputMethod();

@@ -1,18 +1,18 @@
-// An input method server that speaks XIM on the test process's private X server, as most
-// desktops run one: ibus with its X11 front end (the daemon without a panel, with in-memory
-// settings), or fcitx5 with its XIM front end; on a private D-Bus session, with the plain US
-// engine or the Hangul one. Started with the object, stopped with it; every process it starts
-// dies with the test and writes to a log file, never to the test's output. The server can be
-// stopped and started again while a program uses it, as a user restarting it does.
+// An input method server that speaks XIM (ibus with its X11 front end, or fcitx5 or uim-xim) on
+// the test process's private X server, as most desktops run one: a private D-Bus session, the
+// daemon without a panel, with in-memory settings and the plain US engine or another. Started with the object, stopped
+// with it; every process it starts dies with the test and writes to a log file, never to the
+// test's output. The server can be stopped and started again while a program uses it, as a
+// user restarting it does.
 //
 //     IbusRun ibus;                  // fails the test, saying why, when ibus does not come up
 //     ASSERT_TRUE(ibus.IsRunning());
 //     ibus.UseInThisProcess();       // the window system of the test opens it
-//     IbusRun fcitx(IbusRun::ENGINE_HANGUL, XimServer::FCITX5);
 #pragma once
 
 #include "tests/support/x11/gui_test.h"
 
+#include <csignal>
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -20,28 +20,34 @@
 
 namespace QorTest {
 
-enum class XimServer { IBUS, FCITX5 };
-
-const char* XimServerName(XimServer server);
-
 class IbusRun {
 public:
     // Starts the session bus and the server on the window system's display with the engine
     // named (ENGINE_HANGUL composes Korean, in Hangul mode from the start) and waits at most
     // limit_ms until the server offers its input method (a test failure, with the server's
-    // log, otherwise). The engines are named as ibus names them.
+    // log, otherwise).
     static constexpr const char* ENGINE_US = "xkb:us::eng";
     static constexpr const char* ENGINE_HANGUL = "hangul";
-    explicit IbusRun(const char* engine = ENGINE_US, XimServer server = XimServer::IBUS, int limit_ms = 30000);
+    explicit IbusRun(const char* engine = ENGINE_US, int limit_ms = 30000) : IbusRun(IBUS, engine, limit_ms) {}
+    // Other XIM servers: fcitx5 through its XIM front end (the engine active from the start) and
+    // uim-xim (its Korean engine byeoru, Hangul after Shift+space; the engine is ignored).
+    enum Server { IBUS, FCITX5, UIM };
+    IbusRun(Server server, const char* engine, int limit_ms = 30000);
     ~IbusRun();
     IbusRun(const IbusRun&) = delete;
     IbusRun& operator=(const IbusRun&) = delete;
 
     bool IsRunning() const { return running; }
 
-    // Ends every process of the server (the session bus stays) and waits until the display
-    // no longer offers its input method; false when that did not happen within limit_ms.
-    bool Stop(int limit_ms = 10000);
+    // Ends every process of the server with the signal (the session bus stays) and waits until
+    // the display no longer offers its input method; false when that did not happen within
+    // limit_ms.
+    bool Stop(int limit_ms = 10000, int signal = SIGTERM);
+    // Sends the signal (SIGSTOP, SIGCONT) to the process that speaks XIM; false without one.
+    bool SignalFrontEnd(int signal);
+    // Sends the signal to every process of the server (from any thread: a kill at a random
+    // moment); Stop then waits for the end.
+    bool SignalAll(int signal) const { return daemon > 0 && kill(-daemon, signal) == 0; }
     // Starts the server again on the same session bus; false (with a test failure) when it did
     // not come up within limit_ms.
     bool Start(int limit_ms = 30000);
@@ -54,24 +60,26 @@ public:
     // good: closing it waits for the server's answer.
     void UseInThisProcess();
 
+    // Whether the display names a living server as ibus's input method (the selection that
+    // the XIM_SERVERS list of the root window announces has an owner).
+    static bool IsOffered(::Display* d, Server server = IBUS);
+    bool IsOffered() const { return IsOffered(watch, server); }
+    // The name XMODIFIERS gives the server's method ("ibus", "fcitx", "uim").
+    static const char* MethodName(Server server);
     // Switches the engine while programs use the server, as `ibus engine` does (ibus only):
     // a syllable still composing is committed without a key. False when it did not work.
     bool SelectEngine(const char* name, int limit_ms = 10000);
 
 private:
-    // Whether the display names a living server as the input method (the selection that the
-    // XIM_SERVERS list of the root window announces has an owner).
-    bool IsOffered() const;
     bool StartBus(int limit_ms);
     bool WaitOffered(bool offered, int limit_ms);
-    bool WriteSettings();
     std::string Log() const;
     // In a child about to run a process of the server.
     void SetServerEnvironment() const;
 
     ::Display* watch = nullptr; // a connection of its own, to watch the display
+    Server server = IBUS;
     std::string engine;
-    XimServer server;
     std::string folder; // the bus's configuration and the logs
     std::string bus_address;
     pid_t bus = -1;

@@ -1,22 +1,33 @@
 // Typing through a real input method server (ibus over XIM) into an edit field: the server
 // stopped and started again while the program runs, started after the program, gone while the
 // program closes windows and ends, a held key against the presses the server really made, and
-// keys bound to texts, each also without the server.
+// keys bound to texts, each also without the server. Then servers that stop answering or are
+// killed at random moments under a stream of keys and prompts (ibus and fcitx5), and uim-xim:
+// the program answers a window manager's ping all along.
+#include "tests/support/lambda_callback.h"
 #include "tests/support/x11/held_key.h"
 #include "tests/support/x11/ibus_run.h"
 #include "tests/support/x11/input_window.h"
+#include "tests/support/x11/ping_watch.h"
 #include "tests/widgets/gui/field_form.h"
+#include "tests/widgets/gui/menu_and_field.h"
 
+#include "ctrl/topwindow/top_window.h"
 #include "ctrl/x11/events/x_events.h"
 #include "ctrl/x11/host/window_host.h"
 #include "foundation/charset.h"
+#include "widgets/prompt/prompt.h"
 
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -25,6 +36,14 @@ using namespace Qor;
 using namespace QorTest;
 
 std::string Utf8(const WString& s) { return EncodeUtf8(s.Begin(), s.GetLength()).Begin(); }
+
+std::string Utf8(const std::u32string& s)
+{
+    WString w;
+    for(char32_t c : s)
+        w += wchar16(c);
+    return Utf8(w);
+}
 
 class InputMethodServerTest : public PrivateDisplayTest {
 protected:
@@ -316,6 +335,284 @@ TEST_F(InputMethodServerTest, AKeyBoundToATextTypesAllOfItPerPressAndRepeat)
     ASSERT_TRUE(ibus.IsRunning());
     ibus.UseInThisProcess();
     CheckBoundTexts("through the input method server");
+}
+
+// A window with a field that journals its keys and a menu whose Ctrl+L asks a question, as a
+// program's prompt does.
+struct AskingWindow : MenuAndField<TopWindow> {
+    AskingWindow()
+    {
+        bar.AddSubMenu(Lambda<Bar&>([](Bar& b) {
+               b.AddItem(Lambda([] { AskOkCancel("Go on ?"); })).Text("&Ask").Key(K_CTRL | K_L);
+           }))
+            .Text("&File");
+    }
+    // The characters the field got.
+    std::u32string Typed() const
+    {
+        std::u32string t;
+        for(const KeyRecord& k : field.keys)
+            if(k.key >= ' ' && k.key < 0x10000 && k.key != 0x7F)
+                t += char32_t(k.key);
+        return t;
+    }
+    bool Ends(const std::u32string& tail) const
+    {
+        std::u32string t = Typed();
+        return t.size() >= tail.size() && t.compare(t.size() - tail.size(), tail.size(), tail) == 0;
+    }
+};
+
+bool IsPromptOpen()
+{
+    for(Ctrl* c : GetTopCtrls())
+        if(dynamic_cast<PromptDlgWnd__*>(c))
+            return true;
+    return false;
+}
+
+// The program's window, open with its field focused, typing through the server.
+struct AskingRun {
+    AskingWindow w;
+    OpenInput open{ w, Rect(100, 100, 400, 200) };
+
+    bool Ready(const char* first_key)
+    {
+        if(!open.IsOpen())
+            return false;
+        w.field.SetFocus();
+        if(!PumpUntil([&] { return w.field.HasFocus(); }))
+            return false;
+        MovePointer(open.GetWindow(), Point(200, 150));
+        TypeText(first_key);
+        std::u32string want(first_key, first_key + strlen(first_key));
+        return PumpUntil([&] { return w.Ends(want); }, 5000);
+    }
+};
+
+const IbusRun::Server STOPPING_SERVERS[] = { IbusRun::IBUS, IbusRun::FCITX5 };
+
+// How long a window manager may wait for the program's answer while a server stops answering:
+// the limit of one call into the method (a second), with room for a loaded machine.
+constexpr int STUCK_ANSWER_MS = 2500;
+
+// A server that stops answering: one that comes back and is stopped before it answers (its
+// restart offers its method, but its front end is frozen), and one stopped while it is in use
+// as windows open, take the focus and close. The program answers a window manager's ping
+// within a bound all along, types without the server, and uses it again once it answers.
+TEST_F(InputMethodServerTest, AServerThatStopsAnsweringHoldsTheProgramOnlyBriefly)
+{
+    for(IbusRun::Server server : STOPPING_SERVERS)
+        for(bool in_use : { false, true }) {
+            std::string what = std::string(IbusRun::MethodName(server)) +
+                               (in_use ? ", stopped while in use" : ", back and stopped before it answered");
+            SCOPED_TRACE(what);
+            IbusRun s(server, IbusRun::ENGINE_US);
+            ASSERT_TRUE(s.IsRunning());
+            s.UseInThisProcess();
+            AskingRun run;
+            ASSERT_TRUE(run.Ready("ab"));
+            ASSERT_TRUE(PumpUntil([] { return UsesInputMethodServer(); }, 5000));
+            HangGuard guard(what.c_str(), 60);
+            if(in_use) {
+                ASSERT_TRUE(s.SignalFrontEnd(SIGSTOP));
+            }
+            else {
+                ASSERT_TRUE(s.Stop());
+                PumpFor(300);
+                // The program reads nothing while the server comes back and freezes.
+                ASSERT_TRUE(s.Start());
+                ASSERT_TRUE(s.SignalFrontEnd(SIGSTOP));
+            }
+            PingWatch ping(run.open.GetWindow());
+            {
+                // A window opens, takes the focus and closes: its context made, the focus moved
+                // twice.
+                AskingRun other;
+                ASSERT_TRUE(other.open.IsOpen());
+                other.w.field.SetFocus();
+                PumpUntil([&] { return other.w.field.HasFocus(); }, 5000);
+            }
+            run.w.field.SetFocus();
+            PumpUntil([&] { return run.w.field.HasFocus(); }, 5000);
+            TypeText("cd");
+            EXPECT_TRUE(PumpUntil([&] { return run.w.Ends(U"cd"); }, 8000)) << "the keys typed without the server";
+            PumpFor(200);
+            EXPECT_LT(ping.LongestMs(), STUCK_ANSWER_MS) << "the program answers while the server is stopped";
+            EXPECT_GT(ping.Answered(), 0);
+            ASSERT_TRUE(s.SignalFrontEnd(SIGCONT));
+            EXPECT_TRUE(PumpUntil([&] { return UsesInputMethodServer() && GetWindowMapEntry(run.w)->xic; }, 15000))
+                << "the server is taken up again once it answers";
+            TypeText("ef");
+            EXPECT_TRUE(PumpUntil([&] { return run.w.Ends(U"ef"); }, 5000)) << "typed through the server again";
+            EXPECT_LT(ping.LongestMs(), STUCK_ANSWER_MS);
+        }
+}
+
+// A user's typing on another connection: letters every 15 ms, and every 0.35 s Ctrl+L (a prompt
+// opens) or Escape (it closes), until stopped; then Escape, in case a prompt is open.
+class Typist {
+public:
+    Typist()
+    {
+        thread = std::thread([this] {
+            ::Display* d = XOpenDisplay(DisplayString(display));
+            if(!d)
+                return;
+            auto key = [&](KeySym k, bool down) { XTestFakeKeyEvent(d, XKeysymToKeycode(d, k), down, 0); };
+            const KeySym letters[] = { XK_a, XK_s, XK_d, XK_f, XK_j, XK_k, XK_l };
+            uint32 start = MonotonicMs();
+            for(int i = 0; !stop; i++) {
+                key(letters[i % 7], true);
+                key(letters[i % 7], false);
+                if(int phase = int(MonotonicMs() - start) / 350; phase != prompts) {
+                    prompts = phase;
+                    if(phase % 2) {
+                        key(XK_Control_L, true);
+                        key(XK_l, true);
+                        key(XK_l, false);
+                        key(XK_Control_L, false);
+                    }
+                    else {
+                        key(XK_Escape, true);
+                        key(XK_Escape, false);
+                    }
+                }
+                XFlush(d);
+                usleep(15000);
+            }
+            for(int i = 0; i < 2; i++) {
+                key(XK_Escape, true);
+                key(XK_Escape, false);
+                XSync(d, false);
+                usleep(100000);
+            }
+            XCloseDisplay(d);
+            done = true;
+        });
+    }
+    ~Typist()
+    {
+        stop = true;
+        thread.join();
+    }
+    void Stop() { stop = true; }
+    bool Done() const { return done; }
+
+private:
+    std::thread thread;
+    std::atomic<bool> stop{ false }, done{ false };
+    int prompts = 0;
+};
+
+// Rounds of the soak below: a few in every run; QOR_IM_SOAK_ROUNDS asks for more, with the seed
+// in QOR_IM_SOAK_SEED.
+int SoakRounds() { return getenv("QOR_IM_SOAK_ROUNDS") ? std::max(1, atoi(getenv("QOR_IM_SOAK_ROUNDS"))) : 3; }
+
+// The server killed at a random moment while letters stream in and prompts open and close: its
+// death may find the program in any call into the method (a context made or destroyed with a
+// prompt, the focus moving, a key handed over). After each kill the program answers a window
+// manager's ping, types without the server, and takes the server up again when it restarts.
+TEST_F(InputMethodServerTest, TheProgramAnswersAfterEachRandomKillOfTheServer)
+{
+    unsigned seed = getenv("QOR_IM_SOAK_SEED") ? unsigned(atoi(getenv("QOR_IM_SOAK_SEED"))) : 104u;
+    std::mt19937 random(seed);
+    for(IbusRun::Server server : STOPPING_SERVERS) {
+        IbusRun s(server, IbusRun::ENGINE_US);
+        ASSERT_TRUE(s.IsRunning());
+        s.UseInThisProcess();
+        AskingRun run;
+        ASSERT_TRUE(run.Ready("a"));
+        for(int round = 0; round < SoakRounds(); round++) {
+            std::string what = std::string(IbusRun::MethodName(server)) + ", seed " + std::to_string(seed) +
+                               ", round " + std::to_string(round);
+            SCOPED_TRACE(what);
+            ASSERT_TRUE(PumpUntil([] { return UsesInputMethodServer(); }, 15000)) << "the server in use";
+            HangGuard guard(what.c_str(), 60);
+            PingWatch ping(run.open.GetWindow());
+            int kill_at = std::uniform_int_distribution<int>(50, 1200)(random);
+            std::thread killer([&] {
+                usleep(useconds_t(kill_at) * 1000);
+                s.SignalAll(SIGKILL);
+            });
+            {
+                Typist typist;
+                PumpFor(1400);
+                typist.Stop();
+                EXPECT_TRUE(PumpUntil([&] { return typist.Done() && !IsPromptOpen(); }, 10000))
+                    << "the prompt closes; killed at " << kill_at << " ms";
+            }
+            killer.join();
+            EXPECT_LT(ping.LongestMs(), STUCK_ANSWER_MS) << "killed at " << kill_at << " ms";
+            ASSERT_TRUE(s.Stop());
+            run.w.field.SetFocus();
+            TypeText("zq");
+            EXPECT_TRUE(PumpUntil([&] { return run.w.Ends(U"zq"); }, 5000)) << "typed without the server";
+            ASSERT_TRUE(s.Start());
+        }
+    }
+}
+
+// uim-xim answers only a transport question asked as Xlib asks it: with the question asked so,
+// Hangul typed through it (Shift+space, then g k s and space: 한) arrives, the server started
+// before the program or after it.
+TEST_F(InputMethodServerTest, UimXimTypesHangulStartedBeforeOrAfterTheProgram)
+{
+    for(bool after : { false, true }) {
+        SCOPED_TRACE(after ? "started after the program" : "started before the program");
+        IbusRun uim(IbusRun::UIM, "");
+        ASSERT_TRUE(uim.IsRunning());
+        if(after) {
+            ASSERT_TRUE(uim.Stop());
+        }
+        uim.UseInThisProcess();
+        AskingRun run;
+        ASSERT_TRUE(run.Ready("a"));
+        if(after) {
+            ASSERT_TRUE(uim.Start());
+            ASSERT_TRUE(PumpUntil([] { return UsesInputMethodServer(); }, 15000)) << "the server is taken up";
+        }
+        HangGuard guard("typing through uim-xim", 60);
+        TypeKey(XK_space, { XK_Shift_L });
+        TypeText("gks ");
+        EXPECT_TRUE(PumpUntil([&] { return run.w.Typed().find(U"\uD55C") != std::u32string::npos; }, 5000))
+            << "typed: " << Utf8(run.w.Typed());
+        PumpFor(200);
+        EXPECT_EQ(run.w.Typed().find(U"gks"), std::u32string::npos) << "no Latin letters";
+        EXPECT_TRUE(UsesInputMethodServer());
+    }
+}
+
+// At rest the program answers a window manager's ping at once, with no server, with ibus and
+// with uim-xim: no question to a server blocks it.
+TEST_F(InputMethodServerTest, AtRestNoPingWaitsLong)
+{
+    const struct {
+        const char* what;
+        int server; // -1 for none
+    } cases[] = { { "no server", -1 }, { "ibus", IbusRun::IBUS }, { "uim-xim", IbusRun::UIM } };
+    for(const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<IbusRun> s;
+        if(c.server >= 0) {
+            s = std::make_unique<IbusRun>(IbusRun::Server(c.server), IbusRun::ENGINE_US);
+            ASSERT_TRUE(s->IsRunning());
+            s->UseInThisProcess();
+        }
+        else {
+            unsetenv("XMODIFIERS");
+            CloseInputMethod();
+            RequestInputMethod();
+        }
+        AskingRun run;
+        ASSERT_TRUE(run.Ready("a"));
+        PumpFor(300);
+        PingWatch ping(run.open.GetWindow());
+        PumpFor(3000);
+        EXPECT_LT(ping.LongestMs(), 200);
+        EXPECT_GT(ping.Answered(), 50);
+        EXPECT_EQ(UsesInputMethodServer(), c.server >= 0);
+    }
 }
 
 } // namespace

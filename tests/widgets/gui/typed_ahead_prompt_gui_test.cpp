@@ -320,7 +320,7 @@ void GiveUpWaiting(BurstAndLimit* b)
     b->w->EndLoop();
 }
 
-class TypedAheadThroughInputMethod : public PrivateDisplayTest, public ::testing::WithParamInterface<XimServer> {
+class TypedAheadThroughInputMethod : public PrivateDisplayTest, public ::testing::WithParamInterface<IbusRun::Server> {
 protected:
     void TearDown() override
     {
@@ -337,7 +337,7 @@ protected:
 // window, which closes while the server still holds them).
 TEST_P(TypedAheadThroughInputMethod, KeysTypedBehindThePromptsAnswerArriveAtOnceInOrder)
 {
-    IbusRun server(IbusRun::ENGINE_US, GetParam());
+    IbusRun server(GetParam(), IbusRun::ENGINE_US);
     ASSERT_TRUE(server.IsRunning());
     server.UseInThisProcess();
     WatchingWindow w;
@@ -381,9 +381,9 @@ TEST_P(TypedAheadThroughInputMethod, KeysTypedBehindThePromptsAnswerArriveAtOnce
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, TypedAheadThroughInputMethod, ::testing::Values(XimServer::IBUS, XimServer::FCITX5),
-                         [](const ::testing::TestParamInfo<XimServer>& info) {
-                             return std::string(XimServerName(info.param));
+INSTANTIATE_TEST_SUITE_P(Servers, TypedAheadThroughInputMethod, ::testing::Values(IbusRun::IBUS, IbusRun::FCITX5),
+                         [](const ::testing::TestParamInfo<IbusRun::Server>& info) {
+                             return std::string(IbusRun::MethodName(info.param));
                          });
 
 class PromptSeries : public PrivateDisplayTest, public ::testing::WithParamInterface<KeySym> {};
