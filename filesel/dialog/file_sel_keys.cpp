@@ -121,8 +121,12 @@ bool FileSel::SettleSearchBeforeKey(Ctrl* focus, dword key, int)
 void FileSel::ChildMouse(Ctrl* child, int event, Point p, int zdelta, dword keyflags)
 {
     int action = event & ~MOUSE_BUTTON;
-    if(action == MOUSE_DOWN || action == MOUSE_DOUBLE || action == MOUSE_TRIPLE)
+    if((action == MOUSE_DOWN || action == MOUSE_DOUBLE || action == MOUSE_TRIPLE) && IsSearchPending()) {
+        // The letters were typed for the list they ask for: the click behind them is aimed at
+        // that list, though it is not painted yet.
         SettleSearch();
+        list.NoteShown();
+    }
     // Wherever the wheel turns, up, down or sideways, the user went on to something else.
     // Here come the turns a control took (the places list scrolls), every sideways one, those
     // in a frame and those nothing takes below.

@@ -243,8 +243,11 @@ void FileList::ReportRename(const String& oldname, const String& newname)
 {
     // The entry the editor was opened on, wherever the cursor went since; none when the
     // listing no longer holds it.
-    if(Find(oldname) >= 0)
-        WhenRename(oldname, newname);
+    if(Find(oldname) < 0)
+        return;
+    renamed_from = oldname;
+    renamed_to = newname;
+    WhenRename(oldname, newname);
 }
 
 void FileList::AcceptRename()
@@ -256,32 +259,58 @@ void FileList::AcceptRename()
         ReportRename(oldname, String(editor.GetText()));
 }
 
-int FileList::FindAfterRename(const String& name, const String& oldname, const String& newname) const
+void FileList::Paint(Draw& w)
 {
-    int j = Find(name);
-    // The entry renamed itself goes by its new name once the rename is done.
-    if(j < 0 && name == oldname)
-        j = Find(newname);
-    return j;
+    ColumnList::Paint(w);
+    NoteShown();
 }
 
-// The rename relists and sorts: the row under the pointer may then hold another entry (the
-// renamed one, moved there), and the click must not act on it.
-std::optional<Point> FileList::AcceptRenameAt(Point p)
+void FileList::NoteShown()
 {
-    int i = GetItemAt(p);
-    String name = i >= 0 ? GetFile(i).name : String();
-    Size offset = i >= 0 ? p - GetItemRect(i).TopLeft() : Size(0, 0);
-    String oldname = renaming;
-    String newname = String(editor.GetText());
-    AcceptRename();
-    if(i < 0)
-        return p; // empty space stays empty: the relisting lists no more entries
-    int j = FindAfterRename(name, oldname, newname);
-    if(j < 0)
-        return std::nullopt;
-    GetScrollBar().ScrollInto(j, 1);
-    return GetItemRect(j).TopLeft() + offset;
+    shown.Clear();
+    int first = GetFirstVisible();
+    int n = std::min(GetPlaceCount(), GetCount() - first);
+    shown.Reserve(std::max(n, 0));
+    for(int j = 0; j < n; j++)
+        shown.Add(GetFile(first + j).name);
+    shown_size = GetViewSize();
+    shown_columns = GetColumnCount();
+    renamed_from.Clear();
+    renamed_to.Clear();
+}
+
+std::optional<String> FileList::NameShownAt(Point p) const
+{
+    // Before the first paint, or once the view changed its shape, the rows as they are now
+    // are the best guess.
+    if(shown_size.IsEmpty() || shown_size != GetViewSize() || shown_columns != GetColumnCount()) {
+        int i = GetItemAt(p);
+        return i >= 0 ? std::optional<String>(GetFile(i).name) : std::nullopt;
+    }
+    int j = GetPlaceAt(p);
+    return j >= 0 && j < shown.GetCount() ? std::optional<String>(shown[j]) : std::nullopt;
+}
+
+int FileList::FindShown(const String& name) const
+{
+    int i = Find(name);
+    if(i < 0 && name == renamed_from && !renamed_from.IsEmpty())
+        i = Find(renamed_to);
+    return i;
+}
+
+int FileList::AcceptRenameAndFind(Point p)
+{
+    // The rename relists and sorts: the row under the pointer may then hold another entry
+    // (the renamed one, moved there), and the click must not act on it. So the entry is read
+    // off the rows shown before.
+    std::optional<String> name = NameShownAt(p);
+    if(editor.IsVisibleUpward())
+        AcceptRename();
+    if(!name)
+        return -1;
+    int i = FindShown(*name);
+    return i >= 0 ? i : LOST;
 }
 
 void FileList::LeftButtonDown(Point p, dword keyflags)
@@ -289,11 +318,12 @@ void FileList::LeftButtonDown(Point p, dword keyflags)
     int c = GetCursor();
     // A click that ends an open rename starts no new one.
     bool ended_rename = editor.IsVisibleUpward();
-    std::optional<Point> at = ended_rename ? AcceptRenameAt(p) : p;
-    click_lost = !at;
-    click_shift = at ? *at - p : Size(0, 0);
-    if(at)
-        ColumnList::LeftButtonDown(*at, keyflags);
+    int i = AcceptRenameAndFind(p);
+    press_noted = true;
+    press_lost = i == LOST;
+    pressed = i >= 0 ? GetFile(i).name : String();
+    if(i != LOST)
+        LeftButtonDownOn(p, i, keyflags);
     DropPendingRename();
     if(!ended_rename && GetCursor() == c && c >= 0 && !HasCapture() && renameonclick &&
        !(keyflags & (K_SHIFT | K_CTRL))) {
@@ -309,20 +339,22 @@ void FileList::LeftDoubleClick(Point p, dword keyflags)
     // The second click of a double click is no request to rename what it opens.
     DropPendingRename();
     // It lands where the first one did: on the entry that one acted on, or on none.
-    bool lost = click_lost;
-    Size shift = click_shift;
-    click_lost = false;
-    click_shift = Size(0, 0);
-    if(!lost)
-        ColumnList::LeftDoubleClick(p + shift, keyflags);
+    int i = press_noted ? (press_lost ? LOST : pressed.IsEmpty() ? -1 : Find(pressed)) : AcceptRenameAndFind(p);
+    press_noted = false;
+    if(i == LOST)
+        return;
+    LeftButtonDownOn(p, i, keyflags);
+    // A double click on empty space, or on a column edge, opens nothing.
+    if(i >= 0 && !HasCapture())
+        WhenLeftDouble();
 }
 
 void FileList::RightButtonDown(Point p, dword keyflags)
 {
     // The right click moves the cursor: the editor must not stay on an entry it left.
-    std::optional<Point> at = editor.IsVisibleUpward() ? AcceptRenameAt(p) : p;
-    if(at)
-        ColumnList::RightButtonDown(*at, keyflags);
+    int i = AcceptRenameAndFind(p);
+    if(i != LOST)
+        RightButtonDownOn(p, i, keyflags);
 }
 
 bool FileList::ProcessKey(dword key, int count)
@@ -364,7 +396,7 @@ bool FileList::MoveAcceptingRename(dword key, int count)
     bool done = ColumnList::ProcessKey(key, count);
     String target = IsCursor() ? GetFile(GetCursor()).name : String();
     ReportRename(oldname, newname);
-    int j = target.IsEmpty() ? -1 : FindAfterRename(target, oldname, newname);
+    int j = target.IsEmpty() ? -1 : FindShown(target);
     if(j >= 0 && j != GetCursor())
         SetCursor(j);
     return done;

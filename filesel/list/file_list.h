@@ -99,9 +99,14 @@ public:
 
     bool IsRenaming() const { return editor.IsVisible(); }
 
+    // A click acts on the entry the user saw under the pointer, in the rows as last painted:
+    // a click that comes before a new listing is painted (queued behind the Return that
+    // renamed, or behind a scroll) acts on the entry shown there, wherever the listing put
+    // it, on none when it is no longer listed, and a click on empty space acts on no entry.
     // A click (left or right) or a key that moves the cursor while the editor is open accepts
-    // the rename and then acts on the entry the user clicked or moved to in the rows as they
-    // were, wherever the rename's relisting put that entry.
+    // the rename first; a key then moves in the rows as they were, from the entry renamed.
+    // The second click of a double click acts on the entry the first one did; on empty space
+    // it opens nothing.
     void LeftButtonDown(Point p, dword keyflags) override;
     void LeftDoubleClick(Point p, dword keyflags) override;
     void RightButtonDown(Point p, dword keyflags) override;
@@ -113,8 +118,13 @@ public:
     // A sideways wheel turn drops a waiting rename as any other does.
     Image DispatchMouse(int event, Point p, int zdelta, dword keyflags) override;
 
+    // Notes the rows painted as the ones the user sees.
+    void Paint(Draw& w) override;
+    // Takes the rows as they are now for the ones the user sees, before they are painted: for
+    // input meant for a listing that it settles (a click queued behind the letters of a search).
+    void NoteShown();
+
     // The list's display: paints one entry and sizes it.
-    using ColumnList::Paint;
     void Paint(Draw& w, const Rect& r, const Value& q, Color ink, Color paper, dword style) const override;
     Size GetStandardSize(const Value& q) const override;
 
@@ -138,18 +148,29 @@ private:
     // Where that entry was when the editor opened on it.
     int renaming_index = -1;
     Rect renaming_rect;
-    // How far the click that last accepted a rename was moved to stay on its entry, or
-    // whether that entry was gone; the second click of a double click follows it.
-    Size click_shift{ 0, 0 };
-    bool click_lost = false;
-    // Ends the open edit as accepted and returns where the entry at p (a point of the rows
-    // the user saw) lies after the rename, scrolled into view: p itself when no entry was
-    // there, none when the entry is no longer listed.
-    std::optional<Point> AcceptRenameAt(Point p);
+    // The names of the entries in the view's places as last painted, and the view they were
+    // painted in; shown_size is empty until the first paint.
+    Vector<String> shown;
+    Size shown_size{ 0, 0 };
+    int shown_columns = 0;
+    // A rename reported since that paint: the rows shown still hold the entry's old name.
+    String renamed_from, renamed_to;
+    // The entry the last left press acted on (empty: none), for the second press of a double
+    // click; press_lost when the entry shown was no longer listed, press_noted until then.
+    String pressed;
+    bool press_lost = false;
+    bool press_noted = false;
+    // The name of the entry shown at p; none for empty space (or outside the places).
+    std::optional<String> NameShownAt(Point p) const;
+    // The index of the entry listed by that name, or by the name a rename since the last paint
+    // gave it; -1 when gone.
+    int FindShown(const String& name) const;
+    // Ends an open edit as accepted, then finds the entry shown at p: -1 for empty space,
+    // LOST when the entry is no longer listed.
+    enum { LOST = -2 };
+    int AcceptRenameAndFind(Point p);
     // Reports a rename unless the listing no longer holds the entry.
     void ReportRename(const String& oldname, const String& newname);
-    // The index of the entry called name before the rename of oldname to newname; -1 when gone.
-    int FindAfterRename(const String& name, const String& oldname, const String& newname) const;
     bool MoveAcceptingRename(dword key, int count);
     void PlaceEditor(int i);
     void KeepEditorOnItsEntry();

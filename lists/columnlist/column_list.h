@@ -117,6 +117,10 @@ public:
     Rect GetItemRect(int i) const;
     // -1 when p lies on no item.
     int GetItemAt(Point p) const;
+    // The places for items in the view: 0 is the first visible item's, counting down each
+    // column. The place p lies on, whether an item fills it or not; -1 outside them all.
+    int GetPlaceAt(Point p) const;
+    int GetPlaceCount() const;
     int GetFirstVisible() const { return sb.GetPosition(); }
     // The narrowest a column gets: the standard font's height.
     static int GetMinColumnWidth();
@@ -180,6 +184,12 @@ public:
     Callback WhenEnterItem;
     Callback WhenKillCursor;
 
+protected:
+    // A press at p taken as one on item i (-1: on no item), whatever lies at p now: for a
+    // list whose items may change under a press that was aimed at the items shown.
+    void LeftButtonDownOn(Point p, int i, dword keyflags);
+    void RightButtonDownOn(Point p, int i, dword keyflags);
+
 private:
     // Hands the frame operations on to the list's own virtuals.
     struct OwnFrame : CtrlFrame {
@@ -229,8 +239,7 @@ private:
     void UpdateSelectCount();
     void SelectionChanged();
     void OnScroll();
-    void DoLeftDown(Point p, dword keyflags);
-    void DoClick(Point p, dword keyflags);
+    void DoClick(Point p, int i, dword keyflags);
     void SetDropPos(int i, bool insert);
     bool TryDropInsert(int i, int y, TransferOffer& offer, int parts);
 };

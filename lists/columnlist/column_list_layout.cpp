@@ -59,16 +59,24 @@ Rect ColumnList::GetItemRect(int i) const
     return Rect(int(x), r * item_height, int(right), r * item_height + item_height);
 }
 
-int ColumnList::GetItemAt(Point p) const
+int ColumnList::GetPlaceAt(Point p) const
 {
     int rows = GetRows();
     int w = GetHitColumnWidth();
     if(rows == 0 || w <= 0 || p.x < 0 || p.y < 0)
         return -1;
     int64 j = int64(p.y / item_height) + int64(p.x / w) * rows;
-    if(j >= int64(column_count) * rows)
+    return j < GetPlaceCount() ? int(j) : -1;
+}
+
+int ColumnList::GetPlaceCount() const { return int(std::min<int64>(int64(column_count) * GetRows(), INT_MAX)); }
+
+int ColumnList::GetItemAt(Point p) const
+{
+    int j = GetPlaceAt(p);
+    if(j < 0)
         return -1;
-    int64 i = j + GetFirstVisible();
+    int64 i = int64(j) + GetFirstVisible();
     return i < items.GetCount() ? int(i) : -1;
 }
 
@@ -76,7 +84,7 @@ void ColumnList::SyncScrollBar()
 {
     sb.SetLine(1);
     sb.SetTotal(items.GetCount());
-    sb.SetPage(item_height > 0 ? int(std::min<int64>(int64(column_count) * GetRows(), INT_MAX)) : 0);
+    sb.SetPage(GetPlaceCount());
 }
 
 void ColumnList::Layout() { SyncScrollBar(); }

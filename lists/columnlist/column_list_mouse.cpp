@@ -39,7 +39,7 @@ int ColumnList::EdgeAt(int px) const
     }
 }
 
-void ColumnList::DoLeftDown(Point p, dword keyflags)
+void ColumnList::LeftButtonDownOn(Point p, int i, dword keyflags)
 {
     deferred_click = false;
     int k = EdgeAt(p.x);
@@ -52,21 +52,17 @@ void ColumnList::DoLeftDown(Point p, dword keyflags)
         SyncInfo();
         return;
     }
-    if(multi_select) {
-        int i = GetItemAt(p);
-        if(i >= 0 && items[i].selected) {
-            // The click waits for the release, so that a drag can start from the selection.
-            deferred_click = true;
-            return;
-        }
+    if(multi_select && i >= 0 && items[i].selected) {
+        // The click waits for the release, so that a drag can start from the selection.
+        deferred_click = true;
+        return;
     }
-    DoClick(p, keyflags);
+    DoClick(p, i, keyflags);
 }
 
-void ColumnList::DoClick(Point p, dword keyflags)
+void ColumnList::DoClick(Point p, int i, dword keyflags)
 {
     FocusIfFocusable();
-    int i = GetItemAt(p);
     if(i >= 0)
         PlaceCursor(i, false);
     else if(click_kill && cursor >= 0)
@@ -91,18 +87,18 @@ void ColumnList::DoClick(Point p, dword keyflags)
     WhenLeftClickPos(Point(w > 0 ? p.x % w : p.x, item_height > 0 ? p.y % item_height : p.y));
 }
 
-void ColumnList::LeftButtonDown(Point p, dword keyflags) { DoLeftDown(p, keyflags); }
+void ColumnList::LeftButtonDown(Point p, dword keyflags) { LeftButtonDownOn(p, GetItemAt(p), keyflags); }
 
 void ColumnList::LeftDoubleClick(Point p, dword keyflags)
 {
-    DoLeftDown(p, keyflags);
+    LeftButtonDownOn(p, GetItemAt(p), keyflags);
     WhenLeftDouble();
 }
 
 void ColumnList::LeftButtonUp(Point p, dword keyflags)
 {
     if(multi_select && deferred_click)
-        DoClick(p, keyflags);
+        DoClick(p, GetItemAt(p), keyflags);
     deferred_click = false;
     if(HasCapture()) {
         ReleaseOwnCapture();
@@ -132,9 +128,10 @@ void ColumnList::PointerMoved(Point p, dword)
     SyncInfo();
 }
 
-void ColumnList::RightButtonDown(Point p, dword)
+void ColumnList::RightButtonDown(Point p, dword keyflags) { RightButtonDownOn(p, GetItemAt(p), keyflags); }
+
+void ColumnList::RightButtonDownOn(Point, int i, dword)
 {
-    int i = GetItemAt(p);
     if(!(multi_select && i >= 0 && items[i].selected)) {
         if(i >= 0)
             PlaceCursor(i, false);

@@ -193,6 +193,7 @@ TEST_F(FileListRenameGui, AnythingDoneBeforeTheEditorOpensDropsTheRename)
     for(const Case& c : cases) {
         SCOPED_TRACE(c.what);
         list.GetScrollBar().SetPosition(0);
+        PumpFor(30); // a click acts on the rows shown: they are painted first
         ClickItem(1);
         ASSERT_EQ(list.GetCursor(), 1);
         ClickAgain(1);

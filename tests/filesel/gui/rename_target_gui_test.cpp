@@ -106,6 +106,9 @@ void RenameTargetTest::CheckWhereTheInputActs(int mode)
               TypeKey(XK_Return);
               EXPECT_TRUE(PumpUntil([&] { return FindListed(fs, "bravo.txt") < 0; }, 5000))
                   << "the failed rename listed the folder again";
+              // A window manager gives the keyboard back once the message is gone, in its own
+              // time: the user types on when the dialog has it, as the list shows.
+              EXPECT_TRUE(PumpUntil([&] { return fs.list.HasFocus(); }, 5000)) << "the list has the keyboard back";
               TypeKey(XK_Escape);
           },
           { "alpha.txt", "charlie.txt" },
