@@ -64,6 +64,8 @@ void RefreshOnSettingsChange(const XPropertyEvent& p)
 void DispatchXEvent(XEvent* event)
 {
     GetEventLoopStats().events++;
+    // First, so that no filter below can keep a change of the screen from the placements.
+    FollowScreenChange(*event);
     // A key typed into a window that closed before the key was read (a prompt answered by the
     // key before it, or the program was busy) goes to the window that has the focus now, as
     // it would have at a human pace.
