@@ -21,7 +21,7 @@ ButtonTrackingState::ButtonTrackingState() : latest_top_pos(INT_NULL, INT_NULL)
 {
     for(int i = 0; i < 3; i++) {
         press_point[i] = Point(INT_NULL, INT_NULL);
-        double_time[i] = INT_NULL;
+        double_time[i] = 0;
         double_point[i] = Point(INT_NULL, INT_NULL);
     }
 }
@@ -118,7 +118,7 @@ void ResetMouseState()
     GetButtonTracking().swallow_clicks = false;
 }
 
-Image DispatchMouseEvent(Ctrl* top, int event, Point p, int zdelta)
+Image DispatchMouseEvent(Ctrl* top, int event, Point p, int zdelta, dword time)
 {
     ButtonTrackingState& s = GetButtonTracking();
     int action = event & MOUSE_ACTION;
@@ -137,8 +137,16 @@ Image DispatchMouseEvent(Ctrl* top, int event, Point p, int zdelta)
     }
     else {
         s.latest_top_pos = p;
+        if(!time)
+            time = MonotonicMs();
+        bool pressed = (action == MOUSE_DOUBLE || action == MOUSE_DOWN) && button < 3;
+        // A press of another button ends every other button's run of clicks.
+        if(pressed)
+            for(int b = 0; b < 3; b++)
+                if(b != button)
+                    s.double_point[b] = Point(INT_NULL, INT_NULL);
         if(action == MOUSE_DOUBLE && button < 3) {
-            s.double_time[button] = int(MonotonicMs());
+            s.double_time[button] = time;
             s.double_point[button] = p;
             s.double_top_ctrl[button] = top;
         }
@@ -146,15 +154,15 @@ Image DispatchMouseEvent(Ctrl* top, int event, Point p, int zdelta)
             ScheduleTimer(MOUSE_REPEAT_DELAY, MakeCallbackArg(&StartRepeat, button), TimerOwner());
             ScheduleTimer(2 * MOUSE_REPEAT_DELAY, MakeCallbackArg(&HoldCheck, button), TimerOwner());
             s.press_point[button] = p;
-            // The third click of a double click in the same window: the same point of another
-            // window (one the double click opened) starts a new click, and so does the same
-            // point of the window once a press elsewhere came between.
-            if(MouseDistance(s.double_point[button], p) < GetMouseSlop() && s.double_time[button] != INT_NULL &&
-               int(MonotonicMs()) - s.double_time[button] < GetMultiClickTime() &&
-               s.double_top_ctrl[button].Get() == top)
+            // The third click of a double click in the same window, timed by when both were made,
+            // not by when a busy program got to them: the same point of another window (one the
+            // double click opened) starts a new click, and so does the same point of the window
+            // once a press elsewhere came between.
+            if(MouseDistance(s.double_point[button], p) < GetMouseSlop() &&
+               time - s.double_time[button] < dword(GetMultiClickTime()) && s.double_top_ctrl[button].Get() == top)
                 event = MOUSE_TRIPLE | button;
             else
-                s.double_time[button] = INT_NULL;
+                s.double_point[button] = Point(INT_NULL, INT_NULL);
             s.press_top_ctrl = top;
         }
     }

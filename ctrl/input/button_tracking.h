@@ -16,8 +16,8 @@ struct ButtonTrackingState {
     Point press_point[3];
     WeakPointer<Ctrl> press_top_ctrl;
     Point latest_top_pos;
-    int double_time[3];
-    Point double_point[3];
+    dword double_time[3];                 // on the clock of the events' times; counts only with a double_point
+    Point double_point[3];                // Null once no run of clicks goes on
     WeakPointer<Ctrl> double_top_ctrl[3]; // the window of the double click
     bool swallow_clicks = false;
 
@@ -30,7 +30,11 @@ ButtonTrackingState& GetButtonTracking();
 constexpr int MOUSE_REPEAT_DELAY = 250;
 constexpr int MOUSE_REPEAT_INTERVAL = 25;
 
-Image DispatchMouseEvent(Ctrl* top, int event, Point p, int zdelta);
+// time is when the event happened on the window system's millisecond clock (wrapping), so that
+// clicks that waited in the queue are timed as they were made; 0 for an event without a time
+// of its own, which then counts as made now on the monotonic clock. The window system passes
+// the time of every press and double click.
+Image DispatchMouseEvent(Ctrl* top, int event, Point p, int zdelta, dword time = 0);
 // Cancels the mouse-button timers and forgets the press points and the press control.
 void StopButtonTracking();
 // The click that closed a pop-up must not reach the window below.

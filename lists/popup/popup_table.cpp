@@ -117,6 +117,14 @@ void PopUpTable::PopUp(Ctrl* owner, int width)
     bool below = wa.IsEmpty() || target.bottom <= wa.bottom;
     if(!below)
         target = Rect(r.left, r.top - cy, r.right, r.top);
+    // Sideways onto the monitor, as menus are: a list wider than its owner at a monitor's right
+    // edge would run onto the next monitor or off the screen, its scroll bar with it.
+    if(!wa.IsEmpty()) {
+        if(target.right > wa.right)
+            target.Offset(wa.right - target.right, 0);
+        if(target.left < wa.left)
+            target.Offset(wa.left - target.left, 0);
+    }
 
     Popup& p = popup.Create(*this);
     if(below)

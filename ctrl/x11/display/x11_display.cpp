@@ -93,6 +93,7 @@ void InitDisplayState(::Display* d)
     XSetErrorHandler(XErrorHandler);
     int render_event, render_error;
     has_render = XRenderQueryExtension(d, &render_event, &render_error);
+    WatchScreenChanges();
 
     palette.Clear();
     nearest_pixel.Clear();

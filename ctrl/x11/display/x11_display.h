@@ -58,10 +58,17 @@ unsigned long ColorToPixel(Color c);
 // the mask's field (its top bits for a narrower field, spread over a wider one).
 unsigned long TrueColorComponent(int value, unsigned long mask);
 
+// The screen as it is now: the size follows the server's changes while the program runs.
 Rect GetScreenRect();
-// The desktop work area (the root window's _NET_WORKAREA), read once; the whole screen
-// when the property is missing, short or describes an empty area.
+// The desktop work area (the root window's _NET_WORKAREA), read again after the window manager
+// changed it or the screen changed size; the whole screen when the property is missing, short
+// or describes an empty area.
 Rect GetWorkArea();
+// Listens on the root window for changes of the screen's size and of the work area; run for
+// each connection the display state describes.
+void WatchScreenChanges();
+// Takes in a change of the screen's size or of the work area, when the event tells one.
+void FollowScreenChange(XEvent& e);
 // The work area of the monitor that holds p (the nearest monitor when none does): the
 // monitor's part of GetWorkArea(), or the whole monitor when the two do not meet.
 Rect GetWorkAreaAt(Point p);

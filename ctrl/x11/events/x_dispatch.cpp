@@ -64,6 +64,8 @@ void RefreshOnSettingsChange(const XPropertyEvent& p)
 void DispatchXEvent(XEvent* event)
 {
     GetEventLoopStats().events++;
+    // First, so that no filter below can keep a change of the screen from the placements.
+    FollowScreenChange(*event);
     if(event->type == KeyPress || event->type == KeyRelease)
         NoteRetiredWindowKey(event->xkey.window);
     if(event->type == KeyPress || (event->type == FocusIn && input_method))

@@ -115,7 +115,7 @@ void ButtonPressed(Ctrl& c, const XButtonEvent& e)
         return; // the wheel is reported on release
     int event = ButtonCode(e.button, ClickAction(e), bit);
     s.button_state |= bit;
-    DispatchMouseEvent(&c, event, Point(e.x, e.y), 0);
+    DispatchMouseEvent(&c, event, Point(e.x, e.y), 0, dword(e.time));
     if(alive)
         c.AfterInputEvent();
 }
@@ -146,7 +146,7 @@ void ButtonReleased(Ctrl& c, const XButtonEvent& e)
     if(GetButtonTracking().swallow_clicks)
         ResetMouseState();
     else
-        DispatchMouseEvent(&c, event, Point(e.x, e.y), zdelta);
+        DispatchMouseEvent(&c, event, Point(e.x, e.y), zdelta, dword(e.time));
     if(alive)
         c.AfterInputEvent();
 }

@@ -150,6 +150,68 @@ TEST_F(ButtonTrackingTest, APressInAnotherWindowEndsTheRunOfClicks)
     Release(Point(50, 30));
 }
 
+// Clicks are timed by when they were made (the event's time on the window system's clock), not
+// by when a busy program gets to them: a double click and a third press made a second later
+// but handled together are no triple click, and the clock may wrap between them.
+TEST_F(ButtonTrackingTest, AThirdPressIsTimedByItsEventsTime)
+{
+    const struct {
+        dword double_at, press_at;
+        bool triple;
+    } cases[] = {
+        { 5000, 5300, true },
+        { 5000, 6000, false },
+        { 5000, 5000 + dword(GetMultiClickTime()), false },
+        { 0xFFFFFF00u, 0x00000064u, true }, // 356 ms later, across the wrap
+        { 0xFFFFFF00u, 0x00000400u, false },
+    };
+    for(const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.double_at << " then " << c.press_at);
+        Input().left = true;
+        DispatchMouseEvent(&top, MOUSE_DOUBLE | MOUSE_LEFT, Point(50, 30), 0, c.double_at);
+        Release(Point(50, 30));
+        Input().left = true;
+        DispatchMouseEvent(&top, MOUSE_DOWN | MOUSE_LEFT, Point(50, 30), 0, c.press_at);
+        EXPECT_EQ(Events().back(), c.triple ? "t:LeftTriple 10,10" : "t:LeftDown 10,10");
+        Release(Point(50, 30));
+    }
+}
+
+// A press of another button between a double click and the next press ends the run of
+// clicks, wherever it falls; so does a double click of another button.
+TEST_F(ButtonTrackingTest, AnotherButtonsPressEndsTheRunOfClicks)
+{
+    const struct {
+        int button, action;
+    } between[] = {
+        { MOUSE_RIGHT, MOUSE_DOWN },
+        { MOUSE_MIDDLE, MOUSE_DOWN },
+        { MOUSE_RIGHT, MOUSE_DOUBLE },
+    };
+    for(const auto& b : between) {
+        SCOPED_TRACE(testing::Message() << "button " << b.button << " action " << b.action);
+        Input().left = true;
+        DispatchMouseEvent(&top, MOUSE_DOUBLE | MOUSE_LEFT, Point(50, 30), 0, 7000);
+        Release(Point(50, 30));
+        (b.button == MOUSE_RIGHT ? Input().right : Input().middle) = true;
+        DispatchMouseEvent(&top, b.action | b.button, Point(50, 30), 0, 7100);
+        Release(Point(50, 30), b.button);
+        Input().left = true;
+        DispatchMouseEvent(&top, MOUSE_DOWN | MOUSE_LEFT, Point(50, 30), 0, 7200);
+        EXPECT_EQ(Events().back(), "t:LeftDown 10,10");
+        Release(Point(50, 30));
+    }
+    // The right button's own run is ended by a left press just the same.
+    Input().right = true;
+    DispatchMouseEvent(&top, MOUSE_DOUBLE | MOUSE_RIGHT, Point(50, 30), 0, 8000);
+    Release(Point(50, 30), MOUSE_RIGHT);
+    Press(Point(50, 30));
+    Release(Point(50, 30));
+    Input().right = true;
+    DispatchMouseEvent(&top, MOUSE_DOWN | MOUSE_RIGHT, Point(50, 30), 0, 8100);
+    EXPECT_EQ(Events().back(), "t:RightDown 10,10");
+}
+
 TEST_F(ButtonTrackingTest, HeldButtonRepeatsFrom250MsWhileTheFocusIsInTheTree)
 {
     ASSERT_TRUE(t.SetFocus());

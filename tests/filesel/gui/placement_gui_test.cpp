@@ -92,15 +92,31 @@ TEST_F(SelectorPlacement, OpensOnTheScreenFromAnOwnerAtEachEdgeUnderOpenbox)
     CheckSelectorOnScreen(Folder());
 }
 
+void CheckSelectorOnTwoMonitors(const String& folder)
+{
+    std::vector<OwnerAt> owners = AroundMonitor("the left monitor", LEFT_MONITOR, GetWorkAreaAt(Point(0, 0)));
+    for(const OwnerAt& o : AroundMonitor("the right monitor", RIGHT_MONITOR, GetWorkAreaAt(Point(1500, 0))))
+        owners.push_back(o);
+    CheckSelectorInside(folder, owners);
+}
+
 TEST_F(SelectorPlacement, OpensOnTheMonitorOfItsOwner)
 {
     if(RunOnTwoMonitors(false, 180000))
         return;
     ASSERT_TRUE(RequireDisplay());
-    std::vector<OwnerAt> owners = AroundMonitor("the left monitor", LEFT_MONITOR, GetWorkAreaAt(Point(0, 0)));
-    for(const OwnerAt& o : AroundMonitor("the right monitor", RIGHT_MONITOR, GetWorkAreaAt(Point(1500, 0))))
-        owners.push_back(o);
-    CheckSelectorInside(Folder(), owners);
+    CheckSelectorOnTwoMonitors(Folder());
+}
+
+// The window manager's frame lies inside the monitor too: pushed up from a bottom edge, the
+// resizable selector leaves room for the foot of its frame (openbox gives it 5 px, its fixed-size
+// owner 1 px).
+TEST_F(SelectorPlacement, OpensOnTheMonitorOfItsOwnerUnderOpenbox)
+{
+    if(RunOnTwoMonitors(true, 240000))
+        return;
+    ASSERT_TRUE(RequireDisplay());
+    CheckSelectorOnTwoMonitors(Folder());
 }
 
 } // namespace

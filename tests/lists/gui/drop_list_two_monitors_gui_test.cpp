@@ -1,6 +1,7 @@
 // A drop-down list on a screen of two monitors (1280 x 1024 on the left, 1024 x 768 on the
 // right, the strip below the right one shown by neither): its list opens wholly on the
-// monitor of the drop-down, above it where there is no room below.
+// monitor of the drop-down, above it where there is no room below, and moved left when it is
+// wider than the drop-down at the monitor's right edge.
 #include "lists/droplist/drop_list.h"
 
 #include "tests/support/x11/input_window.h"
@@ -11,6 +12,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -49,17 +51,22 @@ TEST_F(TwoMonitorDropList, TheListOpensOnTheMonitorOfTheDropDown)
     ASSERT_TRUE(HasXTest());
     SetPopupAnimation(0);
     struct Case {
-        Point at;     // the window's top-left
-        Rect monitor; // the monitor holding it
+        Point at;       // the window's top-left
+        Rect monitor;   // the monitor holding it
+        int drop_width; // of the list; 0 for the drop-down's
     } cases[] = {
-        { Point(1500, 500), RIGHT_MONITOR }, // room below on the screen, not on the monitor
-        { Point(1290, 700), RIGHT_MONITOR }, // at the monitor's foot, by the strip of none
-        { Point(300, 900), LEFT_MONITOR },
+        { Point(1500, 500), RIGHT_MONITOR, 0 }, // room below on the screen, not on the monitor
+        { Point(1290, 700), RIGHT_MONITOR, 0 }, // at the monitor's foot, by the strip of none
+        { Point(300, 900), LEFT_MONITOR, 0 },
+        // Wider than the drop-down at a right edge: by the next monitor, and by the screen's.
+        { Point(1280 - 190, 300), LEFT_MONITOR, 250 },
+        { Point(2304 - 190, 300), RIGHT_MONITOR, 250 },
     };
     for(const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "window at " << c.at.x << "," << c.at.y);
+        SCOPED_TRACE(testing::Message() << "window at " << c.at.x << "," << c.at.y << ", list " << c.drop_width);
         DropPanel panel;
-        OpenInput window(panel, Rect(c.at, Size(240, 60)));
+        panel.drop.SetDropWidth(c.drop_width);
+        OpenInput window(panel, Rect(c.at, Size(190, 60)));
         ASSERT_TRUE(window.IsOpen());
         PumpFor(50);
         Click(DefaultRootWindow(display), panel.drop.GetRectOnScreen().CenterPoint());
@@ -70,6 +77,8 @@ TEST_F(TwoMonitorDropList, TheListOpensOnTheMonitorOfTheDropDown)
         Rect popup = list.GetPopup()->GetRectOnScreen();
         EXPECT_TRUE(c.monitor.Contains(popup)) << "list at " << ShowRect(popup);
         EXPECT_TRUE(popup.top == d.bottom || popup.bottom == d.top) << "the list leaves the drop-down free";
+        EXPECT_EQ(popup.Width(), c.drop_width ? c.drop_width : d.Width());
+        EXPECT_EQ(popup.right, std::min(c.monitor.right, d.left + popup.Width())) << "moved only as far as needed";
         TypeKey(XK_Escape);
         EXPECT_TRUE(PumpUntil([&] { return !list.IsPoppedUp(); }, 5000));
     }

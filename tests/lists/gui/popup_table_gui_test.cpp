@@ -121,14 +121,17 @@ TEST_F(PopUpTableGui, TheWidthIsTheOwnersOrTheOneAskedForFromTheOwnersLeftEdge)
     }
 }
 
-TEST_F(PopUpTableGui, NearTheBottomOfTheScreenItOpensAboveItsOwnerAndIsNeverMovedSideways)
+// Wider than its owner at the screen's right edge, the list is moved left onto the screen, so
+// that its scroll bar stays in sight.
+TEST_F(PopUpTableGui, NearTheBottomRightOfTheScreenItOpensAboveItsOwnerMovedOntoTheScreen)
 {
     Fill(10);
     // The owner 10 pixels above the screen's bottom, and right at its right edge.
     OpenAt(Point(1024 - 140, 768 - 40));
     PopUp(400);
     Rect owner = panel.owner.GetRectOnScreen();
-    EXPECT_EQ(PopupRect(), Rect(owner.left, owner.top - 10 * RowHeight() - 2, owner.left + 400, owner.top));
+    int right = GetScreenRect().right;
+    EXPECT_EQ(PopupRect(), Rect(right - 400, owner.top - 10 * RowHeight() - 2, right, owner.top));
 }
 
 TEST_F(PopUpTableGui, TheSlideOpeningEndsAtTheSamePlace)

@@ -9,6 +9,7 @@
 #include "tests/support/x11/private_server_run.h"
 
 #include <X11/Xatom.h>
+#include <X11/extensions/Xrandr.h>
 #include <csignal>
 #include <cstdio>
 #include <sys/wait.h>
@@ -67,6 +68,31 @@ bool SetTwoMonitors(const std::string& display)
            RunXrandr(display, { "--setmonitor", "R", "1024/270x768/203+1280+0", "none" });
 }
 
+bool SetScreenSize(::Display* d, int cx, int cy)
+{
+    Window root = DefaultRootWindow(d);
+    XRRScreenResources* res = XRRGetScreenResources(d, root);
+    if(!res) {
+        ADD_FAILURE() << "the server has no RandR";
+        return false;
+    }
+    for(int i = 0; i < res->ncrtc; i++) {
+        XRRCrtcInfo* c = XRRGetCrtcInfo(d, res, res->crtcs[i]);
+        if(c && c->mode && (c->x + int(c->width) > cx || c->y + int(c->height) > cy))
+            XRRSetCrtcConfig(d, res, res->crtcs[i], Qor::X_CURRENT_TIME, 0, 0, Qor::X_NONE, RR_Rotate_0, nullptr, 0);
+        if(c)
+            XRRFreeCrtcInfo(c);
+    }
+    XRRFreeScreenResources(res);
+    // At 96 dots per inch.
+    XRRSetScreenSize(d, root, cx, cy, cx * 254 / 960, cy * 254 / 960);
+    XSync(d, false);
+    XWindowAttributes a;
+    bool ok = XGetWindowAttributes(d, root, &a) && a.width == cx && a.height == cy;
+    EXPECT_TRUE(ok) << "the screen was not set to " << cx << "x" << cy;
+    return ok;
+}
+
 void SetResourceDpi(::Display* d, int dpi)
 {
     std::string text = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
@@ -116,6 +142,21 @@ bool RunOnTwoMonitors(bool with_openbox, int limit_ms)
         return true;
     }
     RunTestUnderOpenboxOn(server, limit_ms);
+    return true;
+}
+
+bool RunOnShrunkScreen(int cx, int cy, bool with_openbox, int limit_ms)
+{
+    if(IsPrivateServerChild())
+        return false;
+    XvfbServer server(LARGE_SCREEN_CX, LARGE_SCREEN_CY, 24);
+    ::Display* d = server.Open();
+    if(!d || !SetScreenSize(d, cx, cy))
+        return true;
+    if(with_openbox)
+        RunTestUnderOpenboxOn(server, limit_ms);
+    else
+        RunTestOnPrivateServer(server, limit_ms);
     return true;
 }
 

@@ -18,11 +18,21 @@ inline constexpr int TWO_MONITOR_SCREEN_CY = 1024;
 inline const Qor::Rect LEFT_MONITOR(0, 0, 1280, 1024);
 inline const Qor::Rect RIGHT_MONITOR(1280, 0, 2304, 768);
 
+// The screen a test changes while the program runs: Xvfb cannot grow past the size it started
+// with, so it starts this large and is shrunk before the program starts.
+inline constexpr int LARGE_SCREEN_CX = 3000;
+inline constexpr int LARGE_SCREEN_CY = 1200;
+
 // Runs xrandr on the display with the arguments; false (with a failure that shows its
 // output) when it failed or did not end within limit_ms.
 bool RunXrandr(const std::string& display, const std::vector<std::string>& args, int limit_ms = 20000);
 // Sets the two monitors above on a server whose screen is 2304 x 1024.
 bool SetTwoMonitors(const std::string& display);
+
+// Sets the screen's size as `xrandr --fb` does. Xvfb's one output cannot take a smaller mode:
+// to shrink the screen below it, the output is switched off first, and the smaller screen is
+// then shown whole by no monitor (as by one). `xrandr --fb` grows it back with its output.
+bool SetScreenSize(::Display* d, int cx, int cy);
 
 // Writes "Xft.dpi: dpi" as the root window's RESOURCE_MANAGER, where GTK takes its dots per
 // inch from; a program started afterwards sizes its fonts for it.
@@ -44,6 +54,10 @@ bool IsShown(Window w);
 // monitors (and openbox on it when asked), runs the test again in a child on that server and
 // answers true. In that child it answers false and the test goes on.
 bool RunOnTwoMonitors(bool with_openbox, int limit_ms);
+
+// For a test that changes the screen's size: as RunOnTwoMonitors, on a LARGE_SCREEN server
+// shrunk to cx x cy before the test runs, under openbox when asked.
+bool RunOnShrunkScreen(int cx, int cy, bool with_openbox, int limit_ms);
 
 // For a test that needs a screen at a number of dots per inch: as RunOnTwoMonitors, on one
 // monitor of cx x cy whose root window resources say the dpi.

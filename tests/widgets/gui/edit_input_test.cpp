@@ -14,6 +14,7 @@
 #include "ctrl/x11/events/x_events.h"
 #include "ctrl/x11/host/window_host.h"
 #include "foundation/charset.h"
+#include "foundation/process.h"
 #include "widgets/edit/edit_field.h"
 
 #include <X11/extensions/XTest.h>
@@ -178,6 +179,28 @@ TEST_F(EditInputTest, SelectsWithThePointer)
     }
     ASSERT_TRUE(PumpUntil([&] { return F().GetAnchor() == 0 && F().GetCursor() == 6; }))
         << F().GetAnchor() << " " << F().GetCursor();
+}
+
+// A double click, the program busy, a third click a second later: once the program gets to
+// them all, the third is a plain click that places the cursor, not a triple click selecting
+// the line.
+TEST_F(EditInputTest, AThirdClickMadeLateIsAPlainClick)
+{
+    Open();
+    FocusAndType("hello world");
+    PumpFor(DOUBLE_CLICK_MS + 50);
+    MovePointer(Win(), CharPoint(2));
+    for(int i = 0; i < 2; i++) {
+        Button(1, true);
+        Button(1, false);
+    }
+    SleepMs(1000);
+    Button(1, true);
+    Button(1, false);
+    // Every click is queued already: one turn of the loop takes them all.
+    PumpFor(300);
+    EXPECT_FALSE(F().IsSelection()) << F().GetAnchor() << " " << F().GetCursor();
+    EXPECT_EQ(F().GetCursor(), 2);
 }
 
 TEST_F(EditInputTest, FirstPressPlacesTheCursorOrSelectsAll)

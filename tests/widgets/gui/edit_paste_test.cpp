@@ -15,6 +15,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -84,6 +85,23 @@ std::string LargeText(int n)
     return s;
 }
 
+// Read limits for a test; the earlier ones come back at the end.
+class ReadLimitsScope {
+public:
+    ReadLimitsScope(const SelectionLimits& reads, const PropertyReadLimits& transfers)
+        : saved_reads(SetSelectionLimits(reads)), saved_transfers(SetPropertyReadLimits(transfers))
+    {}
+    ~ReadLimitsScope()
+    {
+        SetSelectionLimits(saved_reads);
+        SetPropertyReadLimits(saved_transfers);
+    }
+
+private:
+    SelectionLimits saved_reads;
+    PropertyReadLimits saved_transfers;
+};
+
 TEST_F(EditPasteTest, LargeTextFromXclipArrivesWhole)
 {
     OpenAndType("ab");
@@ -93,11 +111,29 @@ TEST_F(EditPasteTest, LargeTextFromXclipArrivesWhole)
         PeerProcess xclip;
         ASSERT_TRUE(xclip.Start({ "/usr/bin/xclip", "-i", "-quiet", "-selection", "clipboard" }, text));
         ASSERT_TRUE(WaitForForeignOwner("CLIPBOARD"));
+        // What the same transfer costs a plain reader on this machine now: load stretches the
+        // paste as it stretches the reader, so the paste's limits are taken from the reader's
+        // time. A paste slower than that by far more than a loaded machine's unevenness is cut
+        // short, and fails.
+        PeerProcess reader;
+        uint32 read_start = MonotonicMs();
+        ASSERT_TRUE(reader.Start({ "/usr/bin/xclip", "-o", "-selection", "clipboard" }));
+        ASSERT_TRUE(reader.PumpUntilExit(180000)) << mb << " MB: xclip -o did not end";
+        int reference = int(MonotonicMs() - read_start);
+        ASSERT_EQ(reader.Output().size(), text.size()) << mb << " MB: what xclip -o read";
+        const int slack = 4;
+        SelectionLimits reads = GetSelectionLimits();
+        reads.read_rounds = std::max(reads.read_rounds, slack * reference / reads.round_ms);
+        PropertyReadLimits transfers = GetPropertyReadLimits();
+        transfers.total_ms = std::max(transfers.total_ms, slack * reference);
+        ReadLimitsScope limits(reads, transfers);
         WString want = DecodeUtf8(String(("a" + text + "b").c_str()));
         uint32 start = MonotonicMs();
         Paste(CTRL_V);
         bool arrived = PumpUntil([&] { return form.field.GetLength() == want.GetLength(); }, 180000);
         uint32 took = MonotonicMs() - start;
+        std::cout << "[ PASTE    ] " << mb << " MB read by xclip -o in " << reference << " ms, the transfer allowed "
+                  << transfers.total_ms << " ms" << std::endl;
         ASSERT_TRUE(arrived) << mb << " MB: the field holds " << form.field.GetLength() << " characters";
         EXPECT_TRUE(form.field.GetText() == want) << mb << " MB";
         EXPECT_EQ(form.field.GetCursor(), want.GetLength() - 1);
@@ -119,23 +155,6 @@ struct HostileCase {
     int held_at_least_ms;              // the wait the limits make the paste sit out
     int held_at_most_ms;               // and all that they allow it
     std::vector<std::string> requests; // what the owner is asked, once each
-};
-
-// The read limits of the hostile cases; the earlier ones come back at the end.
-class ReadLimitsScope {
-public:
-    ReadLimitsScope(const SelectionLimits& reads, const PropertyReadLimits& transfers)
-        : saved_reads(SetSelectionLimits(reads)), saved_transfers(SetPropertyReadLimits(transfers))
-    {}
-    ~ReadLimitsScope()
-    {
-        SetSelectionLimits(saved_reads);
-        SetPropertyReadLimits(saved_transfers);
-    }
-
-private:
-    SelectionLimits saved_reads;
-    PropertyReadLimits saved_transfers;
 };
 
 TEST_F(EditPasteTest, HostileOwnerHoldsTheWindowBriefly)

@@ -3,6 +3,8 @@
 // pointer, and the focus moving with Tab and Shift+Tab.
 #include "tests/support/x11/input_window.h"
 
+#include "foundation/process.h"
+
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -29,6 +31,45 @@ TEST_F(MouseInputTest, ClickTimingGivesDoubleAndTripleClicks)
     ASSERT_TRUE(PumpUntil([&] { return c.mouse.size() >= 6; }));
     EXPECT_EQ(c.mouse,
               (std::vector<std::string>{ "81 30,20", "91 30,20", "a1 30,20", "91 30,20", "e1 30,20", "91 30,20" }));
+}
+
+// Clicks made while the program was busy reach it together, long after they were made. A
+// third click a second after a double click is a plain click however soon after it the program
+// gets to it; so is one after a press of another button, even at once.
+TEST_F(MouseInputTest, AThirdClickLateOrAfterAnotherButtonIsAPlainClick)
+{
+    InputRecorder c;
+    OpenInput window(c, Rect(Point(40, 40), Size(200, 100)));
+    ASSERT_TRUE(window.IsOpen());
+    const struct {
+        const char* name;
+        int pause_ms;     // between the double click and the third click
+        unsigned between; // a button pressed in that pause, 0 for none
+        const char* between_codes;
+    } cases[] = {
+        { "a second later", 1000, 0, "" },
+        { "after a right press", 0, 3, "82 30,20 92 30,20 " },
+        { "after a middle press", 0, 2, "80 30,20 90 30,20 " },
+    };
+    for(const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        c.mouse.clear();
+        // Busy: nothing is read from the first press to the last release.
+        for(int i = 0; i < 2; i++)
+            Click(window.GetWindow(), Point(30, 20));
+        SleepMs(k.pause_ms);
+        if(k.between)
+            Click(window.GetWindow(), Point(30, 20), k.between);
+        Click(window.GetWindow(), Point(30, 20));
+        int n = k.between ? 8 : 6;
+        ASSERT_TRUE(PumpUntil([&] { return (int)c.mouse.size() >= n; }));
+        std::string got;
+        for(const std::string& e : c.mouse)
+            got += e + " ";
+        EXPECT_EQ(got, std::string("81 30,20 91 30,20 a1 30,20 91 30,20 ") + k.between_codes + "81 30,20 91 30,20 ");
+        // The next case starts a new run of clicks.
+        PumpFor(DOUBLE_CLICK_MS + 50);
+    }
 }
 
 TEST_F(MouseInputTest, MovingAwayCancelsThePendingDoubleClick)
