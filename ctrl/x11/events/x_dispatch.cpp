@@ -78,6 +78,7 @@ void DispatchXEvent(XEvent* event)
     // window the key opens or focuses carries its time.
     if(event->type == KeyPress || event->type == KeyRelease) {
         TakeKeyEventState(event->xkey);
+        NoteKeyMoment(event->xkey);
         NoteInputTime(event->xkey.window, event->xkey.time, event->type == KeyPress);
     }
     if(OfferToInputMethod(event))
@@ -105,6 +106,7 @@ void DispatchXEvent(XEvent* event)
         return;
     // A changed keyboard map is read again, or keys would keep their old meaning.
     if(event->type == MappingNotify && event->xmapping.request != MappingPointer) {
+        NoteKeyMapChange(event->xmapping);
         XRefreshKeyboardMapping(&event->xmapping);
         ForgetModifierMap();
     }
