@@ -42,6 +42,8 @@ int main(int argc, char** argv)
     KeyCode spare = SpareKeycode(d);
     if(!spare)
         return 3;
+    /* Typing starts a moment after the tool, as when a user starts it. */
+    usleep(100 * 1000);
     for(int i = 3; i < argc; i++) {
         KeySym k = (KeySym)strtoul(argv[i], NULL, 16);
         KeySym bound[2] = { k, k }; /* both levels, so Shift does not matter */
