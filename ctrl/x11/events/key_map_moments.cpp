@@ -1,10 +1,12 @@
 // Keys looked up with the key map of their moment. Typing tools, on-screen keyboards and text
 // expanders bind a spare keycode to the character they type, press it and give the keycode
-// back a few milliseconds later. Xlib fetches a changed map from the server as it reads the
-// change's notice, so a key still queued behind that notice, or handed back later by the input
-// method, would be looked up in the map of after it: the keycode bound to nothing, the key
-// lost. So each change's keysyms are read as its notice is handled, in queue order with the
-// keys, and every key of a changed keycode keeps the keysyms of the moment it was made.
+// back a few milliseconds later. Xlib looks a key up in the map it holds, which it fetches
+// from the server when it needs it (the program's first key, a change noted): a key read after
+// the keycode was given back (the program busy with its first key, or with the input method's
+// answer), or handed back later by the input method, would be looked up in the map of after
+// it: the keycode bound to nothing, the key lost. So each change's keysyms are read as its
+// notice is handled, in queue order with the keys, and every key of a changed keycode keeps
+// the keysyms of the moment it was made.
 
 #include "ctrl/x11/events/x_events.h"
 
