@@ -14,6 +14,7 @@ struct DropTargetState {
     TransferOffer saved; // the last offer as it was dispatched, before any control took it
     Point point;         // in the target's coordinates: frame ones when in_frame, else view ones
     bool in_frame = false;
+    bool taken = false; // the target took the offer; a disabled one met on the way was offered nothing
 };
 
 DropTargetState& State()
@@ -42,7 +43,9 @@ void HoverTick()
         return;
     }
     target->DragHoverTick(s.point);
-    if(target) {
+    // A tick offers only what the move itself would: nothing to a control it stopped at
+    // because it was disabled, or that was disabled since.
+    if(target && s.taken && target->IsEnabledUpward()) {
         // A copy, so that what the control does with it stays out of the next tick.
         TransferOffer fresh = s.saved;
         Offer(*target, fresh);
@@ -67,6 +70,7 @@ void DispatchDragAndDrop(Ctrl* top, Point p, TransferOffer& offer)
     DropTargetState& s = State();
     CancelTimers(HoverTimerId());
     s.saved = offer;
+    s.taken = false;
     Ctrl* found = nullptr;
     for(Ctrl* c = top; c;) {
         if(!c->IsEnabled()) {
@@ -84,6 +88,7 @@ void DispatchDragAndDrop(Ctrl* top, Point p, TransferOffer& offer)
                 break;
             if(offer.accepted) {
                 found = c;
+                s.taken = true;
                 break;
             }
         }

@@ -79,6 +79,7 @@ void DispatchXEvent(XEvent* event)
         if(commit)
             event->xkey.time = GetHostState().last_event_time;
         TakeKeyEventState(event->xkey);
+        NoteKeyMoment(event->xkey);
         NoteInputTime(event->xkey.window, event->xkey.time, event->type == KeyPress && !commit);
     }
     // The input method sees a key with the window it was typed into. A server hands its keys
@@ -117,6 +118,7 @@ void DispatchXEvent(XEvent* event)
         return;
     // A changed keyboard map is read again, or keys would keep their old meaning.
     if(event->type == MappingNotify && event->xmapping.request != MappingPointer) {
+        NoteKeyMapChange(event->xmapping);
         XRefreshKeyboardMapping(&event->xmapping);
         ForgetModifierMap();
     }

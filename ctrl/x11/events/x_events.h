@@ -51,6 +51,15 @@ void TranslateKeyEvent(Ctrl& c, WindowMapEntry* entry, XEvent& event);
 // disabled window), so that no release is missed.
 void TakeKeyEventState(const XKeyEvent& k);
 
+// A key map's change is read as its notice is handled, in queue order with the keys (typing
+// tools bind a keycode for a moment); a key of a changed keycode keeps the keysyms it had when
+// the key was made, also when the input method hands it back later.
+void NoteKeyMapChange(const XMappingEvent& m);
+void NoteKeyMoment(const XKeyEvent& k);
+// The keysym key k had when it was made, when the map has changed since as Xlib sees it;
+// NoSymbol otherwise.
+KeySym KeysymOfItsMoment(const XKeyEvent& k);
+
 // The key code of a keysym in the translation table (keypad, Tab, Return...), 0 for none.
 dword LookupKeyTable(KeySym key);
 // The key code for a key event after the lookup, with the key flags of the modifiers held;

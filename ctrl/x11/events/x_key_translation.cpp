@@ -137,16 +137,30 @@ WString DecodeLocaleText(const char* s, int n)
     return out;
 }
 
-// The lookup without an input context, bytes the count it gave: UTF-8, or else the text in
-// the locale's character set.
-WString LookupPlainText(XKeyEvent& k, KeySym& key, int& bytes)
+// A lookup's bytes: UTF-8, or else the text in the locale's character set.
+WString DecodeLookupText(const char* buffer, int bytes)
 {
-    char buffer[128];
-    bytes = std::max(XLookupString(&k, buffer, sizeof(buffer), &key, nullptr), 0);
     WString decoded = DecodeUtf8(buffer, bytes);
     if(std::any_of(decoded.Begin(), decoded.End(), IsByteEscape)) // not UTF-8
         decoded = DecodeLocaleText(buffer, bytes);
     return decoded;
+}
+
+// The lookup without an input context, bytes the count it gave.
+WString LookupPlainText(XKeyEvent& k, KeySym& key, int& bytes)
+{
+    char buffer[128];
+    bytes = std::max(XLookupString(&k, buffer, sizeof(buffer), &key, nullptr), 0);
+    return DecodeLookupText(buffer, bytes);
+}
+
+// The text of a keysym with the modifiers of a key event that chose it, as the lookup gives it.
+WString KeysymLookupText(KeySym& key, unsigned state)
+{
+    char buffer[128];
+    int extra = 0;
+    int bytes = XkbTranslateKeySym(display, &key, state & ~(ShiftMask | LockMask), buffer, sizeof(buffer), &extra);
+    return DecodeLookupText(buffer, std::max(bytes, 0));
 }
 
 // The text a keysym types by itself: its character (Latin-1 and Unicode keysyms) and the
@@ -333,12 +347,14 @@ void TranslateKeyEvent(Ctrl&, WindowMapEntry* entry, XEvent& event)
     HostState& host = GetHostState();
     host.pointer_screen_pos = Point(k.x_root, k.y_root);
     KeySym key = 0;
-    WString decoded; // the characters the key delivers, when it is no key code
+    WString decoded;        // the characters the key delivers, when it is no key code
+    bool committed = false; // the input method gave text of its own
     if(press && entry && entry->xic) {
         // The input context gives UTF-8 in every locale.
         int status = 0;
         decoded = DecodeUtf8(LookupInputText(entry->xic, k, key, status));
-        if(status == XLookupChars)
+        committed = status == XLookupChars;
+        if(committed)
             key = 0;
         else if(status == XLookupBoth) {
             // A key the method let through. A text bound to it (XRebindKeysym) is given in the
@@ -359,6 +375,12 @@ void TranslateKeyEvent(Ctrl&, WindowMapEntry* entry, XEvent& event)
     else {
         int bytes = 0;
         decoded = LookupPlainText(k, key, bytes);
+    }
+    // The map changed since the key was made (a typing tool gave back the keycode it had bound
+    // for it): the key is what it was then.
+    if(KeySym then = committed ? NoSymbol : KeysymOfItsMoment(k)) {
+        key = then;
+        decoded = KeysymLookupText(key, k.state);
     }
     if(press && !decoded.IsEmpty() && GiveCommitToComposer(k, decoded))
         return;

@@ -21,7 +21,8 @@
  *                             (650, 100) holding one entry; prints "window XID" of the window
  *                             once it is shown, "focus in" and "focus out" as it takes and
  *                             loses the keyboard, and "text TEXT" whenever the entry's text
- *                             changes; runs until it is killed or its input closes
+ *                             changes; runs until it is killed or its input closes;
+ *                             QOR_GTK_PEER_IM names its input method module
  *
  *   hostlook_gtk_peer label PIXELS TEXT
  *                             the text in black on white in a GtkLabel in "DejaVu Sans" of
@@ -329,9 +330,12 @@ static int Label(int pixels, const char* text)
 int main(int argc, char** argv)
 {
     int entry = argc > 1 && strcmp(argv[1], "entry") == 0;
-    /* The entry takes plain keys: no input method server stands between. */
-    if(entry)
-        g_setenv("GTK_IM_MODULE", "gtk-im-context-simple", TRUE);
+    /* The entry takes plain keys: no input method server stands between, unless the test
+       names a module (QOR_GTK_PEER_IM=xim: through the server XMODIFIERS names). */
+    if(entry) {
+        const char* im = getenv("QOR_GTK_PEER_IM");
+        g_setenv("GTK_IM_MODULE", im ? im : "gtk-im-context-simple", TRUE);
+    }
     gtk_init(&argc, &argv);
     if(entry)
         return Entry();

@@ -2,12 +2,12 @@
 // from another program the user moved to meanwhile (a GTK 2 program): that program keeps the X
 // focus and the keys typed after. Without a window manager and under openbox on a private
 // server.
-#include "tests/hostlook/gui/gtk_peer_run.h"
 #include "tests/support/lambda_callback.h"
 #include "tests/support/x11/ibus_run.h"
 #include "tests/support/x11/openbox_run.h"
 #include "tests/support/x11/typed_ahead.h"
 #include "tests/widgets/gui/menu_and_field.h"
+#include "tests/widgets/gui/other_program.h"
 #include "tests/widgets/gui/prompt_script.h"
 
 #include "ctrl/topwindow/top_window.h"
@@ -18,7 +18,6 @@
 
 #include <X11/keysym.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -40,37 +39,6 @@ struct AskingWindow : MenuAndField<TopWindow> {
            }))
             .Text("&File");
     }
-};
-
-// Another program the user moves to: the GTK 2 peer's window with one entry, its reports read
-// as they come.
-class OtherProgram {
-public:
-    Window window = 0;
-    bool focused = false;
-    std::string text;
-
-    // Reads its reports until done answers true; false at the limit or when it ended.
-    bool ReadUntil(const std::function<bool()>& done, int limit_ms = 10000)
-    {
-        uint32 start = MonotonicMs();
-        std::string line;
-        while(!done()) {
-            int left = limit_ms - int(MonotonicMs() - start);
-            if(left <= 0 || !peer.ReadLine(line, left))
-                return false;
-            if(line.rfind("window ", 0) == 0)
-                window = Window(std::strtoul(line.c_str() + 7, nullptr, 16));
-            else if(line == "focus in" || line == "focus out")
-                focused = line == "focus in";
-            else if(line.rfind("text ", 0) == 0)
-                text = line.substr(5);
-        }
-        return true;
-    }
-
-private:
-    GtkPeerRun peer{ "entry" };
 };
 
 // How the user moves to the other program: a click into it under a window manager; without

@@ -123,34 +123,49 @@ TEST_F(DropInTest, TheDragReachesTheControlThatTakesIt)
 
 TEST_F(DropInTest, ARestingDragTicksUntilItLeaves)
 {
-    DropBoard board;
-    OpenInput open(board, BOARD);
-    ASSERT_TRUE(open.IsOpen());
-    XdndPeer peer({ "source", "--target", PeerWindow(open.GetWindow()), "--point", std::to_string(BOARD.left + 50),
-                    std::to_string(BOARD.top + 50), "--data", Hex("x"), "--action", "copy", "--leave" });
-    std::string source = peer.WaitLine("SOURCE");
-    ASSERT_FALSE(source.empty());
-    ASSERT_FALSE(peer.WaitLine("STATUS").empty());
-    // The peer rests over the taker until told to leave: the ticks come while it rests, each
-    // with a fresh offer that only asks.
-    ASSERT_TRUE(PumpUntil([&] { return board.taker.hover_ticks >= 5; }, 20000)) << board.taker.hover_ticks;
-    Window w = std::stoul(source.substr(source.find(' ') + 1));
-    long go = 1;
-    XChangeProperty(display, w, XInternAtom(display, "QOR_PEER_LEAVE", false), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&go), 1);
-    XFlush(display);
-    peer.Finish(20000);
-    EXPECT_TRUE(peer.Has("STATUS 1 copy")) << testing::PrintToString(peer.Lines());
-    EXPECT_FALSE(peer.Has("TIMEOUT")) << testing::PrintToString(peer.Lines());
-    EXPECT_EQ(board.taker.passing_offers, board.taker.hover_ticks + 1);
-    EXPECT_EQ(board.taker.entered, 1);
-    EXPECT_EQ(board.taker.left, 1);
-    EXPECT_TRUE(board.taker.drops.empty());
-    // However late the loop runs, ticks never come closer than 40 ms apart.
-    const std::vector<uint32>& at = board.taker.tick_times;
-    ASSERT_GE(at.size(), 5u);
-    EXPECT_GE(int(at.back() - at.front()), 40 * int(at.size() - 1) - 5 * int(at.size()));
-    int ticks = board.taker.hover_ticks;
-    PumpFor(150);
-    EXPECT_EQ(board.taker.hover_ticks, ticks) << "no tick after the drag left";
+    struct Case {
+        const char* name;
+        int x;                       // on the board
+        DropCtrl DropBoard::*target; // the control the drag rests over
+        bool offered;                // its ticks come with offers
+        const char* status;          // the peer is told
+    } cases[] = {
+        { "over a taker", 50, &DropBoard::taker, true, "STATUS 1 copy" },
+        // The move offers a disabled control nothing, and neither does a tick.
+        { "over a disabled control", 150, &DropBoard::disabled, false, "STATUS 0" },
+    };
+    for(const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DropBoard board;
+        DropCtrl& target = board.*c.target;
+        OpenInput open(board, BOARD);
+        ASSERT_TRUE(open.IsOpen());
+        XdndPeer peer({ "source", "--target", PeerWindow(open.GetWindow()), "--point", std::to_string(BOARD.left + c.x),
+                        std::to_string(BOARD.top + 50), "--data", Hex("x"), "--action", "copy", "--leave" });
+        std::string source = peer.WaitLine("SOURCE");
+        ASSERT_FALSE(source.empty());
+        ASSERT_FALSE(peer.WaitLine("STATUS").empty());
+        // The peer rests over the target until told to leave: the ticks come while it rests,
+        // each with a fresh offer that only asks when the move offered one.
+        ASSERT_TRUE(PumpUntil([&] { return target.hover_ticks >= 5; }, 20000)) << target.hover_ticks;
+        Window w = std::stoul(source.substr(source.find(' ') + 1));
+        long go = 1;
+        XChangeProperty(display, w, XInternAtom(display, "QOR_PEER_LEAVE", false), XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&go), 1);
+        XFlush(display);
+        peer.Finish(20000);
+        EXPECT_TRUE(peer.Has(c.status)) << testing::PrintToString(peer.Lines());
+        EXPECT_FALSE(peer.Has("TIMEOUT")) << testing::PrintToString(peer.Lines());
+        EXPECT_EQ(target.passing_offers, c.offered ? target.hover_ticks + 1 : 0);
+        EXPECT_EQ(target.entered, 1);
+        EXPECT_EQ(target.left, 1);
+        EXPECT_TRUE(target.drops.empty());
+        // However late the loop runs, ticks never come closer than 40 ms apart.
+        const std::vector<uint32>& at = target.tick_times;
+        ASSERT_GE(at.size(), 5u);
+        EXPECT_GE(int(at.back() - at.front()), 40 * int(at.size() - 1) - 5 * int(at.size()));
+        int ticks = target.hover_ticks;
+        PumpFor(150);
+        EXPECT_EQ(target.hover_ticks, ticks) << "no tick after the drag left";
+    }
 }
