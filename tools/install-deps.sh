@@ -12,6 +12,7 @@ xvfb xauth locales fonts-dejavu-core fonts-wqy-microhei fonts-lohit-deva fonts-l
 qpdf poppler-utils icc-profiles-free
 gtk2-engines gtk2-engines-pixbuf shared-mime-info stress-ng ibus ibus-gtk ibus-hangul dbus
 clang libclang-rt-14-dev clang-format
+icewm fluxbox xfwm4
 "
 
 missing=""
