@@ -78,7 +78,7 @@ void DispatchXEvent(XEvent* event)
     // window the key opens or focuses carries its time.
     if(event->type == KeyPress || event->type == KeyRelease) {
         TakeKeyEventState(event->xkey);
-        NoteInputTime(event->xkey.window, event->xkey.time, event->type == KeyPress);
+        NoteInputTime(event->xkey.window, event->xkey.time, event->type == KeyPress, event->xkey.serial);
     }
     if(OfferToInputMethod(event))
         return;

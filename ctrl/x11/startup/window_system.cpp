@@ -92,6 +92,8 @@ void InitWindowSystem()
     HostState& host = GetHostState();
     host.pointer_button_count = XGetPointerMapping(display, map, 5);
     host.last_event_time = 0;
+    host.input_time = 0;
+    host.last_input_serial = 0; // serials start again with a new connection
     XSetErrorHandler(XErrorHandler);
     if(IniText("X11_SYNCHRONIZE") == "1")
         XSynchronize(display, true);

@@ -30,7 +30,8 @@ bool HandleProtocol(TopWindow& w, XEvent* event)
         return true;
     }
     if(what == AtomOf("WM_TAKE_FOCUS")) {
-        GetHostState().last_event_time = ::Time(m.data.l[1]);
+        HostState& state = GetHostState();
+        state.last_event_time = state.input_time = ::Time(m.data.l[1]);
         AcceptWindowFocus(w);
         return true;
     }
@@ -62,6 +63,12 @@ Ctrl* DefaultOwner()
 {
     Ctrl* focus = GetFocusTopCtrl();
     Ctrl* owner = focus ? focus->FindTopWindowCtrl() : nullptr;
+    // None of the program's windows has the keyboard (the user is in another program): the
+    // window last active owns it, so that a window manager keeps it with that window and does
+    // not take it for a new window the user did not ask for.
+    if(!owner)
+        if(Ctrl* last = GetHostState().last_active_window; last && last->IsOpen())
+            owner = last->FindTopWindowCtrl();
     // The focus may rest on a window that a modal dialog keeps disabled (the window manager
     // gave it there): a new window goes over that dialog instead, so that the window manager
     // stacks it above the dialog and above what the dialog disables.

@@ -42,8 +42,9 @@ void ExecWindowManager(const char* name)
 {
     if(std::strcmp(name, "openbox") == 0)
         execlp("openbox", "openbox", "--sm-disable", (char*)nullptr);
-    else if(std::strcmp(name, "xfwm4") == 0)
-        execlp("xfwm4", "xfwm4", "--compositor=off", "--sm-client-disable", (char*)nullptr);
+    else if(std::strcmp(name, "xfwm4") == 0) // it keeps its settings in a D-Bus service
+        execlp("dbus-run-session", "dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable",
+               (char*)nullptr);
     else
         execlp(name, name, (char*)nullptr);
 }
@@ -69,6 +70,8 @@ WindowManagerRun::WindowManagerRun(XvfbServer& server, const char* name)
     pid = fork();
     if(pid == 0) {
         PrepareTestChild(parent);
+        // A group of its own, stopped whole: a manager may start helpers (a bus, its settings).
+        setpgid(0, 0);
         setenv("DISPLAY", server.GetName().c_str(), 1);
         if(!home.empty())
             setenv("HOME", home.c_str(), 1);
@@ -83,7 +86,7 @@ WindowManagerRun::WindowManagerRun(XvfbServer& server, const char* name)
 WindowManagerRun::~WindowManagerRun()
 {
     if(pid > 0) {
-        kill(pid, SIGTERM);
+        kill(-pid, SIGTERM);
         waitpid(pid, nullptr, 0);
     }
     if(!home.empty()) {
