@@ -164,8 +164,8 @@ void DestroyHostWindow(Ctrl& c)
     host->window = 0;
     // Before the window goes: the server then never has another window (a window manager's
     // frame) to send the keys typed on to, and the manager none to choose.
-    if(had_focus && other)
-        GiveFocusBack(other);
+    if(other)
+        GiveFocusBack(w, other);
     else if(had_focus && owner)
         AcceptWindowFocus(*owner);
     XDestroyWindow(display, w);

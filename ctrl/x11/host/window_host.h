@@ -158,8 +158,9 @@ void EndPopupGrab(Ctrl& c);
 // else 0.
 Window AnotherProgramsFocus();
 // Gives the X focus back to another program's window, which had it before a window manager
-// gave it to a window of the program the user did not ask for.
-void GiveFocusBack(Window other);
+// gave it to from, a window of the program the user did not ask for; nothing when from does not
+// have it.
+void GiveFocusBack(Window from, Window other);
 // An input event's time, which a focus change it asks for carries; a key press or a click
 // (user_activity) also becomes the _NET_WM_USER_TIME of its top-level window w, so that a
 // window manager compares it with the user's activity elsewhere, and its serial tells that the

@@ -86,8 +86,11 @@ Window AnotherProgramsFocus()
     return other ? focus : 0;
 }
 
-void GiveFocusBack(Window other)
+void GiveFocusBack(Window from, Window other)
 {
+    // Asked of the server: the window manager's focus may not have reached the program yet.
+    if(GetXInputFocus() != from)
+        return;
     // It may have gone or been hidden meanwhile; then the window manager decides.
     bool trap = BeginErrorTrap();
     XSetInputFocus(display, other, RevertToParent, X_CURRENT_TIME);
