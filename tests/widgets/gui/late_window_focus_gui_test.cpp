@@ -331,11 +331,13 @@ void CheckUnaskedWindow(Unasked what)
         EXPECT_TRUE(other.focused);
         checked = true;
     };
-    DialogScript<PromptDlgWnd__> script([&](PromptDlgWnd__& prompt) {
-        EXPECT_EQ(TransientFor(GetHostWindow(prompt)), GetHostWindow(w)) << "owned by the window last active";
-        check();
-        prompt.Break(IDCANCEL);
-    });
+    std::optional<DialogScript<PromptDlgWnd__>> script;
+    if(what == Unasked::PROMPT)
+        script.emplace([&](PromptDlgWnd__& prompt) {
+            EXPECT_EQ(TransientFor(GetHostWindow(prompt)), GetHostWindow(w)) << "owned by the window last active";
+            check();
+            prompt.Break(IDCANCEL);
+        });
     ScheduleTimer(120, Lambda([&] {
                       if(what == Unasked::PROMPT)
                           w.answers.push_back(AskOkCancel("Go on ?"));
