@@ -13,6 +13,7 @@ qpdf poppler-utils icc-profiles-free
 gtk2-engines gtk2-engines-pixbuf shared-mime-info stress-ng ibus ibus-gtk ibus-hangul dbus
 clang libclang-rt-14-dev clang-format
 fcitx5 fcitx5-modules fcitx5-hangul uim-xim uim-byeoru xfonts-base
+icewm fluxbox xfwm4
 "
 
 missing=""

@@ -80,7 +80,7 @@ void DispatchXEvent(XEvent* event)
             event->xkey.time = GetHostState().last_event_time;
         TakeKeyEventState(event->xkey);
         NoteKeyMoment(event->xkey);
-        NoteInputTime(event->xkey.window, event->xkey.time, event->type == KeyPress && !commit);
+        NoteInputTime(event->xkey.window, event->xkey.time, event->type == KeyPress && !commit, event->xkey.serial);
     }
     // The input method sees a key with the window it was typed into. A server hands its keys
     // back for that window's context, and Xlib knows a key handed back only by the filter of

@@ -97,7 +97,7 @@ void ButtonPressed(Ctrl& c, const XButtonEvent& e)
         ResetMouseState();
     }
     // The focus the click gives carries its time.
-    NoteInputTime(e.window, e.time, true);
+    NoteInputTime(e.window, e.time, true, e.serial);
     if(!HasXFocus(c) && !c.IsPopup())
         c.FocusWindowCall();
     if(!alive)

@@ -35,11 +35,16 @@ void SetUserTime(Window w, ::Time time)
 
 } // namespace
 
-void NoteInputTime(Window w, ::Time time, bool user_activity)
+void NoteInputTime(Window w, ::Time time, bool user_activity, unsigned long serial)
 {
     if(time == NO_INPUT_TIME)
         return;
-    GetHostState().last_event_time = time;
+    HostState& state = GetHostState();
+    state.last_event_time = time;
+    if(user_activity) {
+        state.input_time = time;
+        state.last_input_serial = std::max(state.last_input_serial, serial);
+    }
     WindowMapEntry* e = user_activity ? GetWindowMap().Get(w) : nullptr;
     if(Ctrl* c = e ? e->ctrl.Get() : nullptr; c && !c->IsPopup())
         SetUserTime(w, time);
@@ -63,6 +68,10 @@ void CreateHostWindow(Ctrl& c, Ctrl* owner, bool popup, bool save_under)
     // a repaint shows no flash of the paper colour.
     unsigned long mask =
         (IsCompositorRunning() ? CWBackPixel : CWBackPixmap) | CWBitGravity | CWOverrideRedirect | CWSaveUnder;
+    // Opened while the user is in another program, the window gives the keyboard to its owner
+    // as it closes only when the user comes back meanwhile.
+    Window keyboard_was = popup ? 0 : AnotherProgramsFocus();
+    unsigned long keyboard_ours_from = keyboard_was ? NextRequest(display) : 0;
     c.SetOpenFlag(true);
     Rect r = c.GetRectInParent();
     Window w =
@@ -73,6 +82,8 @@ void CreateHostWindow(Ctrl& c, Ctrl* owner, bool popup, bool save_under)
     WindowMapEntry& e = GetWindowMap().Add(w);
     e.ctrl = &c;
     e.owner = owner;
+    e.keyboard_was = keyboard_was;
+    e.keyboard_ours_from = keyboard_ours_from;
     long filter = 0;
     if(input_method)
         e.xic = CreateInputContext(w, filter);
@@ -96,10 +107,12 @@ void CreateHostWindow(Ctrl& c, Ctrl* owner, bool popup, bool save_under)
     if(popup)
         SetAtomProperty(w, "_NET_WM_WINDOW_TYPE", AtomOf("_NET_WM_WINDOW_TYPE_POPUP_MENU"));
     // The time of the input that opened the window: a window manager focuses it only when the
-    // user has not moved to another window since. Before any input it carries none: zero would
-    // ask never to focus it.
-    else if(state.last_event_time != NO_INPUT_TIME)
-        SetUserTime(w, state.last_event_time);
+    // user has not moved to another window since. While the user is in another program the
+    // window was not asked for there (a timer opened it, or a key typed before the user moved
+    // away): zero asks never to focus it. Before any input it carries none, so that the first
+    // window of a program just started takes the keyboard.
+    else if(state.input_time != NO_INPUT_TIME)
+        SetUserTime(w, keyboard_was ? 0 : state.input_time);
     c.ResolveLayout(2);
 }
 
@@ -125,10 +138,16 @@ void DestroyHostWindow(Ctrl& c)
                 q->DestroyWindowCall();
     EndPopupGrab(c);
     WeakPointer<Ctrl> owner;
+    // The keyboard goes back to the owner only when it was the program's as the window opened,
+    // or the user gave it since. Else a window manager focused a window opened late, and the
+    // keyboard goes back to the program the user was in.
+    Window other = 0;
     int i = map.Find(w);
     if(i >= 0) {
         WindowMapEntry& e = map[i];
         owner = e.owner;
+        if(state.last_input_serial < e.keyboard_ours_from)
+            other = e.keyboard_was;
         e.invalid.Clear();
         if(e.xic)
             RetireInputContext(w, e.xic);
@@ -139,15 +158,19 @@ void DestroyHostWindow(Ctrl& c)
         state.focus_window = 0;
     if(state.grab_window == w)
         state.grab_window = 0;
-    XDestroyWindow(display, w);
     state.closed_windows.Add(w);
     if(i >= 0) {
         map[i].ctrl = nullptr;
         map.Unlink(i);
     }
     host->window = 0;
-    if(had_focus && owner)
+    // Before the window goes: the server then never has another window (a window manager's
+    // frame) to send the keys typed on to, and the manager none to choose.
+    if(other)
+        GiveFocusBack(w, other);
+    else if(had_focus && owner)
         AcceptWindowFocus(*owner);
+    XDestroyWindow(display, w);
     FocusInputContext(state.focus_window, true);
     c.SetHostRecord(nullptr);
     delete host;

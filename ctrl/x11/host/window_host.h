@@ -19,6 +19,10 @@ struct WindowMapEntry {
     WeakPointer<Ctrl> owner;
     WeakPointer<Ctrl> last_active; // most recently activated among it and what it owns
     XIC xic = nullptr;
+    // Opened while another program had the keyboard: that program's window, and the first
+    // request serial from which a key or click shows that the user gave it to the program.
+    Window keyboard_was = 0;
+    unsigned long keyboard_ours_from = 0;
 };
 
 class WindowMap {
@@ -92,10 +96,13 @@ struct HostState {
     int button_state = 0;       // 0x100 button 1, 0x200 button 2, 0x400 button 3
     int pointer_button_count = 3;
     ::Time last_event_time = NO_INPUT_TIME; // of the last input event that had a time
+    ::Time input_time = NO_INPUT_TIME;      // of the last key press, click or window manager's focus offer
     Window grab_window = 0;
     int popup_grab_count = 0;
     WeakPointer<Ctrl> popup_grab_owner;
     Window focus_window = 0;
+    WeakPointer<Ctrl> last_active_window; // the top-level window that last took the X focus
+    unsigned long last_input_serial = 0;  // of the last key or click that reached a window
     RecentlyClosedWindows closed_windows;
     Image cursor_image;
     Cursor cursor_x = 0;
@@ -146,15 +153,25 @@ void EndPopupGrab(Ctrl& c);
 // The time a focus change of the program carries. While the X focus is in one of its own
 // windows, or in none that another program holds (a window manager's own, the frame of a
 // window just closed), the change is the program's own business and happens now; while it is
-// in another program's, it carries the time of the input event that asked for it, so that the
-// server refuses it when the user moved to that program after the event (a window opened late
-// by a key typed while the program was busy).
+// in another program's, it carries the time of the input event that asked for it (a key
+// press, a click or a window manager's offer; a pointer passing over a window asks for
+// nothing), so that the server refuses it when the user moved to that program after the event
+// (a window opened late by a key typed while the program was busy, or by a timer).
 ::Time FocusChangeTime();
+// The window with the X focus when it is another program's (not one of the program's, nor
+// none, the root, a window manager's own, or the frame a closed window of the program leaves);
+// else 0.
+Window AnotherProgramsFocus();
+// Gives the X focus back to another program's window, which had it before a window manager
+// gave it to from, a window of the program the user did not ask for; nothing when from does not
+// have it.
+void GiveFocusBack(Window from, Window other);
 // An input event's time, which a focus change it asks for carries; a key press or a click
 // (user_activity) also becomes the _NET_WM_USER_TIME of its top-level window w, so that a
-// window manager compares it with the user's activity elsewhere. NO_INPUT_TIME changes
-// nothing: the last real time stays.
-void NoteInputTime(Window w, ::Time time, bool user_activity);
+// window manager compares it with the user's activity elsewhere, and its serial tells that the
+// keyboard was the program's when the server sent it. NO_INPUT_TIME changes nothing: the last
+// real time stays.
+void NoteInputTime(Window w, ::Time time, bool user_activity, unsigned long serial = 0);
 void NotifyXFocusLoss(Window w);
 void SyncFocusFromX();
 void AcceptWindowFocus(Ctrl& c);

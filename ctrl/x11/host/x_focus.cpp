@@ -47,16 +47,19 @@ Window WindowManagerWindow()
     return Window(w);
 }
 
-// Whether the X focus is in another program's window, or in a window inside one. Under a
-// window manager only the windows it manages count (they carry WM_STATE): the focus also rests
-// for a moment on the manager's own windows, and on the frame of a window of the program that
-// has just closed (the focus reverts to a closed window's parent), and no program was chosen
-// by the user there. Without one, any top-level window counts.
-bool IsFocusInAnotherProgram()
+} // namespace
+
+// The window with the X focus when it is another program's window, or a window inside one.
+// Under a window manager only the windows it manages count (they carry WM_STATE): the focus
+// also rests for a moment on the manager's own windows, and on the frame of a window of the
+// program that has just closed (the focus reverts to a closed window's parent), and no program
+// was chosen by the user there. Without one, any top-level window counts.
+Window AnotherProgramsFocus()
 {
-    Window w = GetXInputFocus();
+    Window focus = GetXInputFocus();
+    Window w = focus;
     if(w == X_NONE || w == PointerRoot || w == root || GetWindowMap().Get(w))
-        return false;
+        return 0;
     bool managed = WindowManagerWindow();
     bool other = false;
     bool trap = BeginErrorTrap();
@@ -80,15 +83,25 @@ bool IsFocusInAnotherProgram()
         w = parent;
     }
     EndErrorTrap(trap);
-    return other;
+    return other ? focus : 0;
 }
 
-} // namespace
+void GiveFocusBack(Window from, Window other)
+{
+    // Asked of the server: the window manager's focus may not have reached the program yet.
+    if(GetXInputFocus() != from)
+        return;
+    // It may have gone or been hidden meanwhile; then the window manager decides.
+    bool trap = BeginErrorTrap();
+    XSetInputFocus(display, other, RevertToParent, X_CURRENT_TIME);
+    XSync(display, false);
+    EndErrorTrap(trap);
+}
 
 ::Time FocusChangeTime()
 {
-    ::Time t = GetHostState().last_event_time;
-    return t != NO_INPUT_TIME && IsFocusInAnotherProgram() ? t : X_CURRENT_TIME;
+    ::Time t = GetHostState().input_time;
+    return t != NO_INPUT_TIME && AnotherProgramsFocus() ? t : X_CURRENT_TIME;
 }
 
 void NotifyXFocusLoss(Window w)
@@ -130,6 +143,8 @@ void SyncFocusFromX()
 // owns knows where to send a focus offer (AcceptWindowFocus).
 void MarkLastActiveWindow(WindowMapEntry* entry, Ctrl* c)
 {
+    if(c && !c->IsPopup())
+        GetHostState().last_active_window = c;
     // Owner chains follow open windows; the bound only keeps a damaged chain from hanging.
     for(int guard = 0; entry && guard < 10000; guard++) {
         entry->last_active = c;

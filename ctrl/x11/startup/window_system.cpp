@@ -92,6 +92,8 @@ void InitWindowSystem()
     HostState& host = GetHostState();
     host.pointer_button_count = XGetPointerMapping(display, map, 5);
     host.last_event_time = NO_INPUT_TIME;
+    host.input_time = NO_INPUT_TIME;
+    host.last_input_serial = 0; // serials start again with a new connection
     XSetErrorHandler(XErrorHandler);
     if(IniText("X11_SYNCHRONIZE") == "1")
         XSynchronize(display, true);

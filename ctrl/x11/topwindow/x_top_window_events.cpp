@@ -31,7 +31,10 @@ bool HandleProtocol(TopWindow& w, XEvent* event)
     }
     if(what == AtomOf("WM_TAKE_FOCUS")) {
         // A manager that offers the focus with CurrentTime gives no time.
-        NoteInputTime(m.window, ::Time(m.data.l[1]), false);
+        if(::Time t = ::Time(m.data.l[1]); t != NO_INPUT_TIME) {
+            HostState& state = GetHostState();
+            state.last_event_time = state.input_time = t;
+        }
         AcceptWindowFocus(w);
         return true;
     }
@@ -63,6 +66,12 @@ Ctrl* DefaultOwner()
 {
     Ctrl* focus = GetFocusTopCtrl();
     Ctrl* owner = focus ? focus->FindTopWindowCtrl() : nullptr;
+    // None of the program's windows has the keyboard (the user is in another program): the
+    // window last active owns it, so that a window manager keeps it with that window and does
+    // not take it for a new window the user did not ask for.
+    if(!owner)
+        if(Ctrl* last = GetHostState().last_active_window; last && last->IsOpen())
+            owner = last->FindTopWindowCtrl();
     // The focus may rest on a window that a modal dialog keeps disabled (the window manager
     // gave it there): a new window goes over that dialog instead, so that the window manager
     // stacks it above the dialog and above what the dialog disables.

@@ -1,4 +1,4 @@
-// Openbox on a private X server.
+// Window managers on a private X server.
 
 #include "tests/support/x11/openbox_run.h"
 
@@ -11,6 +11,9 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,39 +36,84 @@ bool HasWindowManager(::Display* d)
     return found;
 }
 
+// Each manager as a test wants it: no session manager, no compositor, no toolbars covering the
+// screen the tests place windows on.
+void ExecWindowManager(const char* name)
+{
+    if(std::strcmp(name, "openbox") == 0)
+        execlp("openbox", "openbox", "--sm-disable", (char*)nullptr);
+    else if(std::strcmp(name, "xfwm4") == 0) // it keeps its settings in a D-Bus service
+        execlp("dbus-run-session", "dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable",
+               (char*)nullptr);
+    else
+        execlp(name, name, (char*)nullptr);
+}
+
 } // namespace
 
-OpenboxRun::OpenboxRun(XvfbServer& server)
+WindowManagerRun::WindowManagerRun(XvfbServer& server, const char* name)
 {
     ::Display* d = server.Open();
     if(!d)
         return;
+    // Managers write their settings under HOME as they start: never into the real one.
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/qor-wm-XXXXXX";
+    if(mkdtemp(pattern.data()))
+        home = pattern;
+    // Fluxbox's style sets a wallpaper through a tool that the test machine lacks, and says so
+    // in a window that would take the focus.
+    if(!home.empty() && std::strcmp(name, "fluxbox") == 0) {
+        std::filesystem::create_directory(home + "/.fluxbox");
+        std::ofstream(home + "/.fluxbox/overlay") << "background: none\n";
+    }
     pid_t parent = getpid();
     pid = fork();
     if(pid == 0) {
         PrepareTestChild(parent);
+        // A group of its own, stopped whole: a manager may start helpers (a bus, its settings).
+        setpgid(0, 0);
         setenv("DISPLAY", server.GetName().c_str(), 1);
-        execlp("openbox", "openbox", "--sm-disable", (char*)nullptr);
+        if(!home.empty())
+            setenv("HOME", home.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        ExecWindowManager(name);
         _exit(127);
     }
     for(Qor::uint32 start = Qor::MonotonicMs(); Qor::MonotonicMs() - start < 10000 && !ready; usleep(20000))
         ready = HasWindowManager(d);
 }
 
-OpenboxRun::~OpenboxRun()
+WindowManagerRun::~WindowManagerRun()
 {
     if(pid > 0) {
-        kill(pid, SIGTERM);
+        kill(-pid, SIGTERM);
         waitpid(pid, nullptr, 0);
+    }
+    if(!home.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
     }
 }
 
 bool RunUnderOpenbox(int width, int height, int limit_ms)
 {
+    return RunUnderWindowManager("openbox", width, height, limit_ms);
+}
+
+bool RunUnderWindowManager(const char* name, int width, int height, int limit_ms)
+{
     if(IsPrivateServerChild())
         return false;
     XvfbServer server(width, height, 24);
-    RunTestUnderOpenboxOn(server, limit_ms);
+    if(std::strcmp(name, "none") == 0) {
+        RunTestOnPrivateServer(server, limit_ms);
+        return true;
+    }
+    WindowManagerRun wm(server, name);
+    if(wm.ready)
+        RunTestOnPrivateServer(server, limit_ms);
+    else
+        ADD_FAILURE() << name << " did not start (is it installed? tools/install-deps.sh)";
     return true;
 }
 

@@ -1,25 +1,33 @@
-// A real window manager (openbox) on a private X server, for tests that need one: started
-// with the object, stopped with it.
+// A real window manager (openbox, or another the desktop uses: icewm, fluxbox, xfwm4) on a
+// private X server, for tests that need one: started with the object, stopped with it.
 #pragma once
 
 #include "tests/support/x11/xvfb_server.h"
 
+#include <string>
 #include <sys/types.h>
 
 namespace QorTest {
 
-// Starts openbox on the server and waits up to 10 s until it manages the screen.
-class OpenboxRun {
+// Starts the window manager named (its program) on the server, in a home folder of its own
+// that goes with it, and waits up to 10 s until it manages the screen.
+class WindowManagerRun {
 public:
-    explicit OpenboxRun(XvfbServer& server);
-    ~OpenboxRun();
-    OpenboxRun(const OpenboxRun&) = delete;
-    OpenboxRun& operator=(const OpenboxRun&) = delete;
+    WindowManagerRun(XvfbServer& server, const char* name);
+    ~WindowManagerRun();
+    WindowManagerRun(const WindowManagerRun&) = delete;
+    WindowManagerRun& operator=(const WindowManagerRun&) = delete;
 
     bool ready = false;
 
 private:
     pid_t pid = -1;
+    std::string home;
+};
+
+class OpenboxRun : public WindowManagerRun {
+public:
+    explicit OpenboxRun(XvfbServer& server) : WindowManagerRun(server, "openbox") {}
 };
 
 // For a test that needs a window manager, first thing in its body:
@@ -29,6 +37,9 @@ private:
 // it, runs the test again in a child on that server (RunTestOnPrivateServer) and answers
 // true: the test is done there. In that child it answers false and the test goes on.
 bool RunUnderOpenbox(int width, int height, int limit_ms);
+// The same under the window manager named; "none" runs the test on a private server without
+// one, so that a table of set-ups can hold that too.
+bool RunUnderWindowManager(const char* name, int width, int height, int limit_ms);
 // Starts openbox on server and runs the test again in a child there; a failure when openbox
 // does not start.
 void RunTestUnderOpenboxOn(XvfbServer& server, int limit_ms);

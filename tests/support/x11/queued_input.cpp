@@ -6,7 +6,13 @@
 #include "foundation/callback_action.h"
 #include "foundation/process.h"
 
+#include "tests/support/test_child.h"
+
 #include <X11/extensions/XTest.h>
+#include <string>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace QorTest {
 
@@ -14,23 +20,71 @@ using namespace Qor;
 
 FakeInput MoveTo(Window w, Point p) { return { FakeInput::MOTION, 0, false, ScreenPointOf(w, p) }; }
 
+namespace {
+
+void SendFakeInput(::Display* d, const FakeInput& e)
+{
+    switch(e.kind) {
+    case FakeInput::KEY:
+        XTestFakeKeyEvent(d, XKeysymToKeycode(d, e.code), e.press, 0);
+        break;
+    case FakeInput::BUTTON:
+        XTestFakeButtonEvent(d, unsigned(e.code), e.press, 0);
+        break;
+    case FakeInput::MOTION:
+        XTestFakeMotionEvent(d, DefaultScreen(d), e.to.x, e.to.y, 0);
+        break;
+    }
+}
+
+} // namespace
+
 void QueueBurst(const Burst& events, int busy_ms)
 {
     ASSERT_TRUE(HasXTest()) << "the X server has no XTest: no input can be queued";
     for(const FakeInput& e : events)
-        switch(e.kind) {
-        case FakeInput::KEY:
-            XTestFakeKeyEvent(display, XKeysymToKeycode(display, e.code), e.press, 0);
-            break;
-        case FakeInput::BUTTON:
-            XTestFakeButtonEvent(display, unsigned(e.code), e.press, 0);
-            break;
-        case FakeInput::MOTION:
-            XTestFakeMotionEvent(display, screen_number, e.to.x, e.to.y, 0);
-            break;
-        }
+        SendFakeInput(display, e);
     XSync(display, false);
     SleepMs(busy_ms);
+}
+
+Typist::Typist(const Burst& events, int pause_ms)
+{
+    EXPECT_TRUE(HasXTest()) << "the X server has no XTest: no input can be typed";
+    std::string name = DisplayString(display);
+    pid_t parent = getpid();
+    pid = fork();
+    if(pid != 0)
+        return;
+    PrepareTestChild(parent);
+    // The program's connection is the parent's alone.
+    ::Display* d = XOpenDisplay(name.c_str());
+    if(!d)
+        _exit(1);
+    for(const FakeInput& e : events) {
+        SendFakeInput(d, e);
+        XSync(d, false);
+        usleep(useconds_t(pause_ms) * 1000);
+    }
+    _exit(0);
+}
+
+Typist::~Typist()
+{
+    if(pid > 0 && !done) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+bool Typist::Done()
+{
+    int status = 0;
+    if(!done && pid > 0 && waitpid(pid, &status, WNOHANG) == pid) {
+        done = true;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the typist could not type";
+    }
+    return done;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "tests/support/x11/input_window.h"
 
 #include <functional>
+#include <sys/types.h>
 #include <vector>
 
 namespace QorTest {
@@ -45,5 +46,23 @@ void QueueBurst(const Burst& events, int busy_ms);
 // anyway, with a test failure. The answer: whether done answered true.
 bool RunQueuedInput(Qor::Ctrl& loop, const std::vector<Burst>& bursts, std::function<bool()> done, int limit_ms = 5000,
                     int busy_ms = 200);
+
+// A fast typist, or a typing tool, that does not wait for the program: a process of its own
+// plays the events pause_ms apart on a connection of its own while the program runs on, and
+// ends with the object at the latest.
+class Typist {
+public:
+    Typist(const Burst& events, int pause_ms);
+    ~Typist();
+    Typist(const Typist&) = delete;
+    Typist& operator=(const Typist&) = delete;
+
+    // Whether every event has been played (the process ended having sent them all).
+    bool Done();
+
+private:
+    pid_t pid = -1;
+    bool done = false;
+};
 
 } // namespace QorTest

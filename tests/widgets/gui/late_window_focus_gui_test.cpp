@@ -1,7 +1,7 @@
-// A window opened late, by keys typed while the program was busy, never takes the keyboard
-// from another program the user moved to meanwhile (a GTK 2 program): that program keeps the X
-// focus and the keys typed after. Without a window manager and under openbox on a private
-// server.
+// A window opened late, by keys typed while the program was busy, or by a timer while the user
+// types into another program (a GTK 2 program), never takes the keyboard from that program: it
+// keeps the X focus and every key typed. Without a window manager, and under openbox, icewm and
+// fluxbox on a private server.
 #include "tests/support/lambda_callback.h"
 #include "tests/support/x11/ibus_run.h"
 #include "tests/support/x11/openbox_run.h"
@@ -10,12 +10,14 @@
 #include "tests/widgets/gui/other_program.h"
 #include "tests/widgets/gui/prompt_script.h"
 
+#include "ctrl/timer/timer.h"
 #include "ctrl/topwindow/top_window.h"
 #include "ctrl/x11/events/x_events.h"
 #include "ctrl/x11/host/window_host.h"
 #include "foundation/process.h"
 #include "widgets/prompt/prompt.h"
 
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <cstring>
@@ -121,9 +123,13 @@ void OpenWithTheKeyboard(AskingWindow& w, bool window_manager)
     w.SetRect(Rect(100, 100, 500, 300));
     w.OpenWithOwner(nullptr);
     ASSERT_TRUE(w.IsOpen());
-    w.field.SetFocus();
-    if(!window_manager)
+    // The user gives it the keyboard: a window the program opens on its own while another
+    // program has the keyboard does not take it (after the first).
+    if(window_manager)
+        Click(GetHostWindow(w), Point(300, 150));
+    else
         XSetInputFocus(display, GetHostWindow(w), RevertToParent, X_CURRENT_TIME);
+    w.field.SetFocus();
     ASSERT_TRUE(WaitFor([&] {
         ProcessPendingEvents();
         return w.field.HasFocus() && XInputFocus() == GetHostWindow(w);
@@ -133,11 +139,13 @@ void OpenWithTheKeyboard(AskingWindow& w, bool window_manager)
     MovePointer(root, Point(1000, 740));
 }
 
-// Each case on a window of its own next to a fresh other program, the prompt answered or left
-// open.
-void CheckLateWindows(bool window_manager)
+// Each case on a window of its own next to a fresh other program, the prompt answered and, with
+// left_open, left open.
+void CheckLateWindows(bool window_manager, bool left_open = true)
 {
     for(bool answered : { true, false }) {
+        if(!answered && !left_open)
+            return;
         SCOPED_TRACE(answered ? "prompt answered" : "prompt left open");
         OtherProgram other;
         // Shown before the program's window (a window manager focuses a new window).
@@ -254,14 +262,131 @@ TEST_F(UserTimeThroughInputMethod, ACommitWithoutAKeyLeavesTheTimeOfTheLastKey)
 }
 
 // The parent only starts the server; the child needs the display.
-using LateWindowFocusUnderOpenbox = ::testing::Test;
+class LateWindowFocusUnderWindowManager : public ::testing::TestWithParam<const char*> {};
 
-TEST_F(LateWindowFocusUnderOpenbox, AWindowOpenedLateLeavesTheKeyboardWithTheProgramTheUserMovedTo)
+TEST_P(LateWindowFocusUnderWindowManager, AWindowOpenedLateLeavesTheKeyboardWithTheProgramTheUserMovedTo)
 {
-    if(RunUnderOpenbox(1024, 768, 120000))
+    if(RunUnderWindowManager(GetParam(), 1024, 768, 120000))
         return;
     ASSERT_TRUE(RequireDisplay());
-    CheckLateWindows(true);
+    // Fluxbox gives a new window the keyboard itself, whatever its _NET_WM_USER_TIME says (it
+    // reads none), a GTK 2 program's too: there the prompt answered must not keep it for the
+    // program as it closes, and the prompt left open has it.
+    CheckLateWindows(true, std::strcmp(GetParam(), "fluxbox") != 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Managers, LateWindowFocusUnderWindowManager, ::testing::Values("openbox", "icewm", "fluxbox"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return info.param; });
+
+// A plain window of the program's own, with a field that takes the focus as it opens.
+struct PlainWindow : TopWindow {
+    InputRecorder field;
+
+    PlainWindow()
+    {
+        SetTitle("Plain");
+        field.SetWantsFocus();
+        field.PlaceLeft(10, 100).PlaceTop(10, 20);
+        AppendChild(field);
+        SetRect(Rect(150, 420, 450, 560));
+    }
+};
+
+Burst Letters(const char* text)
+{
+    Burst keys;
+    for(const char* c = text; *c; c++)
+        keys.insert(keys.end(), { KeyDown(KeySym(*c)), KeyUp(KeySym(*c)) });
+    return keys;
+}
+
+// What a timer of the program opens while the user types into the other program: a prompt, or a
+// plain window.
+enum class Unasked { PROMPT, PLAIN };
+
+Window TransientFor(Window w)
+{
+    Window owner = 0;
+    XGetTransientForHint(display, w, &owner);
+    return owner;
+}
+
+// The user has moved to the other program and types "cd", then "efghijkl" at a typist's pace
+// while a timer of the program opens the window; once it is up and has had its time, the other
+// program keeps the keyboard and every letter, and keeps them when the window closes ("mn").
+void CheckUnaskedWindow(Unasked what)
+{
+    OtherProgram other;
+    ASSERT_TRUE(other.ReadUntil([&] { return other.window && other.focused; })) << "the other program is shown";
+    AskingWindow w;
+    OpenWithTheKeyboard(w, true);
+    if(::testing::Test::HasFatalFailure())
+        return;
+    ASSERT_TRUE(other.ReadUntil([&] { return !other.focused; })) << "the other program lost the focus";
+    Click(other.window, Point(50, 20));
+    ASSERT_TRUE(other.ReadUntil([&] { return other.focused; })) << "the other program has the focus";
+    TypeText("cd");
+    ASSERT_TRUE(other.ReadUntil([&] { return other.text == "cd"; })) << other.text;
+    ASSERT_TRUE(PumpUntil([&] { return !w.field.HasFocus(); })) << "the program knows it lost the keyboard";
+    Typist typist(Letters("efghijkl"), 40);
+    PlainWindow plain;
+    bool checked = false;
+    auto check = [&] {
+        EXPECT_TRUE(PumpUntil([&] { return typist.Done(); }, 10000)) << "the typist ended";
+        PumpFor(300);
+        EXPECT_FALSE(ProgramHasXFocus()) << "the other program keeps the X focus";
+        EXPECT_TRUE(other.ReadUntil([&] { return other.text == "cdefghijkl"; })) << other.text;
+        EXPECT_TRUE(other.focused);
+        checked = true;
+    };
+    std::optional<DialogScript<PromptDlgWnd__>> script;
+    if(what == Unasked::PROMPT)
+        script.emplace([&](PromptDlgWnd__& prompt) {
+            EXPECT_EQ(TransientFor(GetHostWindow(prompt)), GetHostWindow(w)) << "owned by the window last active";
+            check();
+            prompt.Break(IDCANCEL);
+        });
+    ScheduleTimer(120, Lambda([&] {
+                      if(what == Unasked::PROMPT)
+                          w.answers.push_back(AskOkCancel("Go on ?"));
+                      else
+                          plain.OpenWithOwner(nullptr);
+                  }),
+                  &plain);
+    if(what == Unasked::PROMPT)
+        EXPECT_TRUE(PumpUntil([&] { return w.answers.size() == 1; }, 15000));
+    else {
+        ASSERT_TRUE(PumpUntil([&] { return plain.IsOpen(); }, 5000));
+        check();
+        plain.Close();
+    }
+    CancelTimers(&plain);
+    EXPECT_TRUE(checked);
+    PumpFor(300);
+    TypeText("mn");
+    EXPECT_TRUE(other.ReadUntil([&] { return other.text == "cdefghijklmn"; })) << other.text;
+    EXPECT_TRUE(other.focused);
+    EXPECT_FALSE(ProgramHasXFocus() || plain.field.HasFocus() || w.HasKey('m'));
+    w.Close();
+}
+
+// The parent only starts the server; the child needs the display.
+class UnaskedWindowUnderWindowManager : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(UnaskedWindowUnderWindowManager, AWindowATimerOpensLeavesTheKeyboardWithTheProgramTheUserTypesIn)
+{
+    if(RunUnderWindowManager(GetParam(), 1024, 768, 120000))
+        return;
+    ASSERT_TRUE(RequireDisplay());
+    for(Unasked what : { Unasked::PROMPT, Unasked::PLAIN }) {
+        SCOPED_TRACE(what == Unasked::PROMPT ? "a prompt" : "a plain window");
+        CheckUnaskedWindow(what);
+        if(HasFailure())
+            return; // the rest would only repeat the fault
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, UnaskedWindowUnderWindowManager, ::testing::Values("openbox", "icewm"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return info.param; });
 
 } // namespace
