@@ -1,0 +1,228 @@
+// Compositions of a server: ended when the focus moves, a late commit typed into the control it was composed in.
+
+#include "ctrl/x11/events/input_method_internal.h"
+
+#include "ctrl/x11/display/x11_atoms.h"
+#include "ctrl/x11/host/window_host.h"
+#include "ctrl/tree/global_refs.h"
+#include "foundation/charset.h"
+#include "foundation/process.h"
+
+#include <X11/XKBlib.h>
+#include <algorithm>
+#include <poll.h>
+
+namespace Qor {
+namespace InputMethodDetail {
+
+Vector<Composition> compositions;
+EndAnswers end_answers;
+
+namespace {
+
+// A focus move waits for the commit of the composition it ends, so that the text reaches the
+// control as it was (an edit field forgets its cursor when it loses the focus). Nothing tells
+// whether the server still composes anything: a key it took may have left nothing (a
+// composition erased, or committed by the key), and then no commit comes. So the wait is
+// bounded by how fast the server answered before, ten times over, and at least
+// COMMIT_WAIT_LEAST_MS (ibus answers in 3 to 20 ms, but a loaded machine may hold it up for
+// longer); at most COMMIT_WAIT_MS, and that long before its first answer. A commit later still
+// is the control's until HAND_OVER_MS.
+constexpr int COMMIT_WAIT_MS = 500;
+constexpr int COMMIT_WAIT_LEAST_MS = 200;
+constexpr int HAND_OVER_MS = 1000;
+constexpr int ENDS_TO_LEARN = 2;
+
+bool IsEndWorthWaitingFor() { return end_answers.brings_text || end_answers.ends_without_text < ENDS_TO_LEARN; }
+
+void NoteEndAnswer(bool text)
+{
+    end_answers.brings_text = end_answers.brings_text || text;
+    end_answers.ends_without_text = text ? 0 : end_answers.ends_without_text + 1;
+}
+
+Composition* FindComposition(Window w)
+{
+    for(Composition& c : compositions)
+        if(c.window == w)
+            return &c;
+    return nullptr;
+}
+
+} // namespace
+
+void ForgetComposition(Window w)
+{
+    for(int i = compositions.GetCount() - 1; i >= 0; i--)
+        if(compositions[i].window == w)
+            compositions.Remove(i);
+}
+
+namespace {
+
+Composition& CompositionOf(Window w)
+{
+    if(Composition* c = FindComposition(w))
+        return *c;
+    Composition& c = compositions.Add();
+    c.window = w;
+    return c;
+}
+
+} // namespace
+
+// Whether a key event can begin or end a composition: a press of a key that is no modifier. A
+// commit comes as a press of keycode 0, and the server passes a lone modifier (Shift, the Ctrl
+// of a Ctrl+click) and releases back while it still composes.
+bool CanEndComposition(const XEvent& e)
+{
+    return e.type == KeyPress && e.xkey.keycode &&
+           !IsModifierKey(XkbKeycodeToKeysym(display, KeyCode(e.xkey.keycode), 0, 0));
+}
+
+// A server's key of window w was taken by the server or let through: a key let through ends
+// the composition before it (the server commits it first). Either ends a hand-over: a commit
+// after it may be of what the key began for the control with the focus now.
+void NoteServerKey(Window w, bool taken)
+{
+    Composition& c = CompositionOf(w);
+    c.handing_over = false;
+    c.open = taken;
+    if(taken)
+        c.ctrl = GetCtrlGlobalRefs().focus_ctrl.Get();
+}
+
+namespace {
+
+// Composed text typed into a control: to it and its parents, as the focus would get it, but
+// without the shortcuts a composed character is not.
+void TypeComposedText(Ctrl& into, const WString& text)
+{
+    WeakPointer<Ctrl> alive(&into);
+    for(int i = 0; i < text.GetLength() && alive; i++)
+        for(Ctrl* c = alive.Get(); c && !c->ProcessKey(dword(text[i]), 1); c = c->GetParent())
+            ;
+}
+
+int IsCommitTo(::Display*, XEvent* e, XPointer w)
+{
+    return e->type == KeyPress && e->xkey.keycode == 0 && e->xkey.window == *reinterpret_cast<Window*>(w);
+}
+
+// The messages of Xlib's transport to an input method server (its replies and commits).
+int IsServerMessage(::Display*, XEvent* e, XPointer atoms)
+{
+    const Atom* a = reinterpret_cast<const Atom*>(atoms);
+    return e->type == ClientMessage && (e->xclient.message_type == a[0] || e->xclient.message_type == a[1]);
+}
+
+// Waits a while for the server's commit to window w and types it into c. Only
+// the server's messages are read meanwhile: every other event stays queued, in its order.
+bool TakeCommit(Window w, XIC xic, Ctrl& c)
+{
+    const Atom atoms[2] = { AtomOf("_XIM_PROTOCOL"), AtomOf("_XIM_MOREDATA") };
+    uint32 start = MonotonicMs();
+    int& slowest = end_answers.slowest_commit_ms;
+    int limit = slowest < 0 ? COMMIT_WAIT_MS : std::clamp(10 * slowest, COMMIT_WAIT_LEAST_MS, COMMIT_WAIT_MS);
+    for(;;) {
+        XEvent e;
+        if(XCheckIfEvent(display, &e, IsCommitTo, reinterpret_cast<XPointer>(&w))) {
+            slowest = std::max(slowest, int(MonotonicMs() - start));
+            // A server gone meanwhile took its contexts with it.
+            WindowMapEntry* entry = GetWindowMap().Get(w);
+            if(!entry || entry->xic != xic)
+                return false;
+            KeySym key = 0;
+            int status = 0;
+            WString text = DecodeUtf8(LookupInputText(xic, e.xkey, key, status));
+            if(status == XLookupChars)
+                TypeComposedText(c, text);
+            return true;
+        }
+        if(XCheckIfEvent(display, &e, IsServerMessage, reinterpret_cast<XPointer>(const_cast<Atom*>(atoms)))) {
+            Watched([&] { return XFilterEvent(&e, X_NONE); });
+            if(!UsesInputMethodServer())
+                return false; // dropped: it was stuck
+            continue;
+        }
+        int left = limit - int(MonotonicMs() - start);
+        if(left <= 0) {
+            // The server composed nothing after all, or drops a composition it is asked to end
+            // (fcitx5 does): the waits to come need not be the longest.
+            slowest = std::max(slowest, 0);
+            return false;
+        }
+        pollfd p = { ConnectionNumber(display), POLLIN, 0 };
+        poll(&p, 1, std::min(left, 20));
+    }
+}
+
+} // namespace
+
+} // namespace InputMethodDetail
+
+using namespace InputMethodDetail;
+
+void EndInputComposition(Ctrl& from)
+{
+    if(!UsesInputMethodServer())
+        return;
+    Composition* c = nullptr;
+    for(Composition& k : compositions)
+        if(k.open && k.ctrl.Get() == &from)
+            c = &k;
+    if(!c)
+        return;
+    Window w = c->window;
+    c->open = false;
+    WindowMapEntry* e = GetWindowMap().Get(w);
+    if(!e || !e->xic)
+        return;
+    ForgetInputMethodServerIfGone();
+    // Found again: a server found gone forgets every context and composition.
+    e = GetWindowMap().Get(w);
+    c = FindComposition(w);
+    if(!e || !e->xic || !c)
+        return;
+    c->handing_over = true;
+    c->asked_ms = MonotonicMs();
+    // A server may give the text back at once; ibus commits it after, as its answer.
+    XIC xic = e->xic;
+    WeakPointer<Ctrl> alive(&from);
+    char* text = Watched([&] { return Xutf8ResetIC(xic); });
+    if(!UsesInputMethodServer())
+        return; // dropped: it was stuck
+    if(text) {
+        WString composed = DecodeUtf8(text);
+        XFree(text);
+        TypeComposedText(from, composed);
+        if(!composed.IsEmpty()) {
+            NoteEndAnswer(true);
+            return; // the whole composition
+        }
+    }
+    if(!alive || !IsEndWorthWaitingFor())
+        return;
+    bool committed = TakeCommit(w, xic, from);
+    NoteEndAnswer(committed);
+    if(committed)
+        if(Composition* k = FindComposition(w))
+            k->handing_over = false;
+}
+
+bool GiveCommitToComposer(const XKeyEvent& k, const WString& text)
+{
+    Composition* c = k.keycode == 0 ? FindComposition(k.window) : nullptr;
+    if(!c || !c->handing_over)
+        return false;
+    c->handing_over = false;
+    NoteEndAnswer(true); // late, but the server does give the text up
+    Ctrl* composer = c->ctrl;
+    if(!composer || composer == GetCtrlGlobalRefs().focus_ctrl.Get() ||
+       int(MonotonicMs() - c->asked_ms) >= HAND_OVER_MS)
+        return false;
+    TypeComposedText(*composer, text);
+    return true;
+}
+
+} // namespace Qor

@@ -1,0 +1,145 @@
+// What the input method's files share: the method's state, the watch over calls that may wait
+// for its server, and the steps one job of the method asks of another.
+#pragma once
+
+#include "ctrl/x11/events/x_events.h"
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace Qor {
+namespace InputMethodDetail {
+
+// Opening the method parses the locale's compose table, a large share of the start-up:
+// start-up only asks for it, and the first key press opens it.
+extern bool input_method_requested;
+// The program watches for a server that offers the method the environment names: the one in
+// use went away, or it was missing when the method was opened.
+extern bool awaiting_server;
+// Xlib's own method, open while the named server is missing (a desktop that starts its
+// programs before its input method): it composes until the server comes, then gives way.
+extern bool stand_in;
+// While a server's method is open, the window that owns the server's selection: once it is
+// destroyed, every call that waits for the server's answer would wait for good.
+extern Window server_window;
+
+// How long the watch for a server waits before it asks again (ScheduleServerRetry): from
+// RETRY_FIRST_MS, longer while no answer comes.
+constexpr int RETRY_FIRST_MS = 100;
+extern int retry_ms;
+
+// The contexts of closed windows that the server may still hand keys back on.
+struct RetiredContext {
+    Window window;
+    XIC xic;
+    uint32 last_ms; // when the window closed or its last key was read
+};
+extern Vector<RetiredContext> retired;
+
+// What a server may still be composing in a window: the server shows a composition itself and
+// commits it only later (at the next key, or when asked to end it), when the focus may have
+// moved to another control.
+struct Composition {
+    Window window = 0;
+    WeakPointer<Ctrl> ctrl; // had the focus when the window's last key went to the server
+    bool open = false;      // the server took a key since it last let one through
+    // The focus left ctrl and the server was asked to end the composition, but its commit did
+    // not come in the wait: when it comes before any other key of the window, it is ctrl's.
+    bool handing_over = false;
+    uint32 asked_ms = 0;
+};
+extern Vector<Composition> compositions;
+// What the server in use did when asked to end a composition. A server that drops the
+// composition instead (fcitx5 does) is waited for no more once ENDS_TO_LEARN ends in a row
+// brought nothing and none ever brought text: a click after typing then moves the focus at
+// once. A commit that comes after all still reaches its control (GiveCommitToComposer).
+struct EndAnswers {
+    int slowest_commit_ms = -1; // of the commits that answered an end
+    int ends_without_text = 0;  // in a row, before the first that brought text
+    bool brings_text = false;
+};
+extern EndAnswers end_answers;
+
+// Every call into Xlib that waits for the server's answer (XIM waits in XIfEvent, without a
+// limit) runs under this watch. A thread of its own, on a connection of its own, waits with
+// it: when the server's window is destroyed meanwhile, or the call is still waiting at the
+// limit, it sends this program what ends Xlib's wait with a failure, again at every further
+// limit:
+// - a message of the XIM transport that names a property no window has: the wait for the
+//   server's message takes it, and the reading of the property fails;
+// - while the method opens, the answer "no conversion" to every window Xlib made for the call,
+//   which ends its waits for the server's selection answers, and an answer to its connection
+//   request naming a window of the program's as the server's: the request that follows waits
+//   for an answer, and the message above ends that wait.
+// The call then returns, failing, and the server is dropped (DropStuckServer).
+class CallWatch {
+public:
+    ~CallWatch();
+
+    void Begin(bool opening, Window server);
+    bool End();
+
+private:
+    std::mutex lock;
+    std::condition_variable wake;
+    std::thread thread;
+    bool armed = false, timing = false, released = false, opening = false, quit = false;
+    std::chrono::steady_clock::time_point deadline;
+    uint32 made_from = 0;
+    Window server = 0, watched = 0; // the server's window; the one whose destruction is heard
+    uint16_t watched_from = 0;      // the request after which its notices count
+    // The watch's connection, for this display; the releasing messages go to release_window.
+    ::Display* connected_to = nullptr;
+    xcb_connection_t* c = nullptr;
+    Window release_window = 0;
+    Atom protocol = X_NONE, connect = X_NONE, nowhere = X_NONE;
+
+    static int IsRelease(::Display*, XEvent* e, XPointer self);
+    bool Connect();
+    void Watch();
+    bool ServerWindowGone(std::unique_lock<std::mutex>& hold);
+    void Release();
+};
+
+CallWatch& GetCallWatch();
+
+// input_method.cpp: the method, opened, forgotten with its server, closed.
+XIM OpenServerMethod(Window& owner, bool answered = false);
+void ForgetServer();
+void ShowServerWindowGone(Window w);
+void DropStuckServer();
+
+// input_method_server_watch.cpp: finding a server and asking it.
+Atom NamedServerAtom();
+bool ServerAnswers(Atom server);
+void AwaitServer(bool await);
+void ScheduleServerRetry();
+bool WatchForServer(const XEvent& e);
+
+// input_method_contexts.cpp: the windows' input contexts.
+void DestroyRetiredContexts(bool all);
+void GiveContextsToWindows();
+
+// input_method_compositions.cpp: what the server composes.
+void ForgetComposition(Window w);
+bool CanEndComposition(const XEvent& e);
+void NoteServerKey(Window w, bool taken);
+
+// Runs a call that may wait for the server under the watch; a call released drops the server,
+// with every window's input context: callers look theirs up again.
+template <class Call>
+auto Watched(Call call)
+{
+    GetCallWatch().Begin(false, server_window);
+    auto result = call();
+    if(GetCallWatch().End())
+        DropStuckServer();
+    return result;
+}
+
+} // namespace InputMethodDetail
+} // namespace Qor

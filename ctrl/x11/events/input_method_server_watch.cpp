@@ -1,0 +1,193 @@
+// The watch for an input method server: XIM_SERVERS, the question of its transport, retries, taking it up.
+
+#include "ctrl/x11/events/input_method_internal.h"
+
+#include "ctrl/x11/display/x11_atoms.h"
+#include "ctrl/x11/host/window_host.h"
+#include "ctrl/timer/timer.h"
+#include "foundation/callback_action.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <poll.h>
+#include <string>
+
+namespace Qor {
+namespace InputMethodDetail {
+
+bool awaiting_server = false;
+int retry_ms = RETRY_FIRST_MS;
+
+namespace {
+
+// A server is asked for its transport, as Xlib asks it, before its method is opened: opening
+// it waits for every answer. The first opening (at the first key) waits this long for the
+// answer; later the answer is an event like any other, and a server that gives none is asked
+// again from a timer, less often each time.
+constexpr int SERVER_ANSWER_MS = 200;
+constexpr int RETRY_LAST_MS = 10000;
+// The window the answers come to, kept for the display's life: a server answering a window
+// destroyed meanwhile gets an error for it.
+::Display* probe_display = nullptr;
+Window probe_window = 0;
+
+// Asks the server that owns the selection for its transport as Xlib's XOpenIM asks it, into a
+// property named like the target (some servers answer nothing else). False when no server
+// owns it. The answer comes as a SelectionNotify to the probe window (IsServerAnswer).
+bool AskServer(Atom server)
+{
+    if(!server || !XGetSelectionOwner(display, server))
+        return false;
+    if(probe_display != display || !probe_window) {
+        probe_display = display;
+        probe_window = XCreateSimpleWindow(display, root, -10, -10, 1, 1, 0, 0, 0);
+    }
+    Atom transport = AtomOf("TRANSPORT");
+    XConvertSelection(display, server, transport, transport, probe_window, X_CURRENT_TIME);
+    XFlush(display);
+    return true;
+}
+
+// An answer to AskServer: true when it names a transport (and so the server is listening).
+bool TakeServerAnswer(const XSelectionEvent& e)
+{
+    XDeleteProperty(display, probe_window, AtomOf("TRANSPORT"));
+    return e.property != X_NONE;
+}
+
+bool IsServerAnswer(const XEvent& e)
+{
+    return e.type == SelectionNotify && probe_window && e.xselection.requestor == probe_window &&
+           probe_display == display;
+}
+
+} // namespace
+
+// The selection a server of the method that XMODIFIERS names owns; None when it names none
+// (or Xlib's own, "none" and "local").
+Atom NamedServerAtom()
+{
+    const char* modifiers = getenv("XMODIFIERS");
+    const char* at = modifiers ? strstr(modifiers, "@im=") : nullptr;
+    if(!at)
+        return X_NONE;
+    at += 4;
+    std::string name(at, strcspn(at, "@"));
+    if(name.empty() || name == "none" || name == "local")
+        return X_NONE;
+    return AtomOf(("@server=" + name).c_str());
+}
+
+// Whether the server answers within a limit: before the method is first opened.
+bool ServerAnswers(Atom server)
+{
+    if(!AskServer(server))
+        return false;
+    uint32 asked_at = MonotonicMs();
+    for(;;) {
+        XEvent e;
+        if(XCheckTypedWindowEvent(display, probe_window, SelectionNotify, &e))
+            return TakeServerAnswer(e.xselection);
+        int left = SERVER_ANSWER_MS - int(MonotonicMs() - asked_at);
+        if(left <= 0)
+            return false;
+        pollfd p = { ConnectionNumber(display), POLLIN, 0 };
+        poll(&p, 1, std::min(left, 20));
+    }
+}
+
+// The program watches for a server itself, and never lets Xlib open a method on its own
+// (Xlib's watch opens it inside XFilterEvent, waiting without a limit): a server announces
+// itself in the root window's XIM_SERVERS, and is asked for its transport then and from a
+// timer; its answer opens its method (OfferToInputMethod).
+void AwaitServer(bool await)
+{
+    static ::Display* watched = nullptr;
+    awaiting_server = await && display;
+    if(!awaiting_server) {
+        CancelTimers(&retry_ms);
+        return;
+    }
+    if(watched != display) {
+        watched = display;
+        // Added to what the program selects on the root already; never taken away again.
+        XWindowAttributes a;
+        if(XGetWindowAttributes(display, root, &a))
+            XSelectInput(display, root, a.your_event_mask | PropertyChangeMask);
+    }
+}
+
+namespace {
+
+// A server awaited is asked again from a timer, less often while no answer comes.
+void RetryServer()
+{
+    if(!awaiting_server)
+        return;
+    AskServer(NamedServerAtom());
+    ScheduleServerRetry();
+}
+
+} // namespace
+
+void ScheduleServerRetry()
+{
+    CancelTimers(&retry_ms);
+    ScheduleTimer(retry_ms, MakeCallback(RetryServer), &retry_ms);
+    retry_ms = std::min(retry_ms * 2, RETRY_LAST_MS);
+}
+
+namespace {
+
+// A server awaited answered: its method replaces the stand-in, or ends the wait for one.
+void TakeUpServer()
+{
+    if(!awaiting_server || (input_method && !stand_in))
+        return;
+    Window owner = 0;
+    XIM im = OpenServerMethod(owner, true);
+    if(!im)
+        return; // asked again from the timer
+    CancelTimers(&retry_ms);
+    retry_ms = RETRY_FIRST_MS;
+    if(stand_in) {
+        // Xlib's own method answers at once: its contexts go with it.
+        DestroyRetiredContexts(true);
+        WindowMap& map = GetWindowMap();
+        for(int i = 0; i < map.GetCount(); i++)
+            if(map.IsLinked(i) && map[i].xic) {
+                XDestroyIC(map[i].xic);
+                map[i].xic = nullptr;
+            }
+        XCloseIM(input_method);
+    }
+    input_method = im;
+    server_window = owner;
+    stand_in = false;
+    AwaitServer(false);
+    GiveContextsToWindows();
+}
+
+} // namespace
+
+// The events of the watch for a server: its answers (taken), and changes of the root window's
+// list of servers, which a server starting makes (it is asked at once).
+bool WatchForServer(const XEvent& e)
+{
+    if(IsServerAnswer(e)) {
+        if(TakeServerAnswer(e.xselection))
+            TakeUpServer();
+        return true;
+    }
+    if(awaiting_server && e.type == PropertyNotify && e.xproperty.window == root &&
+       e.xproperty.atom == AtomOf("XIM_SERVERS")) {
+        retry_ms = RETRY_FIRST_MS;
+        AskServer(NamedServerAtom());
+        ScheduleServerRetry();
+    }
+    return false;
+}
+
+} // namespace InputMethodDetail
+} // namespace Qor
