@@ -3,6 +3,7 @@
 #include "tests/support/x11/ibus_run.h"
 
 #include "tests/support/test_child.h"
+#include "tests/support/x11/input_window.h"
 
 #include "ctrl/x11/events/x_events.h"
 #include "foundation/process.h"
@@ -355,6 +356,14 @@ void IbusRun::UseInThisProcess()
     used_here = true;
     Qor::CloseInputMethod();
     Qor::RequestInputMethod();
+    if(!running)
+        return;
+    // The first key would open the method, waiting a moment for the server; on a loaded
+    // machine the server may answer later, and the keys typed meanwhile would bypass it.
+    Qor::OpenInputMethod();
+    if(!PumpUntil([] { return Qor::UsesInputMethodServer(); }, 15000))
+        ADD_FAILURE() << "the program did not take up the input method server (" << MethodName(server)
+                      << ") within 15 s";
 }
 
 } // namespace QorTest

@@ -56,8 +56,8 @@ public:
     // UTF-8 locale, the display.
     std::vector<std::pair<std::string, std::string>> Environment() const;
     // Sets that environment in the test process itself, and opens the window system's input
-    // method anew, on this server. The method is closed again before the server stops for
-    // good: closing it waits for the server's answer.
+    // method anew, on this server when it runs (a test failure when the program has not taken
+    // it up within 15 s). The method is closed again before the server stops for good.
     void UseInThisProcess();
 
     // Whether the display names a living server as ibus's input method (the selection that
