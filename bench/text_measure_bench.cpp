@@ -89,9 +89,9 @@ public:
     void DrawTextRun(int, int, int, const wchar16*, Font, Color, int n, const int*) override { units += n; }
 };
 
-void BM_DrawTextWarm(benchmark::State& state)
+// The text drawn again and again, once drawn: every face and glyph it needs is cached.
+void DrawWarm(benchmark::State& state, const WString& text)
 {
-    WString text = DecodeUtf8(MixedLatinText());
     Font f = BenchFont(13);
     CountingDraw w;
     w.DrawText(0, 0, text, f, Black());
@@ -100,6 +100,8 @@ void BM_DrawTextWarm(benchmark::State& state)
     benchmark::DoNotOptimize(w.units);
     state.SetItemsProcessed(state.iterations() * CHARACTERS);
 }
+
+void BM_DrawTextWarm(benchmark::State& state) { DrawWarm(state, DecodeUtf8(MixedLatinText())); }
 BENCHMARK(BM_DrawTextWarm);
 
 // Scripts the text's face lacks, drawn from replacement faces: Thai alone, and Thai mixed
@@ -117,17 +119,7 @@ WString ScriptText(bool mixed)
     return w;
 }
 
-void DrawScriptsWarm(benchmark::State& state, bool mixed)
-{
-    WString text = ScriptText(mixed);
-    Font f = BenchFont(13);
-    CountingDraw w;
-    w.DrawText(0, 0, text, f, Black());
-    for(auto _ : state)
-        w.DrawText(0, 0, text, f, Black());
-    benchmark::DoNotOptimize(w.units);
-    state.SetItemsProcessed(state.iterations() * CHARACTERS);
-}
+void DrawScriptsWarm(benchmark::State& state, bool mixed) { DrawWarm(state, ScriptText(mixed)); }
 BENCHMARK_CAPTURE(DrawScriptsWarm, thai, false);
 BENCHMARK_CAPTURE(DrawScriptsWarm, mixed, true);
 
