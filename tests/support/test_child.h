@@ -5,10 +5,12 @@
 // without running its destructors (a sanitizer stop, a crash, an _exit).
 #pragma once
 
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace QorTest {
@@ -35,6 +37,20 @@ inline void PrepareTestChild(pid_t parent, int in = -1, int out = -1, int err = 
         first_closed = 4;
     }
     close_range((unsigned)first_closed, ~0u, 0);
+}
+
+// Waits for a child at most limit_ms; kills it past that. Its exit code, -1 when killed.
+inline int WaitChild(pid_t pid, int limit_ms)
+{
+    int status = 0;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
+    for(; waitpid(pid, &status, WNOHANG) == 0; usleep(10000))
+        if(std::chrono::steady_clock::now() > end) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace QorTest

@@ -58,19 +58,6 @@ std::string ReadFile(const std::string& path)
     return text;
 }
 
-// Waits for a child at most limit_ms; kills it past that. Its exit code, -1 when killed.
-int WaitChild(pid_t pid, int limit_ms)
-{
-    int status = 0;
-    for(Qor::uint32 start = Qor::MonotonicMs(); waitpid(pid, &status, WNOHANG) == 0; usleep(10000))
-        if(Qor::MonotonicMs() - start > Qor::uint32(limit_ms)) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // fcitx5's settings: the US keyboard and the engine (fcitx5 names the US engine keyboard-us), the
 // engine active in every new window from the start.
 std::string Fcitx5Profile(const std::string& engine)

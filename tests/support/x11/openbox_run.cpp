@@ -86,8 +86,11 @@ WindowManagerRun::WindowManagerRun(XvfbServer& server, const char* name)
 WindowManagerRun::~WindowManagerRun()
 {
     if(pid > 0) {
+        // Fluxbox can deadlock in its own SIGTERM handler (it talks to the server from there):
+        // a manager that has not gone after a while is killed, with every helper it started.
         kill(-pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
+        WaitChild(pid, 3000);
+        kill(-pid, SIGKILL);
     }
     if(!home.empty()) {
         std::error_code ignored;

@@ -275,10 +275,7 @@ TEST_P(LateWindowFocusUnderWindowManager, AWindowOpenedLateLeavesTheKeyboardWith
     CheckLateWindows(true, std::strcmp(GetParam(), "fluxbox") != 0);
 }
 
-// Not yet under fluxbox: it gives the owner the keyboard as the answered prompt goes, at times
-// after the program has handed it back to the other program (about one run in ten on a loaded
-// machine), which the program does not yet follow.
-INSTANTIATE_TEST_SUITE_P(Managers, LateWindowFocusUnderWindowManager, ::testing::Values("openbox", "icewm"),
+INSTANTIATE_TEST_SUITE_P(Managers, LateWindowFocusUnderWindowManager, ::testing::Values("openbox", "icewm", "fluxbox"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return info.param; });
 
 // A plain window of the program's own, with a field that takes the focus as it opens.
