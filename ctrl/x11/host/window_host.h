@@ -103,6 +103,14 @@ struct HostState {
     Window focus_window = 0;
     WeakPointer<Ctrl> last_active_window; // the top-level window that last took the X focus
     unsigned long last_input_serial = 0;  // of the last key or click that reached a window
+    // The other program GiveFocusBack handed the keyboard back to, followed for a moment: a
+    // window manager may still give the keyboard to the closed window's owner on its own.
+    struct HandBack {
+        Window to = 0;
+        unsigned long from_serial = 0; // the user's input from then on ends the following
+        uint32 until = 0;
+        int left = 0;
+    } hand_back;
     RecentlyClosedWindows closed_windows;
     Image cursor_image;
     Cursor cursor_x = 0;
@@ -163,9 +171,13 @@ void EndPopupGrab(Ctrl& c);
 // else 0.
 Window AnotherProgramsFocus();
 // Gives the X focus back to another program's window, which had it before a window manager
-// gave it to from, a window of the program the user did not ask for; nothing when from does not
-// have it.
+// gave it to from, a window of the program the user did not ask for and that is about to close;
+// nothing when from does not have it. For a moment after, a window manager that gives the
+// focus to one of the program's windows on its own is answered the same way (FollowHandBack).
 void GiveFocusBack(Window from, Window other);
+// Whether the X focus, come to one of the program's windows, went back to the other program
+// as GiveFocusBack follows it.
+bool FollowHandBack();
 // An input event's time, which a focus change it asks for carries; a key press or a click
 // (user_activity) also becomes the _NET_WM_USER_TIME of its top-level window w, so that a
 // window manager compares it with the user's activity elsewhere, and its serial tells that the

@@ -86,16 +86,60 @@ Window AnotherProgramsFocus()
     return other ? focus : 0;
 }
 
-void GiveFocusBack(Window from, Window other)
+namespace {
+
+// False when the window has gone or was hidden meanwhile; then the window manager decides.
+bool SetFocusToOtherProgram(Window other)
 {
-    // Asked of the server: the window manager's focus may not have reached the program yet.
-    if(GetXInputFocus() != from)
-        return;
-    // It may have gone or been hidden meanwhile; then the window manager decides.
     bool trap = BeginErrorTrap();
+    unsigned long serial = NextRequest(display);
     XSetInputFocus(display, other, RevertToParent, X_CURRENT_TIME);
     XSync(display, false);
     EndErrorTrap(trap);
+    return LastTrappedErrorSerial() < serial;
+}
+
+// A window manager moves the focus on the user's click or key combination (Alt+Tab): a button
+// or a modifier held as the focus comes says the user chose the window.
+bool UserHoldsButtonOrModifier()
+{
+    Window root_return, child;
+    int rx, ry, wx, wy;
+    unsigned mask = 0;
+    XQueryPointer(display, root, &root_return, &child, &rx, &ry, &wx, &wy, &mask);
+    return mask & (Button1Mask | Button2Mask | Button3Mask | ControlMask | Mod1Mask | Mod4Mask);
+}
+
+} // namespace
+
+void GiveFocusBack(Window from, Window other)
+{
+    // A window manager may not follow the hand-back: fluxbox, having just focused the window
+    // itself, focuses it again, and then gives the keyboard to its owner as the window goes.
+    enum { FOLLOW_MS = 1000, FOLLOW_TIMES = 2 };
+    HostState& state = GetHostState();
+    state.hand_back = { other, NextRequest(display), MonotonicMs() + FOLLOW_MS, FOLLOW_TIMES };
+    // Asked of the server: the window manager's focus may not have reached the program yet.
+    if(GetXInputFocus() == from && !SetFocusToOtherProgram(other))
+        state.hand_back.to = 0;
+}
+
+bool FollowHandBack()
+{
+    HostState& state = GetHostState();
+    HostState::HandBack& h = state.hand_back;
+    if(!h.to)
+        return false;
+    if(h.left <= 0 || state.last_input_serial >= h.from_serial || int32(MonotonicMs() - h.until) > 0 ||
+       UserHoldsButtonOrModifier()) {
+        h.to = 0;
+        return false;
+    }
+    h.left--;
+    if(SetFocusToOtherProgram(h.to))
+        return true;
+    h.to = 0;
+    return false;
 }
 
 ::Time FocusChangeTime()
@@ -122,7 +166,7 @@ void SyncFocusFromX()
         NotifyXFocusLoss(state.focus_window);
         state.focus_window = 0;
     }
-    else {
+    else if(!FollowHandBack()) {
         Window previous = state.focus_window;
         state.focus_window = w;
         Ctrl* c = e->ctrl;
