@@ -175,9 +175,9 @@ Window AnotherProgramsFocus();
 // nothing when from does not have it. For a moment after, a window manager that gives the
 // focus to one of the program's windows on its own is answered the same way (FollowHandBack).
 void GiveFocusBack(Window from, Window other);
-// Whether the X focus, come to one of the program's windows, went back to the other program
+// Whether the X focus, come to w, one of the program's windows, went back to the other program
 // as GiveFocusBack follows it.
-bool FollowHandBack();
+bool FollowHandBack(Window w);
 // An input event's time, which a focus change it asks for carries; a key press or a click
 // (user_activity) also becomes the _NET_WM_USER_TIME of its top-level window w, so that a
 // window manager compares it with the user's activity elsewhere, and its serial tells that the

@@ -99,15 +99,36 @@ bool SetFocusToOtherProgram(Window other)
     return LastTrappedErrorSerial() < serial;
 }
 
-// A window manager moves the focus on the user's click or key combination (Alt+Tab): a button
-// or a modifier held as the focus comes says the user chose the window.
-bool UserHoldsButtonOrModifier()
+// The root's child that holds w: under a window manager, the frame around it.
+Window TopLevelOf(Window w)
 {
-    Window root_return, child;
+    bool trap = BeginErrorTrap();
+    // Trees are shallow; the bound guards a window destroyed meanwhile.
+    for(int depth = 0; w && depth < 32; depth++) {
+        Window root_return = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        bool ok = XQueryTree(display, w, &root_return, &parent, &children, &count);
+        if(children)
+            XFree(children);
+        if(!ok || parent == root)
+            break;
+        w = parent;
+    }
+    EndErrorTrap(trap);
+    return w;
+}
+
+// A window manager moves the focus on the user's click (into the window or onto its frame) or
+// key combination (Alt+Tab): the pointer over the window, or a button or a modifier held, as
+// the focus comes, says the user may have chosen it.
+bool UserMayHaveChosen(Window w)
+{
+    Window root_return, child = 0;
     int rx, ry, wx, wy;
     unsigned mask = 0;
     XQueryPointer(display, root, &root_return, &child, &rx, &ry, &wx, &wy, &mask);
-    return mask & (Button1Mask | Button2Mask | Button3Mask | ControlMask | Mod1Mask | Mod4Mask);
+    return (mask & (Button1Mask | Button2Mask | Button3Mask | ControlMask | Mod1Mask | Mod4Mask)) ||
+           (child && child == TopLevelOf(w));
 }
 
 } // namespace
@@ -124,14 +145,14 @@ void GiveFocusBack(Window from, Window other)
         state.hand_back.to = 0;
 }
 
-bool FollowHandBack()
+bool FollowHandBack(Window w)
 {
     HostState& state = GetHostState();
     HostState::HandBack& h = state.hand_back;
     if(!h.to)
         return false;
     if(h.left <= 0 || state.last_input_serial >= h.from_serial || int32(MonotonicMs() - h.until) > 0 ||
-       UserHoldsButtonOrModifier()) {
+       UserMayHaveChosen(w)) {
         h.to = 0;
         return false;
     }
@@ -166,7 +187,7 @@ void SyncFocusFromX()
         NotifyXFocusLoss(state.focus_window);
         state.focus_window = 0;
     }
-    else if(!FollowHandBack()) {
+    else if(!FollowHandBack(w)) {
         Window previous = state.focus_window;
         state.focus_window = w;
         Ctrl* c = e->ctrl;

@@ -275,6 +275,37 @@ TEST_P(LateWindowFocusUnderWindowManager, AWindowOpenedLateLeavesTheKeyboardWith
     CheckLateWindows(true, std::strcmp(GetParam(), "fluxbox") != 0);
 }
 
+// The user, back in the other program as the late prompt closes, clicks into the program at
+// once: the keyboard handed back to the other program is not taken from the program the user
+// chose now, though a window manager's own move is still followed then.
+TEST_P(LateWindowFocusUnderWindowManager, AClickIntoTheProgramAsTheLateWindowClosesGivesItTheKeyboard)
+{
+    if(RunUnderWindowManager(GetParam(), 1024, 768, 120000))
+        return;
+    ASSERT_TRUE(RequireDisplay());
+    OtherProgram other;
+    ASSERT_TRUE(other.ReadUntil([&] { return other.window && other.focused; }));
+    AskingWindow w;
+    OpenWithTheKeyboard(w, true);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(other.ReadUntil([&] { return !other.focused; }));
+    TypeKey(XK_l, { XK_Control_L });
+    TypeKey(XK_Return);
+    SleepMs(50);
+    MoveToTheOtherProgram(other, true);
+    ASSERT_TRUE(other.ReadUntil([&] { return other.focused; }));
+    ASSERT_TRUE(PumpUntil([&] { return w.answers.size() == 1; }, 15000));
+    // Beside the prompt's place: a window manager may take a moment to remove its frame.
+    Click(GetHostWindow(w), Point(20, 180));
+    EXPECT_TRUE(PumpUntil([&] { return ProgramHasXFocus() && w.field.HasFocus(); }, 5000));
+    PumpFor(300);
+    TypeText("gh");
+    EXPECT_TRUE(PumpUntil([&] { return w.HasKey('g') && w.HasKey('h'); }, 5000)) << "the keys reach the program";
+    EXPECT_TRUE(other.ReadUntil([&] { return !other.focused; }, 2000));
+    EXPECT_EQ(other.text, "");
+    w.Close();
+}
+
 INSTANTIATE_TEST_SUITE_P(Managers, LateWindowFocusUnderWindowManager, ::testing::Values("openbox", "icewm", "fluxbox"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return info.param; });
 
