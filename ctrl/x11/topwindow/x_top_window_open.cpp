@@ -320,11 +320,11 @@ void OpenTopWindow(TopWindow& w, Ctrl* owner)
     w.SyncIcon();
     w.SyncHints();
     XSizeHints* size = w.hints->size;
-    size->flags = PPosition | PSize | PWinGravity;
     size->win_gravity = StaticGravity;
     auto set_size_hints = [&] {
-        if(TakeTopWindowSizeLimits(w))
-            size->flags |= PMinSize | PMaxSize;
+        // The limits taken now or sent already (a minimum size lowered to fit sends them).
+        TakeTopWindowSizeLimits(w);
+        size->flags = PPosition | PSize | PWinGravity | (w.sent_min.cx != INT_NULL ? PMinSize | PMaxSize : 0);
         Rect r = w.GetRectInParent();
         size->x = r.left;
         size->y = r.top;
