@@ -129,8 +129,9 @@ Window ManagerWindow()
 bool RequestFrameExtents(Window win, FrameExtents& f)
 {
     static Window silent = 0;
+    static ::Display* silent_on = nullptr;
     Window manager = ManagerWindow();
-    if(!manager || manager == silent || !IsHintSupported("_NET_REQUEST_FRAME_EXTENTS"))
+    if(!manager || (manager == silent && display == silent_on) || !IsHintSupported("_NET_REQUEST_FRAME_EXTENTS"))
         return false;
     XEvent e = {};
     e.xclient.type = ClientMessage;
@@ -142,6 +143,7 @@ bool RequestFrameExtents(Window win, FrameExtents& f)
     if(!WaitForEvent([&] { return XCheckIfEvent(display, &e, IsNoticeOf, reinterpret_cast<XPointer>(&notice)); },
                      FRAME_EXTENTS_WAIT_MS)) {
         silent = manager;
+        silent_on = display;
         return false;
     }
     return ReadFrameExtents(win, f);
