@@ -1,6 +1,7 @@
 // Where top-level windows open: dialogs from owners at every edge and corner of each of two
-// monitors, with and without a window manager, new main windows on the pointer's monitor,
-// and the monitors read again after they changed.
+// monitors, with and without a window manager, their own frames inside the monitor under
+// several managers, new main windows on the pointer's monitor, and the monitors read again
+// after they changed.
 #include "tests/x11/topwindow/top_window_fixture.h"
 
 #include "tests/support/x11/private_server_run.h"
