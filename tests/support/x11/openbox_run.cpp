@@ -86,14 +86,8 @@ WindowManagerRun::WindowManagerRun(XvfbServer& server, const char* name)
 WindowManagerRun::~WindowManagerRun()
 {
     if(pid > 0) {
-        // Fluxbox at times locks itself up in its handler of the signal: it gets 2 s to end.
         kill(-pid, SIGTERM);
-        for(Qor::uint32 start = Qor::MonotonicMs(); waitpid(pid, nullptr, WNOHANG) == 0; usleep(20000))
-            if(Qor::MonotonicMs() - start > 2000) {
-                kill(-pid, SIGKILL);
-                waitpid(pid, nullptr, 0);
-                break;
-            }
+        waitpid(pid, nullptr, 0);
     }
     if(!home.empty()) {
         std::error_code ignored;
