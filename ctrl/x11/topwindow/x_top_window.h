@@ -28,6 +28,10 @@ struct FrameExtents {
 FrameExtents& GetFrameExtents();
 // Takes _NET_FRAME_EXTENTS values (left, right, top, bottom) when they are plausible.
 void TakeFrameExtents(const Vector<int>& values);
+void TakeFrameExtents(const FrameExtents& f);
+// The frame the window manager reports around w in _NET_FRAME_EXTENTS; false when it reports
+// none, or none plausible.
+bool ReadFrameExtents(Window w, FrameExtents& f);
 // The 1 x 1 window that carries the client-leader properties; made on first use.
 Window GetClientLeader();
 
@@ -42,9 +46,20 @@ void ResetDefaultWindowCascade();
 Rect PlacementProbe(TopWindow& w);
 void CentreOnWorkArea(TopWindow& w);
 void CentreOnWorkArea(TopWindow& w, const Rect& area);
-void PlaceOnOpen(TopWindow& w, Ctrl* owner);
-// A work area less the window manager's frame around a window (a usual frame's before one
-// was reported).
+// Where a window that opens wants to be (centred on its owner, its own place, or the next of
+// the cascade), the work area it must lie in and its minimum size before it was fitted there.
+struct OpenPlace {
+    Rect wanted;
+    Rect area;
+    Size min_size;
+};
+// Places the window inside the limits for the largest frame seen so far.
+OpenPlace PlaceOnOpen(TopWindow& w, Ctrl* owner);
+// Puts the window at p.wanted moved inside limits, its minimum size lowered where it is cut.
+void FitOnOpen(TopWindow& w, const OpenPlace& p, const Rect& limits);
+// A work area less a window manager's frame.
+Rect FrameLimits(const Rect& area, const FrameExtents& f);
+// The same for the largest frame reported so far (a usual frame's before one was reported).
 Rect PlacementLimits(const Rect& area);
 // r moved inside limits; where it is larger, its top-left corner inside and its far edges cut.
 Rect FitWindowRect(Rect r, const Rect& limits);
@@ -52,6 +67,9 @@ Rect FitWindowRect(Rect r, const Rect& limits);
 // The longest wait for the first visibility event of a window being mapped: a window
 // manager that never maps the window must not hang the opener.
 enum : int { TOP_WINDOW_VISIBILITY_WAIT_MS = 2000 };
+// The longest wait for a window manager to tell the frame it will give a window: they answer
+// in a few milliseconds.
+enum : int { FRAME_EXTENTS_WAIT_MS = 250 };
 
 void OpenTopWindow(TopWindow& w, Ctrl* owner);
 void SyncTopWindowHints(TopWindow& w);

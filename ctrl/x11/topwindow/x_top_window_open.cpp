@@ -28,18 +28,38 @@ FrameExtents& GetFrameExtents()
     return extents;
 }
 
+namespace {
+
+bool ReadFrameExtents(const Vector<int>& v, FrameExtents& f)
+{
+    // Compared unsigned, so a negative width counts as huge.
+    if(v.GetCount() < 4 || unsigned(v[0]) > 16 || unsigned(v[1]) > 16 || unsigned(v[2]) > 64 || unsigned(v[3]) > 48)
+        return false;
+    f = FrameExtents{ v[0], v[1], v[2], v[3] };
+    return true;
+}
+
+} // namespace
+
+bool ReadFrameExtents(Window w, FrameExtents& f)
+{
+    return ReadFrameExtents(ReadWindowPropertyInts(w, AtomOf("_NET_FRAME_EXTENTS"), AnyPropertyType), f);
+}
+
+void TakeFrameExtents(const FrameExtents& n)
+{
+    FrameExtents& f = GetFrameExtents();
+    f.left = std::max(f.left, n.left);
+    f.right = std::max(f.right, n.right);
+    f.top = std::max(f.top, n.top);
+    f.bottom = std::max(f.bottom, n.bottom);
+}
+
 void TakeFrameExtents(const Vector<int>& v)
 {
-    if(v.GetCount() < 4)
-        return;
-    // Compared unsigned, so a negative width counts as huge.
-    if(unsigned(v[0]) > 16 || unsigned(v[1]) > 16 || unsigned(v[2]) > 64 || unsigned(v[3]) > 48)
-        return;
-    FrameExtents& f = GetFrameExtents();
-    f.left = std::max(f.left, v[0]);
-    f.right = std::max(f.right, v[1]);
-    f.top = std::max(f.top, v[2]);
-    f.bottom = std::max(f.bottom, v[3]);
+    FrameExtents f;
+    if(ReadFrameExtents(v, f))
+        TakeFrameExtents(f);
 }
 
 namespace {
@@ -59,12 +79,14 @@ void SetCardinal(Window w, const char* name, Atom type, long value)
 
 void ClearWindowFlag(Ctrl* c) { c->SetWindowFlag(false); }
 
-// Waits at most ms for an event of the mask on w and takes it off the queue.
-bool WaitWindowEvent(Window w, long mask, XEvent& e, int ms)
+// Waits at most ms until take() takes its event off the queue; other events stay queued for
+// the loop.
+template <class Take>
+bool WaitForEvent(Take take, int ms)
 {
     uint32 start = MonotonicMs();
     for(;;) {
-        if(XCheckWindowEvent(display, w, mask, &e))
+        if(take())
             return true;
         int64 left = int64(ms) - int64(MonotonicMs() - start);
         if(left <= 0)
@@ -76,6 +98,55 @@ bool WaitWindowEvent(Window w, long mask, XEvent& e, int ms)
         timeval tv = { 0, long(std::min<int64>(left, 10)) * 1000 };
         select(ConnectionNumber(display) + 1, &set, nullptr, nullptr, &tv);
     }
+}
+
+bool WaitWindowEvent(Window w, long mask, XEvent& e, int ms)
+{
+    return WaitForEvent([&] { return XCheckWindowEvent(display, w, mask, &e); }, ms);
+}
+
+struct PropertyOf {
+    Window w;
+    Atom property;
+};
+
+Bool IsNoticeOf(::Display*, XEvent* e, XPointer arg)
+{
+    const PropertyOf& p = *reinterpret_cast<const PropertyOf*>(arg);
+    return e->type == PropertyNotify && e->xproperty.window == p.w && e->xproperty.atom == p.property;
+}
+
+Window ManagerWindow()
+{
+    Vector<int> v = ReadWindowPropertyInts(root, AtomOf("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW);
+    return v.GetCount() ? Window(unsigned(v[0])) : Window(0);
+}
+
+// Asks the window manager which frame it will give win, before win is mapped: its hints are
+// set by then, and the frame follows them (a resizable window may get a thicker foot). False
+// when the manager does not offer that or did not answer in time. One that left the question
+// unanswered (fluxbox lists it, yet never answers) is not asked again: it slows one opening.
+bool RequestFrameExtents(Window win, FrameExtents& f)
+{
+    static Window silent = 0;
+    static ::Display* silent_on = nullptr;
+    Window manager = ManagerWindow();
+    if(!manager || (manager == silent && display == silent_on) || !IsHintSupported("_NET_REQUEST_FRAME_EXTENTS"))
+        return false;
+    XEvent e = {};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = win;
+    e.xclient.message_type = AtomOf("_NET_REQUEST_FRAME_EXTENTS");
+    e.xclient.format = 32;
+    XSendEvent(display, root, false, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    PropertyOf notice{ win, AtomOf("_NET_FRAME_EXTENTS") };
+    if(!WaitForEvent([&] { return XCheckIfEvent(display, &e, IsNoticeOf, reinterpret_cast<XPointer>(&notice)); },
+                     FRAME_EXTENTS_WAIT_MS)) {
+        silent = manager;
+        silent_on = display;
+        return false;
+    }
+    return ReadFrameExtents(win, f);
 }
 
 void AwaitWindowManager(TopWindow& w, Window win, bool placed)
@@ -141,14 +212,17 @@ Rect DefaultWindowRect(const Rect& monitor)
     return Rect(monitor.left + pos, monitor.top + pos, monitor.left + pos + w, monitor.top + pos + h);
 }
 
+Rect FrameLimits(const Rect& area, const FrameExtents& f)
+{
+    return Rect(area.left + f.left, area.top + f.top, area.right - f.right, area.bottom - f.bottom);
+}
+
 Rect PlacementLimits(const Rect& area)
 {
     // Until a window manager told its frame, room for a usual one: a title bar above, thin
     // borders elsewhere.
     const FrameExtents& f = GetFrameExtents();
-    if(f.IsKnown())
-        return Rect(area.left + f.left, area.top + f.top, area.right - f.right, area.bottom - f.bottom);
-    return Rect(area.left + 8, area.top + 32, area.right - 8, area.bottom - 8);
+    return FrameLimits(area, f.IsKnown() ? f : FrameExtents{ 8, 8, 32, 8 });
 }
 
 Rect FitWindowRect(Rect r, const Rect& limits)
@@ -199,22 +273,28 @@ Rect PlacementProbe(TopWindow& w)
     return Rect(p.x, p.y, p.x + 1, p.y + 1);
 }
 
-void PlaceOnOpen(TopWindow& w, Ctrl* owner)
+OpenPlace PlaceOnOpen(TopWindow& w, Ctrl* owner)
 {
     // A dialog goes on the monitor of its owner, wholly inside that monitor's work area.
-    Rect area = GetWorkAreaFor(owner ? owner->GetRectOnScreen() : PlacementProbe(w));
-    CentreOnWorkArea(w, area);
-    Rect r = w.GetRectInParent();
+    OpenPlace p;
+    p.area = GetWorkAreaFor(owner ? owner->GetRectOnScreen() : PlacementProbe(w));
+    CentreOnWorkArea(w, p.area);
+    p.wanted = w.GetRectInParent();
     if(owner) {
         Rect o = owner->GetRectOnScreen();
-        int x = o.left + ((o.Width() - r.Width()) >> 1);
-        int y = o.top + ((o.Height() - r.Height()) >> 1);
-        r = Rect(x, y, x + r.Width(), y + r.Height());
+        Size sz = p.wanted.GetSize();
+        p.wanted = Rect(Point(o.left + ((o.Width() - sz.cx) >> 1), o.top + ((o.Height() - sz.cy) >> 1)), sz);
     }
-    r = FitWindowRect(r, PlacementLimits(area));
-    Size min = w.MinimumSize();
-    Size lowered(std::min(min.cx, r.Width()), std::min(min.cy, r.Height()));
-    if(lowered != min)
+    p.min_size = w.MinimumSize();
+    FitOnOpen(w, p, PlacementLimits(p.area));
+    return p;
+}
+
+void FitOnOpen(TopWindow& w, const OpenPlace& p, const Rect& limits)
+{
+    Rect r = FitWindowRect(p.wanted, limits);
+    Size lowered(std::min(p.min_size.cx, r.Width()), std::min(p.min_size.cy, r.Height()));
+    if(lowered != w.MinimumSize())
         w.SetMinSize(lowered);
     w.SetRect(r);
 }
@@ -229,7 +309,7 @@ void OpenTopWindow(TopWindow& w, Ctrl* owner)
         LogUserAction("   OPEN " + DescribeCtrl(&w));
     SkipHeldClick();
     bool placed = owner || !w.GetRectInParent().IsEmpty();
-    PlaceOnOpen(w, owner);
+    OpenPlace place = PlaceOnOpen(w, owner);
     CreateWindowCall(w, owner, false, false);
     Window win = GetHostWindow(w);
     if(!win)
@@ -242,17 +322,21 @@ void OpenTopWindow(TopWindow& w, Ctrl* owner)
     w.SyncIcon();
     w.SyncHints();
     XSizeHints* size = w.hints->size;
-    size->flags = TakeTopWindowSizeLimits(w) ? PMinSize | PMaxSize : 0;
-    Rect r = w.GetRectInParent();
-    size->flags |= PPosition | PSize | PWinGravity;
-    size->x = r.left;
-    size->y = r.top;
-    size->width = r.Width();
-    size->height = r.Height();
     size->win_gravity = StaticGravity;
+    auto set_size_hints = [&] {
+        // The limits taken now or sent already (a minimum size lowered to fit sends them).
+        TakeTopWindowSizeLimits(w);
+        size->flags = PPosition | PSize | PWinGravity | (w.sent_min.cx != INT_NULL ? PMinSize | PMaxSize : 0);
+        Rect r = w.GetRectInParent();
+        size->x = r.left;
+        size->y = r.top;
+        size->width = r.Width();
+        size->height = r.Height();
+        XSetWMNormalHints(display, win, size);
+    };
     if(owner)
         XSetTransientForHint(display, win, GetHostWindow(*owner->GetRootCtrl()));
-    XSetWMNormalHints(display, win, size);
+    set_size_hints();
     Atom protocols[] = { AtomOf("WM_DELETE_WINDOW"), AtomOf("WM_TAKE_FOCUS"), AtomOf("_NET_WM_PING") };
     XSetWMProtocols(display, win, protocols, 3);
     String title = ExecutableTitle();
@@ -261,21 +345,39 @@ void OpenTopWindow(TopWindow& w, Ctrl* owner)
     cls->res_class = const_cast<char*>(title.Begin());
     XSetClassHint(display, win, cls);
     cls->res_name = cls->res_class = nullptr;
+    // Window managers give windows frames of their own (openbox gives a fixed-size window a
+    // 1 px foot, a resizable one 5 px): the window is placed again for its own frame, known
+    // before the map where the manager tells it.
+    FrameExtents own;
+    if(RequestFrameExtents(win, own)) {
+        TakeFrameExtents(own);
+        Rect before = w.GetRectInParent();
+        FitOnOpen(w, place, FrameLimits(place.area, own));
+        if(w.GetRectInParent() != before)
+            set_size_hints();
+    }
     WeakPointer<Ctrl> alive(&w);
     w.ShowWindowCall(w.IsVisible());
     if(alive && w.IsVisible() && w.IsOpen())
         AwaitWindowManager(w, win, placed);
     if(!alive || !w.IsOpen())
         return;
-    if(placed)
-        w.SetWindowRectCall(w.GetRectInParent());
+    if(placed) {
+        // Where the manager did not tell the frame before the map, it is known now.
+        Rect limits;
+        if(ReadFrameExtents(win, own) && !(limits = FrameLimits(place.area, own)).Contains(w.GetRectInParent()))
+            FitOnOpen(w, place, limits);
+        else
+            w.SetWindowRectCall(w.GetRectInParent());
+    }
     w.RestoreFocus();
     if(!alive)
         return;
     w.NotifyStateChange(STATE_OPEN);
     if(!alive || !w.IsOpen())
         return;
-    TakeFrameExtents(ReadWindowPropertyInts(win, AtomOf("_NET_FRAME_EXTENTS"), AnyPropertyType));
+    if(ReadFrameExtents(win, own))
+        TakeFrameExtents(own);
     if(HostWindowRecord* host = w.GetHostRecord())
         host->owner = owner;
     Window leader = GetClientLeader();

@@ -28,7 +28,8 @@ struct OwnerAt {
     Rect area; // the work area the selector must lie in
 };
 
-// An owner of 580 x 300 at each corner and edge of a monitor.
+// An owner of 580 x 300 at each corner and edge of a monitor; the bottom edge first, where the
+// first selector of a program, whose frame the window manager has not shown yet, is pushed up.
 std::vector<OwnerAt> AroundMonitor(const char* name, const Rect& monitor, const Rect& area)
 {
     const Size sz(580, 300);
@@ -36,8 +37,8 @@ std::vector<OwnerAt> AroundMonitor(const char* name, const Rect& monitor, const 
         const char* where;
         int x, y; // -1: at the far edge
     } places[] = {
-        { "top left", 0, 0 }, { "top right", -1, 0 }, { "bottom right", -1, -1 }, { "bottom left", 0, -1 },
-        { "left", 0, 200 },   { "right", -1, 200 },   { "top", 200, 0 },          { "bottom", 200, -1 },
+        { "bottom", 200, -1 },  { "bottom right", -1, -1 }, { "bottom left", 0, -1 }, { "top left", 0, 0 },
+        { "top right", -1, 0 }, { "left", 0, 200 },         { "right", -1, 200 },     { "top", 200, 0 },
     };
     std::vector<OwnerAt> out;
     for(const auto& p : places) {
@@ -64,8 +65,8 @@ void CheckSelectorInside(const String& folder, const std::vector<OwnerAt>& owner
         fs.OpenWithOwner(&owner);
         Window win = GetHostWindow(fs);
         Rect shown;
-        EXPECT_TRUE(PumpUntil([&] { return IsShown(win) && o.area.Contains(shown = ShownRect(win)); }, 3000))
-            << "the selector at " << ShowRect(shown) << ", the work area " << ShowRect(o.area);
+        EXPECT_TRUE(PumpUntil([&] { return IsShown(win) && o.area.Contains(shown = DrawnFrameRect(win)); }, 3000))
+            << "the selector drawn at " << ShowRect(shown) << ", the work area " << ShowRect(o.area);
         EXPECT_TRUE(o.area.Contains(fs.ok.GetRectOnScreen())) << "OK at " << ShowRect(fs.ok.GetRectOnScreen());
         EXPECT_TRUE(o.area.Contains(fs.cancel.GetRectOnScreen()));
         fs.Close();
@@ -109,8 +110,8 @@ TEST_F(SelectorPlacement, OpensOnTheMonitorOfItsOwner)
 }
 
 // The window manager's frame lies inside the monitor too: pushed up from a bottom edge, the
-// resizable selector leaves room for the foot of its frame (openbox gives it 5 px, its fixed-size
-// owner 1 px).
+// resizable selector leaves room for the foot of its own frame (openbox gives it 5 px, its
+// fixed-size owner 1 px), the first selector of the program too.
 TEST_F(SelectorPlacement, OpensOnTheMonitorOfItsOwnerUnderOpenbox)
 {
     if(RunOnTwoMonitors(true, 240000))

@@ -112,21 +112,22 @@ bool RunUnderWindowManager(const char* name, int width, int height, int limit_ms
         RunTestOnPrivateServer(server, limit_ms);
         return true;
     }
-    WindowManagerRun wm(server, name);
-    if(wm.ready)
-        RunTestOnPrivateServer(server, limit_ms);
-    else
-        ADD_FAILURE() << name << " did not start (is it installed? tools/install-deps.sh)";
+    RunTestUnderWindowManagerOn(server, name, limit_ms);
     return true;
 }
 
 void RunTestUnderOpenboxOn(XvfbServer& server, int limit_ms)
 {
-    OpenboxRun wm(server);
+    RunTestUnderWindowManagerOn(server, "openbox", limit_ms);
+}
+
+void RunTestUnderWindowManagerOn(XvfbServer& server, const char* name, int limit_ms)
+{
+    WindowManagerRun wm(server, name);
     if(wm.ready)
         RunTestOnPrivateServer(server, limit_ms);
     else
-        ADD_FAILURE() << "openbox did not start (is it installed? tools/install-deps.sh)";
+        ADD_FAILURE() << name << " did not start (is it installed? tools/install-deps.sh)";
 }
 
 } // namespace QorTest

@@ -43,5 +43,7 @@ bool RunUnderWindowManager(const char* name, int width, int height, int limit_ms
 // Starts openbox on server and runs the test again in a child there; a failure when openbox
 // does not start.
 void RunTestUnderOpenboxOn(XvfbServer& server, int limit_ms);
+// The same under the window manager named.
+void RunTestUnderWindowManagerOn(XvfbServer& server, const char* name, int limit_ms);
 
 } // namespace QorTest

@@ -116,6 +116,27 @@ Qor::Rect ShownRect(Window w)
     return r;
 }
 
+Qor::Rect DrawnFrameRect(Window w)
+{
+    using namespace Qor;
+    for(;;) {
+        Window root_window = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if(!XQueryTree(display, w, &root_window, &parent, &children, &count))
+            return Rect();
+        if(children)
+            XFree(children);
+        if(parent == root_window)
+            break;
+        w = parent;
+    }
+    XWindowAttributes a;
+    if(!XGetWindowAttributes(display, w, &a))
+        return Rect();
+    int border = 2 * a.border_width;
+    return Rect(a.x, a.y, a.x + a.width + border, a.y + a.height + border);
+}
+
 std::string ShowRect(const Qor::Rect& r)
 {
     return std::to_string(r.left) + "," + std::to_string(r.top) + " - " + std::to_string(r.right) + "," +
@@ -130,6 +151,11 @@ bool IsShown(Window w)
 
 bool RunOnTwoMonitors(bool with_openbox, int limit_ms)
 {
+    return RunOnTwoMonitorsUnder(with_openbox ? "openbox" : nullptr, limit_ms);
+}
+
+bool RunOnTwoMonitorsUnder(const char* manager, int limit_ms)
+{
     if(IsPrivateServerChild())
         return false;
     XvfbServer server(TWO_MONITOR_SCREEN_CX, TWO_MONITOR_SCREEN_CY, 24);
@@ -137,11 +163,10 @@ bool RunOnTwoMonitors(bool with_openbox, int limit_ms)
         ADD_FAILURE() << "no private server with two monitors";
         return true;
     }
-    if(!with_openbox) {
+    if(manager)
+        RunTestUnderWindowManagerOn(server, manager, limit_ms);
+    else
         RunTestOnPrivateServer(server, limit_ms);
-        return true;
-    }
-    RunTestUnderOpenboxOn(server, limit_ms);
     return true;
 }
 

@@ -42,6 +42,10 @@ void SetResourceDpi(::Display* d, int dpi);
 // frame the window manager reports in _NET_FRAME_EXTENTS (none without one). Empty when w is
 // gone.
 Qor::Rect ShownRect(Window w);
+// Where the window manager draws w with its frame: the top-level window that holds w (the
+// manager's frame window, found up w's parents), borders included; w itself without a
+// manager. Empty when w is gone.
+Qor::Rect DrawnFrameRect(Window w);
 // "left,top - right,bottom", for failure messages.
 std::string ShowRect(const Qor::Rect& r);
 // Whether w is mapped and viewable.
@@ -54,6 +58,8 @@ bool IsShown(Window w);
 // monitors (and openbox on it when asked), runs the test again in a child on that server and
 // answers true. In that child it answers false and the test goes on.
 bool RunOnTwoMonitors(bool with_openbox, int limit_ms);
+// The same under the window manager named (openbox, icewm, fluxbox, xfwm4).
+bool RunOnTwoMonitorsUnder(const char* manager, int limit_ms);
 
 // For a test that changes the screen's size: as RunOnTwoMonitors, on a LARGE_SCREEN server
 // shrunk to cx x cy before the test runs, under openbox when asked.

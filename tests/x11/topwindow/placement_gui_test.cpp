@@ -1,6 +1,7 @@
 // Where top-level windows open: dialogs from owners at every edge and corner of each of two
-// monitors, with and without a window manager, new main windows on the pointer's monitor,
-// and the monitors read again after they changed.
+// monitors, with and without a window manager, their own frames inside the monitor under
+// several managers, new main windows on the pointer's monitor, and the monitors read again
+// after they changed.
 #include "tests/x11/topwindow/top_window_fixture.h"
 
 #include "tests/support/x11/private_server_run.h"
@@ -15,13 +16,15 @@ namespace {
 using namespace Qor;
 using namespace QorTest;
 
-// The monitor's part of the desktop's work area, as a window manager publishes it.
+// The monitor's part of the desktop's work area, as a window manager publishes it; the whole
+// monitor where that area misses it (xfwm4 publishes only the first monitor's).
 Rect WorkAreaOf(const Rect& monitor)
 {
     std::vector<long> v = PropertyItems(root, "_NET_WORKAREA");
     if(v.size() < 4)
         return monitor;
-    return monitor & Rect(int(v[0]), int(v[1]), int(v[0] + v[2]), int(v[1] + v[3]));
+    Rect area = monitor & Rect(int(v[0]), int(v[1]), int(v[0] + v[2]), int(v[1] + v[3]));
+    return area.IsEmpty() ? monitor : area;
 }
 
 // Opens a dialog of the size from an owner at `at` and answers where it is shown once the
@@ -95,6 +98,53 @@ TEST_F(TwoMonitors, DialogsOpenInsideTheMonitorOfTheirOwnerUnderOpenbox)
         return;
     CheckDialogsInsideTheOwnersMonitor();
 }
+
+// A window manager gives each window a frame of its own: openbox gives a fixed-size window a
+// 1 px foot and a resizable one 5 px (it tells a window's frame before the map), fluxbox 1 and
+// 4 px (it tells it only once the window is mapped), icewm 2 and 5 px on all sides but the top.
+// A resizable dialog pushed up or in from an edge by its fixed-size owner leaves room for its
+// own frame, the first dialog of a program too, when its frame was never seen. (xfwm4 gives
+// every window the same frame, and sees one monitor only, the screen's output.)
+class FramedDialogs : public TopWindowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FramedDialogs, TheFrameOfAResizableDialogLiesInsideTheMonitorOfItsOwner)
+{
+    if(RunOnTwoMonitorsUnder(GetParam(), 240000))
+        return;
+    const OwnerCase cases[] = {
+        { "bottom right", 0, -1, -1 }, { "bottom", 0, 350, -1 },      { "bottom left", 0, 0, -1 },
+        { "right", 0, -1, 362 },       { "bottom right", 1, -1, -1 }, { "bottom left", 1, 0, -1 },
+    };
+    const Size owner_size(580, 300);
+    for(const OwnerCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "owner at the " << c.where << " of monitor " << c.monitor);
+        // As in a program whose first dialog this is: no frame seen yet but the owner's.
+        GetFrameExtents() = FrameExtents();
+        Rect m = c.monitor ? RIGHT_MONITOR : LEFT_MONITOR;
+        int x = c.x < 0 ? m.right - owner_size.cx : m.left + c.x;
+        int y = c.y < 0 ? m.bottom - owner_size.cy : m.top + c.y;
+        TopWindow owner;
+        owner.SetRect(Rect(Point(x, y), owner_size));
+        owner.SetTitle("Owner");
+        owner.OpenWithOwner(nullptr);
+        ASSERT_TRUE(Pump([&] { return IsShown(GetHostWindow(owner)); }));
+        TopWindow dialog;
+        dialog.AllowResize();
+        dialog.SetRect(Rect(0, 0, 954, 600));
+        dialog.SetTitle("Dialog");
+        dialog.OpenWithOwner(&owner);
+        Window win = GetHostWindow(dialog);
+        Rect area = WorkAreaOf(m);
+        Rect frame;
+        EXPECT_TRUE(Pump([&] { return IsShown(win) && area.Contains(frame = DrawnFrameRect(win)); }, 3000))
+            << "drawn at " << ShowRect(frame) << ", the work area " << ShowRect(area);
+        dialog.Close();
+        owner.Close();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, FramedDialogs, ::testing::Values("openbox", "fluxbox", "icewm"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return info.param; });
 
 void WarpPointer(Point p)
 {

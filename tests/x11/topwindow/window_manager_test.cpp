@@ -101,4 +101,48 @@ TEST_F(UnderStubbornWindowManager, OpenReturnsWithinTheLimit)
     w.Close();
 }
 
+using UnderSilentWindowManager = TopWindowTest;
+
+// A window manager that offers to tell a window's frame before the map (fluxbox lists it) yet
+// never answers: the first window waits for it a short while only, later ones do not ask.
+TEST_F(UnderSilentWindowManager, TheFrameIsAskedOnceAndNotWaitedForLong)
+{
+    if(!IsPrivateServerChild()) {
+        XvfbServer server(640, 480, 24);
+        ::Display* d = server.Open();
+        ASSERT_NE(d, nullptr);
+        Window r = DefaultRootWindow(d);
+        Window check = XCreateSimpleWindow(d, r, 0, 0, 1, 1, 0, 0, 0);
+        for(Window w : { r, check })
+            XChangeProperty(d, w, XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", false), XA_WINDOW, 32, PropModeReplace,
+                            reinterpret_cast<unsigned char*>(&check), 1);
+        Atom request = XInternAtom(d, "_NET_REQUEST_FRAME_EXTENTS", false);
+        XChangeProperty(d, r, XInternAtom(d, "_NET_SUPPORTED", false), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&request), 1);
+        // The requests are client messages to the root window.
+        XSelectInput(d, r, SubstructureNotifyMask);
+        XSync(d, false);
+        RunTestOnPrivateServer(server, 30000);
+        XSync(d, false);
+        int asked = 0;
+        while(XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            asked += e.type == ClientMessage && e.xclient.message_type == request;
+        }
+        EXPECT_EQ(asked, 1);
+        return;
+    }
+    for(int i = 0; i < 3; i++) {
+        TopWindow w;
+        w.SetRect(Rect(50, 50, 250, 150));
+        uint32 start = MonotonicMs();
+        w.OpenWithOwner(nullptr);
+        uint32 took = MonotonicMs() - start;
+        EXPECT_TRUE(w.IsOpen());
+        EXPECT_LT(took, uint32(FRAME_EXTENTS_WAIT_MS + 1500));
+        w.Close();
+    }
+}
+
 } // namespace
