@@ -25,6 +25,9 @@ struct FrameExtents {
     bool IsKnown() const { return left || right || top || bottom; }
 };
 
+// Wider frames than these are taken for a wrong report.
+constexpr FrameExtents LARGEST_PLAUSIBLE_FRAME{ 16, 16, 64, 48 };
+
 FrameExtents& GetFrameExtents();
 // Takes _NET_FRAME_EXTENTS values (left, right, top, bottom) when they are plausible.
 void TakeFrameExtents(const Vector<int>& values);

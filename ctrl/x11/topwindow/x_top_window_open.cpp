@@ -33,7 +33,9 @@ namespace {
 bool ReadFrameExtents(const Vector<int>& v, FrameExtents& f)
 {
     // Compared unsigned, so a negative width counts as huge.
-    if(v.GetCount() < 4 || unsigned(v[0]) > 16 || unsigned(v[1]) > 16 || unsigned(v[2]) > 64 || unsigned(v[3]) > 48)
+    const FrameExtents& most = LARGEST_PLAUSIBLE_FRAME;
+    if(v.GetCount() < 4 || unsigned(v[0]) > unsigned(most.left) || unsigned(v[1]) > unsigned(most.right) ||
+       unsigned(v[2]) > unsigned(most.top) || unsigned(v[3]) > unsigned(most.bottom))
         return false;
     f = FrameExtents{ v[0], v[1], v[2], v[3] };
     return true;
@@ -348,8 +350,11 @@ void OpenTopWindow(TopWindow& w, Ctrl* owner)
     // Window managers give windows frames of their own (openbox gives a fixed-size window a
     // 1 px foot, a resizable one 5 px): the window is placed again for its own frame, known
     // before the map where the manager tells it.
+    // Asked only where it matters: a window that fits even inside the largest frame believed
+    // cannot cross the area with its own, and a manager that never answers costs a wait.
     FrameExtents own;
-    if(RequestFrameExtents(win, own)) {
+    Rect inside_any = FrameLimits(place.area, LARGEST_PLAUSIBLE_FRAME);
+    if(!inside_any.Contains(place.wanted) && RequestFrameExtents(win, own)) {
         TakeFrameExtents(own);
         Rect before = w.GetRectInParent();
         FitOnOpen(w, place, FrameLimits(place.area, own));
