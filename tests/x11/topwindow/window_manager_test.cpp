@@ -77,6 +77,16 @@ TEST_F(UnderOpenbox, DialogIsManagedAndClosedByTheWindowManager)
     owner.Close();
 }
 
+// Opens a small window near the screen's top-left corner; how long the open took.
+uint32 OpenTimed(TopWindow& w)
+{
+    w.SetRect(Rect(50, 50, 250, 150));
+    uint32 start = MonotonicMs();
+    w.OpenWithOwner(nullptr);
+    EXPECT_TRUE(w.IsOpen());
+    return MonotonicMs() - start;
+}
+
 using UnderStubbornWindowManager = TopWindowTest;
 
 TEST_F(UnderStubbornWindowManager, OpenReturnsWithinTheLimit)
@@ -92,12 +102,7 @@ TEST_F(UnderStubbornWindowManager, OpenReturnsWithinTheLimit)
         return;
     }
     TopWindow w;
-    w.SetRect(Rect(50, 50, 250, 150));
-    uint32 start = MonotonicMs();
-    w.OpenWithOwner(nullptr);
-    uint32 took = MonotonicMs() - start;
-    EXPECT_TRUE(w.IsOpen());
-    EXPECT_LT(took, uint32(TOP_WINDOW_VISIBILITY_WAIT_MS + 1500));
+    EXPECT_LT(OpenTimed(w), uint32(TOP_WINDOW_VISIBILITY_WAIT_MS + 1500));
     w.Close();
 }
 
@@ -135,12 +140,7 @@ TEST_F(UnderSilentWindowManager, TheFrameIsAskedOnceAndNotWaitedForLong)
     }
     for(int i = 0; i < 3; i++) {
         TopWindow w;
-        w.SetRect(Rect(50, 50, 250, 150));
-        uint32 start = MonotonicMs();
-        w.OpenWithOwner(nullptr);
-        uint32 took = MonotonicMs() - start;
-        EXPECT_TRUE(w.IsOpen());
-        EXPECT_LT(took, uint32(FRAME_EXTENTS_WAIT_MS + 1500));
+        EXPECT_LT(OpenTimed(w), uint32(FRAME_EXTENTS_WAIT_MS + 1500));
         w.Close();
     }
 }
