@@ -162,15 +162,7 @@ TEST_F(TwoMonitorPopups, PromptsOpenOnTheMonitorOfTheirWindow)
         owner.SetTitle("Owner");
         owner.OpenWithOwner(nullptr);
         ASSERT_TRUE(PumpUntil([&] { return IsShown(GetHostWindow(owner)) && owner.HasFocusInTree(); }, 5000));
-        Rect shown;
-        LoopTimeLimit limit(15000);
-        DialogScript<PromptDlgWnd__> script([&](PromptDlgWnd__& d) {
-            shown = ShownRect(GetHostWindow(d));
-            d.Break(IDOK);
-        });
-        ShowInformation("Enter search criteria");
-        EXPECT_TRUE(script.Ran());
-        EXPECT_FALSE(limit.Fired());
+        Rect shown = ShownInformationRect("Enter search criteria");
         EXPECT_FALSE(shown.IsEmpty());
         EXPECT_TRUE(c.monitor.Contains(shown)) << "the prompt at " << ShowRect(shown);
         owner.Close();

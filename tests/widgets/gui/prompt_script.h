@@ -3,10 +3,12 @@
 #pragma once
 
 #include "tests/support/x11/input_window.h"
+#include "tests/support/x11/screen_setup.h"
 
 #include "ctrl/loop/event_loop.h"
 #include "ctrl/timer/timer.h"
 #include "foundation/callback_action.h"
+#include "widgets/prompt/prompt.h"
 
 #include <functional>
 
@@ -73,5 +75,21 @@ private:
         }
     }
 };
+
+// Where the information prompt with the text lies as the server shows it; it is answered at
+// once, and fails the test when it never shows.
+inline Qor::Rect ShownInformationRect(const char* text)
+{
+    Qor::Rect shown;
+    LoopTimeLimit limit(15000);
+    DialogScript<Qor::PromptDlgWnd__> script([&](Qor::PromptDlgWnd__& d) {
+        shown = ShownRect(Qor::GetHostWindow(d));
+        d.Break(Qor::IDOK);
+    });
+    Qor::ShowInformation(text);
+    EXPECT_TRUE(script.Ran());
+    EXPECT_FALSE(limit.Fired());
+    return shown;
+}
 
 } // namespace QorTest

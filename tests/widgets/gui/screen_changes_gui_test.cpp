@@ -67,15 +67,7 @@ void CheckPromptAtTheRight()
     owner.OpenWithOwner(nullptr);
     ASSERT_TRUE(PumpUntil([&] { return IsShown(GetHostWindow(owner)) && owner.HasFocusInTree(); }, 5000));
     Rect o = ShownRect(GetHostWindow(owner));
-    Rect shown;
-    LoopTimeLimit limit(15000);
-    DialogScript<PromptDlgWnd__> script([&](PromptDlgWnd__& d) {
-        shown = ShownRect(GetHostWindow(d));
-        d.Break(IDOK);
-    });
-    ShowInformation("Enter search criteria");
-    EXPECT_TRUE(script.Ran());
-    EXPECT_FALSE(limit.Fired());
+    Rect shown = ShownInformationRect("Enter search criteria");
     EXPECT_TRUE(LARGE_SCREEN.Contains(shown)) << "the prompt at " << ShowRect(shown);
     int off_centre = (shown.left + shown.right) / 2 - (o.left + o.right) / 2;
     EXPECT_LE(std::abs(off_centre), 4) << "the prompt at " << ShowRect(shown) << ", its window at " << ShowRect(o);
