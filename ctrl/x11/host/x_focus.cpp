@@ -47,6 +47,17 @@ Window WindowManagerWindow()
     return Window(w);
 }
 
+// w's parent; 0 when w has gone (asked under an error trap).
+Window ParentOf(Window w)
+{
+    Window root_return = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    bool ok = XQueryTree(display, w, &root_return, &parent, &children, &count);
+    if(children)
+        XFree(children);
+    return ok ? parent : 0;
+}
+
 } // namespace
 
 // The window with the X focus when it is another program's window, or a window inside one.
@@ -71,12 +82,8 @@ Window AnotherProgramsFocus()
         }
         if(!other)
             other = !managed || !ReadWindowProperty(w, AtomOf("WM_STATE"), AnyPropertyType).IsEmpty();
-        Window root_return = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        bool ok = XQueryTree(display, w, &root_return, &parent, &children, &count);
-        if(children)
-            XFree(children);
-        if(!ok) {
+        Window parent = ParentOf(w);
+        if(!parent) {
             other = false; // gone meanwhile: the focus has moved on from it
             break;
         }
@@ -105,12 +112,8 @@ Window TopLevelOf(Window w)
     bool trap = BeginErrorTrap();
     // Trees are shallow; the bound guards a window destroyed meanwhile.
     for(int depth = 0; w && depth < 32; depth++) {
-        Window root_return = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        bool ok = XQueryTree(display, w, &root_return, &parent, &children, &count);
-        if(children)
-            XFree(children);
-        if(!ok || parent == root)
+        Window parent = ParentOf(w);
+        if(!parent || parent == root)
             break;
         w = parent;
     }
