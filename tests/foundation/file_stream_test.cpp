@@ -6,6 +6,7 @@
 #include "foundation/system_text.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/page_example.h"
 #include "tests/support/printers.h"
 #include "tests/support/temp_folder.h"
 
@@ -32,6 +33,24 @@ std::string Pattern(size_t n, int seed = 0)
         s[i] = char((i * 7 + i / 251 + seed) & 0xFF);
     return s;
 }
+
+// clang-format off
+QOR_PAGE_EXAMPLE(whole_file_example,
+bool LoadNotes(const char* path, WString& notes)
+{
+    String bytes = ReadWholeFile(path);
+    if(bytes.IsVoid())
+        return false; // missing, no regular file, or unreadable
+    notes = DecodeUtf8(bytes); // an empty file is an empty text
+    return true;
+}
+
+bool SaveNotes(const char* path, const WString& notes)
+{
+    return WriteWholeFile(path, EncodeUtf8(notes)); // false says nothing of why
+}
+)
+// clang-format on
 
 class FileStreamTest : public ::testing::Test {
 protected:
@@ -441,6 +460,30 @@ TEST_F(FileStreamTest, WholeFileLoadAndSave)
     EXPECT_TRUE(ReadWholeFile(dir.c_str()).IsVoid());
     EXPECT_TRUE(ReadWholeFile(P("missing").c_str()).IsVoid());
     EXPECT_FALSE(WriteWholeFile(P("no/such/file").c_str(), "x"));
+}
+
+// The page's load and save: a missing file and a folder fail to load and leave the text as it
+// was, an empty file loads as an empty text, a save into a missing folder fails and makes
+// nothing, and a saved text loads back.
+TEST_F(FileStreamTest, LoadAndSaveAsTheFoundationPageShows)
+{
+    EXPECT_TRUE(QorTest::PageShowsCode("foundation.md", whole_file_example));
+    WString notes = DecodeUtf8("kept");
+    EXPECT_FALSE(LoadNotes(P("missing").c_str(), notes));
+    EXPECT_FALSE(LoadNotes(dir.c_str(), notes));
+    EXPECT_EQ(EncodeUtf8(notes), "kept");
+
+    Store(P("empty"), "");
+    EXPECT_TRUE(LoadNotes(P("empty").c_str(), notes));
+    EXPECT_TRUE(notes.IsEmpty());
+
+    WString text = DecodeUtf8("Grüße\n王伟");
+    EXPECT_FALSE(SaveNotes(P("no/such/notes").c_str(), text));
+    EXPECT_FALSE(std::filesystem::exists(P("no")));
+    ASSERT_TRUE(SaveNotes(P("notes").c_str(), text));
+    EXPECT_EQ(Content(P("notes")), "Grüße\n王伟");
+    EXPECT_TRUE(LoadNotes(P("notes").c_str(), notes));
+    EXPECT_EQ(notes, text);
 }
 
 // A save that fails half-way (here: a file-size limit, as a full disk) must leave the
