@@ -2,6 +2,8 @@
 // both directions, with data large enough for INCR.
 #include "tests/x11/clip/clip_fixture.h"
 
+#include "tests/support/page_example.h"
+
 #include "ctrl/clip/text_formats.h"
 #include "ctrl/x11/display/x11_atoms.h"
 #include "foundation/charset.h"
@@ -24,6 +26,47 @@ std::string Big(int n)
     for(int i = 0; i < n; i++)
         s += (char)('a' + (i * 7 + i / 26) % 26);
     return s;
+}
+
+// clang-format off
+QOR_PAGE_EXAMPLE(clipboard_example,
+void CopyText(const WString& text)
+{
+    ClearClipboard();
+    AppendClipboardText(text);
+}
+
+WString PasteText()
+{
+    return ReadClipboardText(); // empty when the clipboard holds no text
+}
+)
+// clang-format on
+
+// The window core page's copy and paste: a copy replaces what the program offered before and
+// serves other programs in UTF-8, a paste reads the program's own text and another program's,
+// and is empty when the clipboard holds no text.
+TEST_F(ClipTest, TextAsTheWindowCorePageShows)
+{
+    EXPECT_TRUE(PageShowsCode("window_core.md", clipboard_example));
+    AppendClipboard("image/bmp", String("BM"));
+    CopyText(DecodeUtf8(SAMPLE));
+    EXPECT_EQ(Fetch("clipboard", "TARGETS"), "UTF8_STRING\n");
+    EXPECT_EQ(Fetch("clipboard", "UTF8_STRING"), SAMPLE);
+    EXPECT_EQ(EncodeUtf8(PasteText()), SAMPLE);
+
+    {
+        PeerProcess peer;
+        ASSERT_TRUE(Offer(peer, "CLIPBOARD", "UTF8_STRING", "from xclip"));
+        // The program's loop hears that the clipboard was taken over and drops its own text.
+        ASSERT_TRUE(PumpUntil([] { return GetClipboardItems().IsEmpty(); }));
+        EXPECT_TRUE(IsClipboardTextAvailable());
+        EXPECT_EQ(EncodeUtf8(PasteText()), "from xclip");
+    }
+    PeerProcess image;
+    ASSERT_TRUE(Offer(image, "CLIPBOARD", "image/png", "\x89PNG"));
+    EXPECT_FALSE(IsClipboardTextAvailable());
+    EXPECT_TRUE(PasteText().IsEmpty());
 }
 
 TEST_F(ClipTest, PasteFromPeerInEverySelection)
