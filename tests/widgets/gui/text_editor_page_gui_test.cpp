@@ -208,7 +208,7 @@ TEST_F(TextEditorPageGuiTest, TakesKeysShowsItsCaretAndScrolls)
     bool first_focus = false, caret_after_text = false, caret_shown = false, last_line_at_bottom = false;
     bool top_line_after_keys = false, top_line_after_wheel_up = false, top_line_after_wheel_down = false;
     int position_after_keys = -1, position_after_wheel_up = -1, position_after_wheel_down = -1;
-    std::vector<std::string> typed, after_click_typing;
+    std::vector<std::string> typed, after_click_typing, after_split;
     int click_line = -1, click_column = -1;
     LoopTimeLimit limit(30000);
     DialogScript<EditorWindow> user([&](EditorWindow& open) {
@@ -256,6 +256,10 @@ TEST_F(TextEditorPageGuiTest, TakesKeysShowsItsCaretAndScrolls)
         TypeKey(XK_BackSpace);
         PumpUntil([&] { return e.lines.GetCount() == 7; });
         after_click_typing = Lines(e);
+        // Enter in the middle of a line splits it at the caret.
+        TypeKey(XK_Return);
+        PumpUntil([&] { return e.lines.GetCount() == 8; });
+        after_split = Lines(e);
         open.Break(IDOK);
     });
     int code = w.RunLoop();
@@ -279,6 +283,8 @@ TEST_F(TextEditorPageGuiTest, TakesKeysShowsItsCaretAndScrolls)
     EXPECT_EQ(click_column, 2);
     EXPECT_EQ(after_click_typing,
               (std::vector<std::string>{ "m", "mm", "mmm", "mmmm", "mmmmmmmabmmmm", "mmmmmmm", "mmmmmmmm" }));
+    EXPECT_EQ(after_split,
+              (std::vector<std::string>{ "m", "mm", "mmm", "mmmm", "mmmmm", "mmabmmmm", "mmmmmmm", "mmmmmmmm" }));
 }
 
 } // namespace
