@@ -90,9 +90,10 @@ public:
 };
 
 // The text drawn again and again, once drawn: every face and glyph it needs is cached.
-void DrawWarm(benchmark::State& state, const WString& text)
+void DrawWarm(benchmark::State& state, const WString& text, Font f = BenchFont(13))
 {
-    Font f = BenchFont(13);
+    if(f.GetFace() <= 0)
+        return state.SkipWithError("face not installed");
     CountingDraw w;
     w.DrawText(0, 0, text, f, Black());
     for(auto _ : state)
@@ -122,6 +123,13 @@ WString ScriptText(bool mixed)
 void DrawScriptsWarm(benchmark::State& state, bool mixed) { DrawWarm(state, ScriptText(mixed)); }
 BENCHMARK_CAPTURE(DrawScriptsWarm, thai, false);
 BENCHMARK_CAPTURE(DrawScriptsWarm, mixed, true);
+
+// The mixed text in a CFF face (Nimbus Sans, fonts-urw-base35), which has none of its scripts.
+void BM_DrawScriptsWarmCff(benchmark::State& state)
+{
+    DrawWarm(state, ScriptText(true), Font(FindFontFace("Nimbus Sans"), 13));
+}
+BENCHMARK(BM_DrawScriptsWarmCff);
 
 // Each run at a size not measured before in the last dozens of runs: every fallback is
 // decided again, and the replacement faces are opened again at that size.

@@ -2,16 +2,20 @@
 // - the idle cost of the event loop: wake-ups and CPU seconds per second with one open
 //   window and nothing to do, beside a plain Xlib loop blocking on the connection;
 // - a full repaint of an 800x600 window of 200 children (each a filled rectangle with a
-//   text), beside plain Xlib doing the same XFillRectangle and XftDrawString calls.
+//   text), beside plain Xlib doing the same XFillRectangle and XftDrawString calls;
+// - a warm redraw of a page of ten scripts at three sizes, in a TrueType and in a CFF face,
+//   most of its characters drawn from replacement faces.
 #include "ctrl/x11/display/x11_display.h"
 
 #include "ctrl/loop/event_loop.h"
 #include "ctrl/registrations.h"
 #include "ctrl/timer/timer.h"
 #include "ctrl/x11/host/window_host.h"
+#include "ctrl/x11/image/image_draw.h"
 #include "ctrl/x11/loop/x_event_loop.h"
 #include "ctrl/x11/registrations.h"
 #include "draw/draw.h"
+#include "foundation/charset.h"
 #include "foundation/callback_action.h"
 #include "foundation/process.h"
 
@@ -212,5 +216,42 @@ void BM_Repaint800x600_Xlib(benchmark::State& state)
     XDestroyWindow(display, w);
 }
 BENCHMARK(BM_Repaint800x600_Xlib)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// Each line in the page's face, plain and bold, at 13, 20 and 32 pixels.
+void BM_MixedScriptPageRedraw(benchmark::State& state, const char* face)
+{
+    if(!OpenDisplayOnce())
+        return state.SkipWithError("no display");
+    int f = FindFontFace(face);
+    if(f <= 0)
+        return state.SkipWithError("face not installed");
+    const char* lines[] = { "Latin Äpfel façade", "Ελληνικά γράμματα", "Русский язык", "עברית",    "العربية",
+                            "हिन्दी भाषा",         "தமிழ் மொழி",         "ภาษาไทย ปู่ ที่",  "中文字体", "日本語のかな" };
+    std::vector<WString> texts;
+    for(const char* line : lines)
+        texts.push_back(DecodeUtf8(line));
+    ImageDraw w(Size(800, 600));
+    auto page = [&] {
+        int y = 0;
+        for(int size : { 13, 20, 32 })
+            for(const WString& text : texts) {
+                Qor::Font font(f, size);
+                w.DrawText(0, y % 560, text, font, Color(0, 0, 0));
+                w.DrawText(400, y % 560, text, Qor::Font(font).Bold(), Color(0, 0, 0));
+                y += size;
+            }
+        XSync(display, false);
+    };
+    page();
+    for(auto _ : state)
+        page();
+    state.SetLabel(face);
+}
+BENCHMARK_CAPTURE(BM_MixedScriptPageRedraw, dejavu, "DejaVu Sans")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MixedScriptPageRedraw, nimbus_cff, "Nimbus Sans")->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -7,15 +7,17 @@
 namespace Qor {
 
 // cx × cy pixels in rows of whole bytes, most significant bit first, black 0 and white 1; the glyph is drawn x0
-// dots right of the bitmap's left edge.
+// dots right of the bitmap's left edge, the top of its line y0 rows below the bitmap's top.
 struct GlyphBitmap {
     String data;
     int cx = 0;
     int cy = 0;
     int x0 = 0;
+    int y0 = 0;
 };
 
-// The character's advance widened by negative side bearings, one line of the font high. Rows that no renderer
+// The character's advance widened by negative side bearings, one line of the font high, and taller where the
+// glyph's outline reaches above or below the line (accents over capitals in many faces). Rows that no renderer
 // can draw are left white, so the bitmap always holds every row it claims.
 GlyphBitmap RenderGlyphBitmap(Font font, int ch);
 

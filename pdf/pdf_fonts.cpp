@@ -128,8 +128,11 @@ int PdfDraw::PutType3Font(int instance, Font font, int to_unicode)
         int advance = scaled(std::max(font.GetCharWidth(ch), 0));
         widths.Add(advance);
         TextBuffer proc;
-        PdfAppend(proc, advance, " 0 0 ", scaled(-descent), " ", scaled(g.x0 + g.cx), " ", scaled(g.cy), " d1\nq ",
-                  scaled(g.cx), " 0 0 ", scaled(g.cy), " ", scaled(-g.x0), " ", scaled(-descent), " cm BI /W ", g.cx,
+        // The image's foot: the line's, lowered by the rows the ink needs below it. The glyph box's top, the
+        // image's height, lies at or above the image's top, as the foot lies at or below the baseline.
+        int foot = -descent - (g.cy - g.y0 - std::max(font.GetMetrics().height, 0));
+        PdfAppend(proc, advance, " 0 0 ", scaled(foot), " ", scaled(g.x0 + g.cx), " ", scaled(g.cy), " d1\nq ",
+                  scaled(g.cx), " 0 0 ", scaled(g.cy), " ", scaled(-g.x0), " ", scaled(foot), " cm BI /W ", g.cx,
                   " /H ", g.cy, " /BPC 1 /IM true /D [0 1] ID\n", g.data, "\nEI Q");
         PutStream(TakeText(proc));
     }

@@ -17,7 +17,7 @@ GlyphMetrics (*GlyphMetricsHook)(Font font, int ch) = nullptr;
 
 namespace {
 
-constexpr int FACE_CACHE_SIZE = 37;
+constexpr int FACE_CACHE_SIZE = FONT_FACE_CACHE_SIZE;
 // A height no resolved font has: marks an empty cache entry.
 constexpr int EMPTY_ENTRY_HEIGHT = -30000;
 

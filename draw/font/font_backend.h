@@ -17,6 +17,9 @@ Vector<FontFaceInfo> BuildFontFaceList();
 FcPattern* CreateFontPattern(Font font);
 // Opens the face the match names at its pixel size; null on any failure.
 FT_Face OpenFreeTypeFace(FcPattern* match, String* path = nullptr);
+// Faces the cache keeps open: room for a page of many scripts at several sizes, plain and
+// bold, each script's face standing in at a height of its own for every size of the text.
+constexpr int FONT_FACE_CACHE_SIZE = 128;
 // Through the cache of the most recently used faces; a font that could not be opened
 // stays cached as null.
 FT_Face GetFreeTypeFace(Font font, String* path = nullptr);

@@ -1,6 +1,7 @@
 // What stands in for a glyph a font lacks: a letter composed of a base letter and an
-// accent, or the same character from a replacement face, shrunk only when its glyph would
-// leave the font's line: a face of the fixed list, else the one fontconfig offers for it.
+// accent, or the same character from a replacement face, shrunk only when the glyphs of its
+// script would leave the font's line: a face of the fixed list, else the one fontconfig
+// offers for it.
 
 #include "draw/font/compose_table_internal.h"
 #include "draw/font/font_backend.h"
@@ -17,10 +18,32 @@ constexpr int MAX_REPLACEMENT_FACES = 20;
 
 // Tried in this order; names the system lacks find no face.
 const char* const replacement_names[] = {
-    "sans-serif", "Arial", "新宋体", "SimSun", "宋体", "微软雅黑", "Microsoft YaHei", "Arial Unicode MS",
-    "MS UI Gothic", "MS Mincho", "VL Gothic", "VL PGothic", "UnDotum", "UnBatang", "DejaVu Sans Mono",
-    "DejaVu Sans", "AlArabiyaFreeSerif", "Kochi Mincho", "Kochi Gothic", "Sazanami Mincho",
-    "Sazanami Gothic", "Gulim", "PMingLiU", "FreeSans", "FreeSerif", "Symbol",
+    "sans-serif",
+    "Arial",
+    "新宋体",
+    "SimSun",
+    "宋体",
+    "微软雅黑",
+    "Microsoft YaHei",
+    "Arial Unicode MS",
+    "MS UI Gothic",
+    "MS Mincho",
+    "VL Gothic",
+    "VL PGothic",
+    "UnDotum",
+    "UnBatang",
+    "DejaVu Sans Mono",
+    "DejaVu Sans",
+    "AlArabiyaFreeSerif",
+    "Kochi Mincho",
+    "Kochi Gothic",
+    "Sazanami Mincho",
+    "Sazanami Gothic",
+    "Gulim",
+    "PMingLiU",
+    "FreeSans",
+    "FreeSerif",
+    "Symbol",
 };
 
 int replacement_faces[MAX_REPLACEMENT_FACES];
@@ -83,19 +106,24 @@ void BuildReplacementList()
     }
 }
 
-// The replacement face r, at the font's height, as large as it draws ch where the glyph's
-// own ink stays inside the font's line, and smaller only as far as it must. The glyph
-// decides, not the face's declared line: the faces of many scripts declare lines far
-// taller than their glyphs, for marks stacked above and below that few texts have.
-Font FittedReplacement(Font font, Font r, int ch)
+// The height a replacement face is drawn at for the characters of one block of 256 in one
+// font: a script's letters and the marks that follow them lie in one block, so a word keeps
+// one size and a mark keeps its place over the letter it sits on. Overwritten on a miss.
+struct BlockHeight {
+    Font font;
+    Font face;
+    int block = -1;
+    int height = 0;
+};
+
+constexpr int BLOCK_HEIGHTS = 256;
+BlockHeight block_heights[BLOCK_HEIGHTS];
+
+// The largest height, at most r's, at which extents top and bottom (26.6 pixels at r's
+// height) stay within the font's ascent and descent (whole pixels): the outline scales
+// with the height.
+int FitHeight(const FontMetrics& fm, int h, int64 top, int64 bottom)
 {
-    int h = r.GetHeight();
-    int top, bottom;
-    if(h < 2 || !GetGlyphInkSys(r, ch, top, bottom))
-        return r;
-    const FontMetrics fm = LookupFontMetrics(font);
-    // The outline scales with the height: the largest height whose extents (26.6 pixels
-    // at h) stay within the line's ascent and descent (whole pixels).
     int64 fit = h;
     auto room = [&](int64 extent, int64 pixels) {
         if(extent > pixels * 64)
@@ -103,7 +131,52 @@ Font FittedReplacement(Font font, Font r, int ch)
     };
     room(top, fm.ascent);
     room(-bottom, fm.descent);
-    return r.Height(int(std::max<int64>(fit, 1)));
+    return int(std::max<int64>(fit, 1));
+}
+
+// The reach of a block's glyphs on one side of the baseline: the largest extent, but for a
+// few glyphs far beyond the rest (Devanagari's vocalic L signs reach twice as deep as its
+// other vowel signs), which would shrink the whole script for characters few texts hold.
+// A glyph counts as far beyond when it passes the fourth after it by more than 15 %; at
+// most one glyph in sixteen is left out.
+int64 Reach(Vector<int64>& extents)
+{
+    std::sort(extents.begin(), extents.end(), [](int64 a, int64 b) { return a > b; });
+    int n = extents.GetCount();
+    for(int k = 0; k < n; k++)
+        if(k >= n / 16 || extents[k] * 100 <= extents[std::min(k + 4, n - 1)] * 115)
+            return extents[k];
+    return 0;
+}
+
+// The replacement face r at the font's height, as large as the ink of the characters its
+// face has in ch's block stays inside the font's line, and smaller only as far as it must.
+// The glyphs decide, not the face's declared line: the faces of many scripts declare lines
+// far taller than their glyphs. Thai stacks a tone mark over an upper vowel above most
+// fonts' ascent, so its whole block shrinks a little rather than the mark alone. A glyph
+// far beyond the rest of its block is drawn smaller on its own.
+Font FittedReplacement(Font font, Font r, int ch)
+{
+    int h = r.GetHeight();
+    int top, bottom;
+    if(h < 2 || !GetGlyphInkSys(r, ch, top, bottom))
+        return r;
+    const FontMetrics fm = LookupFontMetrics(font);
+    int block = ch >> 8;
+    BlockHeight& e = block_heights[((FontHash(font) ^ 0xE2F62FF2u) * 17 ^ FontHash(r) ^ uint32(block) * 0x9E3779B1u) &
+                                   (BLOCK_HEIGHTS - 1)];
+    if(e.font != font || e.face != r || e.block != block) {
+        Vector<int64> tops, bottoms;
+        for(int c = block << 8; c < (block + 1) << 8; c++) {
+            int t, b;
+            if(GetGlyphInkSys(r, c, t, b)) {
+                tops.Add(std::max(t, 0));
+                bottoms.Add(std::max(-b, 0));
+            }
+        }
+        e = BlockHeight{ font, r, block, FitHeight(fm, h, Reach(tops), -Reach(bottoms)) };
+    }
+    return r.Height(std::min(e.height, FitHeight(fm, h, top, bottom)));
 }
 
 } // namespace
@@ -165,8 +238,7 @@ bool ComposeGlyph(Font font, int ch, ComposedGlyph& out)
         out.accent_dx = 4 * wb / 10 + (italic ? wa / 2 : 0);
         out.accent_dy = -(3 * h / 4);
     }
-    else if(accent == '-') {
-    }
+    else if(accent == '-') {}
     else if(accent == 0x02DB || accent == 0x00B8 || c.kind == ComposeEntry::SMALL)
         out.accent_dx = (wb - wa) / 2 + (italic ? wa / 5 : 0);
     else {

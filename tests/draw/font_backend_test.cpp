@@ -32,12 +32,12 @@ TEST(FontBackend, MetricsFromTheMatchedFile)
         const char* file;
         bool fixed;
     } cases[] = {
-        {TestFont("DejaVu Sans", 20), "/DejaVuSans.ttf", false},
-        {TestFont("DejaVu Sans", 20).Bold(), "/DejaVuSans-Bold.ttf", false},
-        {TestFont("DejaVu Sans Mono", 20), "/DejaVuSansMono.ttf", true},
-        {Font(Font::MONOSPACE, 20), "/DejaVuSansMono.ttf", true},
-        {Font(Font::SANSSERIF, 20), "/DejaVuSans.ttf", false},
-        {Font(Font::SERIF, 20), "/DejaVuSerif.ttf", false},
+        { TestFont("DejaVu Sans", 20), "/DejaVuSans.ttf", false },
+        { TestFont("DejaVu Sans", 20).Bold(), "/DejaVuSans-Bold.ttf", false },
+        { TestFont("DejaVu Sans Mono", 20), "/DejaVuSansMono.ttf", true },
+        { Font(Font::MONOSPACE, 20), "/DejaVuSansMono.ttf", true },
+        { Font(Font::SANSSERIF, 20), "/DejaVuSans.ttf", false },
+        { Font(Font::SERIF, 20), "/DejaVuSerif.ttf", false },
     };
     for(const Case& c : cases) {
         FontMetrics m;
@@ -87,7 +87,7 @@ TEST(FontBackend, CollectionsOpenTheNamedFace)
     EXPECT_STREQ(sans->family_name, "Qor Pair Sans");
     EXPECT_STREQ(serif->family_name, "Qor Pair Serif");
     // Same glyphs as the faces they were cut from.
-    for(int ch : {'m', 'i', 'W'}) {
+    for(int ch : { 'm', 'i', 'W' }) {
         EXPECT_EQ(GetGlyphMetricsSys(TestFont("Qor Pair Serif", 30), ch).advance,
                   GetGlyphMetricsSys(Font(Font::SERIF, 30), ch).advance);
         EXPECT_EQ(GetGlyphMetricsSys(TestFont("Qor Pair Sans", 30), ch).advance,
@@ -100,7 +100,7 @@ TEST(FontBackend, PatternPixelSize)
     struct Case {
         int height;
         double pixels;
-    } cases[] = {{0, 10}, {-15, 15}, {15, 15}, {Font::STD_HEIGHT, 12}};
+    } cases[] = { { 0, 10 }, { -15, 15 }, { 15, 15 }, { Font::STD_HEIGHT, 12 } };
     for(const Case& c : cases) {
         FcPattern* match = CreateFontPattern(Font(Font::SANSSERIF, c.height));
         ASSERT_NE(match, nullptr);
@@ -156,24 +156,25 @@ TEST(FontBackend, GlyphMetrics)
 void Tag(FT_Face f) { f->generic.data = (void*)&Tag; }
 bool Tagged(FT_Face f) { return f && f->generic.data == (void*)&Tag; }
 
-TEST(FontBackend, FaceCacheKeepsTheLast37)
+TEST(FontBackend, FaceCacheKeepsTheLastFaces)
 {
+    const int size = FONT_FACE_CACHE_SIZE;
     Font first = Font(Font::SANSSERIF, 200);
-    for(int others : {36, 37}) {
+    for(int others : { size - 1, size }) {
         FlushFontFaceCache();
         FT_Face f = GetFreeTypeFace(first);
         ASSERT_NE(f, nullptr);
         Tag(f);
         for(int i = 1; i <= others; i++)
             GetFreeTypeFace(Font(Font::SANSSERIF, 200 + i));
-        EXPECT_EQ(Tagged(GetFreeTypeFace(first)), others < 37) << others;
+        EXPECT_EQ(Tagged(GetFreeTypeFace(first)), others < size) << others;
     }
-    // A hit moves to the front: used again in between, it outlives 37 newer fonts.
+    // A hit moves to the front: used again in between, it outlives as many newer fonts.
     FlushFontFaceCache();
     Tag(GetFreeTypeFace(first));
-    for(int i = 1; i <= 60; i++) {
-        GetFreeTypeFace(Font(Font::SANSSERIF, 300 + i));
-        if(i % 30 == 0) {
+    for(int i = 1; i <= 2 * size; i++) {
+        GetFreeTypeFace(Font(Font::SANSSERIF, 400 + i));
+        if(i % (size - 7) == 0) {
             EXPECT_TRUE(Tagged(GetFreeTypeFace(first)));
         }
     }
@@ -186,9 +187,9 @@ TEST(FontBackend, FaceListFlagsFromTheSystemList)
 {
     const Vector<FontFaceInfo>& list = GetFontFaceList();
     int families = 0;
-    for(const char* name : { "DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono", "Qor Latin", "Qor Latin Mono",
-                             "Qor Pair Sans", "Qor Pair Serif", "Qor Missing", "Qor Broken A", "Qor Slant", "Qor Astral",
-                             "Qor Han", "Qor Tall" }) {
+    for(const char* name :
+        { "DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono", "Qor Latin", "Qor Latin Mono", "Qor Pair Sans",
+          "Qor Pair Serif", "Qor Missing", "Qor Broken A", "Qor Slant", "Qor Astral", "Qor Han", "Qor Tall" }) {
         int face = TestFace(name);
         ASSERT_GT(face, 3) << name;
         EXPECT_EQ(list[face].flags & 2, 2u) << name;

@@ -23,7 +23,11 @@ void CountingMetrics(FontMetrics& m, Font f)
 }
 
 struct MetricsHookScope {
-    MetricsHookScope() { FontMetricsHook = CountingMetrics; metric_calls = 0; }
+    MetricsHookScope()
+    {
+        FontMetricsHook = CountingMetrics;
+        metric_calls = 0;
+    }
     ~MetricsHookScope() { FontMetricsHook = nullptr; }
 };
 
@@ -124,19 +128,19 @@ TEST(GlyphFallback, ComposedLetters)
         int accent_height;
     } cases[] = {
         // A capital takes a smaller accent, raised by a tenth of the height.
-        {latin, 0x0100, 'A', 0x00AF, (w(latin, 'A') - w(Font(latin).Height(27), 0xAF)) / 2, -3, 27},
-        {latin, 0x016E, 'U', 0x02DA, (w(latin, 'U') - w(Font(latin).Height(27), 0x2DA)) / 2, -1, 27},
-        {latin, 0x0101, 'a', 0x00AF, (w(latin, 'a') - w(latin, 0xAF)) / 2, 0, 30},
-        {latin, 0x010F, 'd', ',', w(latin, 'd') - w(latin, ',') / 4, -20, 30},
-        {latin, 0x013D, 'L', ',', w(latin, 'L') - w(latin, ',') / 2, -20, 30},
-        {latin, 0x0165, 't', ',', 4 * w(latin, 't') / 10, -22, 30},
-        {latin, 0x0162, 'T', 0x00B8, (w(latin, 'T') - w(latin, 0xB8)) / 2, 0, 30},
-        {latin, 0x0141, 'L', '-', 0, 0, 30},
-        {latin, 0x0178, 'Y', 0x00A8, (w(latin, 'Y') - w(Font(latin).Height(27), 0xA8)) / 2, -3, 27},
+        { latin, 0x0100, 'A', 0x00AF, (w(latin, 'A') - w(Font(latin).Height(27), 0xAF)) / 2, -3, 27 },
+        { latin, 0x016E, 'U', 0x02DA, (w(latin, 'U') - w(Font(latin).Height(27), 0x2DA)) / 2, -1, 27 },
+        { latin, 0x0101, 'a', 0x00AF, (w(latin, 'a') - w(latin, 0xAF)) / 2, 0, 30 },
+        { latin, 0x010F, 'd', ',', w(latin, 'd') - w(latin, ',') / 4, -20, 30 },
+        { latin, 0x013D, 'L', ',', w(latin, 'L') - w(latin, ',') / 2, -20, 30 },
+        { latin, 0x0165, 't', ',', 4 * w(latin, 't') / 10, -22, 30 },
+        { latin, 0x0162, 'T', 0x00B8, (w(latin, 'T') - w(latin, 0xB8)) / 2, 0, 30 },
+        { latin, 0x0141, 'L', '-', 0, 0, 30 },
+        { latin, 0x0178, 'Y', 0x00A8, (w(latin, 'Y') - w(Font(latin).Height(27), 0xA8)) / 2, -3, 27 },
         // A fixed-pitch font centres a real caron over d.
-        {mono, 0x010F, 'd', 0x02C7, (w(mono, 'd') - w(mono, 0x2C7)) / 2, 0, 30},
-        {Font(latin).Italic(), 0x0105, 'a', 0x02DB,
-         (w(latin, 'a') - w(latin, 0x2DB)) / 2 + w(latin, 0x2DB) / 5, 0, 30},
+        { mono, 0x010F, 'd', 0x02C7, (w(mono, 'd') - w(mono, 0x2C7)) / 2, 0, 30 },
+        { Font(latin).Italic(), 0x0105, 'a', 0x02DB, (w(latin, 'a') - w(latin, 0x2DB)) / 2 + w(latin, 0x2DB) / 5, 0,
+          30 },
     };
     for(const Case& c : cases) {
         SCOPED_TRACE(c.ch);
@@ -154,36 +158,48 @@ TEST(GlyphFallback, ComposedLetters)
         EXPECT_EQ(g.accent_font, Font(c.font).Height(c.accent_height));
     }
     ComposedGlyph g;
-    for(int ch : {0x0131, 0x0152, 0x017F, 0x0180, 0x00C1, 0x41})
+    for(int ch : { 0x0131, 0x0152, 0x017F, 0x0180, 0x00C1, 0x41 })
         EXPECT_FALSE(ComposeGlyph(latin, ch, g)) << ch;
 }
 
-// A replacement glyph is as large as the font's own where its ink fits the font's line, and
-// only as much smaller as it must be where it would leave it: the face's declared line, however
-// tall (Qor Tall declares 1.6 times DejaVu's), does not count.
-TEST(GlyphFallback, ReplacementGlyphsAsLargeAsTheLineHolds)
+// A replacement face is drawn at one height for its characters of one block of 256: as large
+// as the font's own where all their ink fits the font's line, and only as much smaller as it
+// must be where some would leave it; the face's declared line, however tall (Qor Tall declares
+// 1.6 times DejaVu's), does not count. So the glyph of H (U+0E01) shrinks with the g and the Å
+// of its block, and a word in the block keeps one size.
+TEST(GlyphFallback, ReplacementFacesAsLargeAsTheirBlockFitsTheLine)
 {
     const int tall = QorTest::TestFace("Qor Tall");
     ASSERT_GT(tall, 0);
     struct Case {
         int ch;
         int face;
-        bool full; // drawn at the font's own height
     } cases[] = {
-        { 0x0416, Font::SANSSERIF, true }, // Cyrillic, euro sign, Greek: the first listed face has them
-        { 0x20AC, Font::SANSSERIF, true },
-        { 0x03A9, Font::SANSSERIF, true },
-        { 0x0E01, tall, true },  // the glyph of H, under a line declared far taller
-        { 0x0E02, tall, false }, // of g, deeper than Qor Latin's descent
-        { 0x0E03, tall, false }, // of Å, taller than its ascent
+        { 0x0416, Font::SANSSERIF }, // Cyrillic, euro sign, Greek: the first listed face has them
+        { 0x20AC, Font::SANSSERIF },
+        { 0x03A9, Font::SANSSERIF },
+        { 0x0E01, tall }, // the glyphs of H, g and Å under a line declared far taller
+        { 0x0E02, tall },
+        { 0x0E03, tall },
     };
     Font latin = TestFont("Qor Latin", 30);
     const FontMetrics fm = LookupFontMetrics(latin);
-    // The glyph's ink inside the line, in 26.6 pixels.
-    auto inside = [&](Font r, int ch) {
+    // Whether the ink of every character the face r has in ch's block is inside the line.
+    auto own = [&](Font r, int ch) {
         int top, bottom;
         EXPECT_TRUE(GetGlyphInkSys(r, ch, top, bottom));
         return top <= fm.ascent * 64 && -bottom <= fm.descent * 64;
+    };
+    auto inside = [&](Font r, int ch) {
+        bool fits = true;
+        int top, bottom, any = 0;
+        for(int c = ch & ~255; c <= (ch | 255); c++)
+            if(GetGlyphInkSys(r, c, top, bottom)) {
+                any++;
+                fits = fits && top <= fm.ascent * 64 && -bottom <= fm.descent * 64;
+            }
+        EXPECT_GT(any, 0);
+        return fits;
     };
     for(const Case& c : cases) {
         SCOPED_TRACE(c.ch);
@@ -191,12 +207,10 @@ TEST(GlyphFallback, ReplacementGlyphsAsLargeAsTheLineHolds)
         GlyphMetrics m = GetGlyphMetrics(latin, c.ch);
         EXPECT_EQ(m.left_bearing, c.face);
         Font r = Font(latin).Face(m.left_bearing).Height(m.right_bearing);
-        EXPECT_TRUE(inside(r, c.ch));
-        if(c.full)
-            EXPECT_EQ(r.GetHeight(), 30);
-        else {
-            EXPECT_LT(r.GetHeight(), 30);
-            EXPECT_GT(r.GetHeight(), 20);
+        EXPECT_TRUE(own(r, c.ch));
+        EXPECT_LE(r.GetHeight(), 30);
+        EXPECT_GT(r.GetHeight(), 20);
+        if(r.GetHeight() < 30) {
             EXPECT_FALSE(inside(Font(r).Height(r.GetHeight() + 1), c.ch)) << "one step larger would leave the line";
         }
         EXPECT_EQ(latin.GetCharWidth(c.ch), GetGlyphMetrics(r, c.ch).advance);
@@ -204,16 +218,16 @@ TEST(GlyphFallback, ReplacementGlyphsAsLargeAsTheLineHolds)
         ASSERT_TRUE(FindReplacementFont(latin, c.ch, found));
         EXPECT_EQ(found, r);
     }
-    // A face as tall as the requested one serves at the requested height.
-    Font mono = TestFont("Qor Latin Mono", 30);
-    GlyphMetrics m = GetGlyphMetrics(mono, 0x0416);
-    EXPECT_EQ(m.left_bearing, Font::SANSSERIF);
-    EXPECT_EQ(m.right_bearing, 30);
+    // One height for the block: the H no larger than the g and the Å, which must shrink.
+    for(int ch : { 0x0E01, 0x0E02 })
+        EXPECT_EQ(GetGlyphMetrics(latin, ch).right_bearing, GetGlyphMetrics(latin, 0x0E03).right_bearing);
+    EXPECT_LT(GetGlyphMetrics(latin, 0x0E01).right_bearing, 30);
+    EXPECT_TRUE(inside(Font(latin).Face(tall).Height(GetGlyphMetrics(latin, 0x0E01).right_bearing), 0x0E01));
 }
 
 TEST(GlyphFallback, NothingHasIt)
 {
-    for(Font f : {TestFont("Qor Latin", 30), Font(Font::SERIF, 17).Bold()}) {
+    for(Font f : { TestFont("Qor Latin", 30), Font(Font::SERIF, 17).Bold() }) {
         GlyphMetrics m = GetGlyphMetrics(f, 0x4E00);
         EXPECT_EQ(m.left_bearing, GlyphMetrics::NO_FALLBACK);
         int square = GetGlyphMetrics(Font(Font::SANSSERIF, f.GetHeight()), 0x25A1).advance;
@@ -223,7 +237,7 @@ TEST(GlyphFallback, NothingHasIt)
 }
 
 // When no face of the list has a character, the face fontconfig offers for it stands in
-// (ReplacementGlyphsAsLargeAsTheLineHolds shows the list keeps first).
+// (ReplacementFacesAsLargeAsTheirBlockFitsTheLine shows the list keeps first).
 TEST(GlyphFallback, FaceFontconfigOffers)
 {
     struct Case {

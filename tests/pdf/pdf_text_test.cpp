@@ -357,19 +357,24 @@ TEST(PdfText, GlyphBitmapsHoldEveryRow)
         Image (*hook)(int, int, Font, int, int, int);
         Font font;
         int ch;
-        int fill; // every byte of the rows
+        int fill;    // every byte of the rows
+        bool within; // the glyph's ink within the line: the bitmap one line high
     } cases[] = {
-        { "black boxes", BlackBox, Pair(100), 'M', 0x00 },
-        { "tall glyphs come in bands", BlackBox, Pair(600), 'W', 0x00 },
-        { "no renderer leaves the rows white", nullptr, Pair(100), 'M', 0xFF },
-        { "a font without a file", BlackBox, Missing(100), 'M', 0x00 },
+        { "black boxes", BlackBox, Pair(100), 'M', 0x00, true },
+        { "tall glyphs come in bands", BlackBox, Pair(600), 'W', 0x00, true },
+        { "no renderer leaves the rows white", nullptr, Pair(100), 'M', 0xFF, true },
+        // Drawn from a replacement face shrunk into a line one pixel high.
+        { "a font without a file", BlackBox, Missing(100), 'M', 0x00, false },
     };
     for(const Case& c : cases) {
         SetGlyphToImageHook(c.hook);
         GlyphBitmap g = RenderGlyphBitmap(c.font, c.ch);
         SetGlyphToImageHook(renderer);
         EXPECT_EQ(g.cx, c.font.GetCharWidth(c.ch)) << c.what; // no negative bearings in these glyphs
-        EXPECT_EQ(g.cy, c.font.GetMetrics().height) << c.what;
+        if(c.within)
+            EXPECT_EQ(g.cy, c.font.GetMetrics().height) << c.what;
+        else
+            EXPECT_GT(g.cy, c.font.GetMetrics().height) << c.what;
         EXPECT_EQ(g.x0, 0) << c.what;
         ASSERT_EQ(g.data.GetLength(), g.cy * ((g.cx + 7) / 8)) << c.what;
         int row = (g.cx + 7) / 8, wrong = 0;
@@ -490,9 +495,9 @@ TEST(PdfText, DrawnTextTakesEachCharacterFromTheFaceThatHasIt)
     ToolRun listed = RunTool("pdffonts " + path);
     ASSERT_EQ(listed.status, 0) << listed.output;
     EXPECT_NE(listed.output.find("QorHan"), std::string::npos) << "the face fontconfig offers for U+4E2D\n"
-                                                                 << listed.output;
+                                                               << listed.output;
     EXPECT_NE(listed.output.find("QorAstral"), std::string::npos) << "the face fontconfig offers for U+10000\n"
-                                                                    << listed.output;
+                                                                  << listed.output;
 
     // The subset of DejaVu Sans holds the outline of U+1F600 under its code, not the box of a lone unit.
     PdfReading pdf(document);
@@ -518,16 +523,21 @@ TEST(PdfText, DrawnTextTakesEachCharacterFromTheFaceThatHasIt)
 }
 
 // A replacement face whose declared line is far taller than its glyphs (Qor Tall, 1.6 times
-// DejaVu's) draws them on paper as large as it draws them itself where they fit the text's line,
-// and no larger than the line holds: U+0E01 is DejaVu's H, U+0E03 its Å under other names.
+// DejaVu's) draws them on paper at one height for its block, as large as it draws them itself
+// at that height, and no larger than the text's line holds: U+0E01 is DejaVu's H, U+0E03 its
+// Å under other names.
 TEST(PdfText, ReplacementGlyphsAsLargeAsTheLineHolds)
 {
     // The font an inch high, an inch from the top; 72 pixels per inch.
     Font latin = Latin(600);
+    GlyphMetrics m = GetGlyphMetrics(latin.Resolved(), 0x0E01);
+    ASSERT_TRUE(m.IsReplaced());
+    EXPECT_EQ(GetGlyphMetrics(latin.Resolved(), 0x0E03).right_bearing, m.right_bearing) << "one height for the block";
     String document = Document([&](PdfDraw& w) {
         w.DrawText(600, 600, WString((const wchar16*)u"\u0E01", 1), latin, Black());
         w.DrawText(2400, 600, WString((const wchar16*)u"\u0E03", 1), latin, Black());
-        w.DrawText(4200, 600, WString((const wchar16*)u"H", 1), Face("Qor Tall", 600), Black());
+        w.DrawText(4200, 600, WString((const wchar16*)u"H", 1), Face("Qor Tall", m.right_bearing), Black());
+        w.DrawText(5400, 600, WString((const wchar16*)u"\u0E02", 1), latin, Black());
     });
     RenderedPage page = RenderFirstPage(document);
     ASSERT_GT(page.width, 500);
@@ -541,7 +551,7 @@ TEST(PdfText, ReplacementGlyphsAsLargeAsTheLineHolds)
                                                std::max(box.bottom, y + 1));
         return box;
     };
-    Rect replaced = ink(0, 216), tall = ink(216, 432), own = ink(432, page.width);
+    Rect replaced = ink(0, 216), tall = ink(216, 432), own = ink(432, 640), deep = ink(640, page.width);
     ASSERT_FALSE(own.IsEmpty());
     EXPECT_NEAR(replaced.Height(), own.Height(), 1) << "as the face draws it";
     EXPECT_NEAR(replaced.Width(), own.Width(), 1);
@@ -549,5 +559,9 @@ TEST(PdfText, ReplacementGlyphsAsLargeAsTheLineHolds)
     int line_top = 72, line_bottom = 72 + (latin.GetAscent() + latin.GetDescent()) * 72 / 600;
     EXPECT_GE(tall.top, line_top - 1) << "above the line";
     EXPECT_LE(tall.bottom, line_bottom + 1) << "below the line";
-    EXPECT_GT(tall.Height(), (line_bottom - line_top) * 3 / 4) << "shrunk no more than it must";
+    EXPECT_LE(deep.bottom, line_bottom + 1) << "below the line";
+    // Shrunk no more than it must: the Å reaches the top of the line or the g its foot.
+    EXPECT_TRUE(tall.top <= line_top + 2 || deep.bottom >= line_bottom - 2)
+        << ::testing::PrintToString(tall) << ", " << ::testing::PrintToString(deep) << " in " << line_top << " to "
+        << line_bottom;
 }

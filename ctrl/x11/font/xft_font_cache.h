@@ -6,9 +6,11 @@
 namespace Qor {
 
 // The most recently used fonts, newest first; opening a font through fontconfig is slow.
+// Room for a page of many scripts at several sizes, plain and bold: each script's face
+// stands in at a height of its own for every size of the text's font.
 class XftFontCache {
 public:
-    static constexpr int SIZE = 37;
+    static constexpr int SIZE = 128;
     using Opener = XftFont* (*)(Font font, int angle);
     using Closer = void (*)(XftFont* font);
 

@@ -227,28 +227,29 @@ TEST(XftFontCacheOrder, MostRecentFirstAndTheOldestClosed)
     XftFontCache cache(FakeOpen, FakeClose);
     for(int h = 1; h <= XftFontCache::SIZE; h++)
         cache.Get(Font(Font::SANSSERIF, h), 0);
-    EXPECT_EQ(opened.size(), 37u);
+    const int last = XftFontCache::SIZE - 1, full = XftFontCache::SIZE;
+    EXPECT_EQ(int(opened.size()), full);
     EXPECT_TRUE(closed.empty());
-    EXPECT_EQ(cache.GetFont(0).GetHeightCode(), 37);
-    EXPECT_EQ(cache.GetFont(36).GetHeightCode(), 1);
+    EXPECT_EQ(cache.GetFont(0).GetHeightCode(), full);
+    EXPECT_EQ(cache.GetFont(last).GetHeightCode(), 1);
 
-    // Place 36 comes to the front without opening anything; the others move down one.
+    // The last place comes to the front without opening anything; the others move down one.
     XftFont* again = cache.Get(Font(Font::SANSSERIF, 1), 0);
     EXPECT_EQ(reinterpret_cast<intptr_t>(again), 2 * 16);
-    EXPECT_EQ(opened.size(), 37u);
+    EXPECT_EQ(int(opened.size()), full);
     EXPECT_EQ(cache.GetFont(0).GetHeightCode(), 1);
-    EXPECT_EQ(cache.GetFont(1).GetHeightCode(), 37);
-    EXPECT_EQ(cache.GetFont(36).GetHeightCode(), 2);
+    EXPECT_EQ(cache.GetFont(1).GetHeightCode(), full);
+    EXPECT_EQ(cache.GetFont(last).GetHeightCode(), 2);
 
-    // The 38th distinct font closes the least recently used one.
-    cache.Get(Font(Font::SANSSERIF, 100), 0);
-    EXPECT_EQ(opened.size(), 38u);
+    // One distinct font more closes the least recently used one.
+    cache.Get(Font(Font::SANSSERIF, 1000), 0);
+    EXPECT_EQ(int(opened.size()), full + 1);
     EXPECT_EQ(closed, std::vector<int>({ 2 }));
-    EXPECT_EQ(cache.GetFont(0).GetHeightCode(), 100);
+    EXPECT_EQ(cache.GetFont(0).GetHeightCode(), 1000);
 
     // The angle is part of the key.
-    cache.Get(Font(Font::SANSSERIF, 100), 900);
-    EXPECT_EQ(opened.size(), 39u);
+    cache.Get(Font(Font::SANSSERIF, 1000), 900);
+    EXPECT_EQ(int(opened.size()), full + 2);
     EXPECT_EQ(cache.GetAngle(0), 900);
     EXPECT_EQ(cache.GetAngle(1), 0);
 }
