@@ -19,6 +19,9 @@ namespace InputMethodDetail {
 
 namespace {
 
+// How soon a call released is released again while it still waits.
+constexpr int RELEASE_AGAIN_MS = 20;
+
 // What the waits of the event being handled may still take; -1 outside an event.
 int server_wait_left_ms = -1;
 
@@ -187,7 +190,9 @@ void CallWatch::Watch()
             auto now = std::chrono::steady_clock::now();
             if(now >= deadline || (server && ServerWindowGone(hold))) {
                 Release();
-                deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(CALL_LIMIT_MS);
+                // A call that waits again (closing the method waits for each context, then for
+                // the closing) waits for a server that did not answer: it is released again.
+                deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(RELEASE_AGAIN_MS);
             }
             else if(!server)
                 wake.wait_until(hold, deadline);

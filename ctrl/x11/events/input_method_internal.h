@@ -67,8 +67,8 @@ extern EndAnswers end_answers;
 // Every call into Xlib that waits for the server's answer (XIM waits in XIfEvent, without a
 // limit) runs under this watch. A thread of its own, on a connection of its own, waits with
 // it: when the server's window is destroyed meanwhile, or the call is still waiting at the
-// limit, it sends this program what ends Xlib's wait with a failure, again at every further
-// limit:
+// limit, it sends this program what ends Xlib's wait with a failure, again while the call
+// still waits (a call may wait several times):
 // - a message of the XIM transport that names a property no window has: the wait for the
 //   server's message takes it, and the reading of the property fails;
 // - while the method opens, on every window Xlib made for the opening, a LOCALES answer that

@@ -237,6 +237,28 @@ TEST_F(InputMethodOpeningTest, AStoppedServerHoldsAFocusMoveAtMostASecondAndTheE
     }
 }
 
+// uim-xim stopped while keys are typed into a burst: the first key offered to it waits at
+// most the limit, and the keys queued behind it do not wait again, each its own second.
+TEST_F(InputMethodOpeningTest, KeysQueuedBehindAStoppedServerWaitOneSecondTogether)
+{
+    HangGuard guard("keys queued behind a stopped uim-xim", 60);
+    IbusRun uim(IbusRun::UIM, "");
+    ASSERT_TRUE(uim.IsRunning());
+    uim.UseInThisProcess();
+    Field f;
+    ASSERT_TRUE(f.Ready());
+    ASSERT_TRUE(f.Type("ab", "ab"));
+    ASSERT_TRUE(uim.SignalAll(SIGSTOP));
+    PingWatch ping(f.window.GetWindow());
+    TypeText("cdefghij");
+    PumpFor(2500);
+    EXPECT_LT(ping.LongestMs(), 1500) << "typed: " << f.Text();
+    EXPECT_GT(ping.Answered(), 0);
+    ASSERT_TRUE(uim.SignalAll(SIGCONT));
+    PumpFor(300);
+    EXPECT_EQ(f.Text().compare(0, 2, "ab"), 0) << f.Text();
+}
+
 int CountThreads()
 {
     int n = 0;
