@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <string>
@@ -122,9 +123,8 @@ constexpr int STUCK_ANSWER_MS = 2500;
 // refusing, or giving up its selection. Xlib frees a name twice when the transport question
 // fails after the locales were answered; whatever the step and the way, the program lives
 // on, answers a window manager, and types with Xlib's own method.
-TEST_F(InputMethodOpeningTest, AnOpeningThatFailsAtAnyStepInAnyWayLeavesTheProgramTyping)
+void CheckFailingOpenings(std::initializer_list<const char*> steps)
 {
-    const char* steps[] = { "LOCALES", "TRANSPORT", "XCONNECT", "CONNECT", "OPEN" };
     const char* ways[] = { "stall", "die", "refuse", "disown" };
     setenv("XMODIFIERS", "@im=qorfailing", 1);
     for(const char* step : steps)
@@ -151,9 +151,19 @@ TEST_F(InputMethodOpeningTest, AnOpeningThatFailsAtAnyStepInAnyWayLeavesTheProgr
             bool died = strcmp(way, "die") == 0;
             EXPECT_NE(asked.find(died ? "dying" : step), std::string::npos)
                 << "the opening reached the step: " << asked;
+            EXPECT_TRUE(PumpUntil([&] { return ping.Answered() > 0; }, 5000));
             EXPECT_LT(ping.LongestMs(), STUCK_ANSWER_MS);
-            EXPECT_GT(ping.Answered(), 0);
         }
+}
+
+TEST_F(InputMethodOpeningTest, AnOpeningThatFailsAtASelectionQuestionLeavesTheProgramTyping)
+{
+    CheckFailingOpenings({ "LOCALES", "TRANSPORT" });
+}
+
+TEST_F(InputMethodOpeningTest, AnOpeningThatFailsAtTheConnectionOrAtARequestLeavesTheProgramTyping)
+{
+    CheckFailingOpenings({ "XCONNECT", "CONNECT", "OPEN" });
 }
 
 // Kills of each server per run of the test below; QOR_IM_OPENING_KILLS asks for more.
