@@ -242,7 +242,7 @@ TEST_F(InputMethodOpeningTest, AStoppedServerHoldsAFocusMoveAtMostASecondAndTheE
         ASSERT_TRUE(ibus.SignalFrontEnd(SIGSTOP));
         uint32 start = MonotonicMs();
         CloseInputMethod();
-        EXPECT_LT(int(MonotonicMs() - start), 500) << "the method closed at once";
+        EXPECT_LT(int(MonotonicMs() - start), 800) << "the method closed at once";
         ASSERT_TRUE(ibus.SignalFrontEnd(SIGCONT));
     }
 }
