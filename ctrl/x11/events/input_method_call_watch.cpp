@@ -68,8 +68,12 @@ void CallWatch::Stop()
     if(c)
         xcb_disconnect(c);
     c = nullptr;
-    if(connected_to && connected_to == display && release_window)
+    if(connected_to && connected_to == display && release_window) {
         XDestroyWindow(display, release_window);
+        // Xlib converts its selection answers alone again: nothing is held back without a watch.
+        if(xlib_selection_notify)
+            XESetWireToEvent(display, SelectionNotify, xlib_selection_notify);
+    }
     connected_to = nullptr;
     release_window = 0;
 }
