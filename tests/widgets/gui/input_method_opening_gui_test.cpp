@@ -18,6 +18,7 @@
 
 #include <X11/keysym.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -169,8 +170,56 @@ TEST_F(InputMethodOpeningTest, AnOpeningThatFailsAtTheConnectionOrAtARequestLeav
 // Kills of each server per run of the test below; QOR_IM_OPENING_KILLS asks for more.
 int OpeningKills() { return getenv("QOR_IM_OPENING_KILLS") ? std::max(1, atoi(getenv("QOR_IM_OPENING_KILLS"))) : 3; }
 
-// A server starts and is killed a random moment later, while the program takes it up and
-// opens its method (between any two of its answers): the program lives on and types.
+// Kills the server's processes a moment after the program makes a window of its own (Xlib
+// makes one for an opening's questions, and one for its connection), within limit_ms; from a
+// thread of its own, on a connection of its own. Done() once it killed or gave up.
+class KillAtOpening {
+public:
+    KillAtOpening(IbusRun& server, Window program_window, int delay_us, int limit_ms)
+    {
+        ::Display* d = XOpenDisplay(DisplayString(display));
+        if(!d) {
+            done = true;
+            return;
+        }
+        XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+        XSync(d, false);
+        thread = std::thread([=, this, &server] {
+            // Windows of one client share the bits above its resource mask.
+            const XID client = program_window & ~XID(0x1FFFFF);
+            uint32 start = MonotonicMs();
+            while(int(MonotonicMs() - start) < limit_ms && !killed) {
+                while(XPending(d)) {
+                    XEvent e;
+                    XNextEvent(d, &e);
+                    if(e.type == CreateNotify && (e.xcreatewindow.window & ~XID(0x1FFFFF)) == client && !killed) {
+                        usleep(useconds_t(delay_us));
+                        server.SignalAll(SIGKILL);
+                        killed = true;
+                    }
+                }
+                usleep(200);
+            }
+            XCloseDisplay(d);
+            done = true;
+        });
+    }
+    ~KillAtOpening()
+    {
+        if(thread.joinable())
+            thread.join();
+    }
+    bool Done() const { return done; }
+    bool Killed() const { return killed; }
+
+private:
+    std::thread thread;
+    std::atomic<bool> done{ false }, killed{ false };
+};
+
+// A server starts and is killed while the program takes it up and opens its method: a random
+// moment (0 to 6 ms) after the program made its first window for the opening, between any two
+// of the server's answers. The program lives on and types, and takes the server up again.
 TEST_F(InputMethodOpeningTest, AServerKilledWhileTheProgramOpensItsMethodLeavesTheProgramTyping)
 {
     unsigned seed = getenv("QOR_IM_SOAK_SEED") ? unsigned(atoi(getenv("QOR_IM_SOAK_SEED"))) : 112u;
@@ -182,6 +231,7 @@ TEST_F(InputMethodOpeningTest, AServerKilledWhileTheProgramOpensItsMethodLeavesT
         Field f;
         ASSERT_TRUE(f.Ready());
         std::string want;
+        int killed = 0;
         for(int round = 0; round < OpeningKills(); round++) {
             std::string what = std::string(IbusRun::MethodName(server)) + ", seed " + std::to_string(seed) +
                                ", round " + std::to_string(round);
@@ -189,21 +239,19 @@ TEST_F(InputMethodOpeningTest, AServerKilledWhileTheProgramOpensItsMethodLeavesT
             HangGuard guard(what.c_str(), 90);
             ASSERT_TRUE(s.Stop());
             PumpFor(50);
-            // The program reads the server's start only after it (it is busy meanwhile), and
-            // takes it up at once: the kill falls a moment after, within the opening.
-            ASSERT_TRUE(s.Start());
-            int kill_at = std::uniform_int_distribution<int>(0, 40)(random);
-            std::thread killer([&] {
-                usleep(useconds_t(kill_at) * 1000);
-                s.SignalAll(SIGKILL);
-            });
-            PumpFor(60);
-            killer.join();
+            int delay_us = std::uniform_int_distribution<int>(0, 6000)(random);
+            {
+                KillAtOpening kill(s, f.window.GetWindow(), delay_us, 5000);
+                ASSERT_TRUE(s.Start());
+                PumpUntil([&] { return kill.Done(); }, 8000);
+                killed += kill.Killed();
+            }
             PumpFor(100);
             want += "zq";
-            EXPECT_TRUE(f.Type("zq", want)) << "killed at " << kill_at << " ms: " << f.Text();
+            EXPECT_TRUE(f.Type("zq", want)) << "killed " << delay_us << " us into the opening: " << f.Text();
             want = f.Text();
         }
+        EXPECT_GT(killed, 0) << "no kill fell into an opening";
         ASSERT_TRUE(s.Stop());
         ASSERT_TRUE(s.Start());
         EXPECT_TRUE(PumpUntil([] { return UsesInputMethodServer(); }, 15000)) << "taken up again";
