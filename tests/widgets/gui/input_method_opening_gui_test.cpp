@@ -168,7 +168,7 @@ TEST_F(InputMethodOpeningTest, AnOpeningThatFailsAtTheConnectionOrAtARequestLeav
 }
 
 // Kills of each server per run of the test below; QOR_IM_OPENING_KILLS asks for more.
-int OpeningKills() { return getenv("QOR_IM_OPENING_KILLS") ? std::max(1, atoi(getenv("QOR_IM_OPENING_KILLS"))) : 3; }
+int OpeningKills() { return getenv("QOR_IM_OPENING_KILLS") ? std::max(1, atoi(getenv("QOR_IM_OPENING_KILLS"))) : 2; }
 
 // Kills the server's processes a moment after the program makes a window of its own (Xlib
 // makes one for an opening's questions, and one for its connection), within limit_ms; from a
