@@ -61,21 +61,28 @@ void CallWatch::Stop()
     wake.notify_one();
     if(thread.joinable())
         thread.join();
-    std::lock_guard<std::mutex> hold(lock);
-    quit = false;
-    armed = false;
-    silent = false;
-    if(c)
-        xcb_disconnect(c);
-    c = nullptr;
-    if(connected_to && connected_to == display && release_window) {
-        XDestroyWindow(display, release_window);
+    bool on_display;
+    Window w;
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        quit = false;
+        armed = false;
+        silent = false;
+        if(c)
+            xcb_disconnect(c);
+        c = nullptr;
+        on_display = connected_to && connected_to == display;
+        w = release_window;
+        connected_to = nullptr;
+        release_window = 0;
+    }
+    // Outside the lock: Xlib's conversion takes it.
+    if(on_display && w) {
+        XDestroyWindow(display, w);
         // Xlib converts its selection answers alone again: nothing is held back without a watch.
         if(xlib_selection_notify)
             XESetWireToEvent(display, SelectionNotify, xlib_selection_notify);
     }
-    connected_to = nullptr;
-    release_window = 0;
 }
 
 void CallWatch::Begin(bool opening, Window server)
