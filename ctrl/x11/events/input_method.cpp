@@ -18,6 +18,9 @@ Window server_window = 0;
 
 namespace {
 
+// How long the closing of the method waits for its server, all calls together.
+constexpr int CLOSE_LIMIT_MS = 200;
+
 // The selection the server whose method is open owns.
 Atom server_atom = X_NONE;
 
@@ -251,6 +254,9 @@ bool OpenInputMethod()
 
 void CloseInputMethod()
 {
+    // A server in use answers its closing within milliseconds: one that does not is not waited
+    // for long (a program ending with a stopped server ends at once).
+    InputMethodWaits waits(CLOSE_LIMIT_MS);
     input_method_requested = false;
     // A gone server would never answer the closing, a stuck one is not waited for.
     ForgetInputMethodServerIfGone();
@@ -271,6 +277,8 @@ void CloseInputMethod()
     input_method = nullptr;
     server_window = 0;
     stand_in = false;
+    // No server in use: the watch's connection and thread go until one is.
+    GetCallWatch().Stop();
 }
 
 } // namespace Qor

@@ -5,21 +5,54 @@
 #include "ctrl/x11/display/x11_atoms.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <algorithm>
 #include <poll.h>
+
+// Last: it defines much that other headers do not expect (XESetWireToEvent is declared there).
+#include <X11/Xlibint.h>
+#undef min
+#undef max
 
 namespace Qor {
 namespace InputMethodDetail {
 
 namespace {
 
-// How long one wait of Xlib for the server's answer may last: past it the server is taken for
-// stuck (stopped, or hung) and dropped as if it had gone.
-constexpr int CALL_LIMIT_MS = 1000;
+// How soon a call released is released again while it still waits.
+constexpr int RELEASE_AGAIN_MS = 20;
+
+// What the waits of the event being handled may still take; -1 outside an event.
+int server_wait_left_ms = -1;
+
+// Xlib's own conversion of a SelectionNotify from the wire, which the watch's goes through first.
+Bool (*xlib_selection_notify)(::Display*, XEvent*, xEvent*) = nullptr;
+
+Bool TakeSelectionAnswer(::Display* d, XEvent* e, xEvent* wire)
+{
+    if(!xlib_selection_notify || !xlib_selection_notify(d, e, wire))
+        return 0;
+    return !GetCallWatch().HoldBackRefusal(*e);
+}
 
 } // namespace
 
+int ServerWaitLeftMs() { return server_wait_left_ms < 0 ? CALL_LIMIT_MS : server_wait_left_ms; }
+
+void SpendServerWait(int ms)
+{
+    if(server_wait_left_ms >= 0)
+        server_wait_left_ms = std::max(0, server_wait_left_ms - std::max(ms, 0));
+}
+
+// The display may be closed by now: only the thread and the watch's own connection end.
 CallWatch::~CallWatch()
+{
+    connected_to = nullptr;
+    Stop();
+}
+
+void CallWatch::Stop()
 {
     {
         std::lock_guard<std::mutex> hold(lock);
@@ -28,16 +61,41 @@ CallWatch::~CallWatch()
     wake.notify_one();
     if(thread.joinable())
         thread.join();
-    if(c)
-        xcb_disconnect(c);
+    bool on_display;
+    Window w;
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        quit = false;
+        armed = false;
+        silent = false;
+        if(c)
+            xcb_disconnect(c);
+        c = nullptr;
+        on_display = connected_to && connected_to == display;
+        w = release_window;
+        connected_to = nullptr;
+        release_window = 0;
+    }
+    // Outside the lock: Xlib's conversion takes it.
+    if(on_display && w) {
+        XDestroyWindow(display, w);
+        // Xlib converts its selection answers alone again: nothing is held back without a watch.
+        if(xlib_selection_notify)
+            XESetWireToEvent(display, SelectionNotify, xlib_selection_notify);
+    }
 }
 
 void CallWatch::Begin(bool opening, Window server)
 {
+    // Xlib's own method never waits.
+    if(!opening && !server)
+        return;
     if(!Connect())
         return;
     // Windows made from here on are the call's own (an id is spent on it only then).
     XID first_id = opening ? XAllocID(display) : 0;
+    // A server released before is not waited for until it answers again.
+    int limit = silent ? 0 : ServerWaitLeftMs();
     std::lock_guard<std::mutex> hold(lock);
     armed = true;
     released = false;
@@ -45,9 +103,9 @@ void CallWatch::Begin(bool opening, Window server)
     this->server = server;
     watched = 0; // selected again: a notice older than that may be of a gone window with the same id
     made_from = uint32(first_id);
-    deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(CALL_LIMIT_MS);
-    if(!timing)
-        wake.notify_one();
+    began = std::chrono::steady_clock::now();
+    deadline = began + std::chrono::milliseconds(limit);
+    wake.notify_one();
 }
 
 // Whether the call was released. Its releasing messages are taken from the queue, so that
@@ -55,14 +113,19 @@ void CallWatch::Begin(bool opening, Window server)
 bool CallWatch::End()
 {
     bool was_released;
+    std::chrono::steady_clock::time_point from;
     {
         std::lock_guard<std::mutex> hold(lock);
         if(!armed)
             return false;
         armed = false;
         was_released = released;
+        from = began;
     }
+    SpendServerWait(
+        int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - from).count()));
     if(was_released) {
+        silent = true;
         // The watch's own round trip has passed its messages to the server: one of this
         // connection's now finds them all queued.
         XSync(display, false);
@@ -73,42 +136,58 @@ bool CallWatch::End()
     return was_released;
 }
 
+bool CallWatch::HoldBackRefusal(const XEvent& e)
+{
+    if(e.type != SelectionNotify || e.xselection.property != X_NONE)
+        return false;
+    std::lock_guard<std::mutex> hold(lock);
+    if(!armed || !opening || e.xselection.target != transport || !IsOpeningWindow(e.xselection.requestor))
+        return false;
+    deadline = std::chrono::steady_clock::now();
+    wake.notify_one();
+    return true;
+}
+
 int CallWatch::IsRelease(::Display*, XEvent* e, XPointer self)
 {
     const CallWatch& w = *reinterpret_cast<const CallWatch*>(self);
     if(e->type == ClientMessage)
         return e->xclient.window == w.release_window;
-    return e->type == SelectionNotify && e->xselection.send_event && e->xselection.property == X_NONE &&
-           e->xselection.requestor >= w.made_from && e->xselection.requestor - w.made_from < 0x10000;
+    return e->type == SelectionNotify && e->xselection.send_event && w.IsOpeningWindow(e->xselection.requestor);
 }
 
 bool CallWatch::Connect()
 {
     if(connected_to == display)
         return c != nullptr;
-    std::unique_lock<std::mutex> hold(lock);
-    if(c)
-        xcb_disconnect(c);
-    connected_to = display;
-    c = xcb_connect(DisplayString(display), nullptr);
-    if(xcb_connection_has_error(c)) {
-        xcb_disconnect(c);
-        c = nullptr;
+    Stop();
+    xcb_connection_t* to = xcb_connect(DisplayString(display), nullptr);
+    if(xcb_connection_has_error(to)) {
+        xcb_disconnect(to);
+        connected_to = display; // not tried again on this display
         return false;
     }
     XSetWindowAttributes a;
     a.override_redirect = true;
-    release_window =
-        XCreateWindow(display, root, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, CWOverrideRedirect, &a);
-    protocol = AtomOf("_XIM_PROTOCOL");
-    connect = AtomOf("_XIM_XCONNECT");
-    nowhere = AtomOf("QOR_INPUT_METHOD_NOWHERE");
+    Window w = XCreateWindow(display, root, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, CWOverrideRedirect, &a);
+    Atom atoms[] = { AtomOf("_XIM_PROTOCOL"), AtomOf("_XIM_XCONNECT"), AtomOf("QOR_INPUT_METHOD_NOWHERE"),
+                     AtomOf("LOCALES"), AtomOf("TRANSPORT") };
+    auto previous = XESetWireToEvent(display, SelectionNotify, TakeSelectionAnswer);
+    if(previous != TakeSelectionAnswer)
+        xlib_selection_notify = previous;
     XFlush(display);
-    if(!thread.joinable())
-        thread = std::thread([this] { Watch(); });
+    std::lock_guard<std::mutex> hold(lock);
+    connected_to = display;
+    c = to;
+    release_window = w;
+    protocol = atoms[0];
+    connect = atoms[1];
+    nowhere = atoms[2];
+    locales = atoms[3];
+    transport = atoms[4];
+    thread = std::thread([this] { Watch(); });
     return true;
 }
-
 void CallWatch::Watch()
 {
     std::unique_lock<std::mutex> hold(lock);
@@ -122,7 +201,9 @@ void CallWatch::Watch()
             auto now = std::chrono::steady_clock::now();
             if(now >= deadline || (server && ServerWindowGone(hold))) {
                 Release();
-                deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(CALL_LIMIT_MS);
+                // A call that waits again (closing the method waits for each context, then for
+                // the closing) waits for a server that did not answer: it is released again.
+                deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(RELEASE_AGAIN_MS);
             }
             else if(!server)
                 wake.wait_until(hold, deadline);
@@ -178,26 +259,55 @@ void CallWatch::Release()
     m.data.data32[1] = uint32(nowhere);
     // An empty mask sends the event to the window's maker: this program.
     xcb_send_event(c, false, m.window, 0, reinterpret_cast<const char*>(&m));
-    if(opening) {
-        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, xcb_window_t(root)), nullptr);
-        int n = tree ? xcb_query_tree_children_length(tree) : 0;
-        const xcb_window_t* children = tree ? xcb_query_tree_children(tree) : nullptr;
-        for(int i = 0; i < n; i++)
-            if(children[i] >= made_from && children[i] - made_from < 0x10000) {
-                xcb_selection_notify_event_t e = {};
-                e.response_type = XCB_SELECTION_NOTIFY;
-                e.requestor = children[i];
-                e.time = XCB_CURRENT_TIME;
-                xcb_send_event(c, false, children[i], 0, reinterpret_cast<const char*>(&e));
-            }
-        free(tree);
-    }
+    if(opening)
+        AnswerOpeningWindows();
     // A round trip: the server has the messages before End reads the queue.
     free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     // Errors (a window gone meanwhile) are of no interest.
     while(xcb_generic_event_t* e = xcb_poll_for_event(c))
         free(e);
 }
+
+// Under the lock: each window Xlib made for the opening gets answers that fail its wait for
+// the locales cleanly, or take its wait for the transport on to the connection request (a
+// "no conversion" there would make Xlib free a name twice).
+void CallWatch::AnswerOpeningWindows()
+{
+    static const char no_locale[] = "@locale=";
+    static const char x_transport[] = "@transport=X/";
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, xcb_window_t(root)), nullptr);
+    int n = tree ? xcb_query_tree_children_length(tree) : 0;
+    const xcb_window_t* children = tree ? xcb_query_tree_children(tree) : nullptr;
+    for(int i = 0; i < n; i++) {
+        if(!IsOpeningWindow(children[i]))
+            continue;
+        xcb_window_t w = children[i];
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, xcb_atom_t(locales), xcb_atom_t(locales), 8,
+                            uint32(strlen(no_locale)), no_locale);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, xcb_atom_t(transport), xcb_atom_t(transport), 8,
+                            uint32(strlen(x_transport)), x_transport);
+        xcb_selection_notify_event_t e = {};
+        e.response_type = XCB_SELECTION_NOTIFY;
+        e.requestor = w;
+        e.target = xcb_atom_t(transport);
+        e.property = xcb_atom_t(transport);
+        e.time = XCB_CURRENT_TIME;
+        xcb_send_event(c, false, w, 0, reinterpret_cast<const char*>(&e));
+    }
+    free(tree);
+}
+
+} // namespace InputMethodDetail
+
+using namespace InputMethodDetail;
+
+// An event handled inside another's (a dialog's loop) has a limit of its own: its waits are
+// not the outer event's.
+InputMethodWaits::InputMethodWaits(int limit_ms) : outer(server_wait_left_ms) { server_wait_left_ms = limit_ms; }
+
+InputMethodWaits::~InputMethodWaits() { server_wait_left_ms = outer; }
+
+namespace InputMethodDetail {
 
 CallWatch& GetCallWatch()
 {

@@ -145,7 +145,8 @@ bool TakeCommit(Window w, XIC xic, Ctrl& c)
                 return false; // dropped: it was stuck
             continue;
         }
-        int left = limit - int(MonotonicMs() - start);
+        // The event's other waits (the reset before) count against the same limit.
+        int left = std::min(limit - int(MonotonicMs() - start), ServerWaitLeftMs());
         if(left <= 0) {
             // The server composed nothing after all, or drops a composition it is asked to end
             // (fcitx5 does): the waits to come need not be the longest.
@@ -153,7 +154,9 @@ bool TakeCommit(Window w, XIC xic, Ctrl& c)
             return false;
         }
         pollfd p = { ConnectionNumber(display), POLLIN, 0 };
+        uint32 polled = MonotonicMs();
         poll(&p, 1, std::min(left, 20));
+        SpendServerWait(int(MonotonicMs() - polled));
     }
 }
 

@@ -67,28 +67,44 @@ extern EndAnswers end_answers;
 // Every call into Xlib that waits for the server's answer (XIM waits in XIfEvent, without a
 // limit) runs under this watch. A thread of its own, on a connection of its own, waits with
 // it: when the server's window is destroyed meanwhile, or the call is still waiting at the
-// limit, it sends this program what ends Xlib's wait with a failure, again at every further
-// limit:
+// limit, it sends this program what ends Xlib's wait with a failure, again while the call
+// still waits (a call may wait several times):
 // - a message of the XIM transport that names a property no window has: the wait for the
 //   server's message takes it, and the reading of the property fails;
-// - while the method opens, the answer "no conversion" to every window Xlib made for the call,
-//   which ends its waits for the server's selection answers, and an answer to its connection
-//   request naming a window of the program's as the server's: the request that follows waits
-//   for an answer, and the message above ends that wait.
+// - while the method opens, on every window Xlib made for the opening, a LOCALES answer that
+//   names no locale and a TRANSPORT answer naming the X transport, and a selection answer
+//   naming them: a wait for the locales fails on it; a wait for the transport goes on to the
+//   connection request, which takes an answer naming a window of the program's as the
+//   server's, and the request after that waits for an answer, which the message above fails.
+//   Xlib is never answered "no conversion" to its transport question while it opens: it then
+//   frees the locale's name it kept twice, and the program aborts. A "no conversion" that
+//   comes to it all the same (from a server that refuses, or from the X server for a server
+//   gone between the two questions) is held back, and the opening released at once instead.
 // The call then returns, failing, and the server is dropped (DropStuckServer).
+// The waits of one event share one limit (ServerWaits); a server whose call was released is
+// waited for no more until it answers again: its calls are released at once.
+// Nothing connects or starts until a call to a server is watched.
 class CallWatch {
 public:
     ~CallWatch();
 
     void Begin(bool opening, Window server);
     bool End();
+    // The server answered a question: its calls may wait for it again.
+    void NoteServerAnswer() { silent = false; }
+    // The connection and the thread end (the method is closed).
+    void Stop();
+    // Whether e, as Xlib reads it, is a "no conversion" to the transport question of the
+    // opening watched, to be held back: the opening is then released at once. Any thread.
+    bool HoldBackRefusal(const XEvent& e);
 
 private:
     std::mutex lock;
     std::condition_variable wake;
     std::thread thread;
     bool armed = false, timing = false, released = false, opening = false, quit = false;
-    std::chrono::steady_clock::time_point deadline;
+    bool silent = false; // of the caller's thread only
+    std::chrono::steady_clock::time_point deadline, began;
     uint32 made_from = 0;
     Window server = 0, watched = 0; // the server's window; the one whose destruction is heard
     uint16_t watched_from = 0;      // the request after which its notices count
@@ -96,14 +112,22 @@ private:
     ::Display* connected_to = nullptr;
     xcb_connection_t* c = nullptr;
     Window release_window = 0;
-    Atom protocol = X_NONE, connect = X_NONE, nowhere = X_NONE;
+    Atom protocol = X_NONE, connect = X_NONE, nowhere = X_NONE, locales = X_NONE, transport = X_NONE;
 
     static int IsRelease(::Display*, XEvent* e, XPointer self);
+    bool IsOpeningWindow(Window w) const { return w >= made_from && w - made_from < 0x10000; }
     bool Connect();
     void Watch();
     bool ServerWindowGone(std::unique_lock<std::mutex>& hold);
     void Release();
+    void AnswerOpeningWindows();
 };
+
+// What the waits for the server of the event being handled may still take, in ms: a
+// ServerWaits gives every event CALL_LIMIT_MS; outside one, each wait has that much.
+constexpr int CALL_LIMIT_MS = 1000;
+int ServerWaitLeftMs();
+void SpendServerWait(int ms);
 
 CallWatch& GetCallWatch();
 

@@ -27,6 +27,7 @@ namespace {
 // again from a timer, less often each time.
 constexpr int SERVER_ANSWER_MS = 200;
 constexpr int RETRY_LAST_MS = 10000;
+constexpr int RETRY_WITHOUT_SERVER_MS = 1600;
 // The window the answers come to, kept for the display's life: a server answering a window
 // destroyed meanwhile gets an error for it.
 ::Display* probe_display = nullptr;
@@ -53,7 +54,10 @@ bool AskServer(Atom server)
 bool TakeServerAnswer(const XSelectionEvent& e)
 {
     XDeleteProperty(display, probe_window, AtomOf("TRANSPORT"));
-    return e.property != X_NONE;
+    if(e.property == X_NONE)
+        return false;
+    GetCallWatch().NoteServerAnswer();
+    return true;
 }
 
 bool IsServerAnswer(const XEvent& e)
@@ -120,12 +124,15 @@ void AwaitServer(bool await)
 
 namespace {
 
-// A server awaited is asked again from a timer, less often while no answer comes.
+// A server awaited is asked again from a timer, less often while no answer comes. Without a
+// server there is nothing to ask, and its arrival changes XIM_SERVERS: the timer stops after a
+// few tries (a server may list itself a moment before it owns its selection).
 void RetryServer()
 {
     if(!awaiting_server)
         return;
-    AskServer(NamedServerAtom());
+    if(!AskServer(NamedServerAtom()) && retry_ms > RETRY_WITHOUT_SERVER_MS)
+        return;
     ScheduleServerRetry();
 }
 

@@ -64,6 +64,7 @@ void RefreshOnSettingsChange(const XPropertyEvent& p)
 void DispatchXEvent(XEvent* event)
 {
     GetEventLoopStats().events++;
+    InputMethodWaits waits;
     // First, so that no filter below can keep a change of the screen from the placements.
     FollowScreenChange(*event);
     if(event->type == KeyPress || event->type == KeyRelease)

@@ -116,5 +116,18 @@ bool GiveCommitToComposer(const XKeyEvent& k, const WString& text);
 // goes away or gets stuck is forgotten with every window's input context, and keys are looked
 // up without one until a server answers again: then every open window takes it up.
 bool OfferToInputMethod(XEvent* event);
+// While it lives, the calls that wait for an input method server (each at most a second) share
+// one limit: made for each event dispatched, so that a user never waits longer than that for
+// one event, however many calls it makes.
+class InputMethodWaits {
+public:
+    explicit InputMethodWaits(int limit_ms = 1000);
+    ~InputMethodWaits();
+    InputMethodWaits(const InputMethodWaits&) = delete;
+    InputMethodWaits& operator=(const InputMethodWaits&) = delete;
+
+private:
+    int outer;
+};
 
 } // namespace Qor

@@ -48,6 +48,8 @@ public:
     // Sends the signal to every process of the server (from any thread: a kill at a random
     // moment); Stop then waits for the end.
     bool SignalAll(int signal) const { return daemon > 0 && kill(-daemon, signal) == 0; }
+    // Sends the signal to the server's first process only (ibus-daemon, behind its front end).
+    bool SignalLeader(int signal) const { return daemon > 0 && kill(daemon, signal) == 0; }
     // Starts the server again on the same session bus; false (with a test failure) when it did
     // not come up within limit_ms.
     bool Start(int limit_ms = 30000);
