@@ -22,6 +22,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,35 @@ TEST_F(ComposedTextTest, EndsWithNothingComposingDoNotStopTheWaitForTheCommit)
     PumpFor(200); // nothing more comes
     EXPECT_EQ(form.First(), BOTH_SYLLABLES);
     EXPECT_EQ(form.Second(), "");
+}
+
+// Letters typed while the server's front end is stopped, then a click on the other field: the
+// focus move asks the stopped server to end its composition, the call is released and the
+// server dropped, and the letters it held reach the program in the order typed, none lost;
+// none comes twice when the server goes on.
+TEST_F(ComposedTextTest, KeysAStoppedServerHeldWhenTheFocusMovesAreNotLost)
+{
+    IbusRun ibus(IbusRun::ENGINE_US);
+    ASSERT_TRUE(ibus.IsRunning());
+    ibus.UseInThisProcess();
+    Form form;
+    OpenInput window(form, Rect(Point(40, 40), Size(400, 230)));
+    ASSERT_TRUE(window.IsOpen());
+    Click(window.GetWindow(), Point(30, 20));
+    ASSERT_TRUE(PumpUntil([&] { return form.first.HasFocus(); }));
+    TypeText("ab");
+    ASSERT_TRUE(PumpUntil([&] { return form.First() == "ab"; }, 5000)) << form.First();
+    ASSERT_TRUE(ibus.SignalFrontEnd(SIGSTOP));
+    TypeText("cde");
+    PumpFor(50);
+    Click(window.GetWindow(), Point(30, 60));
+    auto all = [&] { return form.First() + form.Second(); };
+    EXPECT_TRUE(PumpUntil([&] { return all() == "abcde"; }, 5000)) << form.First() << " | " << form.Second();
+    EXPECT_TRUE(form.second.HasFocus());
+    ASSERT_TRUE(ibus.SignalFrontEnd(SIGCONT));
+    EXPECT_TRUE(PumpUntil([] { return UsesInputMethodServer(); }, 15000)) << "the server is taken up again";
+    PumpFor(500);
+    EXPECT_EQ(all(), "abcde") << "nothing came twice: " << form.First() << " | " << form.Second();
 }
 
 using TextDialog = WithEditStringLayout<TopWindow>;
