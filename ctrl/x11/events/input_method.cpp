@@ -127,6 +127,8 @@ void ForgetServer()
     compositions.Clear();
     end_answers = EndAnswers();
     CancelTimers(&retired);
+    // What it held is the program's own again: it is read anew, without the server.
+    ReturnHeldKeys();
     AwaitServer(true);
     // A server restarted before the program noticed offers nothing new: it is asked at once.
     retry_ms = RETRY_FIRST_MS;
@@ -210,21 +212,36 @@ bool OfferToInputMethod(XEvent* event)
     if(!UsesInputMethodServer())
         return XFilterEvent(event, X_NONE); // Xlib's own method answers at once
     bool key = event->type == KeyPress || event->type == KeyRelease;
+    // A key put back to be read again without the server.
+    if(key && IsPassingKey(*event))
+        return false;
     if(key) {
+        // Held from here on: a server found gone or dropped while the key is offered gives it
+        // back, behind the keys it held before, to be read again.
+        HoldKey(*event);
         // A key handed to a gone server's method would wait for its answer for good.
         ForgetInputMethodServerIfGone();
         if(!input_method)
-            return false;
+            return true;
     }
     // Keys, and the server's messages, may make Xlib wait for the server.
     bool taken = key || event->type == ClientMessage ? Watched([&] { return XFilterEvent(event, X_NONE); })
                                                      : XFilterEvent(event, X_NONE);
-    // A server dropped meanwhile lost the key: it is the program's own again.
+    // A server dropped meanwhile gave the key back, to be read again.
     if(!UsesInputMethodServer())
-        return false;
+        return key;
+    if(event->type == ClientMessage && taken)
+        NoteServerMessage();
+    // Handed back out of order (a release before its press): it comes again, in order.
+    bool again = false;
+    if(key && !taken) {
+        DropLastHeldKey();
+        again = OrderHandedBackKey(*event);
+        NoteKeyAnswered(event->xkey);
+    }
     if(CanEndComposition(*event))
-        NoteServerKey(event->xkey.window, taken);
-    return taken;
+        NoteServerKey(event->xkey, taken);
+    return taken || again;
 }
 
 bool OpenInputMethod()
@@ -270,6 +287,7 @@ void CloseInputMethod()
     retired.Clear();
     compositions.Clear();
     end_answers = EndAnswers();
+    ForgetHeldKeys();
     CancelTimers(&retired);
     AwaitServer(false);
     CancelTimers(&retry_ms);

@@ -9,6 +9,7 @@
 #include "foundation/process.h"
 
 #include <X11/XKBlib.h>
+#include <X11/keysym.h>
 #include <algorithm>
 #include <poll.h>
 
@@ -80,14 +81,29 @@ bool CanEndComposition(const XEvent& e)
            !IsModifierKey(XkbKeycodeToKeysym(display, KeyCode(e.xkey.keycode), 0, 0));
 }
 
-// A server's key of window w was taken by the server or let through: a key let through ends
-// the composition before it (the server commits it first). Either ends a hand-over: a commit
-// after it may be of what the key began for the control with the focus now.
-void NoteServerKey(Window w, bool taken)
+namespace {
+
+// Whether a key types a character of its own (a letter, a sign), as a key that composes does:
+// not space, nor a named key, nor one with Ctrl or Alt held.
+bool TypesCharacter(const XKeyEvent& k)
 {
-    Composition& c = CompositionOf(w);
+    if(k.state & (ControlMask | AltModifierMask()))
+        return false;
+    KeySym key = XkbKeycodeToKeysym(display, KeyCode(k.keycode), 0, (k.state & ShiftMask) ? 1 : 0);
+    return (key > XK_space && key < 0xFE00) || key > 0x1000020;
+}
+
+} // namespace
+
+// A server's key k was taken by the server or let through: a key let through ends the
+// composition before it (the server commits it first). Either ends a hand-over: a commit
+// after it may be of what the key began for the control with the focus now.
+void NoteServerKey(const XKeyEvent& k, bool taken)
+{
+    Composition& c = CompositionOf(k.window);
     c.handing_over = false;
     c.open = taken;
+    c.typed = taken && TypesCharacter(k);
     if(taken)
         c.ctrl = GetCtrlGlobalRefs().focus_ctrl.Get();
 }
@@ -127,6 +143,7 @@ bool TakeCommit(Window w, XIC xic, Ctrl& c)
     for(;;) {
         XEvent e;
         if(XCheckIfEvent(display, &e, IsCommitTo, reinterpret_cast<XPointer>(&w))) {
+            NoteKeyAnswered(e.xkey);
             slowest = std::max(slowest, int(MonotonicMs() - start));
             // A server gone meanwhile took its contexts with it.
             WindowMapEntry* entry = GetWindowMap().Get(w);
@@ -140,6 +157,7 @@ bool TakeCommit(Window w, XIC xic, Ctrl& c)
             return true;
         }
         if(XCheckIfEvent(display, &e, IsServerMessage, reinterpret_cast<XPointer>(const_cast<Atom*>(atoms)))) {
+            NoteServerMessage();
             Watched([&] { return XFilterEvent(&e, X_NONE); });
             if(!UsesInputMethodServer())
                 return false; // dropped: it was stuck
@@ -178,6 +196,7 @@ void EndInputComposition(Ctrl& from)
         return;
     Window w = c->window;
     c->open = false;
+    bool typed = c->typed;
     WindowMapEntry* e = GetWindowMap().Get(w);
     if(!e || !e->xic)
         return;
@@ -207,7 +226,8 @@ void EndInputComposition(Ctrl& from)
     if(!alive || !IsEndWorthWaitingFor())
         return;
     bool committed = TakeCommit(w, xic, from);
-    NoteEndAnswer(committed);
+    if(committed || typed)
+        NoteEndAnswer(committed);
     if(committed)
         if(Composition* k = FindComposition(w))
             k->handing_over = false;

@@ -47,6 +47,10 @@ struct Composition {
     Window window = 0;
     WeakPointer<Ctrl> ctrl; // had the focus when the window's last key went to the server
     bool open = false;      // the server took a key since it last let one through
+    // The last key the server took types a character: an end then finds a composition open
+    // unless the server dropped it. Other keys (Shift+space toggling the script, Backspace)
+    // may leave nothing composing, and an end after them tells nothing about the server.
+    bool typed = false;
     // The focus left ctrl and the server was asked to end the composition, but its commit did
     // not come in the wait: when it comes before any other key of the window, it is ctrl's.
     bool handing_over = false;
@@ -56,7 +60,8 @@ extern Vector<Composition> compositions;
 // What the server in use did when asked to end a composition. A server that drops the
 // composition instead (fcitx5 does) is waited for no more once ENDS_TO_LEARN ends in a row
 // brought nothing and none ever brought text: a click after typing then moves the focus at
-// once. A commit that comes after all still reaches its control (GiveCommitToComposer).
+// once. A commit that comes after all still reaches its control (GiveCommitToComposer). Only
+// ends after a typed character count: one with nothing composing teaches nothing.
 struct EndAnswers {
     int slowest_commit_ms = -1; // of the commits that answered an end
     int ends_without_text = 0;  // in a row, before the first that brought text
@@ -148,10 +153,20 @@ bool WatchForServer(const XEvent& e);
 void DestroyRetiredContexts(bool all);
 void GiveContextsToWindows();
 
+// input_method_held_keys.cpp: the keys the server took and has not answered yet.
+void HoldKey(const XEvent& e);
+void DropLastHeldKey();
+bool IsPassingKey(const XEvent& e);
+bool OrderHandedBackKey(const XEvent& k);
+void NoteServerMessage();
+void NoteKeyAnswered(const XKeyEvent& k);
+void ReturnHeldKeys();
+void ForgetHeldKeys();
+
 // input_method_compositions.cpp: what the server composes.
 void ForgetComposition(Window w);
 bool CanEndComposition(const XEvent& e);
-void NoteServerKey(Window w, bool taken);
+void NoteServerKey(const XKeyEvent& k, bool taken);
 
 // Runs a call that may wait for the server under the watch; a call released drops the server,
 // with every window's input context: callers look theirs up again.

@@ -247,7 +247,11 @@ void HandleWindowEventBase(Ctrl& c, WindowMapEntry* entry, XEvent* event)
         break;
     case FocusIn:
     case FocusOut:
-        if(entry)
+        // A focus-out of detail NotifyPointer tells of the pointer's window as the keyboard
+        // leaves the pointer root: it comes with the focus set on that same window (a click
+        // into a window the pointer is in) and, handled after its focus-in, would leave the
+        // window's keys passing its server by.
+        if(entry && !(event->type == FocusOut && event->xfocus.detail == NotifyPointer))
             FocusInputContext(event->xfocus.window, event->type == FocusIn);
         break;
     default:

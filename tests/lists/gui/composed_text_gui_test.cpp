@@ -16,11 +16,13 @@
 #include "widgets/button/button.h"
 #include "widgets/edit/edit_field.h"
 #include "widgets/prompt/prompt.h"
+#include "widgets/prompt/text_input.h"
 
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -70,8 +72,15 @@ struct Form : Ctrl {
                 asking();
         }));
     }
+    std::vector<dword> keys_left; // keys no control of the form took
     // Tab goes from the first field to the second, as in a window's order.
-    bool ProcessKey(dword key, int) override { return key == K_TAB && first.HasFocus() && second.SetFocus(); }
+    bool ProcessKey(dword key, int) override
+    {
+        if(key == K_TAB && first.HasFocus() && second.SetFocus())
+            return true;
+        keys_left.push_back(key);
+        return false;
+    }
     std::string First() const { return Utf8(first.GetText()); }
     std::string Second() const { return Utf8(second.GetText()); }
 };
@@ -191,6 +200,138 @@ TEST_F(ComposedTextTest, ASyllableStillComposingStaysInTheFieldItWasTypedIn)
         if(c.move == CLICK_LIST) {
             EXPECT_EQ(form.list.GetCursor(), list_cursor + 1) << "the list took Down, and only Down";
         }
+    }
+}
+
+// Ends with nothing composing (Shift+space toggles ibus's Hangul engine off and on, and the
+// focus moves after each) tell nothing of what the server does with a composition: the syllable
+// composing at the next move is still waited for, and lands after the one before it.
+TEST_F(ComposedTextTest, EndsWithNothingComposingDoNotStopTheWaitForTheCommit)
+{
+    IbusRun ibus(IbusRun::ENGINE_HANGUL);
+    ASSERT_TRUE(ibus.IsRunning());
+    ibus.UseInThisProcess();
+    Form form;
+    OpenInput window(form, Rect(Point(40, 40), Size(400, 230)));
+    ASSERT_TRUE(window.IsOpen());
+    auto away_and_back = [&] {
+        Click(window.GetWindow(), Point(30, 60));
+        ASSERT_TRUE(PumpUntil([&] { return form.second.HasFocus(); }));
+        Click(window.GetWindow(), Point(30, 20));
+        ASSERT_TRUE(PumpUntil([&] { return form.first.HasFocus(); }));
+    };
+    Click(window.GetWindow(), Point(30, 20));
+    ASSERT_TRUE(PumpUntil([&] { return form.first.HasFocus(); }));
+    for(int i = 0; i < 2; i++) {
+        TypeKey(XK_space, { XK_Shift_L });
+        PumpFor(100);
+        away_and_back();
+    }
+    ASSERT_EQ(form.First(), "") << "the toggles typed nothing";
+    TypeText("dkssud");
+    ASSERT_TRUE(PumpUntil([&] { return form.First() == FIRST_SYLLABLE; }, 5000)) << form.First();
+    PumpFor(100);
+    away_and_back();
+    PumpUntil([&] { return form.First() == BOTH_SYLLABLES; }, 3000);
+    PumpFor(200); // nothing more comes
+    EXPECT_EQ(form.First(), BOTH_SYLLABLES);
+    EXPECT_EQ(form.Second(), "");
+}
+
+// Letters typed while the server's front end is stopped, then a click on the other field: the
+// focus move asks the stopped server to end its composition, the call is released and the
+// server dropped, and the letters it held reach the program in the order typed, none lost;
+// none comes twice when the server goes on.
+TEST_F(ComposedTextTest, KeysAStoppedServerHeldWhenTheFocusMovesAreNotLost)
+{
+    IbusRun ibus(IbusRun::ENGINE_US);
+    ASSERT_TRUE(ibus.IsRunning());
+    ibus.UseInThisProcess();
+    Form form;
+    OpenInput window(form, Rect(Point(40, 40), Size(400, 230)));
+    ASSERT_TRUE(window.IsOpen());
+    Click(window.GetWindow(), Point(30, 20));
+    ASSERT_TRUE(PumpUntil([&] { return form.first.HasFocus(); }));
+    TypeText("ab");
+    ASSERT_TRUE(PumpUntil([&] { return form.First() == "ab"; }, 5000)) << form.First();
+    ASSERT_TRUE(ibus.SignalFrontEnd(SIGSTOP));
+    TypeText("cde");
+    PumpFor(50);
+    Click(window.GetWindow(), Point(30, 60));
+    auto all = [&] { return form.First() + form.Second(); };
+    EXPECT_TRUE(PumpUntil([&] { return all() == "abcde"; }, 5000)) << form.First() << " | " << form.Second();
+    EXPECT_TRUE(form.second.HasFocus());
+    ASSERT_TRUE(ibus.SignalFrontEnd(SIGCONT));
+    EXPECT_TRUE(PumpUntil([] { return UsesInputMethodServer(); }, 15000)) << "the server is taken up again";
+    PumpFor(500);
+    EXPECT_EQ(all(), "abcde") << "nothing came twice: " << form.First() << " | " << form.Second();
+}
+
+using TextDialog = WithEditStringLayout<TopWindow>;
+
+TextDialog* FocusedTextDialog()
+{
+    for(Ctrl* c : GetTopCtrls())
+        if(auto* d = dynamic_cast<TextDialog*>(c); d && d->text.HasFocus())
+            return d;
+    return nullptr;
+}
+
+// Return typed while a syllable composes (d k s s u d: 녕 composing) commits it and is the
+// user's Return where it was typed: the dialog's default button accepts at the first Return,
+// with both syllables, and no key reaches the window behind it; through ibus and fcitx5.
+TEST_F(ComposedTextTest, ReturnWhileComposingCommitsAndAcceptsTheDialog)
+{
+    for(IbusRun::Server server : { IbusRun::IBUS, IbusRun::FCITX5 }) {
+        SCOPED_TRACE(IbusRun::MethodName(server));
+        IbusRun s(server, IbusRun::ENGINE_HANGUL);
+        ASSERT_TRUE(s.IsRunning());
+        s.UseInThisProcess();
+        Form form;
+        OpenInput window(form, Rect(Point(40, 40), Size(400, 230)));
+        ASSERT_TRUE(window.IsOpen());
+        Click(window.GetWindow(), Point(30, 20));
+        ASSERT_TRUE(PumpUntil([&] { return form.first.HasFocus(); }));
+        static int tag;
+        bool done = false, accepted = false, typed = false;
+        String value;
+        std::function<void(uint32)> type_when_open = [&](uint32 start) {
+            TextDialog* d = FocusedTextDialog();
+            if(!d && MonotonicMs() - start < 5000) {
+                ScheduleTimer(20, Lambda([&, start] { type_when_open(start); }), &tag);
+                return;
+            }
+            typed = d != nullptr;
+            if(!d)
+                return;
+            TypeText("dkssud");
+            PumpUntil([&] { return Utf8(d->text.GetText()) == FIRST_SYLLABLE; }, 5000);
+            PumpFor(100);
+            TypeKey(XK_Return);
+            // A Return that did not answer leaves the dialog open: it is closed after a while.
+            WeakPointer<Ctrl> alive(d);
+            ScheduleTimer(3000, Lambda([alive] {
+                              if(auto* open = dynamic_cast<TextDialog*>(alive.Get()))
+                                  open->Break(IDCANCEL);
+                          }),
+                          &tag);
+        };
+        ScheduleTimer(20, Lambda([&] {
+                          uint32 start = MonotonicMs();
+                          ScheduleTimer(20, Lambda([&, start] { type_when_open(start); }), &tag);
+                          accepted = RunTextInputDialog(value, "Name", "Name:", 0);
+                          done = true;
+                      }),
+                      &tag);
+        ASSERT_TRUE(PumpUntil([&] { return done; }, 15000));
+        PumpFor(300); // keys that would still come
+        CancelTimers(&tag);
+        EXPECT_TRUE(typed);
+        EXPECT_TRUE(accepted) << "the first Return accepted";
+        EXPECT_EQ(Utf8(WString(value)), BOTH_SYLLABLES);
+        EXPECT_EQ(std::count(form.keys_left.begin(), form.keys_left.end(), dword(K_ENTER)), 0)
+            << "no Return reached the window behind";
+        EXPECT_EQ(form.First(), "");
     }
 }
 

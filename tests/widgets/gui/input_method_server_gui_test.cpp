@@ -449,6 +449,96 @@ TEST_F(InputMethodServerTest, AServerThatStopsAnsweringHoldsTheProgramOnlyBriefl
         }
 }
 
+// Letters typed at a human pace on another connection, one every 60 ms, each with the time
+// it was sent.
+class LetterTypist {
+public:
+    explicit LetterTypist(const std::string& letters)
+        : letters(letters), sent(std::make_unique<std::atomic<uint32>[]>(letters.size()))
+    {
+        thread = std::thread([this] {
+            ::Display* d = XOpenDisplay(DisplayString(display));
+            if(!d)
+                return;
+            for(size_t i = 0; i < this->letters.size(); i++) {
+                KeyCode k = XKeysymToKeycode(d, XStringToKeysym(std::string(1, this->letters[i]).c_str()));
+                sent[i] = MonotonicMs();
+                XTestFakeKeyEvent(d, k, true, 0);
+                XTestFakeKeyEvent(d, k, false, 0);
+                XSync(d, false);
+                typed = int(i + 1);
+                usleep(60000);
+            }
+            XCloseDisplay(d);
+        });
+    }
+    ~LetterTypist() { thread.join(); }
+    int Typed() const { return typed; }
+    uint32 SentMs(int i) const { return sent[size_t(i)]; }
+
+private:
+    std::string letters;
+    std::unique_ptr<std::atomic<uint32>[]> sent;
+    std::atomic<int> typed{ 0 };
+    std::thread thread;
+};
+
+// How long a key typed while the server is stuck may take to reach its field: the server's
+// silence over a key (0.4 s) and the question it is then asked (a second at most), with room
+// for a loaded machine.
+constexpr int STUCK_KEY_MS = 2500;
+
+// A server stopped while letters are typed (its XIM front end: ibus-x11, fcitx5) holds the keys
+// it took: within a bound it is taken for stuck and dropped, and every letter reaches the field
+// in the order typed, the held ones too, within about a second and a half of its typing. None
+// comes twice when the server goes on, and typing goes through it again.
+TEST_F(InputMethodServerTest, LettersTypedWhileTheServerIsStoppedArriveWithinTheBound)
+{
+    for(IbusRun::Server server : STOPPING_SERVERS) {
+        SCOPED_TRACE(IbusRun::MethodName(server));
+        IbusRun s(server, IbusRun::ENGINE_US);
+        ASSERT_TRUE(s.IsRunning());
+        s.UseInThisProcess();
+        Field f;
+        ASSERT_TRUE(f.Ready());
+        ASSERT_TRUE(f.Type("ab", "ab"));
+        ASSERT_TRUE(UsesInputMethodServer() && f.HasInputContext());
+        HangGuard guard("typing while the server is stopped", 60);
+        const std::string letters = "cdefghijklmnopqrstuvwxyz";
+        std::vector<uint32> arrived(letters.size(), 0);
+        bool stopped = false;
+        LetterTypist typist(letters);
+        auto note_arrivals = [&] {
+            std::string t = f.Text();
+            for(size_t i = 2; i < t.size() && i - 2 < arrived.size(); i++)
+                if(!arrived[i - 2])
+                    arrived[i - 2] = MonotonicMs();
+            if(!stopped && typist.Typed() >= 3)
+                stopped = s.SignalFrontEnd(SIGSTOP);
+            return int(t.size()) >= 2 + int(letters.size());
+        };
+        PumpUntil(note_arrivals, 10000);
+        EXPECT_TRUE(stopped);
+        EXPECT_EQ(f.Text(), "ab" + letters) << "every letter, in the order typed";
+        int longest = 0;
+        std::string delays;
+        for(size_t i = 0; i < letters.size(); i++)
+            if(arrived[i]) {
+                int d = int(arrived[i] - typist.SentMs(int(i)));
+                longest = std::max(longest, d);
+                delays += std::to_string(d) + " ";
+            }
+        RecordProperty(std::string("delays_ms_") + IbusRun::MethodName(server), delays);
+        EXPECT_LT(longest, STUCK_KEY_MS) << "delays in ms: " << delays;
+        ASSERT_TRUE(s.SignalFrontEnd(SIGCONT));
+        EXPECT_TRUE(PumpUntil([&] { return UsesInputMethodServer() && f.HasInputContext(); }, 15000))
+            << "the server is taken up again once it answers";
+        PumpFor(500);
+        EXPECT_EQ(f.Text(), "ab" + letters) << "nothing came twice";
+        EXPECT_TRUE(f.Type("ab", "ab" + letters + "ab")) << f.Text();
+    }
+}
+
 // A user's typing on another connection: letters every 15 ms, and every 0.35 s Ctrl+L (a prompt
 // opens) or Escape (it closes), until stopped; then Escape, in case a prompt is open.
 class Typist {
