@@ -317,7 +317,11 @@ INSTANTIATE_TEST_SUITE_P(Managers, LateWindowFocusUnderWindowManager, ::testing:
 void CheckGoingBackAfterALateWindow(const GoingBack& g)
 {
     OtherProgram other;
-    ASSERT_TRUE(other.ReadUntil([&] { return other.window && other.focused; })) << "the other program is shown";
+    ASSERT_TRUE(other.ReadUntil([&] { return other.window; })) << "the other program is shown";
+    // A manager under load may not focus it as it shows (xfwm4): the user clicks into it.
+    if(!other.ReadUntil([&] { return other.focused; }, 3000))
+        Click(other.window, Point(50, 20));
+    ASSERT_TRUE(other.ReadUntil([&] { return other.focused; })) << "the other program has the focus";
     AskingWindow w;
     OpenWithTheKeyboard(w, true);
     if(::testing::Test::HasFatalFailure())
