@@ -91,11 +91,18 @@ void DispatchXEvent(XEvent* event)
     if(OfferToInputMethod(event))
         return;
     // A key typed into a window that closed before the key was read (a prompt answered by the
-    // key before it, or the program was busy) goes to the window that has the focus now, as
-    // it would have at a human pace.
-    if(event->type == KeyPress || event->type == KeyRelease)
-        if(Window focus = GetHostState().focus_window; focus && IsRecentlyClosedWindow(event->xkey.window))
-            event->xkey.window = focus;
+    // key before it, or the program was busy) goes where the keyboard went as the window closed,
+    // as it would have at a human pace: not to the window the server's focus happens to be on
+    // when the key is read (none, for a moment, under a window manager).
+    if((event->type == KeyPress || event->type == KeyRelease) && IsRecentlyClosedWindow(event->xkey.window)) {
+        Window to = KeyTargetWindow(event->xkey.window);
+        if(to == RecentlyClosedWindows::HANDED_BACK)
+            return;
+        if(to)
+            event->xkey.window = to;
+    }
+    if(event->type == FocusIn && IsRecentlyClosedWindow(event->xfocus.window))
+        NoteClosedWindowFocus(event->xfocus);
     if(event->type == KeyPress && RunHotKey(event->xkey))
         return;
     if(RunWindowFilters(event))

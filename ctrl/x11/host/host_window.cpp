@@ -130,7 +130,14 @@ void DestroyHostWindow(Ctrl& c)
     WindowMap& map = GetWindowMap();
     InvalidateUncoveredArea(c);
     Window w = host->window;
-    bool had_focus = w && w == state.focus_window;
+    // Asked of the server as well: a window manager's focus that came while the program was
+    // busy is still queued, and the keys typed meanwhile follow the server's focus.
+    Window server_focus = 0;
+    int revert = 0;
+    if(w && w != state.focus_window && !c.IsPopup())
+        XGetInputFocus(display, &server_focus, &revert);
+    bool had_focus = w && (w == state.focus_window || w == server_focus);
+    Window keyboard_was_on = state.focus_window;
     // Owned windows (pop-ups, dialogs) go first.
     for(int i = 0; i < map.GetCount(); i++)
         if(map.IsLinked(i) && map[i].owner.Get() == &c)
@@ -158,7 +165,12 @@ void DestroyHostWindow(Ctrl& c)
         state.focus_window = 0;
     if(state.grab_window == w)
         state.grab_window = 0;
-    state.closed_windows.Add(w);
+    // The keys typed into the window that still wait in the queue follow the keyboard.
+    Window owner_window = owner ? GetHostWindow(*owner) : 0;
+    state.closed_windows.Add(w, other                       ? RecentlyClosedWindows::HANDED_BACK
+                                : had_focus && owner_window ? owner_window
+                                : keyboard_was_on != w      ? keyboard_was_on
+                                                            : 0);
     if(i >= 0) {
         map[i].ctrl = nullptr;
         map.Unlink(i);

@@ -65,22 +65,36 @@ enum : int {
 // addressed to one of them before it went may still wait in the queue.
 class RecentlyClosedWindows {
 public:
-    void Add(Window w)
+    // Where the keyboard went as w closed: a window of the program, 0 when it stayed where
+    // the server put it, HANDED_BACK when the program gave it back to another program.
+    static constexpr Window HANDED_BACK = ~Window(0);
+
+    void Add(Window w, Window keyboard_to = 0)
     {
-        windows[next] = w;
+        windows[next] = { w, keyboard_to };
         next = (next + 1) % COUNT;
     }
-    bool Contains(Window w) const
+    bool Contains(Window w) const { return Find(w); }
+    Window KeyboardTo(Window w) const
     {
-        for(Window c : windows)
-            if(w && c == w)
-                return true;
-        return false;
+        const Closed* c = Find(w);
+        return c ? c->keyboard_to : 0;
     }
 
 private:
+    struct Closed {
+        Window window = 0;
+        Window keyboard_to = 0;
+    };
+    const Closed* Find(Window w) const
+    {
+        for(const Closed& c : windows)
+            if(w && c.window == w)
+                return &c;
+        return nullptr;
+    }
     static constexpr int COUNT = 16;
-    Window windows[COUNT] = {};
+    Closed windows[COUNT] = {};
     int next = 0;
 };
 
@@ -103,13 +117,15 @@ struct HostState {
     Window focus_window = 0;
     WeakPointer<Ctrl> last_active_window; // the top-level window that last took the X focus
     unsigned long last_input_serial = 0;  // of the last key or click that reached a window
-    // The other program GiveFocusBack handed the keyboard back to, followed for a moment: a
-    // window manager may still give the keyboard to the closed window's owner on its own.
+    // The other program GiveFocusBack handed the keyboard back to, as a window of the program
+    // closed. A window manager that focuses the closing window after the hand-back may then
+    // give the keyboard to its owner as it goes: that move alone is undone.
     struct HandBack {
         Window to = 0;
-        unsigned long from_serial = 0; // the user's input from then on ends the following
+        Window closing = 0;
+        unsigned long from_serial = 0; // the hand-back's request; the user's input from then on ends the watch
         uint32 until = 0;
-        int left = 0;
+        bool manager_refocused = false; // the manager focused the closing window after the hand-back
     } hand_back;
     RecentlyClosedWindows closed_windows;
     Image cursor_image;
@@ -132,6 +148,11 @@ bool HasXFocus(const Ctrl& c);
 // Whether w is one of the last windows this program closed: events the server addressed to it
 // before it went may still wait in the queue.
 bool IsRecentlyClosedWindow(Window w);
+// The window a key typed into w goes to: w while it is open; for a window that has closed since
+// (the key waited in the queue), where the keyboard went as it closed, followed on through the
+// windows that have closed in turn; failing that, the window with the focus now (0: none).
+// RecentlyClosedWindows::HANDED_BACK when the keyboard went back to another program.
+Window KeyTargetWindow(Window w);
 
 void CreateHostWindow(Ctrl& c, Ctrl* owner, bool popup, bool save_under);
 void CreateWindowCall(Ctrl& c, Ctrl* owner, bool popup, bool save_under);
@@ -172,12 +193,17 @@ void EndPopupGrab(Ctrl& c);
 Window AnotherProgramsFocus();
 // Gives the X focus back to another program's window, which had it before a window manager
 // gave it to from, a window of the program the user did not ask for and that is about to close;
-// nothing when from does not have it. For a moment after, a window manager that gives the
-// focus to one of the program's windows on its own is answered the same way (FollowHandBack).
+// nothing when from does not have it. For a moment after, a window manager that focuses from
+// again and then gives the keyboard to one of the program's windows as from goes is answered
+// the same way (FollowHandBack); any other move (the user's, by a taskbar, a pager, Alt+Tab)
+// is left alone.
 void GiveFocusBack(Window from, Window other);
 // Whether the X focus, come to w, one of the program's windows, went back to the other program
 // as GiveFocusBack follows it.
 bool FollowHandBack(Window w);
+// A focus event of a window that has closed: the window manager's move to it after a hand-back
+// is noted.
+void NoteClosedWindowFocus(const XFocusChangeEvent& e);
 // An input event's time, which a focus change it asks for carries; a key press or a click
 // (user_activity) also becomes the _NET_WM_USER_TIME of its top-level window w, so that a
 // window manager compares it with the user's activity elsewhere, and its serial tells that the

@@ -94,6 +94,17 @@ bool HasXFocus(const Ctrl& c)
 
 bool IsRecentlyClosedWindow(Window w) { return GetHostState().closed_windows.Contains(w); }
 
+Window KeyTargetWindow(Window w)
+{
+    const HostState& state = GetHostState();
+    // The list is short and a window closes once: the bound only guards its wrap.
+    for(int guard = 0; guard < 16 && state.closed_windows.Contains(w); guard++)
+        w = state.closed_windows.KeyboardTo(w);
+    if(w == RecentlyClosedWindows::HANDED_BACK)
+        return w;
+    return w && GetWindowMap().Get(w) ? w : state.focus_window;
+}
+
 Point GetMousePosition() { return GetHostState().pointer_screen_pos; }
 bool IsShiftDown() { return GetHostState().keyboard_state & KEYBOARD_SHIFT; }
 bool IsCtrlDown() { return GetHostState().keyboard_state & KEYBOARD_CTRL; }

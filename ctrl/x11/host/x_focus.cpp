@@ -140,13 +140,38 @@ void GiveFocusBack(Window from, Window other)
 {
     // A window manager may not follow the hand-back: fluxbox, having just focused the window
     // itself, focuses it again, and then gives the keyboard to its owner as the window goes.
-    enum { FOLLOW_MS = 1000, FOLLOW_TIMES = 2 };
+    enum { WATCH_MS = 1000 };
     HostState& state = GetHostState();
-    state.hand_back = { other, NextRequest(display), MonotonicMs() + FOLLOW_MS, FOLLOW_TIMES };
+    state.hand_back = {};
     // Asked of the server: the window manager's focus may not have reached the program yet.
-    if(GetXInputFocus() == from && !SetFocusToOtherProgram(other))
-        state.hand_back.to = 0;
+    if(GetXInputFocus() != from)
+        return;
+    unsigned long serial = NextRequest(display);
+    if(SetFocusToOtherProgram(other))
+        state.hand_back = { other, from, serial, MonotonicMs() + WATCH_MS, false };
 }
+
+void NoteClosedWindowFocus(const XFocusChangeEvent& e)
+{
+    HostState::HandBack& h = GetHostState().hand_back;
+    // Only the manager moves the focus onto a closing window after the hand-back: the program
+    // never asks for it, and the user cannot choose a window that is going.
+    if(e.type == FocusIn && h.to && e.window == h.closing && e.serial >= h.from_serial &&
+       (e.detail == NotifyAncestor || e.detail == NotifyInferior || e.detail == NotifyNonlinear))
+        h.manager_refocused = true;
+}
+
+namespace {
+
+// Notes the focus events of the closing window that wait in the queue, taking none.
+int NoteQueuedClosedWindowFocus(::Display*, XEvent* e, XPointer)
+{
+    if(e->type == FocusIn)
+        NoteClosedWindowFocus(e->xfocus);
+    return 0; // taken: none
+}
+
+} // namespace
 
 bool FollowHandBack(Window w)
 {
@@ -154,16 +179,20 @@ bool FollowHandBack(Window w)
     HostState::HandBack& h = state.hand_back;
     if(!h.to)
         return false;
-    if(h.left <= 0 || state.last_input_serial >= h.from_serial || int32(MonotonicMs() - h.until) > 0 ||
-       UserMayHaveChosen(w)) {
-        h.to = 0;
-        return false;
+    // The queue may still hold the closing window's focus events: the focus is read from the
+    // server, ahead of them.
+    if(!h.manager_refocused) {
+        XEvent unused;
+        XCheckIfEvent(display, &unused, NoteQueuedClosedWindowFocus, nullptr);
     }
-    h.left--;
-    if(SetFocusToOtherProgram(h.to))
-        return true;
-    h.to = 0;
-    return false;
+    // Whatever happens, this focus is the last the watch looks at: the first of the program's
+    // windows to get the keyboard after the manager refocused the closing one is the manager's
+    // fallback as it goes; any other came from elsewhere (a taskbar, a pager, Alt+Tab).
+    Window to = h.to;
+    bool follow = h.manager_refocused && state.last_input_serial < h.from_serial &&
+                  int32(MonotonicMs() - h.until) <= 0 && !UserMayHaveChosen(w);
+    h = {};
+    return follow && SetFocusToOtherProgram(to);
 }
 
 ::Time FocusChangeTime()

@@ -48,7 +48,7 @@ void QueueBurst(const Burst& events, int busy_ms)
     SleepMs(busy_ms);
 }
 
-Typist::Typist(const Burst& events, int pause_ms)
+Typist::Typist(const Burst& events, int pause_ms, int stop_ms, int period_ms)
 {
     EXPECT_TRUE(HasXTest()) << "the X server has no XTest: no input can be typed";
     std::string name = DisplayString(display);
@@ -61,11 +61,25 @@ Typist::Typist(const Burst& events, int pause_ms)
     ::Display* d = XOpenDisplay(name.c_str());
     if(!d)
         _exit(1);
+    // Each period ends in its stop, so that the first keys meet a running program.
+    uint32 start = MonotonicMs();
+    bool stopped = false;
+    auto busy = [&] {
+        if(stop_ms <= 0)
+            return;
+        bool stop = int((MonotonicMs() - start) % uint32(period_ms)) >= period_ms - stop_ms;
+        if(stop != stopped)
+            kill(parent, stop ? SIGSTOP : SIGCONT);
+        stopped = stop;
+    };
     for(const FakeInput& e : events) {
+        busy();
         SendFakeInput(d, e);
         XSync(d, false);
         usleep(useconds_t(pause_ms) * 1000);
     }
+    if(stopped)
+        kill(parent, SIGCONT);
     _exit(0);
 }
 

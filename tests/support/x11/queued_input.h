@@ -52,7 +52,10 @@ bool RunQueuedInput(Qor::Ctrl& loop, const std::vector<Burst>& bursts, std::func
 // ends with the object at the latest.
 class Typist {
 public:
-    Typist(const Burst& events, int pause_ms);
+    // A busy program besides: with stop_ms, the program (this process) is stopped for
+    // stop_ms every period_ms while the events are played, as a save or a listing keeps it
+    // from reading, and let go on again at the end.
+    Typist(const Burst& events, int pause_ms, int stop_ms = 0, int period_ms = 0);
     ~Typist();
     Typist(const Typist&) = delete;
     Typist& operator=(const Typist&) = delete;

@@ -7,6 +7,7 @@
 #include "tests/support/x11/openbox_run.h"
 #include "tests/support/x11/typed_ahead.h"
 #include "tests/widgets/gui/menu_and_field.h"
+#include "tests/widgets/gui/going_back.h"
 #include "tests/widgets/gui/other_program.h"
 #include "tests/widgets/gui/prompt_script.h"
 
@@ -23,6 +24,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -308,6 +310,73 @@ TEST_P(LateWindowFocusUnderWindowManager, AClickIntoTheProgramAsTheLateWindowClo
 
 INSTANTIATE_TEST_SUITE_P(Managers, LateWindowFocusUnderWindowManager, ::testing::Values("openbox", "icewm", "fluxbox"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return info.param; });
+
+// Ctrl+L and Return typed while the program is busy, the user then in the other program typing
+// "cd"; the program catches up, and its prompt opens and closes. delay_ms later the user goes
+// back to the program: it gets the keyboard and keeps it, and the keys typed next ("gh").
+void CheckGoingBackAfterALateWindow(const GoingBack& g)
+{
+    OtherProgram other;
+    ASSERT_TRUE(other.ReadUntil([&] { return other.window; })) << "the other program is shown";
+    // A manager under load may not focus it as it shows (xfwm4): the user clicks into it.
+    if(!other.ReadUntil([&] { return other.focused; }, 3000))
+        Click(other.window, Point(50, 20));
+    ASSERT_TRUE(other.ReadUntil([&] { return other.focused; })) << "the other program has the focus";
+    AskingWindow w;
+    OpenWithTheKeyboard(w, true);
+    if(::testing::Test::HasFatalFailure())
+        return;
+    ASSERT_TRUE(other.ReadUntil([&] { return !other.focused; })) << "the other program lost the focus";
+    TypeKey(XK_l, { XK_Control_L });
+    TypeKey(XK_Return);
+    SleepMs(50);
+    MoveToTheOtherProgram(other, true);
+    ASSERT_TRUE(other.ReadUntil([&] { return other.focused; })) << "the other program has the focus";
+    TypeText("cd");
+    ASSERT_TRUE(other.ReadUntil([&] { return other.text == "cd"; })) << other.text;
+    ASSERT_TRUE(PumpUntil([&] { return w.answers.size() == 1; }, 15000)) << "the late prompt came and went";
+    // A manager may give the program the keyboard as the prompt closes (xfwm4 focuses the
+    // prompt's owner): the user moves to the other program again.
+    if(ProgramHasXFocus())
+        Click(other.window, Point(50, 20));
+    ASSERT_TRUE(PumpUntil([&] { return !ProgramHasXFocus(); }, 5000)) << "the user is in the other program";
+    PumpFor(g.delay_ms);
+    GoBackToTheProgram(g.how, GetHostWindow(w));
+    EXPECT_TRUE(PumpUntil([&] { return ProgramHasXFocus() && w.field.HasFocus(); }, 5000))
+        << "the program has the keyboard";
+    // Past the moment in which the program could still move the keyboard on its own.
+    PumpFor(1200);
+    EXPECT_EQ(XInputFocus(), GetHostWindow(w)) << "the program keeps the keyboard";
+    TypeText("gh");
+    EXPECT_TRUE(PumpUntil([&] { return w.HasKey('g') && w.HasKey('h'); }, 5000)) << "the keys reach the program";
+    EXPECT_TRUE(other.ReadUntil([&] { return !other.focused; }, 2000));
+    EXPECT_EQ(other.text, "cd");
+    w.Close();
+}
+
+// The parent only starts the server; the child needs the display.
+class GoingBackUnderWindowManager : public ::testing::TestWithParam<GoingBackCases> {};
+
+TEST_P(GoingBackUnderWindowManager, TheUserGoingBackToTheProgramAfterALateWindowClosedKeepsTheKeyboard)
+{
+    if(RunUnderWindowManager(std::get<0>(GetParam()), 1024, 768, 120000))
+        return;
+    ASSERT_TRUE(RequireDisplay());
+    for(const GoingBack& g : std::get<1>(GetParam())) {
+        SCOPED_TRACE(GoingBackName(g));
+        CheckGoingBackAfterALateWindow(g);
+        if(HasFailure())
+            return; // the rest would only repeat the fault
+    }
+}
+
+// In the suite, each manager with both ways back at one delay of its own; the whole table of
+// delays under every manager by hand (WholeGoingBackTable).
+INSTANTIATE_TEST_SUITE_P(Managers, GoingBackUnderWindowManager, ::testing::ValuesIn(SuiteGoingBackTable()),
+                         GoingBackCaseName);
+
+INSTANTIATE_TEST_SUITE_P(Table, GoingBackUnderWindowManager, ::testing::ValuesIn(WholeGoingBackTable()),
+                         GoingBackCaseName);
 
 // A plain window of the program's own, with a field that takes the focus as it opens.
 struct PlainWindow : TopWindow {

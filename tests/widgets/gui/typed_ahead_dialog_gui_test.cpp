@@ -52,6 +52,7 @@ struct EntryDialog : TopWindow {
 struct AddressBook : TopWindow {
     MenuBar menu;
     std::vector<std::string> rows; // "name phone city", in the order added
+    std::string strays;            // characters, Tabs and Returns that reached the book itself
 
     AddressBook()
     {
@@ -68,6 +69,13 @@ struct AddressBook : TopWindow {
             rows.push_back(Text(d.name) + " " + Text(d.phone) + " " + Text(d.city));
     }
     static std::string Text(const EditField& f) { return String(f.GetText()).Begin(); }
+    // Typed for a dialog, such a key would act on the list behind it (a Return opening a row).
+    bool ProcessKey(dword key, int count) override
+    {
+        if(key < 0x10000)
+            strays += char(key);
+        return TopWindow::ProcessKey(key, count);
+    }
 };
 
 bool IsDialogOpen()
@@ -96,11 +104,13 @@ std::vector<std::string> Entry(int burst, int i)
              cities[(i + burst) % 5] };
 }
 
-void CheckBurstsOfEntries(AddressBook& book, int bursts, int entries)
+// With stop_ms, the program is stopped that long every period_ms while the keys come.
+void CheckBurstsOfEntries(AddressBook& book, int bursts, int entries, int stop_ms = 0, int period_ms = 0)
 {
     for(int burst = 0; burst < bursts; burst++) {
         SCOPED_TRACE("burst " + std::to_string(burst));
         book.rows.clear();
+        book.strays.clear();
         Burst keys;
         std::vector<std::string> want;
         for(int i = 0; i < entries; i++) {
@@ -115,18 +125,32 @@ void CheckBurstsOfEntries(AddressBook& book, int bursts, int entries)
             want.push_back(e[0] + " " + e[1] + " " + e[2]);
         }
         // About 100 keys a second, as typing tools type.
-        Typist typist(keys, 5);
+        Typist typist(keys, 5, stop_ms, period_ms);
         bool finished =
             PumpUntil([&] { return typist.Done() && book.rows.size() >= want.size() && !IsDialogOpen(); }, 60000);
         EXPECT_TRUE(finished) << book.rows.size() << " of " << want.size() << " entries came"
                               << (IsDialogOpen() ? ", a dialog is open" : "");
         PumpFor(300);
         EXPECT_EQ(book.rows, want);
+        EXPECT_EQ(book.strays, "") << "keys typed for a dialog reached the window behind it";
         EXPECT_FALSE(IsDialogOpen());
         EXPECT_EQ(XInputFocus(), GetHostWindow(book)) << "the address book has the keyboard again";
         if(!finished)
             return; // the rest would only repeat the fault
     }
+}
+
+void OpenAddressBook(AddressBook& book)
+{
+    book.SetRect(Rect(100, 100, 600, 400));
+    book.OpenWithOwner(nullptr);
+    ASSERT_TRUE(book.IsOpen());
+    // The user gives it the keyboard, as a window manager does (without one, the focus would
+    // otherwise follow the pointer), and keeps the pointer away from every window.
+    XSetInputFocus(display, GetHostWindow(book), RevertToParent, X_CURRENT_TIME);
+    MovePointer(root, Point(1000, 740));
+    ASSERT_TRUE(PumpUntil([&] { return XInputFocus() == GetHostWindow(book) && book.HasFocusInTree(); }, 5000))
+        << "the address book has the keyboard";
 }
 
 // The parent only starts the server; the child needs the display.
@@ -138,18 +162,33 @@ TEST_P(TypedAheadDialogEntries, EveryEntryTypedAheadThroughTheDialogArrivesIntac
         return;
     ASSERT_TRUE(RequireDisplay());
     AddressBook book;
-    book.SetRect(Rect(100, 100, 600, 400));
-    book.OpenWithOwner(nullptr);
-    ASSERT_TRUE(book.IsOpen());
-    // The user gives it the keyboard, as a window manager does (without one, the focus would
-    // otherwise follow the pointer), and keeps the pointer away from every window.
-    XSetInputFocus(display, GetHostWindow(book), RevertToParent, X_CURRENT_TIME);
-    MovePointer(root, Point(1000, 740));
-    ASSERT_TRUE(PumpUntil([&] { return XInputFocus() == GetHostWindow(book) && book.HasFocusInTree(); }, 5000))
-        << "the address book has the keyboard";
+    OpenAddressBook(book);
+    if(HasFatalFailure())
+        return;
     CheckBurstsOfEntries(book, 3, 10);
     book.Close();
 }
+
+// The same while the program is busy at moments (a save, a listing): stopped for 0.6 s every
+// 1.5 s, the server meanwhile queueing what is typed for the window that has the focus then.
+class TypedAheadDialogEntriesWhileBusy : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TypedAheadDialogEntriesWhileBusy, EveryEntryTypedAheadThroughTheDialogArrivesIntact)
+{
+    if(RunUnderWindowManager(GetParam(), 1024, 768, 240000))
+        return;
+    ASSERT_TRUE(RequireDisplay());
+    AddressBook book;
+    OpenAddressBook(book);
+    if(HasFatalFailure())
+        return;
+    CheckBurstsOfEntries(book, 3, 10, 600, 1500);
+    book.Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, TypedAheadDialogEntriesWhileBusy,
+                         ::testing::Values("none", "openbox", "icewm", "xfwm4"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return info.param; });
 
 INSTANTIATE_TEST_SUITE_P(Managers, TypedAheadDialogEntries,
                          ::testing::Values("none", "openbox", "icewm", "xfwm4", "fluxbox"),

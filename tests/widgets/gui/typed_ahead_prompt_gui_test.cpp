@@ -8,6 +8,7 @@
 #include "tests/support/x11/private_server_run.h"
 #include "tests/support/x11/typed_ahead.h"
 #include "tests/widgets/gui/menu_and_field.h"
+#include "tests/widgets/gui/prompt_script.h"
 
 #include "ctrl/timer/timer.h"
 #include "ctrl/window_ops/window_ops.h"
@@ -250,6 +251,48 @@ std::vector<dword> TypedOn(const AskingWindow& w)
         if(k.key == K_F9 || (k.key >= 'a' && k.key <= 'z'))
             got.push_back(k.key);
     return got;
+}
+
+// Return and "ab" typed into a prompt, and then the user moves to another program's window, all
+// before the program read any of it: Return answers the prompt, and "ab", typed while the prompt
+// had the keyboard, reaches the window behind it where it would have gone at a human pace, though
+// the server's focus is in no window of the program when the keys are read (the main window's
+// focus asked as the prompt closes is older than the user's move, and the server refuses it).
+// The other program keeps the keyboard.
+TEST_F(TypedAheadPromptGuiTest, KeysTypedIntoAPromptBeforeTheUserMovedAwayReachTheWindowBehindIt)
+{
+    AskingWindow w;
+    OpenInput open(w, Rect(100, 100, 500, 300));
+    ASSERT_TRUE(open.IsOpen());
+    w.field.SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return w.field.HasFocus(); }));
+    MovePointer(root, Point(1000, 740));
+    Window other = XCreateSimpleWindow(display, root, 700, 500, 100, 100, 0, 0, 0);
+    XMapWindow(display, other);
+    XSync(display, false);
+    DialogScript<PromptDlgWnd__> script(
+        [&](PromptDlgWnd__& prompt) {
+            ASSERT_TRUE(WaitFor([&] { return XInputFocus() == GetHostWindow(prompt); }))
+                << "the prompt has the keyboard";
+            QueueBurst({ KeyDown(XK_Return), KeyUp(XK_Return), KeyDown(XK_a), KeyUp(XK_a), KeyDown(XK_b), KeyUp(XK_b) },
+                       0);
+            // The user takes a moment to reach the other program: its focus is later than the
+            // keys (the server refuses only a change older than the last).
+            SleepMs(50);
+            XSetInputFocus(display, other, RevertToParent, X_CURRENT_TIME);
+            XSync(display, false);
+            SleepMs(200);
+        },
+        [](PromptDlgWnd__& prompt) { return XInputFocus() == GetHostWindow(prompt); });
+    TypeKey(XK_l, { XK_Control_L });
+    EXPECT_TRUE(PumpUntil([&] { return w.answers.size() == 1 && w.HasKey('a') && w.HasKey('b'); }, 5000));
+    EXPECT_TRUE(script.Ran());
+    EXPECT_EQ(w.answers, std::vector<int>{ 1 });
+    EXPECT_EQ(TypedOn(w), (std::vector<dword>{ 'a', 'b' }));
+    PumpFor(200);
+    EXPECT_EQ(XInputFocus(), other) << "the other program keeps the keyboard";
+    XDestroyWindow(display, other);
+    XSync(display, false);
 }
 
 // Ends its loop as soon as every key typed on has come, from the key's own dispatch, while a
