@@ -126,7 +126,9 @@ bool IsDrawnBeforeInput(int mark)
     ::Time input = GetHostState().input_time;
     if(d.mark != mark || input == NO_INPUT_TIME)
         return true;
-    // Server times wrap after 49 days: the difference tells which came first.
+    // A window manager's grab may hand a press on only after the notice, with the press's own
+    // time: the time tells. Server times wrap after 49 days: the difference tells which came
+    // first.
     return int32_t(uint32_t(input) - uint32_t(d.time)) >= 0;
 }
 

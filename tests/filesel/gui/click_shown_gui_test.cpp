@@ -11,6 +11,7 @@
 #include "tests/support/x11/private_server_run.h"
 
 #include "ctrl/x11/events/x_events.h"
+#include "foundation/values/value_rep.h"
 
 #include <chrono>
 #include <cstdio>
@@ -219,37 +220,35 @@ void ClickShownTest::CheckLargeFolder(int mode)
     EXPECT_TRUE(Exists((folder + "/f000003.txt").c_str()));
 }
 
-// A preview pane beside the list that makes the user's double click while the selector paints
-// the rows of the relisting after a rename (its preview of the renamed file comes with them):
-// the program has read its input for the turn, and the click comes after the list painted
-// its new rows but before the server has drawn them. The user saw the old rows.
-class ClickingPreview : public Ctrl {
+// The list's display, wrapped: it makes the user's double click while the list paints the
+// rows of the relisting after a rename (the renamed entry among them). The program has read
+// its input for the turn, and the click comes after the list painted its new rows but before
+// the server has drawn them: the user saw the old rows.
+class ClickingDisplay : public Qor::Display {
 public:
     FileSel* fs = nullptr;
     Point at;
-    bool armed = false;
-    bool clicked = false;
+    mutable bool armed = false;
+    mutable bool clicked = false;
 
-    void SetValue(const Value& v) override
+    void Paint(Draw& w, const Rect& r, const Value& q, Color ink, Color paper, dword style) const override
     {
-        if(armed && v.GetString().EndsWith("/zz.txt")) {
+        fs->list.Paint(w, r, q, ink, paper, style);
+        const FileList::File* f = GetRawValue<FileList::File>(q);
+        if(armed && f && f->name == "zz.txt") {
             armed = false;
-            due = true;
-            Refresh();
-        }
-    }
-    void Paint(Draw& w) override
-    {
-        w.DrawRect(Rect(GetSize()), SysColorPaper());
-        if(due) {
-            due = false;
             DoubleClick(*fs, at);
             clicked = true;
+            // The rest of the paint: the server stamps times in milliseconds, and a press in
+            // the millisecond the drawing reached the screen counts as made on what it drew.
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
-
-private:
-    bool due = false;
+    void PaintBackground(Draw& w, const Rect& r, const Value& q, Color ink, Color paper, dword style) const override
+    {
+        fs->list.PaintBackground(w, r, q, ink, paper, style);
+    }
+    Size GetStandardSize(const Value& q) const override { return fs->list.GetStandardSize(q); }
 };
 
 void MakeEmptyFiles(const std::string& folder, int count)
@@ -278,11 +277,10 @@ void ClickShownTest::CheckClickAsRowsAreDrawn()
         SCOPED_TRACE(c.name);
         MakeFolder(c.name);
         MakeEmptyFiles(dir.Path(c.name), count);
-        ClickingPreview preview;
         FileSel fs;
-        fs.preview = &preview;
-        fs.ArrangePanes();
-        fs.PlaceSplitterBars();
+        ClickingDisplay display;
+        display.fs = &fs;
+        fs.list.SetDisplay(display);
         fs.SetFolder(PathOf(c.name));
         std::string expected = "f000003.txt";
         int code = RunSelector(
@@ -292,9 +290,8 @@ void ClickShownTest::CheckClickAsRowsAreDrawn()
                 RenameByF6(d, "f000001.txt", "zz");
                 ASSERT_EQ(d.list.GetFirstVisible(), 0);
                 ASSERT_EQ(ListedNames(d)[3], "f000003.txt");
-                preview.fs = &d;
-                preview.at = EntryPoint(d, 3);
-                preview.armed = c.in_paint;
+                display.at = EntryPoint(d, 3);
+                display.armed = c.in_paint;
                 TypeKey(XK_Return);
                 if(c.in_paint)
                     return;
@@ -307,7 +304,7 @@ void ClickShownTest::CheckClickAsRowsAreDrawn()
             },
             30000);
         if(c.in_paint) {
-            EXPECT_TRUE(preview.clicked) << "the double click came as the new rows were painted";
+            EXPECT_TRUE(display.clicked) << "the double click came as the new rows were painted";
         }
         EXPECT_EQ(code, IDOK);
         ASSERT_EQ(fs.result.GetCount(), 1);
