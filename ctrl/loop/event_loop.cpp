@@ -19,6 +19,10 @@ bool ProcessPendingEventsCall() { return GetPlatform().ProcessPendingEvents(); }
 
 bool IsPaintingWindowCall() { return GetPlatform().IsPaintingWindow(); }
 
+int RequestDrawnMarkCall() { return GetPlatform().RequestDrawnMark(); }
+
+bool IsDrawnBeforeInputCall(int mark) { return mark <= 0 || GetPlatform().IsDrawnBeforeInput(mark); }
+
 void WakeEventLoop() {}
 
 void Ctrl::EndLoop()

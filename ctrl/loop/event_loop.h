@@ -16,6 +16,13 @@ bool ProcessPendingEventsCall();
 // Whether a window is being painted; false without a window system. Work that would open
 // windows or run events waits until the paint is done.
 bool IsPaintingWindowCall();
+// A paint's drawing reaches the screen after the program sent it, and input made meanwhile
+// was aimed at what the screen showed before. From inside a paint: the number of a mark that
+// follows this paint to the window system (0 without one).
+int RequestDrawnMarkCall();
+// Whether the screen showed what was painted before that mark when the input being handled
+// was made; true without a window system, and for mark 0.
+bool IsDrawnBeforeInputCall(int mark);
 // Would wake a waiting loop; nothing to do with one thread: a loop ended by a handler or a
 // timer tests its end before it waits again.
 void WakeEventLoop();

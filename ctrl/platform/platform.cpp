@@ -74,6 +74,8 @@ void LoopPlatform::WaitForEvents(int) {}
 void LoopPlatform::RunEventLoop(Ctrl*) {}
 bool LoopPlatform::ProcessPendingEvents() { return false; }
 bool LoopPlatform::IsPaintingWindow() { return false; }
+int LoopPlatform::RequestDrawnMark() { return 0; }
+bool LoopPlatform::IsDrawnBeforeInput(int) { return true; }
 
 bool TransferPlatform::HasFormat(int, const String&) { return false; }
 bool TransferPlatform::Read(int, const String&, String&) { return false; }

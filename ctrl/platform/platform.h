@@ -140,6 +140,13 @@ public:
     virtual bool ProcessPendingEvents();
     // A window's area is being painted right now (code run from inside a paint).
     virtual bool IsPaintingWindow();
+    // Called from inside a paint: the number of a mark that follows this paint to the window
+    // system, so that input can be told apart as made before or after the screen showed what
+    // the paint drew. 0 without a window system.
+    virtual int RequestDrawnMark();
+    // Whether the screen showed what was painted before that mark when the input being
+    // handled was made; true without a window system.
+    virtual bool IsDrawnBeforeInput(int mark);
 };
 
 // Selections and drag and drop with other programs.

@@ -116,7 +116,7 @@ void FileSel::OkPressed()
     }
     if(list.HasFocus() || type.HasFocus()) {
         if(OpenItem())
-            list.SetCursor(0);
+            list.PlaceOwnCursor(0);
         return;
     }
     if(!file.HasFocus())

@@ -7,7 +7,9 @@
 // and then RunThenClose(): IDOK when the user accepted, with the names in result
 // (GetFilePath gives a path), IDCANCEL when not; after RunLoop() the dialog would stay on
 // screen. The dialog opens with the focus in the list; typed letters go to the search
-// field, Alt+F to the file name field.
+// field, Alt+F to the file name field. In save mode the file name field holds the name the
+// program put there (file.SetText after SetFolder), or nothing, until the user moves the
+// list's cursor onto a file; Enter with an empty field saves nothing.
 //
 // The library links the GTK host look, whose start-up registration makes every skin change
 // run the host skin: a program linking the selector takes the GTK theme's look. For the
@@ -108,10 +110,10 @@ public:
     Vector<String> reservedlist; // carried by the stored state only
     int reservedint = 0;         // carried by the stored state only
     FileSystemInfo* filesystem;
-    String lastfolder;       // the folder text of the last listing that worked
-    String basefolder;       // when set, the folder text is relative to it
-    String reservedtext;     // carried by the stored state only
-    String defaultext;       // given to a typed name without extension when the mask gives none
+    String lastfolder;   // the folder text of the last listing that worked
+    String basefolder;   // when set, the folder text is relative to it
+    String reservedtext; // carried by the stored state only
+    String defaultext;   // given to a typed name without extension when the mask gives none
     // The names of the last accept step. In open and save mode each name as listed or
     // typed, relative to GetFolder() (it may hold subfolders; GetFilePath(name) gives its
     // path); a name typed as a full path may stay full (a file not there yet, or names typed

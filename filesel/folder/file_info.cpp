@@ -80,7 +80,10 @@ void FileSel::UpdateFileInfo()
                 if(e.is_directory)
                     filesize.SetText(Translate("Directory  "));
                 else {
-                    if(mode == MODE_SAVE) {
+                    // A name to save under is the program's or the user's: a cursor the
+                    // list placed itself (on gaining the focus as the dialog opens) proposes
+                    // no existing file to overwrite.
+                    if(mode == MODE_SAVE && !list.IsPlacingOwnCursor()) {
                         file.SetValue(s);
                         SetPicked(s, file.GetText());
                     }

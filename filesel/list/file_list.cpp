@@ -4,6 +4,7 @@
 #include "ctrl/frame/ctrl_frame.h"
 #include "ctrl/input/key_codes.h"
 #include "ctrl/input/mouse_routing.h"
+#include "ctrl/loop/event_loop.h"
 #include "ctrl/tree/global_refs.h"
 #include "draw/font/font_metrics.h"
 #include "draw/text/text_chars.h"
@@ -245,8 +246,14 @@ void FileList::ReportRename(const String& oldname, const String& newname)
     // listing no longer holds it.
     if(Find(oldname) < 0)
         return;
-    renamed_from = oldname;
-    renamed_to = newname;
+    // Both the rows on screen and those on their way there were painted before it.
+    auto note = [&](Rows& r) {
+        r.renamed_from = oldname;
+        r.renamed_to = newname;
+    };
+    note(shown);
+    for(Rows& r : painted)
+        note(r);
     WhenRename(oldname, newname);
 }
 
@@ -259,43 +266,76 @@ void FileList::AcceptRename()
         ReportRename(oldname, String(editor.GetText()));
 }
 
+FileList::Rows FileList::RowsNow() const
+{
+    Rows r;
+    int first = GetFirstVisible();
+    int n = std::min(GetPlaceCount(), GetCount() - first);
+    r.names.Reserve(std::max(n, 0));
+    for(int j = 0; j < n; j++)
+        r.names.Add(GetFile(first + j).name);
+    r.size = GetViewSize();
+    r.columns = GetColumnCount();
+    return r;
+}
+
+// The drawing of a paint reaches the screen only after the program sent it: a click made
+// meanwhile (the user's hand already moving while a long relisting ended) was aimed at the
+// rows before, though it is read after the paint.
 void FileList::Paint(Draw& w)
 {
     ColumnList::Paint(w);
-    NoteShown();
+    // Only a window's paint reaches the screen (not one into an image).
+    if(!IsPaintingWindowCall())
+        return;
+    Rows r = RowsNow();
+    r.mark = RequestDrawnMarkCall();
+    // Paints of one window go out in turn: the screen has shown those before a later one.
+    if(!painted.empty() && painted.back().mark == r.mark)
+        painted.back() = std::move(r);
+    else
+        painted.push_back(std::move(r));
+    // A window system that never draws (none, or one gone) must not keep them all.
+    if(painted.size() > 16) {
+        shown = std::move(painted.front());
+        painted.pop_front();
+    }
 }
 
 void FileList::NoteShown()
 {
-    shown.Clear();
-    int first = GetFirstVisible();
-    int n = std::min(GetPlaceCount(), GetCount() - first);
-    shown.Reserve(std::max(n, 0));
-    for(int j = 0; j < n; j++)
-        shown.Add(GetFile(first + j).name);
-    shown_size = GetViewSize();
-    shown_columns = GetColumnCount();
-    renamed_from.Clear();
-    renamed_to.Clear();
+    shown = RowsNow();
+    painted.clear();
 }
 
-std::optional<String> FileList::NameShownAt(Point p) const
+const FileList::Rows& FileList::RowsSeen()
 {
+    while(!painted.empty() && IsDrawnBeforeInputCall(painted.front().mark)) {
+        shown = std::move(painted.front());
+        painted.pop_front();
+    }
+    return shown;
+}
+
+std::optional<String> FileList::NameShownAt(Point p)
+{
+    const Rows& seen = RowsSeen();
     // Before the first paint, or once the view changed its shape, the rows as they are now
     // are the best guess.
-    if(shown_size.IsEmpty() || shown_size != GetViewSize() || shown_columns != GetColumnCount()) {
+    if(seen.size.IsEmpty() || seen.size != GetViewSize() || seen.columns != GetColumnCount()) {
         int i = GetItemAt(p);
         return i >= 0 ? std::optional<String>(GetFile(i).name) : std::nullopt;
     }
     int j = GetPlaceAt(p);
-    return j >= 0 && j < shown.GetCount() ? std::optional<String>(shown[j]) : std::nullopt;
+    return j >= 0 && j < seen.names.GetCount() ? std::optional<String>(seen.names[j]) : std::nullopt;
 }
 
-int FileList::FindShown(const String& name) const
+int FileList::FindShown(const String& name)
 {
+    const Rows& seen = RowsSeen();
     int i = Find(name);
-    if(i < 0 && name == renamed_from && !renamed_from.IsEmpty())
-        i = Find(renamed_to);
+    if(i < 0 && name == seen.renamed_from && !seen.renamed_from.IsEmpty())
+        i = Find(seen.renamed_to);
     return i;
 }
 
@@ -408,6 +448,22 @@ void FileList::WheelRotated(Point p, int zdelta, dword keyflags)
     // list is too short to scroll.
     DropPendingRename();
     ColumnList::WheelRotated(p, zdelta, keyflags);
+}
+
+void FileList::PlaceOwnCursor(int i)
+{
+    bool was = placing_own_cursor;
+    placing_own_cursor = true;
+    SetCursor(i);
+    placing_own_cursor = was;
+}
+
+void FileList::FocusGained()
+{
+    bool was = placing_own_cursor;
+    placing_own_cursor = true;
+    ColumnList::FocusGained();
+    placing_own_cursor = was;
 }
 
 void FileList::FocusLost()

@@ -16,6 +16,7 @@
 #include "lists/columnlist/column_list.h"
 #include "widgets/edit/edit_field.h"
 
+#include <deque>
 #include <optional>
 
 namespace Qor {
@@ -99,10 +100,18 @@ public:
 
     bool IsRenaming() const { return editor.IsVisible(); }
 
-    // A click acts on the entry the user saw under the pointer, in the rows as last painted:
-    // a click that comes before a new listing is painted (queued behind the Return that
-    // renamed, or behind a scroll) acts on the entry shown there, wherever the listing put
-    // it, on none when it is no longer listed, and a click on empty space acts on no entry.
+    // Places the cursor for the list's own sake (on gaining the focus without one, or on the
+    // first entry of a folder just entered), not as the user's choice of that entry; while it
+    // runs, IsPlacingOwnCursor answers true to the cursor's notices.
+    void PlaceOwnCursor(int i);
+    bool IsPlacingOwnCursor() const { return placing_own_cursor; }
+
+    // A click acts on the entry the user saw under the pointer, in the rows the screen showed
+    // when it was made: rows painted count as shown only once the window system has drawn
+    // them. A click made before a new listing was on screen (queued behind the Return that
+    // renamed, or behind a scroll, or made while the new rows were on their way to the
+    // screen) acts on the entry shown there, wherever the listing put it, on none when it is
+    // no longer listed, and a click on empty space acts on no entry.
     // A click (left or right) or a key that moves the cursor while the editor is open accepts
     // the rename first; a key then moves in the rows as they were, from the entry renamed.
     // The second click of a double click acts on the entry the first one did; on empty space
@@ -112,13 +121,15 @@ public:
     void RightButtonDown(Point p, dword keyflags) override;
     bool ProcessKey(dword key, int count) override;
     void WheelRotated(Point p, int zdelta, dword keyflags) override;
+    // Without a cursor the list takes one on the first entry in view: its own, not the user's.
+    void FocusGained() override;
     void FocusLost() override;
     void ChildFocusLost() override;
     void Layout() override;
     // A sideways wheel turn drops a waiting rename as any other does.
     Image DispatchMouse(int event, Point p, int zdelta, dword keyflags) override;
 
-    // Notes the rows painted as the ones the user sees.
+    // Notes the rows painted, to count as the ones the user sees once they are drawn.
     void Paint(Draw& w) override;
     // Takes the rows as they are now for the ones the user sees, before they are painted: for
     // input meant for a listing that it settles (a click queued behind the letters of a search).
@@ -140,6 +151,7 @@ public:
 
 private:
     enum { RENAME_TIMER = 1, FOCUS_TIMER = 2 };
+    bool placing_own_cursor = false;
     // The entry clicked a second time, while its rename waits.
     int rename_clicked = -1;
     void StartClickedRename();
@@ -148,23 +160,33 @@ private:
     // Where that entry was when the editor opened on it.
     int renaming_index = -1;
     Rect renaming_rect;
-    // The names of the entries in the view's places as last painted, and the view they were
-    // painted in; shown_size is empty until the first paint.
-    Vector<String> shown;
-    Size shown_size{ 0, 0 };
-    int shown_columns = 0;
-    // A rename reported since that paint: the rows shown still hold the entry's old name.
-    String renamed_from, renamed_to;
+    // The names of the entries in the view's places as one paint drew them, and the view they
+    // were painted in.
+    struct Rows {
+        Vector<String> names;
+        Size size{ 0, 0 }; // empty until the first paint
+        int columns = 0;
+        // A rename reported since that paint: the rows still hold the entry's old name.
+        String renamed_from, renamed_to;
+        int mark = 0; // the window system's mark after the paint
+    };
+    // The rows the screen shows, and those painted since, oldest first, which the screen
+    // shows once the window system has drawn them.
+    Rows shown;
+    std::deque<Rows> painted;
+    Rows RowsNow() const;
+    // The rows shown when the input being handled was made.
+    const Rows& RowsSeen();
     // The entry the last left press acted on (empty: none), for the second press of a double
     // click; press_lost when the entry shown was no longer listed, press_noted until then.
     String pressed;
     bool press_lost = false;
     bool press_noted = false;
     // The name of the entry shown at p; none for empty space (or outside the places).
-    std::optional<String> NameShownAt(Point p) const;
+    std::optional<String> NameShownAt(Point p);
     // The index of the entry listed by that name, or by the name a rename since the last paint
     // gave it; -1 when gone.
-    int FindShown(const String& name) const;
+    int FindShown(const String& name);
     // Ends an open edit as accepted, then finds the entry shown at p: -1 for empty space,
     // LOST when the entry is no longer listed.
     enum { LOST = -2 };

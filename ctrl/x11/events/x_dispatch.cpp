@@ -9,6 +9,7 @@
 #include "ctrl/x11/dnd/dnd_loop.h"
 #include "ctrl/x11/host/window_host.h"
 #include "ctrl/x11/loop/x_event_loop.h"
+#include "ctrl/x11/paint/drawn_marks.h"
 
 namespace Qor {
 
@@ -67,6 +68,8 @@ void DispatchXEvent(XEvent* event)
     InputMethodWaits waits;
     // First, so that no filter below can keep a change of the screen from the placements.
     FollowScreenChange(*event);
+    if(TakeDrawnMarkNotice(*event))
+        return;
     if(event->type == KeyPress || event->type == KeyRelease)
         NoteRetiredWindowKey(event->xkey.window);
     if(event->type == KeyPress || (event->type == FocusIn && input_method))

@@ -8,6 +8,7 @@
 #include "ctrl/tree/host_window_record.h"
 #include "ctrl/x11/draw/system_draw.h"
 #include "ctrl/x11/loop/x_event_loop.h"
+#include "ctrl/x11/paint/drawn_marks.h"
 #include "draw/utils/rect_list.h"
 
 #include <X11/Xft/Xft.h>
@@ -255,6 +256,7 @@ void PaintHostWindow(Ctrl& c, Vector<Rect>& invalid)
         box |= r;
     GetHostState().painting_window = true;
     c.PaintWindowArea(draw, box);
+    SendDrawnMark();
 }
 
 } // namespace Qor

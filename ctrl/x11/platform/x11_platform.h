@@ -76,6 +76,8 @@ public:
     void RunEventLoop(Ctrl* owner) override;
     bool ProcessPendingEvents() override;
     bool IsPaintingWindow() override;
+    int RequestDrawnMark() override;
+    bool IsDrawnBeforeInput(int mark) override;
 
     // Transfer.
     bool HasFormat(int kind, const String& format) override;

@@ -3,13 +3,15 @@
 // on empty space opens and saves nothing, also when it ends a rename whose relisting fills
 // that space (the search cleared, another program adding a file), and a double click that
 // comes while a large folder is listed again after a rename, before the new rows are
-// painted, opens the entry the old rows showed there.
+// painted, opens the entry the old rows showed there. So does one made while the new rows
+// are on their way to the screen: rows count as shown only once the X server has drawn them.
 #include "tests/filesel/gui/selector_fixture.h"
 
 #include "tests/support/x11/openbox_run.h"
 #include "tests/support/x11/private_server_run.h"
 
 #include "ctrl/x11/events/x_events.h"
+#include "foundation/values/value_rep.h"
 
 #include <chrono>
 #include <cstdio>
@@ -30,6 +32,7 @@ class ClickShownTest : public SelectorTest {
 protected:
     void CheckEmptySpace(int mode);
     void CheckLargeFolder(int mode);
+    void CheckClickAsRowsAreDrawn();
 };
 
 // Under openbox the test body runs in a child on openbox's server: there the fixture takes
@@ -215,6 +218,108 @@ void ClickShownTest::CheckLargeFolder(int mode)
     EXPECT_TRUE(Exists((folder + "/zz.txt").c_str()));
     EXPECT_FALSE(Exists((folder + "/f000001.txt").c_str()));
     EXPECT_TRUE(Exists((folder + "/f000003.txt").c_str()));
+}
+
+// The list's display, wrapped: it makes the user's double click while the list paints the
+// rows of the relisting after a rename (the renamed entry among them). The program has read
+// its input for the turn, and the click comes after the list painted its new rows but before
+// the server has drawn them: the user saw the old rows.
+class ClickingDisplay : public Qor::Display {
+public:
+    FileSel* fs = nullptr;
+    Point at;
+    mutable bool armed = false;
+    mutable bool clicked = false;
+
+    void Paint(Draw& w, const Rect& r, const Value& q, Color ink, Color paper, dword style) const override
+    {
+        fs->list.Paint(w, r, q, ink, paper, style);
+        const FileList::File* f = GetRawValue<FileList::File>(q);
+        if(armed && f && f->name == "zz.txt") {
+            armed = false;
+            DoubleClick(*fs, at);
+            clicked = true;
+            // The rest of the paint: the server stamps times in milliseconds, and a press in
+            // the millisecond the drawing reached the screen counts as made on what it drew.
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    void PaintBackground(Draw& w, const Rect& r, const Value& q, Color ink, Color paper, dword style) const override
+    {
+        fs->list.PaintBackground(w, r, q, ink, paper, style);
+    }
+    Size GetStandardSize(const Value& q) const override { return fs->list.GetStandardSize(q); }
+};
+
+void MakeEmptyFiles(const std::string& folder, int count)
+{
+    for(int k = 0; k < count; k++) {
+        char n[24];
+        snprintf(n, sizeof(n), "/f%06d.txt", k);
+        int fd = open((folder + n).c_str(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0) << n;
+        close(fd);
+    }
+}
+
+// A double click on row 3 right as the relisting after a rename ends: made while the new
+// rows are on their way to the screen it opens the entry the old rows showed there; made
+// once the screen shows the new rows, the entry they show. The count puts the renamed entry
+// far below the rows shown; the timing comes from the paint, not from the count.
+void ClickShownTest::CheckClickAsRowsAreDrawn()
+{
+    const int count = 3000;
+    struct Case {
+        const char* name;
+        bool in_paint; // the click comes during the paint, else once the new rows are drawn
+    } cases[] = { { "during-paint", true }, { "after-drawn", false } };
+    for(const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeFolder(c.name);
+        MakeEmptyFiles(dir.Path(c.name), count);
+        FileSel fs;
+        ClickingDisplay display;
+        display.fs = &fs;
+        fs.list.SetDisplay(display);
+        fs.SetFolder(PathOf(c.name));
+        std::string expected = "f000003.txt";
+        int code = RunSelector(
+            fs,
+            [&](FileSel& d) {
+                d.list.SetFocus();
+                RenameByF6(d, "f000001.txt", "zz");
+                ASSERT_EQ(d.list.GetFirstVisible(), 0);
+                ASSERT_EQ(ListedNames(d)[3], "f000003.txt");
+                display.at = EntryPoint(d, 3);
+                display.armed = c.in_paint;
+                TypeKey(XK_Return);
+                if(c.in_paint)
+                    return;
+                ASSERT_TRUE(
+                    PumpUntil([&] { return CursorName(d) == "zz.txt" && d.list.GetFirstVisible() > 0; }, 10000));
+                PumpFor(300); // painted, and drawn
+                int row3 = d.list.GetFirstVisible() + 3;
+                expected = ListedNames(d)[row3];
+                DoubleClick(d, EntryPoint(d, row3));
+            },
+            30000);
+        if(c.in_paint) {
+            EXPECT_TRUE(display.clicked) << "the double click came as the new rows were painted";
+        }
+        EXPECT_EQ(code, IDOK);
+        ASSERT_EQ(fs.result.GetCount(), 1);
+        EXPECT_EQ(std::string(fs.result[0].Begin()), expected);
+        EXPECT_NE(expected, "zz.txt");
+    }
+}
+
+TEST_F(ClickShownTest, DoubleClickAsTheNewRowsAreDrawnActsOnTheRowsOnScreen) { CheckClickAsRowsAreDrawn(); }
+
+TEST_F(ClickShownUnderOpenbox, DoubleClickAsTheNewRowsAreDrawnActsOnTheRowsOnScreen)
+{
+    if(RunUnderOpenbox(1024, 768, 120000))
+        return;
+    CheckClickAsRowsAreDrawn();
 }
 
 TEST_F(ClickShownTest, DoubleClickOnEmptySpaceActsOnNothingInOpenMode) { CheckEmptySpace(FileSel::MODE_OPEN); }

@@ -89,4 +89,45 @@ TEST_F(FileSelPageGuiTest, SavingAsThePageShows)
     EXPECT_FALSE(open_while_saving) << "the selector was still on screen while the file was written";
 }
 
+// The page's proposed name: the dialog opens with it in the name field, the keyboard in the
+// list and a cursor on a listed file; Enter saves under the proposed name, not the file's.
+TEST_F(FileSelPageGuiTest, ProposingANameAsThePageShows)
+{
+    MakeFile("diary.txt");
+    MakeFile("list.txt");
+    String folder = Folder();
+    String saved;
+    auto SaveNotes = [&](const String& path) { saved = path; };
+
+    bool list_focused = false;
+    std::string field, cursor;
+    LoopTimeLimit limit(30000);
+    DialogScript<FileSel> user([&](FileSel& d) {
+        MovePointer(GetHostWindow(d), Point(400, 10)); // the focus follows the pointer
+        list_focused = PumpUntil([&] { return d.list.HasFocus() && d.list.GetCursor() >= 0; });
+        field = Std(String(d.file.GetText()));
+        cursor = CursorName(d);
+        TypeKey(XK_Return);
+    });
+
+    // clang-format off
+    QOR_PAGE_EXAMPLE(propose_example,
+        FileSel fs;
+        fs.mode = FileSel::MODE_SAVE;
+        fs.SetTitle("Save notes");
+        fs.SetFolder(folder);
+        fs.file.SetText(WString("untitled.txt"));
+        if(fs.RunThenClose() == IDOK)
+            SaveNotes(fs.GetFilePath(fs.result[0].Begin()));
+    )
+    // clang-format on
+    EXPECT_TRUE(PageShowsCode("filesel.md", propose_example));
+    EXPECT_TRUE(user.Ran());
+    EXPECT_FALSE(limit.Fired()) << "the selector's run did not end";
+    EXPECT_TRUE(list_focused) << "the keyboard in the list, with a cursor";
+    EXPECT_EQ(cursor, "diary.txt");
+    EXPECT_EQ(field, "untitled.txt") << "the cursor the list took names nothing";
+    EXPECT_EQ(Std(saved), dir.Path("untitled.txt"));
+}
+
 } // namespace

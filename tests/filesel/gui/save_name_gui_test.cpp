@@ -1,0 +1,123 @@
+// The save selector proposes no name the user did not choose: opened over a folder of files,
+// with the keyboard in the list, its file field holds the name the program put there, or
+// nothing, until the user moves the list's cursor himself. Return then saves the program's
+// name, or nothing; an arrow puts the name of the entry it reaches into the field. Without a
+// window manager and under openbox.
+#include "tests/filesel/gui/selector_fixture.h"
+
+#include "tests/support/x11/openbox_run.h"
+#include "tests/support/printers.h"
+#include "tests/support/x11/private_server_run.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Qor;
+using namespace QorTest;
+
+class SaveNameTest : public SelectorTest {
+protected:
+    void CheckSaveNames();
+};
+
+class SaveNameUnderOpenbox : public SaveNameTest {
+protected:
+    void SetUp() override
+    {
+        if(IsPrivateServerChild()) {
+            ASSERT_TRUE(RequireDisplay());
+        }
+    }
+};
+
+std::string FieldText(const FileSel& fs) { return Std(String(fs.file.GetText())); }
+
+void SaveNameTest::CheckSaveNames()
+{
+    struct Case {
+        const char* name;
+        const char* proposed; // what the program puts into the file field; "" none
+        bool subfolder;       // a folder "sub" of files lists first: Return enters it
+        std::vector<KeySym> keys;
+        // The field once the keys are handled while the dialog stays open; empty when they
+        // end it.
+        std::string field_after;
+        bool saves; // the keys end the dialog with the proposed name
+    } cases[] = {
+        { "none-return-return", "", false, { XK_Return, XK_Return }, "", false },
+        { "proposed-return", "draft.txt", false, { XK_Return, XK_Return }, "", true },
+        { "none-down", "", false, { XK_Down }, "bravo.txt", false },
+        { "none-up", "", false, { XK_Up }, "alpha.txt", false },
+        { "proposed-down", "draft.txt", false, { XK_Down }, "bravo.txt", false },
+        // Entering a folder puts the cursor on its first entry, a file: that is no choice of
+        // it either.
+        { "none-folder-return-return", "", true, { XK_Return, XK_Return }, "", false },
+    };
+    for(const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeFolder(c.name);
+        std::string folder = c.name;
+        std::string listed = folder;
+        if(c.subfolder) {
+            MakeFolder((folder + "/sub").c_str());
+            listed = folder + "/sub";
+        }
+        for(const std::string& in : { folder, listed })
+            for(const char* n : { "alpha.txt", "bravo.txt", "charlie.txt" })
+                MakeFile((in + "/" + n).c_str(), 1);
+        FileSel fs;
+        fs.mode = FileSel::MODE_SAVE;
+        fs.SetFolder(PathOf(folder.c_str()));
+        fs.file.SetText(WString(c.proposed));
+        PromptsAnswered prompts("Cancel");
+        std::string field_at_opening, field_after;
+        bool open_after = false;
+        int code = RunSelector(
+            fs,
+            [&](FileSel& d) {
+                ASSERT_TRUE(PumpUntil([&] { return d.list.HasFocus() && d.list.GetCursor() >= 0; }, 5000))
+                    << "the list takes the keyboard and a cursor as the dialog opens";
+                field_at_opening = FieldText(d);
+                bool arrow = false;
+                for(KeySym k : c.keys) {
+                    TypeKey(k);
+                    arrow = arrow || k == XK_Down || k == XK_Up;
+                    if(k == XK_Return)
+                        PumpFor(300); // what a Return does, it does at once
+                }
+                if(arrow)
+                    PumpUntil([&] { return FieldText(d) == c.field_after; }, 5000);
+                if(c.subfolder)
+                    PumpUntil([&] { return d.GetFolder() == PathOf(listed.c_str()); }, 5000);
+                field_after = FieldText(d);
+                open_after = d.IsOpen() && d.IsInLoop();
+                if(open_after)
+                    TypeKey(XK_Escape);
+            },
+            15000);
+        EXPECT_EQ(field_at_opening, c.proposed) << "the field holds the program's name, or nothing";
+        EXPECT_EQ(prompts.texts, std::vector<std::string>{}) << "nothing asked";
+        if(c.saves) {
+            EXPECT_EQ(code, IDOK);
+            ASSERT_EQ(fs.result.GetCount(), 1);
+            EXPECT_EQ(Std(fs.result[0]), c.proposed);
+            continue;
+        }
+        EXPECT_TRUE(open_after) << "the keys ended the dialog";
+        EXPECT_EQ(field_after, c.field_after);
+        EXPECT_EQ(code, IDCANCEL) << (fs.result.GetCount() ? fs.result[0].Begin() : "");
+    }
+}
+
+TEST_F(SaveNameTest, TheFieldHoldsTheProgramsNameUntilTheUserMovesTheCursor) { CheckSaveNames(); }
+
+TEST_F(SaveNameUnderOpenbox, TheFieldHoldsTheProgramsNameUntilTheUserMovesTheCursor)
+{
+    if(RunUnderOpenbox(1024, 768, 120000))
+        return;
+    CheckSaveNames();
+}
+
+} // namespace
