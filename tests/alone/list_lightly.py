@@ -57,7 +57,9 @@ def left_children():
 def check(binary, scratch):
     name = os.path.basename(binary)
     fonts = os.path.join(scratch, "fonts")
-    env = {"PATH": "/usr/bin:/bin", "HOME": scratch, "TMPDIR": scratch, "QOR_TEST_FONTS": fonts}
+    # The leak check of a sanitizer build stops the process from a task of its own as it ends.
+    env = {"PATH": "/usr/bin:/bin", "HOME": scratch, "TMPDIR": scratch, "QOR_TEST_FONTS": fonts,
+           "ASAN_OPTIONS": "detect_leaks=0"}
     output = os.path.join(scratch, "..", name + ".list")
     with open(output, "w+") as out:
         proc = subprocess.Popen([binary, "--gtest_list_tests"], cwd=scratch, env=env, stdin=subprocess.DEVNULL,
