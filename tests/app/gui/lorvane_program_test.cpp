@@ -115,7 +115,11 @@ TEST_P(LorvaneUser, LooksWordsUp)
             EXPECT_NE(r.find("ob"), std::string::npos) << r;
     });
 
-    // Each match type with the keyboard (Tab to the list, Down steps), Search by Space.
+    // Each match type with the keyboard (Tab to the list, Down steps), Search by Space. The
+    // field kept the focus through the search: it goes elsewhere first, so that the wait below
+    // sees the click arrive. A window manager that takes the click first (openbox focuses the
+    // window on it) passes it on later, and a Tab typed before then would come first.
+    s.Do([&] { w->searchbutton.SetFocus(); });
     click(&lorvane::criteria);
     s.Then([&] { return w->criteria.HasFocus(); });
     s.Do([&] { TypeKey(XK_Tab); });
@@ -314,9 +318,14 @@ TEST_P(LorvaneUser, LooksWordsUp)
         for(Ctrl* c = w ? w->GetFirstChild() : nullptr; c; c = c->GetNext())
             if(c->HasFocusInTree())
                 focus = c->GetInfoPart(4).Begin();
+        ::Window x_focus = 0;
+        int revert = 0;
+        XGetInputFocus(display, &x_focus, &revert);
         ADD_FAILURE() << "the script stopped at step " << s.StepReached() << ", focus on " << focus << ", "
                       << Dialogs().size() << " dialogs, " << (w ? w->array.GetCount() : -1) << " rows, "
-                      << (OpenPopup() ? "a pop-up open" : "no pop-up");
+                      << (OpenPopup() ? "a pop-up open" : "no pop-up") << ", the window "
+                      << (w && w->IsEnabled() ? "enabled" : "disabled") << ", the X focus "
+                      << (w && x_focus == host() ? "on it" : "elsewhere");
         for(TopWindow* d : Dialogs())
             d->Break();
         if(w)

@@ -1,6 +1,8 @@
 #!/usr/bin/python3
-# Cuts the fonts of limited coverage the drawing tests need out of DejaVu, under family
-# names of their own, into the folder given as the only argument:
+# Makes the drawing tests' private font folder named by the first argument (with --replace
+# after it, in place of an older one): the DejaVu faces the tests name, a fontconfig
+# configuration that sees only this folder, and fonts of limited coverage cut out of DejaVu
+# under family names of their own:
 #   QorLatin.ttf      "Qor Latin": Latin-1 and the spacing accents, with a shorter
 #                     ascent and descent, so taller replacement glyphs must shrink to fit it
 #   QorLatinMono.ttf  "Qor Latin Mono": the same cut of the monospaced face
@@ -22,6 +24,7 @@
 #                     the upright's PostScript name "Qor Slant(Book)" holds bytes a PDF
 #                     name cannot hold as they are
 import os
+import shutil
 import subprocess
 import sys
 
@@ -29,6 +32,7 @@ from fontTools.ttLib import TTFont
 from fontTools.ttLib.ttCollection import TTCollection
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/"
+FACES = ("DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSerif.ttf", "DejaVuSansMono.ttf")
 LATIN = "U+0020-00FF,U+02C6-02DD"
 
 
@@ -101,8 +105,24 @@ def break_glyph(path, char):
         f.write(data)
 
 
-def main():
-    out = sys.argv[1]
+def write_configuration(out, folder):
+    aliases = (("sans-serif", "DejaVu Sans"), ("sansserif", "DejaVu Sans"),
+               ("serif", "DejaVu Serif"), ("monospace", "DejaVu Sans Mono"))
+    with open(os.path.join(out, "fonts.conf"), "w") as conf:
+        conf.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig>\n')
+        conf.write("  <dir>%s</dir>\n  <cachedir>%s/cache</cachedir>\n" % (folder, folder))
+        # The generic names, including the face list's own spelling of sans-serif.
+        for generic, family in aliases:
+            conf.write("  <alias><family>%s</family><prefer><family>%s</family></prefer></alias>\n"
+                       % (generic, family))
+        # A listed family whose matches name a file that is not there.
+        conf.write('  <match target="font"><test name="family"><string>Qor Missing</string></test>'
+                   '<edit name="file" mode="assign"><string>%s/no-such-font.ttf</string></edit></match>\n'
+                   % folder)
+        conf.write("</fontconfig>\n")
+
+
+def cut_fonts(out):
     latin = os.path.join(out, "QorLatin.ttf")
     cut("DejaVuSans.ttf", latin, LATIN)
     rename(latin, "Qor Latin", 0.8)
@@ -144,6 +164,33 @@ def main():
     collection.save(os.path.join(out, "QorPair.ttc"))
     for p in parts:
         os.remove(p)
+
+
+def main():
+    folder = os.path.abspath(sys.argv[1])
+    for face in FACES:
+        if not os.path.exists(DEJAVU + face):
+            sys.exit("missing %s%s (fonts-dejavu-core)" % (DEJAVU, face))
+    # Made aside and renamed into place, so that a test never sees half a folder and test
+    # processes that make it at once leave one whole folder.
+    out = "%s.tmp%d" % (folder, os.getpid())
+    shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(out)
+    try:
+        for face in FACES:
+            shutil.copyfile(DEJAVU + face, os.path.join(out, face))
+        cut_fonts(out)
+        write_configuration(out, folder)
+        # The build makes the folder again when this script changes.
+        if len(sys.argv) > 2 and sys.argv[2] == "--replace":
+            shutil.rmtree(folder, ignore_errors=True)
+        try:
+            os.rename(out, folder)
+        except OSError:
+            if not os.path.exists(os.path.join(folder, "fonts.conf")):
+                raise
+    finally:
+        shutil.rmtree(out, ignore_errors=True)
 
 
 main()

@@ -1,13 +1,17 @@
-// Builds the private font folder once per machine and user (later runs and parallel test
-// processes reuse it) and sets FONTCONFIG_FILE before static initialisers run.
+// Points the font library at the private font folder before static initialisers run, and
+// makes the folder before the first test when the build's copy of it is gone.
 
 #include "tests/draw/support/test_fonts.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -15,75 +19,55 @@ namespace Qor::test {
 
 namespace {
 
-// Raise the number when the set of fonts changes, so that an old folder is not reused.
-constexpr const char* FOLDER_VERSION = "8-tall";
-constexpr const char* DEJAVU = "/usr/share/fonts/truetype/dejavu/";
-const char* const dejavu_files[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSerif.ttf", "DejaVuSansMono.ttf"};
-
-void Fail(const std::string& what)
+// The build makes the folder (tests/CMakeLists.txt); QOR_TEST_FONTS names another one.
+std::string FolderName()
 {
-    std::fprintf(stderr, "test fonts: %s\n", what.c_str());
-    std::exit(2);
+    const char* other = std::getenv("QOR_TEST_FONTS");
+    return other && *other ? other : QOR_TEST_FONT_FOLDER;
 }
 
-void WriteConfiguration(const fs::path& at, const std::string& final_folder)
+// Only names the folder: listing the tests must not start the font cutter, so the folder is
+// made, if at all, by the environment below, which runs only when tests run.
+[[gnu::constructor(101)]] void NameTestFonts() { setenv("FONTCONFIG_FILE", (FolderName() + "/fonts.conf").c_str(), 1); }
+
+// The drawing library reads the font list as the program starts (the standard font's
+// registration), so a folder made later is seen only by the program started again.
+void StartAgain()
 {
-    std::ofstream conf(at / "fonts.conf");
-    conf << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
-         << "  <dir>" << final_folder << "</dir>\n"
-         << "  <cachedir>" << final_folder << "/cache</cachedir>\n";
-    // The generic names, including the face list's own spelling of sans-serif.
-    const char* aliases[][2] = {{"sans-serif", "DejaVu Sans"}, {"sansserif", "DejaVu Sans"},
-                                {"serif", "DejaVu Serif"}, {"monospace", "DejaVu Sans Mono"}};
-    for(auto& a : aliases)
-        conf << "  <alias><family>" << a[0] << "</family><prefer><family>" << a[1]
-             << "</family></prefer></alias>\n";
-    // A listed family whose matches name a file that is not there.
-    conf << "  <match target=\"font\"><test name=\"family\"><string>Qor Missing</string></test>"
-         << "<edit name=\"file\" mode=\"assign\"><string>" << final_folder
-         << "/no-such-font.ttf</string></edit></match>\n";
-    conf << "</fontconfig>\n";
-    if(!conf)
-        Fail("cannot write fonts.conf");
+    std::ifstream cmdline("/proc/self/cmdline", std::ios::binary);
+    std::vector<std::string> args;
+    for(std::string arg; std::getline(cmdline, arg, '\0');)
+        args.push_back(arg);
+    std::vector<char*> argv;
+    for(std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    execv("/proc/self/exe", argv.data());
 }
 
-void BuildFolder(const fs::path& final_folder)
-{
-    fs::path tmp = final_folder.string() + ".tmp" + std::to_string(getpid());
-    std::error_code ec;
-    fs::remove_all(tmp, ec);
-    fs::create_directories(tmp);
-    for(const char* f : dejavu_files)
-        if(!fs::exists(std::string(DEJAVU) + f))
-            Fail(std::string("missing ") + DEJAVU + f + " (fonts-dejavu-core)");
-        else
-            fs::copy_file(std::string(DEJAVU) + f, tmp / f);
-    std::string cut = std::string("/usr/bin/python3 '") + QOR_TEST_FONT_CUTTER + "' '" + tmp.string() + "'";
-    if(std::system(cut.c_str()) != 0)
-        Fail("cutting the test fonts failed (python3-fonttools)");
-    WriteConfiguration(tmp, final_folder.string());
-    fs::rename(tmp, final_folder, ec);
-    // Another test process may have finished first: its folder is as good as ours.
-    if(ec)
-        fs::remove_all(tmp, ec);
-    if(!fs::exists(final_folder / "fonts.conf"))
-        Fail("no font folder at " + final_folder.string());
-}
+class TestFontsEnvironment : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        const std::string folder = FolderName();
+        if(fs::exists(folder + "/fonts.conf"))
+            return;
+        std::string cut = "/usr/bin/python3 '" QOR_TEST_FONT_CUTTER "' '" + folder + "'";
+        if(std::system(cut.c_str()) != 0 || !fs::exists(folder + "/fonts.conf"))
+            GTEST_FAIL() << "cannot make the test fonts in " << folder << " (python3-fonttools, fonts-dejavu-core)";
+        StartAgain();
+        GTEST_FAIL() << "cannot start again with the test fonts made in " << folder;
+    }
+};
 
-[[gnu::constructor(101)]] void InstallTestFonts()
-{
-    fs::path f = fs::temp_directory_path() /
-                 ("qor-test-fonts-" + std::string(FOLDER_VERSION) + "-" + std::to_string(getuid()));
-    if(!fs::exists(f / "fonts.conf"))
-        BuildFolder(f);
-    setenv("FONTCONFIG_FILE", (f / "fonts.conf").c_str(), 1);
-}
+[[maybe_unused]] testing::Environment* const environment = testing::AddGlobalTestEnvironment(new TestFontsEnvironment);
 
 } // namespace
 
 const std::string& TestFontFolder()
 {
-    static const std::string folder = fs::path(std::getenv("FONTCONFIG_FILE")).parent_path().string();
+    static const std::string folder = FolderName();
     return folder;
 }
 

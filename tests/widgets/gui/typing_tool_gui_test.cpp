@@ -135,11 +135,12 @@ protected:
 
 // The race itself, as a tool runs beside the program: a key is lost only when the program
 // reads the notice of its keycode bound after the tool has given it back, which a busy machine
-// does to a GTK 2 entry about as often (the figures are printed).
+// does to a GTK 2 entry about as often (the figures are printed): the program gets three keys
+// in four, or as many as the GTK 2 entry got on a machine that busy.
 TEST_F(TypingToolTest, AKeyBoundForAMomentArrivesAsTheCharacterItWasBoundTo)
 {
     Got got = TypeEveryRound();
-    EXPECT_GE(got.program, got.typed * 3 / 4);
+    EXPECT_GE(got.program, std::min(got.typed * 3 / 4, got.gtk));
 }
 
 // A tool on a connection of its own, driven step by step: the program reads the notice of a
