@@ -9,7 +9,7 @@
 #include "ctrl/x11/dnd/dnd_loop.h"
 #include "ctrl/x11/host/window_host.h"
 #include "ctrl/x11/loop/x_event_loop.h"
-#include "ctrl/x11/paint/drawn_marks.h"
+#include "ctrl/x11/paint/drawn_marks_internal.h"
 
 namespace Qor {
 

@@ -8,7 +8,7 @@
 #include "ctrl/tree/host_window_record.h"
 #include "ctrl/x11/draw/system_draw.h"
 #include "ctrl/x11/loop/x_event_loop.h"
-#include "ctrl/x11/paint/drawn_marks.h"
+#include "ctrl/x11/paint/drawn_marks_internal.h"
 #include "draw/utils/rect_list.h"
 
 #include <X11/Xft/Xft.h>

@@ -4,7 +4,7 @@
 #include "ctrl/x11/display/x11_atoms.h"
 #include "ctrl/x11/display/x11_display.h"
 #include "ctrl/x11/host/window_host.h"
-#include "ctrl/x11/paint/drawn_marks.h"
+#include "ctrl/x11/paint/drawn_marks_internal.h"
 
 #include <X11/Xatom.h>
 #include <cstdint>
