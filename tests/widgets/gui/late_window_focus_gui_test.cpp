@@ -69,12 +69,21 @@ struct LateWindow {
     OtherProgram& other;
     bool window_manager;
     bool answered;
+    // Fluxbox, refocusing the closing prompt too late, may give the keyboard to its owner: a
+    // move the program cannot prove the manager's, so it leaves it, as a GTK 2 program does.
+    bool owner_may_fall_back;
     bool checked = false;
 };
 
 // The user's "ef", once the program has caught up; then no key of the program's.
 void CheckTheOtherProgramKeepsTheKeyboard(LateWindow& l)
 {
+    if(l.owner_may_fall_back && ProgramHasXFocus()) {
+        EXPECT_EQ(XInputFocus(), GetHostWindow(l.w)) << "the manager's fallback is the prompt's owner";
+        EXPECT_EQ(l.other.text, "cd") << "the keys typed into the other program stay there";
+        l.checked = true;
+        return;
+    }
     EXPECT_FALSE(ProgramHasXFocus()) << "the other program keeps the X focus";
     TypeText("ef");
     EXPECT_TRUE(l.other.ReadUntil([&] { return l.other.text == "cdef"; })) << l.other.text;
@@ -143,7 +152,7 @@ void OpenWithTheKeyboard(AskingWindow& w, bool window_manager)
 
 // Each case on a window of its own next to a fresh other program, the prompt answered and, with
 // left_open, left open.
-void CheckLateWindows(bool window_manager, bool left_open = true)
+void CheckLateWindows(bool window_manager, bool left_open = true, bool owner_may_fall_back = false)
 {
     for(bool answered : { true, false }) {
         if(!answered && !left_open)
@@ -158,7 +167,7 @@ void CheckLateWindows(bool window_manager, bool left_open = true)
         if(::testing::Test::HasFatalFailure())
             return;
         ASSERT_TRUE(other.ReadUntil([&] { return !other.focused; })) << "the other program lost the focus";
-        LateWindow l{ w, other, window_manager, answered };
+        LateWindow l{ w, other, window_manager, answered, answered && owner_may_fall_back };
         CheckLateWindowLeavesTheFocus(l);
         w.Close();
         if(::testing::Test::HasFailure())
@@ -273,8 +282,10 @@ TEST_P(LateWindowFocusUnderWindowManager, AWindowOpenedLateLeavesTheKeyboardWith
     ASSERT_TRUE(RequireDisplay());
     // Fluxbox gives a new window the keyboard itself, whatever its _NET_WM_USER_TIME says (it
     // reads none), a GTK 2 program's too: there the prompt answered must not keep it for the
-    // program as it closes, and the prompt left open has it.
-    CheckLateWindows(true, std::strcmp(GetParam(), "fluxbox") != 0);
+    // program as it closes (though fluxbox's own fallback may give it to the prompt's owner),
+    // and the prompt left open has it.
+    bool fluxbox = std::strcmp(GetParam(), "fluxbox") == 0;
+    CheckLateWindows(true, !fluxbox, fluxbox);
 }
 
 // The user, back in the other program as the late prompt closes, clicks into the program at
