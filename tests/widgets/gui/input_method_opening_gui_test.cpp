@@ -7,6 +7,7 @@
 #include "tests/support/x11/ibus_run.h"
 #include "tests/support/x11/input_window.h"
 #include "tests/support/x11/ping_watch.h"
+#include "tests/widgets/gui/input_method_field.h"
 #include "tests/x11/clip/peer_process.h"
 
 #include "ctrl/timer/timer.h"
@@ -57,63 +58,7 @@ struct FieldWindow : TopWindow {
     }
 };
 
-// The edit field of a window, focused, for one test.
-struct Field {
-    FieldWindow form;
-    OpenInput window;
-
-    explicit Field(Point at = Point(40, 40)) : window(form, Rect(at, Size(300, 100))) {}
-
-    bool Ready()
-    {
-        if(!window.IsOpen())
-            return false;
-        Click(window.GetWindow(), Point(20, 20));
-        return PumpUntil([&] { return form.field.HasFocus(); });
-    }
-    std::string Text() const
-    {
-        WString t = form.field.GetText();
-        return EncodeUtf8(t.Begin(), t.GetLength()).Begin();
-    }
-    bool HasInputContext()
-    {
-        WindowMapEntry* e = GetWindowMapEntry(form);
-        return e && e->xic;
-    }
-    // Types text and waits until the field shows want.
-    bool Type(const char* text, const std::string& want)
-    {
-        TypeText(text);
-        PumpUntil([&] { return Text() == want; }, 5000);
-        return Text() == want;
-    }
-};
-
-// The program aborted or hung inside a call: past the limit the process ends, failing.
-class HangGuard {
-public:
-    HangGuard(const char* what, int seconds)
-    {
-        doing = what;
-        signal(SIGALRM, Hung);
-        alarm(unsigned(seconds));
-    }
-    ~HangGuard() { alarm(0); }
-    HangGuard(const HangGuard&) = delete;
-    HangGuard& operator=(const HangGuard&) = delete;
-
-private:
-    static inline const char* doing = "";
-    static void Hung(int)
-    {
-        const char* head = "\nFAILED: the program hung: ";
-        (void)!write(2, head, strlen(head));
-        (void)!write(2, doing, strlen(doing));
-        (void)!write(2, "\n", 1);
-        _exit(1);
-    }
-};
+using Field = InputMethodField<FieldWindow>;
 
 // How long a window manager may wait for the program's answer while a server fails it: a
 // second, with room for a loaded machine.

@@ -10,6 +10,7 @@
 #include "tests/support/x11/input_window.h"
 #include "tests/support/x11/ping_watch.h"
 #include "tests/widgets/gui/field_form.h"
+#include "tests/widgets/gui/input_method_field.h"
 #include "tests/widgets/gui/menu_and_field.h"
 
 #include "ctrl/topwindow/top_window.h"
@@ -45,6 +46,8 @@ std::string Utf8(const std::u32string& s)
     return Utf8(w);
 }
 
+using Field = InputMethodField<FieldForm>;
+
 class InputMethodServerTest : public PrivateDisplayTest {
 protected:
     void TearDown() override
@@ -53,36 +56,6 @@ protected:
         CloseInputMethod();
         unsetenv("XMODIFIERS");
         PrivateDisplayTest::TearDown();
-    }
-};
-
-// The edit field of a window, focused, for one test.
-struct Field {
-    FieldForm form;
-    OpenInput window;
-
-    explicit Field(Point at = Point(40, 40)) : window(form, Rect(at, Size(300, 100))) {}
-
-    bool Ready()
-    {
-        if(!window.IsOpen())
-            return false;
-        Click(window.GetWindow(), Point(20, 20));
-        return PumpUntil([&] { return form.field.HasFocus(); });
-    }
-    std::string Text() const { return Utf8(form.field.GetText()); }
-    // Whether the window's keys go through the input method now.
-    bool HasInputContext()
-    {
-        WindowMapEntry* e = GetWindowMapEntry(form);
-        return e && e->xic;
-    }
-    // Types text and waits until the field ends with everything typed so far.
-    bool Type(const char* text, const std::string& want)
-    {
-        TypeText(text);
-        PumpUntil([&] { return Text() == want; }, 5000);
-        return Text() == want;
     }
 };
 
@@ -136,32 +109,6 @@ TEST_F(InputMethodServerTest, AServerThatStartsAfterTheProgramIsTakenUp)
     EXPECT_TRUE(later.Type("ef", "ef")) << later.Text();
     EXPECT_TRUE(later.HasInputContext() && UsesInputMethodServer()) << "a window opened later uses the server too";
 }
-
-// A call that waits for a gone server's answer never returns to the test: past the limit the
-// process ends, failing, and says where it hung.
-class HangGuard {
-public:
-    HangGuard(const char* what, int seconds)
-    {
-        doing = what;
-        signal(SIGALRM, Hung);
-        alarm(unsigned(seconds));
-    }
-    ~HangGuard() { alarm(0); }
-    HangGuard(const HangGuard&) = delete;
-    HangGuard& operator=(const HangGuard&) = delete;
-
-private:
-    static inline const char* doing = "";
-    static void Hung(int)
-    {
-        const char* head = "\nFAILED: the program hung: ";
-        (void)!write(2, head, strlen(head));
-        (void)!write(2, doing, strlen(doing));
-        (void)!write(2, "\n", 1);
-        _exit(1);
-    }
-};
 
 // The server dies while a window with a context of its method is open, and the program reads
 // nothing before it closes the window and ends: the notice of the server's going is still
