@@ -22,9 +22,9 @@ int retry_ms = RETRY_FIRST_MS;
 namespace {
 
 // A server is asked for its transport, as Xlib asks it, before its method is opened: opening
-// it waits for every answer. The first opening (at the first key) waits this long for the
-// answer; later the answer is an event like any other, and a server that gives none is asked
-// again from a timer, less often each time.
+// it waits for every answer. The first opening (at the first key) and a server's announcing
+// itself wait this long for the answer; otherwise the answer is an event like any other, and
+// a server that gives none is asked again from a timer, less often each time.
 constexpr int SERVER_ANSWER_MS = 200;
 constexpr int RETRY_LAST_MS = 10000;
 constexpr int RETRY_WITHOUT_SERVER_MS = 1600;
@@ -83,7 +83,7 @@ Atom NamedServerAtom()
     return AtomOf(("@server=" + name).c_str());
 }
 
-// Whether the server answers within a limit: before the method is first opened.
+// Whether the server answers within a limit, spent from the event's waits for the server.
 bool ServerAnswers(Atom server)
 {
     if(!AskServer(server))
@@ -91,11 +91,16 @@ bool ServerAnswers(Atom server)
     uint32 asked_at = MonotonicMs();
     for(;;) {
         XEvent e;
-        if(XCheckTypedWindowEvent(display, probe_window, SelectionNotify, &e))
+        int waited = int(MonotonicMs() - asked_at);
+        if(XCheckTypedWindowEvent(display, probe_window, SelectionNotify, &e)) {
+            SpendServerWait(waited);
             return TakeServerAnswer(e.xselection);
-        int left = SERVER_ANSWER_MS - int(MonotonicMs() - asked_at);
-        if(left <= 0)
+        }
+        int left = std::min(SERVER_ANSWER_MS, ServerWaitLeftMs()) - waited;
+        if(left <= 0) {
+            SpendServerWait(waited);
             return false;
+        }
         pollfd p = { ConnectionNumber(display), POLLIN, 0 };
         poll(&p, 1, std::min(left, 20));
     }
@@ -148,14 +153,15 @@ void ScheduleServerRetry()
 namespace {
 
 // A server awaited answered: its method replaces the stand-in, or ends the wait for one.
-void TakeUpServer()
+// False when it is still awaited.
+bool TakeUpServer()
 {
     if(!awaiting_server || (input_method && !stand_in))
-        return;
+        return true;
     Window owner = 0;
     XIM im = OpenServerMethod(owner, true);
     if(!im)
-        return; // asked again from the timer
+        return false; // asked again from the timer
     CancelTimers(&retry_ms);
     retry_ms = RETRY_FIRST_MS;
     if(stand_in) {
@@ -174,12 +180,16 @@ void TakeUpServer()
     stand_in = false;
     AwaitServer(false);
     GiveContextsToWindows();
+    return true;
 }
 
 } // namespace
 
 // The events of the watch for a server: its answers (taken), and changes of the root window's
-// list of servers, which a server starting makes (it is asked at once).
+// list of servers, which a server starting makes. A server that announced itself is asked at
+// once, and its answer waited for: the keys typed after it announced itself are read behind
+// the change, and go through the server (read before its answer, Xlib's own method would
+// type them). One that does not answer in that time is asked again from the timer.
 bool WatchForServer(const XEvent& e)
 {
     if(IsServerAnswer(e)) {
@@ -190,7 +200,8 @@ bool WatchForServer(const XEvent& e)
     if(awaiting_server && e.type == PropertyNotify && e.xproperty.window == root &&
        e.xproperty.atom == AtomOf("XIM_SERVERS")) {
         retry_ms = RETRY_FIRST_MS;
-        AskServer(NamedServerAtom());
+        if(ServerAnswers(NamedServerAtom()) && TakeUpServer())
+            return false;
         ScheduleServerRetry();
     }
     return false;

@@ -592,30 +592,43 @@ TEST_F(InputMethodServerTest, TheProgramAnswersAfterEachRandomKillOfTheServer)
 
 // uim-xim answers only a transport question asked as Xlib asks it: with the question asked so,
 // Hangul typed through it (Shift+space, then g k s and space: 한) arrives, the server started
-// before the program or after it.
+// before the program or after it. Started after, the keys come once the program took it up,
+// or at once as it announces itself: typed before the program read its announcement, they
+// are read behind it and go through the server too (a GTK 2 entry gets 한 both ways).
 TEST_F(InputMethodServerTest, UimXimTypesHangulStartedBeforeOrAfterTheProgram)
 {
-    for(bool after : { false, true }) {
-        SCOPED_TRACE(after ? "started after the program" : "started before the program");
+    enum Start { BEFORE, AFTER_TAKEN_UP, AFTER_TYPED_AT_ONCE };
+    const struct {
+        const char* what;
+        Start start;
+    } cases[] = { { "started before the program", BEFORE },
+                  { "started after the program, typed once it was taken up", AFTER_TAKEN_UP },
+                  { "started after the program, typed as it announced itself", AFTER_TYPED_AT_ONCE } };
+    for(const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         IbusRun uim(IbusRun::UIM, "");
         ASSERT_TRUE(uim.IsRunning());
-        if(after) {
+        if(c.start != BEFORE) {
             ASSERT_TRUE(uim.Stop());
         }
         uim.UseInThisProcess();
         AskingRun run;
         ASSERT_TRUE(run.Ready("a"));
-        if(after) {
+        ASSERT_EQ(UsesInputMethodServer(), c.start == BEFORE);
+        if(c.start != BEFORE) {
+            // Back once the server owns its selection and lists itself; the program has read
+            // nothing since.
             ASSERT_TRUE(uim.Start());
+        }
+        if(c.start == AFTER_TAKEN_UP) {
             ASSERT_TRUE(PumpUntil([] { return UsesInputMethodServer(); }, 15000)) << "the server is taken up";
         }
         HangGuard guard("typing through uim-xim", 60);
         TypeKey(XK_space, { XK_Shift_L });
         TypeText("gks ");
-        EXPECT_TRUE(PumpUntil([&] { return run.w.Typed().find(U"\uD55C") != std::u32string::npos; }, 5000))
-            << "typed: " << Utf8(run.w.Typed());
+        PumpUntil([&] { return run.w.Ends(U"\uD55C "); }, 5000);
         PumpFor(200);
-        EXPECT_EQ(run.w.Typed().find(U"gks"), std::u32string::npos) << "no Latin letters";
+        EXPECT_EQ(Utf8(run.w.Typed()), "a\uD55C ") << "every key through the server, none lost or doubled";
         EXPECT_TRUE(UsesInputMethodServer());
     }
 }
