@@ -162,7 +162,9 @@ void DropLastHeldKey();
 bool IsPassingKey(const XEvent& e);
 bool OrderHandedBackKey(const XEvent& k);
 void NoteServerMessage();
-void NoteKeyAnswered(const XKeyEvent& k);
+// True when the server still holds a press of k's window offered after k: k comes back
+// overtaken, and tells nothing of what the server composes now.
+bool NoteKeyAnswered(const XKeyEvent& k);
 void ReturnHeldKeys();
 void ForgetHeldKeys();
 

@@ -120,7 +120,9 @@ TEST_F(ComposedTextTest, ASyllableStillComposingStaysInTheFieldItWasTypedIn)
         Move move;
         KeySym tapped = 0; // pressed and let go before the move
         KeySym held = 0;   // held through the click
-    } cases[] = { { "Shift pressed and let go, a click on the list, then Down", CLICK_LIST, XK_Shift_L },
+        KeySym first = 0;  // typed just before the letters, handed back by the server after them
+    } cases[] = { { "End just before the letters, a click on another field, then End", CLICK_FIELD, 0, 0, XK_End },
+                  { "Shift pressed and let go, a click on the list, then Down", CLICK_LIST, XK_Shift_L },
                   { "a Ctrl+click on another field, then End", CLICK_FIELD, 0, XK_Control_L },
                   { "a Shift+click on the list, then Down", CLICK_LIST, 0, XK_Shift_L },
                   { "a click on the list, then Down", CLICK_LIST },
@@ -143,6 +145,8 @@ TEST_F(ComposedTextTest, ASyllableStillComposingStaysInTheFieldItWasTypedIn)
         ASSERT_TRUE(window.IsOpen());
         Click(window.GetWindow(), Point(30, 20));
         ASSERT_TRUE(PumpUntil([&] { return form.first.HasFocus(); }));
+        if(c.first)
+            TypeKey(c.first);
         // d k s s u d: 안 committed, 녕 composing at the server.
         TypeText("dkssud");
         ASSERT_TRUE(PumpUntil([&] { return form.First() == FIRST_SYLLABLE; }, 5000)) << form.First();
