@@ -513,6 +513,26 @@ void EditField::PasteText(const WString& t)
     UpdateView(true);
 }
 
+TypingPlace EditField::GetTypingPlace() const { return TypingPlace{ cursor, text.Left(cursor) }; }
+
+void EditField::TypeAt(const TypingPlace& place, const WString& t)
+{
+    if(!IsEditable())
+        return;
+    bool stands = place.pos >= 0 && place.pos <= text.GetLength() && text.Left(place.pos) == place.before;
+    int pos = stands ? place.pos : text.GetLength();
+    SaveUndo();
+    int n = InsertText(pos, t);
+    if(!n)
+        return;
+    if(cursor >= pos)
+        cursor += n;
+    if(anchor >= pos)
+        anchor += n;
+    UpdateView(true);
+    RunAction();
+}
+
 // ---- Commands.
 
 void EditField::Copy()

@@ -3,6 +3,7 @@
 // level of undo, filters typed characters and converts its text to and from a Value.
 #pragma once
 
+#include "ctrl/input/typing_place.h"
 #include "ctrl/tree/ctrl_class.h"
 #include "draw/font/font.h"
 #include "foundation/callback.h"
@@ -25,7 +26,7 @@ struct CharColors {
     Color underline; // Null: none
 };
 
-class EditField : public Ctrl, public TextArrayOps {
+class EditField : public Ctrl, public TextArrayOps, public TypesAtPlace {
 public:
     // Option flags.
     enum : byte {
@@ -102,6 +103,9 @@ public:
     // False without a selection.
     bool RemoveSelection();
     void PasteText(const WString& t);
+    // ---- TypesAtPlace: an input method's late commit.
+    TypingPlace GetTypingPlace() const override;
+    void TypeAt(const TypingPlace& place, const WString& t) override;
 
     // ---- Commands (the context menu's actions).
     void Copy();

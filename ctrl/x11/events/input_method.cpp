@@ -233,13 +233,15 @@ bool OfferToInputMethod(XEvent* event)
     if(event->type == ClientMessage && taken)
         NoteServerMessage();
     // Handed back out of order (a release before its press): it comes again, in order.
-    bool again = false;
+    bool again = false, overtaken = false;
     if(key && !taken) {
         DropLastHeldKey();
         again = OrderHandedBackKey(*event);
-        NoteKeyAnswered(event->xkey);
+        overtaken = NoteKeyAnswered(event->xkey);
     }
-    if(CanEndComposition(*event))
+    // A key handed back after the server took keys typed later (End, then letters at once)
+    // ends nothing: they may compose.
+    if(CanEndComposition(*event) && !overtaken)
         NoteServerKey(event->xkey, taken);
     return taken || again;
 }

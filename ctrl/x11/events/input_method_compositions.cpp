@@ -1,4 +1,5 @@
-// Compositions of a server: ended when the focus moves, a late commit typed into the control it was composed in.
+// Compositions of a server: ended when the focus moves, a late commit typed into the control it
+// was composed in, where it was composed.
 
 #include "ctrl/x11/events/input_method_internal.h"
 
@@ -104,8 +105,10 @@ void NoteServerKey(const XKeyEvent& k, bool taken)
     c.handing_over = false;
     c.open = taken;
     c.typed = taken && TypesCharacter(k);
-    if(taken)
+    if(taken) {
         c.ctrl = GetCtrlGlobalRefs().focus_ctrl.Get();
+        c.place = TypingPlace();
+    }
 }
 
 namespace {
@@ -208,6 +211,9 @@ void EndInputComposition(Ctrl& from)
         return;
     c->handing_over = true;
     c->asked_ms = MonotonicMs();
+    // Taken before the focus is gone: a field forgets its cursor then.
+    auto* places = dynamic_cast<TypesAtPlace*>(&from);
+    c->place = places ? places->GetTypingPlace() : TypingPlace();
     // A server may give the text back at once; ibus commits it after, as its answer.
     XIC xic = e->xic;
     WeakPointer<Ctrl> alive(&from);
@@ -240,9 +246,21 @@ bool GiveCommitToComposer(const XKeyEvent& k, const WString& text)
         return false;
     c->handing_over = false;
     NoteEndAnswer(true); // late, but the server does give the text up
+    if(int(MonotonicMs() - c->asked_ms) >= HAND_OVER_MS)
+        return false;
+    // A composer gone took the text before the composition with it: the commit is not typed
+    // into another control.
     Ctrl* composer = c->ctrl;
-    if(!composer || composer == GetCtrlGlobalRefs().focus_ctrl.Get() ||
-       int(MonotonicMs() - c->asked_ms) >= HAND_OVER_MS)
+    if(!composer)
+        return true;
+    // Where it was composed, also when the user clicked back into the control meanwhile: the
+    // control's cursor may lie before the text typed before it by now.
+    auto* places = dynamic_cast<TypesAtPlace*>(composer);
+    if(places && c->place.pos >= 0) {
+        places->TypeAt(c->place, text);
+        return true;
+    }
+    if(composer == GetCtrlGlobalRefs().focus_ctrl.Get())
         return false;
     TypeComposedText(*composer, text);
     return true;

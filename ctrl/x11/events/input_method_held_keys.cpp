@@ -38,6 +38,10 @@ uint32 answered_ms = 0; // the server's last message
 constexpr int RELEASE_WAIT_MS = 300;
 Vector<XEvent> deferred;
 Vector<XEvent> passing;
+// Presses whose release the server handed back first while it held a later key that may
+// compose: when the press comes back, it is overtaken too (NoteKeyAnswered). A few at most.
+constexpr int OVERTAKEN_KEPT = 8;
+Vector<XEvent> overtaken;
 
 bool SameKey(const XKeyEvent& a, const XKeyEvent& b)
 {
@@ -186,18 +190,36 @@ void NoteServerMessage() { answered_ms = MonotonicMs(); }
 
 // A key came back from the server (or passed it): the server has dealt with every key held
 // up to its copy. A commit answers a key that composes, and with it those composed before it.
-void NoteKeyAnswered(const XKeyEvent& k)
+bool NoteKeyAnswered(const XKeyEvent& k)
 {
     answered_ms = MonotonicMs();
     if(k.type == KeyPress && k.keycode == 0) {
         held.Clear();
-        return;
+        return false;
     }
     for(int i = 0; i < held.GetCount(); i++)
         if(SameKey(held[i].event.xkey, k)) {
+            bool later = false;
+            for(int j = i + 1; j < held.GetCount() && !later; j++)
+                later = held[j].event.xkey.window == k.window && CanEndComposition(held[j].event);
+            // ibus hands a release back before its press, which then finds nothing held.
+            for(int j = 0; j < i && later && k.type == KeyRelease; j++) {
+                const XKeyEvent& h = held[j].event.xkey;
+                if(h.type == KeyPress && h.window == k.window && h.keycode == k.keycode) {
+                    if(overtaken.GetCount() >= OVERTAKEN_KEPT)
+                        overtaken.Remove(0);
+                    overtaken.Add(held[j].event);
+                }
+            }
             held.Remove(0, i + 1);
-            return;
+            return later;
         }
+    for(int i = 0; i < overtaken.GetCount(); i++)
+        if(SameKey(overtaken[i].xkey, k)) {
+            overtaken.Remove(i);
+            return true;
+        }
+    return false;
 }
 
 // The server was dropped, or went: the keys it held go back to the head of the queue, in the
@@ -223,6 +245,7 @@ void ForgetHeldKeys()
     held.Clear();
     deferred.Clear();
     passing.Clear();
+    overtaken.Clear();
 }
 
 } // namespace InputMethodDetail

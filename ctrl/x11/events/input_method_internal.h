@@ -2,6 +2,7 @@
 // for its server, and the steps one job of the method asks of another.
 #pragma once
 
+#include "ctrl/input/typing_place.h"
 #include "ctrl/x11/events/x_events.h"
 
 #include <xcb/xcb.h>
@@ -52,9 +53,11 @@ struct Composition {
     // may leave nothing composing, and an end after them tells nothing about the server.
     bool typed = false;
     // The focus left ctrl and the server was asked to end the composition, but its commit did
-    // not come in the wait: when it comes before any other key of the window, it is ctrl's.
+    // not come in the wait: when it comes before any other key of the window, it is ctrl's,
+    // typed at place (where ctrl's cursor was as the focus left) when ctrl types at places.
     bool handing_over = false;
     uint32 asked_ms = 0;
+    TypingPlace place;
 };
 extern Vector<Composition> compositions;
 // What the server in use did when asked to end a composition. A server that drops the
@@ -159,7 +162,9 @@ void DropLastHeldKey();
 bool IsPassingKey(const XEvent& e);
 bool OrderHandedBackKey(const XEvent& k);
 void NoteServerMessage();
-void NoteKeyAnswered(const XKeyEvent& k);
+// True when the server still holds a press of k's window offered after k: k comes back
+// overtaken, and tells nothing of what the server composes now.
+bool NoteKeyAnswered(const XKeyEvent& k);
 void ReturnHeldKeys();
 void ForgetHeldKeys();
 

@@ -108,8 +108,10 @@ bool UsesInputMethodServer();
 // to end the composition, and the text it commits for it goes to c, also when it comes after
 // the move (GiveCommitToComposer). Costs a round trip only while a server's composition is open.
 void EndInputComposition(Ctrl& c);
-// Types the text of a commit (a press of keycode 0) into the control it was composed in, when
-// the focus has moved on since; false when the text is the focus's.
+// Types the text of a commit (a press of keycode 0) that comes after the wait for it ended into
+// the control it was composed in, where c's cursor was as the focus left (TypesAtPlace), also
+// when the focus came back to it; a control gone takes the text with it. False when the text
+// is the focus's.
 bool GiveCommitToComposer(const XKeyEvent& k, const WString& text);
 // Offers an event to the input method (and to the program's watch for a server: a server's
 // answer to its question is taken here); true when it took the event. A method whose server

@@ -120,7 +120,9 @@ TEST_F(ComposedTextTest, ASyllableStillComposingStaysInTheFieldItWasTypedIn)
         Move move;
         KeySym tapped = 0; // pressed and let go before the move
         KeySym held = 0;   // held through the click
-    } cases[] = { { "Shift pressed and let go, a click on the list, then Down", CLICK_LIST, XK_Shift_L },
+        KeySym first = 0;  // typed just before the letters, handed back by the server after them
+    } cases[] = { { "End just before the letters, a click on another field, then End", CLICK_FIELD, 0, 0, XK_End },
+                  { "Shift pressed and let go, a click on the list, then Down", CLICK_LIST, XK_Shift_L },
                   { "a Ctrl+click on another field, then End", CLICK_FIELD, 0, XK_Control_L },
                   { "a Shift+click on the list, then Down", CLICK_LIST, 0, XK_Shift_L },
                   { "a click on the list, then Down", CLICK_LIST },
@@ -143,6 +145,8 @@ TEST_F(ComposedTextTest, ASyllableStillComposingStaysInTheFieldItWasTypedIn)
         ASSERT_TRUE(window.IsOpen());
         Click(window.GetWindow(), Point(30, 20));
         ASSERT_TRUE(PumpUntil([&] { return form.first.HasFocus(); }));
+        if(c.first)
+            TypeKey(c.first);
         // d k s s u d: 안 committed, 녕 composing at the server.
         TypeText("dkssud");
         ASSERT_TRUE(PumpUntil([&] { return form.First() == FIRST_SYLLABLE; }, 5000)) << form.First();
@@ -236,6 +240,58 @@ TEST_F(ComposedTextTest, EndsWithNothingComposingDoNotStopTheWaitForTheCommit)
     PumpFor(200); // nothing more comes
     EXPECT_EQ(form.First(), BOTH_SYLLABLES);
     EXPECT_EQ(form.Second(), "");
+}
+
+// The server commits the syllable composing at a focus move only after the program stopped
+// waiting for it (its daemon stopped a moment, behind the front end that answers the program):
+// the syllable lands in the field it was typed in, after the text before it, wherever the user
+// clicked meanwhile; a key typed after it goes where the user clicked.
+TEST_F(ComposedTextTest, ACommitAfterTheWaitLandsWhereTheSyllableWasComposed)
+{
+    IbusRun ibus(IbusRun::ENGINE_HANGUL);
+    ASSERT_TRUE(ibus.IsRunning());
+    ibus.UseInThisProcess();
+    const std::string before = "12", both = before + BOTH_SYLLABLES;
+    const struct {
+        const char* what;
+        int back_at_x; // where the click back into the first field falls; 0: no click back
+        std::string want_after_key;
+    } cases[] = { { "a click on the other field", 0, both },
+                  { "a click on the other field, then back at the start of this one", 12, "3" + both },
+                  { "a click on the other field, then back at the end of this one", 190, both + "3" } };
+    for(const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form form;
+        OpenInput window(form, Rect(Point(40, 40), Size(400, 230)));
+        ASSERT_TRUE(window.IsOpen());
+        form.first.SetText(WString(before.c_str()));
+        // The click puts the cursor after the text.
+        Click(window.GetWindow(), Point(190, 20));
+        ASSERT_TRUE(PumpUntil([&] { return form.first.HasFocus(); }));
+        ASSERT_EQ(form.first.GetCursor(), 2);
+        TypeText("dkssud");
+        ASSERT_TRUE(PumpUntil([&] { return form.First() == before + FIRST_SYLLABLE; }, 5000)) << form.First();
+        PumpFor(100);
+        ASSERT_TRUE(ibus.SignalLeader(SIGSTOP));
+        Click(window.GetWindow(), Point(30, 60));
+        // The focus moves once the wait for the commit is over.
+        bool moved = PumpUntil([&] { return form.second.HasFocus(); });
+        if(moved && c.back_at_x) {
+            Click(window.GetWindow(), Point(c.back_at_x, 20));
+            moved = PumpUntil([&] { return form.first.HasFocus(); });
+        }
+        ASSERT_TRUE(ibus.SignalLeader(SIGCONT));
+        ASSERT_TRUE(moved);
+        PumpUntil([&] { return form.First() != before + FIRST_SYLLABLE; }, 3000);
+        PumpFor(200); // nothing more comes
+        EXPECT_EQ(form.First(), both);
+        EXPECT_EQ(form.Second(), "") << "nothing was typed into the other field";
+        if(c.back_at_x) {
+            TypeText("3");
+            PumpUntil([&] { return form.First() != both; }, 3000);
+            EXPECT_EQ(form.First(), c.want_after_key);
+        }
+    }
 }
 
 // Letters typed while the server's front end is stopped, then a click on the other field: the

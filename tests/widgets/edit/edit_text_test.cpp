@@ -68,6 +68,46 @@ TEST_F(EditFieldTest, ReadOnlyFieldInsertsNothing)
     EXPECT_EQ(Text(), "ab");
 }
 
+struct PlaceCase {
+    const char* name;
+    // The place is taken in "abcd" with the cursor at 2; then the field holds text, with the
+    // cursor and anchor given, when "XY" comes for the place.
+    const char* text;
+    int cursor, anchor;
+    const char* want;
+    int want_cursor, want_anchor;
+};
+
+// Text an input method commits late, for the place where it was composed.
+TEST_F(EditFieldTest, TextTypedAtAPlaceLandsWhereTheCursorWas)
+{
+    const PlaceCase cases[] = {
+        { "the cursor moved back: it stays", "abcd", 0, -1, "abXYcd", 0, -1 },
+        { "the cursor moved on: it follows", "abcd", 4, -1, "abXYcd", 6, -1 },
+        { "the cursor at the place goes after the text", "abcd", 2, -1, "abXYcd", 4, -1 },
+        { "a selection from the place keeps its characters", "abcd", 4, 2, "abXYcd", 6, 4 },
+        { "the text after the place changed", "abzzz", 5, -1, "abXYzzz", 7, -1 },
+        { "the text before it changed: at the end", "xbcd", 1, -1, "xbcdXY", 1, -1 },
+        { "the place is past the text: at the end", "a", 0, -1, "aXY", 0, -1 },
+    };
+    for(const PlaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put("abcd", 2);
+        TypingPlace place = field.GetTypingPlace();
+        Put(c.text, c.cursor, c.anchor);
+        int actions = field.actions;
+        field.TypeAt(place, WString("XY"));
+        EXPECT_EQ(Text(), c.want);
+        EXPECT_EQ(field.GetCursor(), c.want_cursor);
+        EXPECT_EQ(field.GetAnchor(), c.want_anchor);
+        EXPECT_EQ(field.actions, actions + 1);
+    }
+    Put("ab", 1);
+    field.SetReadOnly();
+    field.TypeAt(field.GetTypingPlace(), WString("XY"));
+    EXPECT_EQ(Text(), "ab") << "a read-only field takes nothing";
+}
+
 TEST_F(EditFieldTest, CapitaliseFirstOnlyAtTheStartOfAnEmptyField)
 {
     field.SetOption(EditField::OPT_CAPITALISE_FIRST, true);
