@@ -18,6 +18,7 @@
 #include "ctrl/input/key_codes.h"
 #include "ctrl/input/mouse_routing.h"
 #include "ctrl/input/resize_host.h"
+#include "ctrl/input/typing_place.h"
 #include "ctrl/layout/logical_pos.h"
 #include "ctrl/loop/caret.h"
 #include "ctrl/loop/event_loop.h"
