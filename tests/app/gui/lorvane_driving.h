@@ -261,6 +261,7 @@ public:
             << "no window \"Lorvane\"";
         return w;
     }
+    pid_t Pid() const { return pid; }
     // Waits up to 10 s for the process to end; true when it did, with its wait status.
     bool WaitForExit(int& status)
     {
