@@ -154,12 +154,9 @@ void CheckGoingBackAfterLorvanesLatePrompt(const GoingBack& g)
     ASSERT_TRUE(WaitFor([&] { return (prompt = windows.TakeCreated(main)) != 0; }, 15000)) << "the late prompt came";
     ASSERT_TRUE(WaitFor([&] { return !windows.Exists(prompt); }, 15000)) << "the late prompt went";
     const uint32 closed = MonotonicMs();
-    // A manager may give Lorvane the keyboard as the prompt closes (xfwm4 focuses the prompt's
-    // owner): the user moves to the other program again.
-    SleepMs(40);
-    if(LorvaneHasXFocus(main))
-        Click(other.window, Point(50, 20));
-    ASSERT_TRUE(WaitFor([&] { return !LorvaneHasXFocus(main); })) << "the user is in the other program";
+    ASSERT_TRUE(StayInTheOtherProgram(
+        WaitFor, [&] { return LorvaneHasXFocus(main); }, other.window))
+        << "the user is in the other program";
     if(int left = g.delay_ms - int(MonotonicMs() - closed); left > 0)
         SleepMs(left);
     GoBackToTheProgram(g.how, main);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tests/support/x11/gui_test.h"
+#include "tests/support/x11/xtest_input.h"
 
 #include "foundation/process.h"
 
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -48,6 +50,37 @@ inline void GoBackToTheProgram(Return how, Window main)
     Qor::SleepMs(150);
     XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_Alt_L), false, 0);
     XSync(d, false);
+}
+
+// After the late prompt closed, the user is in the other program. A manager may give the program
+// the keyboard as the prompt closes: at once (xfwm4 focuses the prompt's owner) or, under load, a
+// moment later (fluxbox's fallback to it). The user clicks into the other program again each
+// time, until the program has been without the keyboard for a moment. wait is the test's own
+// bounded wait (one that pumps the program's events where it runs in the test).
+inline bool StayInTheOtherProgram(const std::function<bool(const std::function<bool()>&, int)>& wait,
+                                  const std::function<bool()>& program_has_focus, Window other)
+{
+    Qor::uint32 clicked = 0, away_since = 0;
+    bool clicked_once = false, away = false;
+    return wait(
+        [&] {
+            Qor::uint32 now = Qor::MonotonicMs();
+            if(program_has_focus()) {
+                away = false;
+                if(!clicked_once || now - clicked >= 500) {
+                    Click(other, Qor::Point(50, 20));
+                    clicked = now;
+                    clicked_once = true;
+                }
+                return false;
+            }
+            if(!away) {
+                away = true;
+                away_since = now;
+            }
+            return now - away_since >= 100;
+        },
+        8000);
 }
 
 struct GoingBack {

@@ -346,11 +346,7 @@ void CheckGoingBackAfterALateWindow(const GoingBack& g)
     TypeText("cd");
     ASSERT_TRUE(other.ReadUntil([&] { return other.text == "cd"; })) << other.text;
     ASSERT_TRUE(PumpUntil([&] { return w.answers.size() == 1; }, 15000)) << "the late prompt came and went";
-    // A manager may give the program the keyboard as the prompt closes (xfwm4 focuses the
-    // prompt's owner): the user moves to the other program again.
-    if(ProgramHasXFocus())
-        Click(other.window, Point(50, 20));
-    ASSERT_TRUE(PumpUntil([&] { return !ProgramHasXFocus(); }, 5000)) << "the user is in the other program";
+    ASSERT_TRUE(StayInTheOtherProgram(PumpUntil, ProgramHasXFocus, other.window)) << "the user is in the other program";
     PumpFor(g.delay_ms);
     GoBackToTheProgram(g.how, GetHostWindow(w));
     EXPECT_TRUE(PumpUntil([&] { return ProgramHasXFocus() && w.field.HasFocus(); }, 5000))
