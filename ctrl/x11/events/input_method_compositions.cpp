@@ -148,10 +148,16 @@ bool TakeCommit(Window w, XIC xic, Ctrl& c)
         if(XCheckIfEvent(display, &e, IsCommitTo, reinterpret_cast<XPointer>(&w))) {
             NoteKeyAnswered(e.xkey);
             slowest = std::max(slowest, int(MonotonicMs() - start));
+            // Through Xlib's filter, as every key it puts back: it marks the commit as its own
+            // until its filter sees it, and would take the next key typed for one the server
+            // handed back, and let it pass the server by.
+            bool taken = Watched([&] { return XFilterEvent(&e, X_NONE); });
             // A server gone meanwhile took its contexts with it.
             WindowMapEntry* entry = GetWindowMap().Get(w);
             if(!entry || entry->xic != xic)
                 return false;
+            if(taken)
+                continue;
             KeySym key = 0;
             int status = 0;
             WString text = DecodeUtf8(LookupInputText(xic, e.xkey, key, status));

@@ -207,6 +207,40 @@ TEST_F(ComposedTextTest, ASyllableStillComposingStaysInTheFieldItWasTypedIn)
     }
 }
 
+// A click away ends the composition with a commit, and a click back into the field brings
+// the keyboard back: the keys typed next compose through the server from the first one on.
+TEST_F(ComposedTextTest, TypingAfterAClickAwayAndBackComposesFromTheFirstKey)
+{
+    IbusRun ibus(IbusRun::ENGINE_HANGUL);
+    ASSERT_TRUE(ibus.IsRunning());
+    ibus.UseInThisProcess();
+    const struct {
+        const char* what;
+        Point away;
+    } cases[] = { { "the other field", Point(30, 60) }, { "the list", Point(260, 50) } };
+    for(const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form form;
+        OpenInput window(form, Rect(Point(40, 40), Size(400, 230)));
+        ASSERT_TRUE(window.IsOpen());
+        std::string want;
+        for(int round = 0; round < 2; round++) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            Click(window.GetWindow(), Point(190, 20));
+            ASSERT_TRUE(PumpUntil([&] { return form.first.HasFocus(); }));
+            TypeText("dkssud");
+            ASSERT_TRUE(PumpUntil([&] { return form.First() == want + FIRST_SYLLABLE; }, 5000)) << form.First();
+            Click(window.GetWindow(), c.away);
+            ASSERT_TRUE(PumpUntil([&] { return !form.first.HasFocus(); }));
+            want += BOTH_SYLLABLES;
+            EXPECT_TRUE(PumpUntil([&] { return form.First() == want; }, 3000)) << form.First();
+        }
+        PumpFor(200); // nothing more comes
+        EXPECT_EQ(form.First(), want);
+        EXPECT_EQ(form.Second(), "");
+    }
+}
+
 // Ends with nothing composing (Shift+space toggles ibus's Hangul engine off and on, and the
 // focus moves after each) tell nothing of what the server does with a composition: the syllable
 // composing at the next move is still waited for, and lands after the one before it.
