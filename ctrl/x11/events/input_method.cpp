@@ -77,7 +77,7 @@ XIM OpenServerMethod(Window& owner, bool answered)
     if(!display || !XSupportsLocale())
         return nullptr;
     Atom server = NamedServerAtom();
-    if(server && !answered && !ServerAnswers(server))
+    if(server && !answered && !ServerAnswers(server, SERVER_ANSWER_MS))
         return nullptr;
     owner = server ? XGetSelectionOwner(display, server) : 0;
     // A restarted server's window may have the id of the gone one's: a notice of the old one's

@@ -147,7 +147,11 @@ void DropStuckServer();
 
 // input_method_server_watch.cpp: finding a server and asking it.
 Atom NamedServerAtom();
-bool ServerAnswers(Atom server);
+// The first key's opening waits this long for the server's answer; a server that has just
+// announced itself is starting, and is waited for the event's whole second (a loaded machine
+// slows its first answer), so the keys typed behind its announcement go through it.
+constexpr int SERVER_ANSWER_MS = 200;
+bool ServerAnswers(Atom server, int limit_ms);
 void AwaitServer(bool await);
 void ScheduleServerRetry();
 bool WatchForServer(const XEvent& e);

@@ -23,9 +23,8 @@ namespace {
 
 // A server is asked for its transport, as Xlib asks it, before its method is opened: opening
 // it waits for every answer. The first opening (at the first key) and a server's announcing
-// itself wait this long for the answer; otherwise the answer is an event like any other, and
-// a server that gives none is asked again from a timer, less often each time.
-constexpr int SERVER_ANSWER_MS = 200;
+// itself wait for the answer (ServerAnswers); otherwise the answer is an event like any other,
+// and a server that gives none is asked again from a timer, less often each time.
 constexpr int RETRY_LAST_MS = 10000;
 constexpr int RETRY_WITHOUT_SERVER_MS = 1600;
 // The window the answers come to, kept for the display's life: a server answering a window
@@ -83,8 +82,8 @@ Atom NamedServerAtom()
     return AtomOf(("@server=" + name).c_str());
 }
 
-// Whether the server answers within a limit, spent from the event's waits for the server.
-bool ServerAnswers(Atom server)
+// Whether the server answers within limit_ms, spent from the event's waits for the server.
+bool ServerAnswers(Atom server, int limit_ms)
 {
     if(!AskServer(server))
         return false;
@@ -96,7 +95,7 @@ bool ServerAnswers(Atom server)
             SpendServerWait(waited);
             return TakeServerAnswer(e.xselection);
         }
-        int left = std::min(SERVER_ANSWER_MS, ServerWaitLeftMs()) - waited;
+        int left = std::min(limit_ms, ServerWaitLeftMs()) - waited;
         if(left <= 0) {
             SpendServerWait(waited);
             return false;
@@ -200,7 +199,7 @@ bool WatchForServer(const XEvent& e)
     if(awaiting_server && e.type == PropertyNotify && e.xproperty.window == root &&
        e.xproperty.atom == AtomOf("XIM_SERVERS")) {
         retry_ms = RETRY_FIRST_MS;
-        if(ServerAnswers(NamedServerAtom()) && TakeUpServer())
+        if(ServerAnswers(NamedServerAtom(), CALL_LIMIT_MS) && TakeUpServer())
             return false;
         ScheduleServerRetry();
     }
