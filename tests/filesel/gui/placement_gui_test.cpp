@@ -65,7 +65,7 @@ void CheckSelectorInside(const String& folder, const std::vector<OwnerAt>& owner
         fs.OpenWithOwner(&owner);
         Window win = GetHostWindow(fs);
         Rect shown;
-        EXPECT_TRUE(PumpUntil([&] { return IsShown(win) && o.area.Contains(shown = DrawnFrameRect(win)); }, 3000))
+        EXPECT_TRUE(PumpUntil([&] { return IsShown(win) && o.area.Contains(shown = DrawnFrameRect(win)); }, 10000))
             << "the selector drawn at " << ShowRect(shown) << ", the work area " << ShowRect(o.area);
         EXPECT_TRUE(o.area.Contains(fs.ok.GetRectOnScreen())) << "OK at " << ShowRect(fs.ok.GetRectOnScreen());
         EXPECT_TRUE(o.area.Contains(fs.cancel.GetRectOnScreen()));

@@ -479,9 +479,10 @@ TEST_F(TypedAheadPromptUnderOpenbox, AKeyTypedAheadAnswersThePromptTheKeyBeforeI
 
 class PromptSeriesUnderOpenbox : public ::testing::TestWithParam<KeySym> {};
 
+// 230 prompts under the manager: about a minute alone, nearly three at a load of 50.
 TEST_P(PromptSeriesUnderOpenbox, PromptsTypedAheadOneAfterTheOtherLoseNoKey)
 {
-    if(RunUnderOpenbox(1024, 768, 280000))
+    if(RunUnderOpenbox(1024, 768, 560000))
         return;
     ASSERT_TRUE(RequireDisplay());
     AskingWindow w;

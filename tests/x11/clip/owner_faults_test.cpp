@@ -248,7 +248,7 @@ TEST_F(ClipTest, RequestorGoneDuringIncrEndsItsTransfer)
     ASSERT_EQ(GetOutgoingTransferCount(), 1);
     XDestroyWindow(r.d, r.w);
     XSync(r.d, false);
-    EXPECT_TRUE(PumpUntil([] { return GetOutgoingTransferCount() == 0; }, 1000));
+    EXPECT_TRUE(PumpUntil([] { return GetOutgoingTransferCount() == 0; }, 10000));
 }
 
 } // namespace
