@@ -238,6 +238,8 @@ TEST_F(ClipTest, RequestorGoneDuringIncrEndsItsTransfer)
 {
     SelectionLimits small = GetSelectionLimits();
     small.incr_threshold = 1000;
+    // Only the requestor's going may end the transfer within the wait, not a chunk's time-out.
+    small.incr_chunk_wait_ms = 60000;
     SetSelectionLimits(small);
     ClearClipboard();
     AppendClipboardText(std::string(5000, 'z').c_str());
