@@ -73,21 +73,28 @@ public:
     }
     WindowWatch(const WindowWatch&) = delete;
     WindowWatch& operator=(const WindowWatch&) = delete;
+    bool IsOpen() const { return d; }
     // Windows created since the last call by the program that owns `of` (not by the window
     // manager, which frames each one).
-    int TakeCreated(Window of)
+    int TakeCreated(Window of) { return int(TakeCreatedWindows(of).size()); }
+    std::vector<Window> TakeCreatedWindows(Window of)
     {
         const unsigned long base = of & ~0x1FFFFFul; // the client's share of the X ids
-        int n = 0;
+        std::vector<Window> created;
         XSync(d, false);
         while(XPending(d)) {
             XEvent e;
             XNextEvent(d, &e);
             if(e.type == CreateNotify && !e.xcreatewindow.override_redirect &&
                (e.xcreatewindow.window & ~0x1FFFFFul) == base)
-                n++;
+                created.push_back(e.xcreatewindow.window);
         }
-        return n;
+        return created;
+    }
+    bool Exists(Window w)
+    {
+        XWindowAttributes a;
+        return XGetWindowAttributes(d, w, &a) != 0;
     }
 
 private:

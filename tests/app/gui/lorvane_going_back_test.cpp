@@ -25,50 +25,6 @@ using namespace QorTest;
 // The windows of one client share the high bits of their ids.
 bool SameClient(Window a, Window b) { return a && b && (a & ~0x1FFFFFul) == (b & ~0x1FFFFFul); }
 
-// The managed windows a client creates, seen on a connection of the test's own, and whether
-// one of them still exists.
-class ClientWindows {
-public:
-    ClientWindows() : d(XOpenDisplay(nullptr))
-    {
-        if(d) {
-            XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
-            XSync(d, false);
-        }
-    }
-    ~ClientWindows()
-    {
-        if(d)
-            XCloseDisplay(d);
-    }
-    ClientWindows(const ClientWindows&) = delete;
-    ClientWindows& operator=(const ClientWindows&) = delete;
-
-    bool IsOpen() const { return d; }
-    // The first window the client of `of` created since the last call, other than `of`; 0: none.
-    Window TakeCreated(Window of)
-    {
-        Window found = 0;
-        XSync(d, false);
-        while(XPending(d)) {
-            XEvent e;
-            XNextEvent(d, &e);
-            if(e.type == CreateNotify && !e.xcreatewindow.override_redirect && !found && e.xcreatewindow.window != of &&
-               SameClient(e.xcreatewindow.window, of))
-                found = e.xcreatewindow.window;
-        }
-        return found;
-    }
-    bool Exists(Window w)
-    {
-        XWindowAttributes a;
-        return XGetWindowAttributes(d, w, &a) != 0;
-    }
-
-private:
-    ::Display* d;
-};
-
 std::string ReadText(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -111,7 +67,7 @@ void CheckGoingBackAfterLorvanesLatePrompt(const GoingBack& g)
     ProgramRun program(home.Path());
     Window main = program.WaitForWindow();
     ASSERT_TRUE(main);
-    ClientWindows windows;
+    WindowWatch windows;
     ASSERT_TRUE(windows.IsOpen());
     // Lorvane's window, sized by the desktop's font, covers the other program where the
     // manager placed it: the user drags it to the right of the other program, so that both
@@ -151,7 +107,14 @@ void CheckGoingBackAfterLorvanesLatePrompt(const GoingBack& g)
     ASSERT_TRUE(moved) << "the other program has the focus";
     ASSERT_TRUE(typed) << other.text;
     Window prompt = 0;
-    ASSERT_TRUE(WaitFor([&] { return (prompt = windows.TakeCreated(main)) != 0; }, 15000)) << "the late prompt came";
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            std::vector<Window> created = windows.TakeCreatedWindows(main);
+            prompt = created.empty() ? 0 : created[0];
+            return prompt != 0;
+        },
+        15000))
+        << "the late prompt came";
     ASSERT_TRUE(WaitFor([&] { return !windows.Exists(prompt); }, 15000)) << "the late prompt went";
     const uint32 closed = MonotonicMs();
     ASSERT_TRUE(StayInTheOtherProgram(
