@@ -148,12 +148,7 @@ TEST_P(LorvaneGoingBack, TheUserGoingBackAfterTheLatePromptClosedKeepsTheKeyboar
     if(RunUnderWindowManager(std::get<0>(GetParam()), 1920, 1080, 120000))
         return;
     ASSERT_TRUE(RequireDisplay());
-    for(const GoingBack& g : std::get<1>(GetParam())) {
-        SCOPED_TRACE(GoingBackName(g));
-        CheckGoingBackAfterLorvanesLatePrompt(g);
-        if(HasFailure())
-            return; // the rest would only repeat the fault
-    }
+    CheckEachGoingBack(std::get<1>(GetParam()), CheckGoingBackAfterLorvanesLatePrompt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, LorvaneGoingBack, ::testing::ValuesIn(SuiteGoingBackTable()), GoingBackCaseName);

@@ -93,6 +93,18 @@ inline std::string GoingBackName(const GoingBack& g)
     return std::string(g.how == Return::TASKBAR ? "Taskbar" : "AltTab") + std::to_string(g.delay_ms) + "ms";
 }
 
+// Checks each case in turn under the test's manager, stopping at the first that fails: the rest
+// would only repeat the fault.
+inline void CheckEachGoingBack(const std::vector<GoingBack>& cases, const std::function<void(const GoingBack&)>& check)
+{
+    for(const GoingBack& g : cases) {
+        SCOPED_TRACE(GoingBackName(g));
+        check(g);
+        if(::testing::Test::HasFailure())
+            return;
+    }
+}
+
 // A window manager with the ways back it is tried with, one after the other.
 using GoingBackCases = std::tuple<const char*, std::vector<GoingBack>>;
 

@@ -369,12 +369,7 @@ TEST_P(GoingBackUnderWindowManager, TheUserGoingBackToTheProgramAfterALateWindow
     if(RunUnderWindowManager(std::get<0>(GetParam()), 1024, 768, 120000))
         return;
     ASSERT_TRUE(RequireDisplay());
-    for(const GoingBack& g : std::get<1>(GetParam())) {
-        SCOPED_TRACE(GoingBackName(g));
-        CheckGoingBackAfterALateWindow(g);
-        if(HasFailure())
-            return; // the rest would only repeat the fault
-    }
+    CheckEachGoingBack(std::get<1>(GetParam()), CheckGoingBackAfterALateWindow);
 }
 
 // In the suite, each manager with both ways back at one delay of its own; the whole table of
