@@ -8,6 +8,7 @@
 
 #include <X11/Xlocale.h>
 #include <X11/Xutil.h>
+#include <algorithm>
 
 namespace Qor {
 namespace InputMethodDetail {
@@ -17,9 +18,6 @@ bool stand_in = false;
 Window server_window = 0;
 
 namespace {
-
-// How long the closing of the method waits for its server, all calls together.
-constexpr int CLOSE_LIMIT_MS = 200;
 
 // The selection the server whose method is open owns.
 Atom server_atom = X_NONE;
@@ -274,8 +272,9 @@ bool OpenInputMethod()
 void CloseInputMethod()
 {
     // A server in use answers its closing within milliseconds: one that does not is not waited
-    // for long (a program ending with a stopped server ends at once).
-    InputMethodWaits waits(CLOSE_LIMIT_MS);
+    // for long (a program ending with a stopped server ends at once), nor longer than the end
+    // it is part of has left.
+    InputMethodWaits waits(std::min(INPUT_METHOD_END_MS, ServerWaitLeftMs()));
     input_method_requested = false;
     // A gone server would never answer the closing, a stuck one is not waited for.
     ForgetInputMethodServerIfGone();

@@ -118,6 +118,9 @@ bool GiveCommitToComposer(const XKeyEvent& k, const WString& text);
 // goes away or gets stuck is forgotten with every window's input context, and keys are looked
 // up without one until a server answers again: then every open window takes it up.
 bool OfferToInputMethod(XEvent* event);
+// How long the program's end waits for an input method server, all calls together: the
+// compositions of the windows that close, then the closing of the method.
+constexpr int INPUT_METHOD_END_MS = 200;
 // While it lives, the calls that wait for an input method server (each at most a second) share
 // one limit: made for each event dispatched, so that a user never waits longer than that for
 // one event, however many calls it makes.

@@ -116,6 +116,8 @@ void InitWindowSystem()
 
 void ExitWindowSystem()
 {
+    // One limit for the whole end: each window that closes ends its composition first.
+    InputMethodWaits waits(INPUT_METHOD_END_MS);
     CloseTopWindows();
     CloseAllTopCtrls();
     ReleaseHotKeys();
