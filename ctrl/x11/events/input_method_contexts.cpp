@@ -89,6 +89,14 @@ void NoteRetiredWindowKey(Window w)
             r.last_ms = MonotonicMs();
 }
 
+bool HasRetiredInputContext(Window w)
+{
+    for(const RetiredContext& r : retired)
+        if(r.window == w)
+            return true;
+    return false;
+}
+
 XIC CreateInputContext(Window w, long& filter)
 {
     filter = 0;

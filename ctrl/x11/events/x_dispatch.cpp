@@ -97,14 +97,9 @@ void DispatchXEvent(XEvent* event)
     // key before it, or the program was busy) goes where the keyboard went as the window closed,
     // as it would have at a human pace: not to the window the server's focus happens to be on
     // when the key is read (none, for a moment, under a window manager).
-    if((event->type == KeyPress || event->type == KeyRelease) && IsRecentlyClosedWindow(event->xkey.window)) {
-        Window to = KeyTargetWindow(event->xkey.window);
-        if(to == RecentlyClosedWindows::HANDED_BACK)
-            return;
-        if(to)
-            event->xkey.window = to;
-    }
-    if(event->type == FocusIn && IsRecentlyClosedWindow(event->xfocus.window))
+    if((event->type == KeyPress || event->type == KeyRelease) && !FollowKeyboard(event->xkey))
+        return;
+    if(event->type == FocusIn && IsClosedWindow(event->xfocus.window))
         NoteClosedWindowFocus(event->xfocus);
     if(event->type == KeyPress && RunHotKey(event->xkey))
         return;
@@ -154,6 +149,8 @@ void DispatchXEvent(XEvent* event)
         ProcessDeferredFocus();
         return;
     }
+    if(event->type == KeyPress)
+        LogKeyWithNoPlace(event->xkey, "no window of the program has the keyboard");
     // A release outside every window while a menu held the grab gives the focus back to the
     // window that opened the menu.
     if(event->type == ButtonRelease)

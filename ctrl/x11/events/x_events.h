@@ -91,6 +91,8 @@ XIC CreateInputContext(Window w, long& filter);
 void RetireInputContext(Window w, XIC xic);
 // A key event of window w was read: a retired context of w is not quiet yet.
 void NoteRetiredWindowKey(Window w);
+// Whether closed window w still has its context: its server may still hand keys back for it.
+bool HasRetiredInputContext(Window w);
 // Whether the method in use can be called: Xlib's own, or a server's whose window still owns
 // its selection with no notice of its destruction queued. Changes nothing.
 bool IsInputMethodServerThere();

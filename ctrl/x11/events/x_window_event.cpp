@@ -186,15 +186,15 @@ void PointerMoved(Ctrl& c, XEvent& event)
 void SendKeyToModalDialog(Ctrl& c, WindowMapEntry* entry, XEvent& event)
 {
     TopWindow* dialog = c.GetParent() ? nullptr : GetModalDialogOver(c);
-    if(!dialog)
-        return;
-    if(!dialog->HasFocusInTree()) {
+    if(dialog && !dialog->HasFocusInTree()) {
         WeakPointer<Ctrl> alive(dialog);
         dialog->RestoreFocus();
-        if(!alive || !dialog->HasFocusInTree())
-            return;
+        dialog = alive ? dialog : nullptr;
     }
-    TranslateKeyEvent(c, entry, event);
+    if(dialog && dialog->HasFocusInTree())
+        TranslateKeyEvent(c, entry, event);
+    else if(event.type == KeyPress)
+        LogKeyWithNoPlace(event.xkey, "its window is disabled and no modal dialog takes keys");
 }
 
 } // namespace

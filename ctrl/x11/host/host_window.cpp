@@ -167,7 +167,7 @@ void DestroyHostWindow(Ctrl& c)
         state.grab_window = 0;
     // The keys typed into the window that still wait in the queue follow the keyboard.
     Window owner_window = owner ? GetHostWindow(*owner) : 0;
-    state.closed_windows.Add(w, other                       ? RecentlyClosedWindows::HANDED_BACK
+    state.closed_windows.Add(w, other                       ? ClosedWindows::HANDED_BACK
                                 : had_focus && owner_window ? owner_window
                                 : keyboard_was_on != w      ? keyboard_was_on
                                                             : 0);
@@ -182,6 +182,7 @@ void DestroyHostWindow(Ctrl& c)
         GiveFocusBack(w, other);
     else if(had_focus && owner)
         AcceptWindowFocus(*owner);
+    state.closed_windows.NoteDestroy(w, NextRequest(display));
     XDestroyWindow(display, w);
     FocusInputContext(state.focus_window, true);
     c.SetHostRecord(nullptr);

@@ -61,41 +61,36 @@ enum : int {
     HELD_ALT_KEYS = 0x1F0,
 };
 
-// The last windows this program closed, the oldest forgotten first: events the server
-// addressed to one of them before it went may still wait in the queue.
-class RecentlyClosedWindows {
+// The windows this program closed whose events may still wait in the queue: each until the
+// loop reads an event the server sent after the window went (its serial at or past the
+// destroy's) and its input context is gone, when nothing addressed to it can come any more.
+class ClosedWindows {
 public:
     // Where the keyboard went as w closed: a window of the program, 0 when it stayed where
     // the server put it, HANDED_BACK when the program gave it back to another program.
     static constexpr Window HANDED_BACK = ~Window(0);
 
-    void Add(Window w, Window keyboard_to = 0)
-    {
-        windows[next] = { w, keyboard_to };
-        next = (next + 1) % COUNT;
-    }
+    void Add(Window w, Window keyboard_to) { windows.Add({ w, keyboard_to, ~0ul }); }
+    // The request that destroys w is the next one.
+    void NoteDestroy(Window w, unsigned long serial);
     bool Contains(Window w) const { return Find(w); }
+    int GetCount() const { return windows.GetCount(); }
     Window KeyboardTo(Window w) const
     {
         const Closed* c = Find(w);
         return c ? c->keyboard_to : 0;
     }
+    // The loop read an event of this serial in the queue's order.
+    void ForgetBefore(unsigned long serial);
 
 private:
     struct Closed {
-        Window window = 0;
-        Window keyboard_to = 0;
+        Window window;
+        Window keyboard_to;
+        unsigned long destroy_serial;
     };
-    const Closed* Find(Window w) const
-    {
-        for(const Closed& c : windows)
-            if(w && c.window == w)
-                return &c;
-        return nullptr;
-    }
-    static constexpr int COUNT = 16;
-    Closed windows[COUNT] = {};
-    int next = 0;
+    const Closed* Find(Window w) const;
+    Vector<Closed> windows;
 };
 
 // No time known: before the first input event, and the time Xlib gives an input method's
@@ -127,7 +122,7 @@ struct HostState {
         uint32 until = 0;
         bool manager_refocused = false; // the manager focused the closing window after the hand-back
     } hand_back;
-    RecentlyClosedWindows closed_windows;
+    ClosedWindows closed_windows;
     Image cursor_image;
     Cursor cursor_x = 0;
     int compositor = -1; // unknown until asked
@@ -145,14 +140,15 @@ Ctrl* GetFocusTopCtrl();
 bool IsInFocusWindow(const Ctrl& c);
 bool HasXFocus(const Ctrl& c);
 
-// Whether w is one of the last windows this program closed: events the server addressed to it
-// before it went may still wait in the queue.
-bool IsRecentlyClosedWindow(Window w);
-// The window a key typed into w goes to: w while it is open; for a window that has closed since
-// (the key waited in the queue), where the keyboard went as it closed, followed on through the
-// windows that have closed in turn; failing that, the window with the focus now (0: none).
-// RecentlyClosedWindows::HANDED_BACK when the keyboard went back to another program.
-Window KeyTargetWindow(Window w);
+// Whether w is a window this program closed whose events may still wait in the queue.
+bool IsClosedWindow(Window w);
+// A key read from the queue, typed into a window that has closed since, is readdressed to where
+// the keyboard went as that window closed, followed on through the windows that have closed in
+// turn; failing that, to the window with the focus now. False, said in the log, when the
+// keyboard went back to another program.
+bool FollowKeyboard(XKeyEvent& k);
+// Says in the log that the key press, lost, had no place to go, and why.
+void LogKeyWithNoPlace(const XKeyEvent& k, const char* why);
 
 void CreateHostWindow(Ctrl& c, Ctrl* owner, bool popup, bool save_under);
 void CreateWindowCall(Ctrl& c, Ctrl* owner, bool popup, bool save_under);

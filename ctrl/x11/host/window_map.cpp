@@ -4,8 +4,12 @@
 
 #include "ctrl/tree/global_refs.h"
 #include "ctrl/tree/host_window_record.h"
+#include "ctrl/x11/events/x_events.h"
+
+#include "foundation/log.h"
 
 #include <X11/XKBlib.h>
+#include <cstdio>
 
 namespace Qor {
 
@@ -92,17 +96,56 @@ bool HasXFocus(const Ctrl& c)
     return w && w == GetHostState().focus_window;
 }
 
-bool IsRecentlyClosedWindow(Window w) { return GetHostState().closed_windows.Contains(w); }
-
-Window KeyTargetWindow(Window w)
+void ClosedWindows::NoteDestroy(Window w, unsigned long serial)
 {
-    const HostState& state = GetHostState();
-    // The list is short and a window closes once: the bound only guards its wrap.
-    for(int guard = 0; guard < 16 && state.closed_windows.Contains(w); guard++)
-        w = state.closed_windows.KeyboardTo(w);
-    if(w == RecentlyClosedWindows::HANDED_BACK)
-        return w;
-    return w && GetWindowMap().Get(w) ? w : state.focus_window;
+    for(Closed& c : windows)
+        if(c.window == w)
+            c.destroy_serial = serial;
+}
+
+const ClosedWindows::Closed* ClosedWindows::Find(Window w) const
+{
+    for(const Closed& c : windows)
+        if(w && c.window == w)
+            return &c;
+    return nullptr;
+}
+
+// A window's server may still hand keys typed into it back after its destroy (they keep
+// their old serial): its record stays with its input context.
+void ClosedWindows::ForgetBefore(unsigned long serial)
+{
+    for(int i = windows.GetCount() - 1; i >= 0; i--)
+        if(serial >= windows[i].destroy_serial && !HasRetiredInputContext(windows[i].window))
+            windows.Remove(i);
+}
+
+bool IsClosedWindow(Window w) { return GetHostState().closed_windows.Contains(w); }
+
+bool FollowKeyboard(XKeyEvent& k)
+{
+    const ClosedWindows& closed = GetHostState().closed_windows;
+    Window w = k.window;
+    // The keyboard goes from a closing window to one open then, which, closed in turn, has a
+    // record at least as long: the chain ends. The bound guards an id the server reused.
+    for(int n = 0; n <= closed.GetCount() && closed.Contains(w); n++)
+        w = closed.KeyboardTo(w);
+    if(w == ClosedWindows::HANDED_BACK) {
+        if(k.type == KeyPress)
+            LogKeyWithNoPlace(k, "its window closed and the keyboard went back to another program");
+        return false;
+    }
+    if(Window to = w && GetWindowMap().Get(w) ? w : GetHostState().focus_window; w != k.window && to)
+        k.window = to;
+    return true;
+}
+
+void LogKeyWithNoPlace(const XKeyEvent& k, const char* why)
+{
+    char line[160];
+    snprintf(line, sizeof(line), "A key (keycode %u, state 0x%x) typed into window 0x%lx is lost: %s\n", k.keycode,
+             k.state, k.window, why);
+    CurrentLog().Put(line);
 }
 
 Point GetMousePosition() { return GetHostState().pointer_screen_pos; }

@@ -76,7 +76,7 @@ Window AnotherProgramsFocus()
     bool trap = BeginErrorTrap();
     // Trees are shallow; the bound guards a window destroyed meanwhile.
     for(int depth = 0; w && w != root && depth < 32; depth++) {
-        if(GetWindowMap().Get(w) || IsRecentlyClosedWindow(w)) {
+        if(GetWindowMap().Get(w) || IsClosedWindow(w)) {
             other = false;
             break;
         }

@@ -90,6 +90,9 @@ bool DispatchNextInput()
         return false;
     XEvent e;
     XNextEvent(display, &e);
+    // Read in the queue's order (the dispatch may take later events ahead): no event still to
+    // come is addressed to a window destroyed before this one was sent.
+    GetHostState().closed_windows.ForgetBefore(e.xany.serial);
     DispatchXEvent(&e);
     return true;
 }

@@ -34,6 +34,9 @@ void SendFakeInput(::Display* d, const FakeInput& e)
     case FakeInput::MOTION:
         XTestFakeMotionEvent(d, DefaultScreen(d), e.to.x, e.to.y, 0);
         break;
+    case FakeInput::PAUSE:
+        SleepMs(int(e.code));
+        break;
     }
 }
 
@@ -74,6 +77,13 @@ Typist::Typist(const Burst& events, int pause_ms, int stop_ms, int period_ms)
     };
     for(const FakeInput& e : events) {
         busy();
+        // The stops go on through a pause.
+        for(uint32 from = MonotonicMs(); e.kind == FakeInput::PAUSE && MonotonicMs() - from < e.code;) {
+            SleepMs(5);
+            busy();
+        }
+        if(e.kind == FakeInput::PAUSE)
+            continue;
         SendFakeInput(d, e);
         XSync(d, false);
         usleep(useconds_t(pause_ms) * 1000);

@@ -15,10 +15,10 @@
 namespace QorTest {
 
 // One XTest event: a key (by keysym), a pointer button, or a pointer move to a point on
-// the screen.
+// the screen; or a pause between events.
 struct FakeInput {
-    enum Kind { KEY, BUTTON, MOTION } kind;
-    unsigned long code = 0; // keysym or button
+    enum Kind { KEY, BUTTON, MOTION, PAUSE } kind;
+    unsigned long code = 0; // keysym, button or milliseconds
     bool press = false;
     Qor::Point to;
 };
@@ -27,6 +27,8 @@ inline FakeInput KeyDown(KeySym key) { return { FakeInput::KEY, key, true, {} };
 inline FakeInput KeyUp(KeySym key) { return { FakeInput::KEY, key, false, {} }; }
 inline FakeInput ButtonDown(unsigned button = 1) { return { FakeInput::BUTTON, button, true, {} }; }
 inline FakeInput ButtonUp(unsigned button = 1) { return { FakeInput::BUTTON, button, false, {} }; }
+// The typist rests before the next event (a Typist goes on stopping the program meanwhile).
+inline FakeInput Pause(int ms) { return { FakeInput::PAUSE, (unsigned long)ms, false, {} }; }
 // A move to p in window w (its place on the screen is asked when the event is made, before
 // anything is sent).
 FakeInput MoveTo(Window w, Qor::Point p);
