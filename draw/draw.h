@@ -44,6 +44,7 @@
 #include "draw/font/font.h"
 #include "draw/font/font_metrics.h"
 #include "draw/font/font_backend.h"
+#include "draw/font/open_font_cache.h"
 #include "draw/text/text.h"
 #include "draw/text/text_chars.h"
 

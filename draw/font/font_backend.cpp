@@ -2,6 +2,8 @@
 
 #include "draw/font/font_backend.h"
 
+#include "draw/font/open_font_cache.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -17,30 +19,27 @@ GlyphMetrics (*GlyphMetricsHook)(Font font, int ch) = nullptr;
 
 namespace {
 
-constexpr int FACE_CACHE_SIZE = FONT_FACE_CACHE_SIZE;
-// A height no resolved font has: marks an empty cache entry.
-constexpr int EMPTY_ENTRY_HEIGHT = -30000;
-
 FT_Library library = nullptr;
 bool library_tried = false;
 
-struct FaceEntry {
-    Font font;
-    FT_Face face;
+struct OpenFace {
+    FT_Face face = nullptr;
     String path;
 };
 
-FaceEntry face_cache[FACE_CACHE_SIZE];
-bool face_cache_ready = false;
+// Never destroyed: the library's release at exit closes the faces, whenever that runs.
+OpenFontCache<OpenFace>& Faces()
+{
+    static OpenFontCache<OpenFace>& faces = *new OpenFontCache<OpenFace>([](OpenFace& f) {
+        if(f.face)
+            FT_Done_Face(f.face);
+    });
+    return faces;
+}
 
 void ReleaseFontBackend()
 {
-    for(FaceEntry& e : face_cache) {
-        if(e.face)
-            FT_Done_Face(e.face);
-        e.face = nullptr;
-        e.path.Clear();
-    }
+    Faces().Forget();
     if(library)
         FT_Done_FreeType(library);
     library = nullptr;
@@ -55,15 +54,6 @@ bool InitLibrary()
         std::atexit(ReleaseFontBackend);
     }
     return library != nullptr;
-}
-
-void InitFaceCache()
-{
-    if(face_cache_ready)
-        return;
-    face_cache_ready = true;
-    for(FaceEntry& e : face_cache)
-        e.font = Font().Height(EMPTY_ENTRY_HEIGHT);
 }
 
 // 26.6 fixed point to whole pixels, rounding toward minus infinity.
@@ -194,43 +184,21 @@ FT_Face OpenFreeTypeFace(FcPattern* match, String* path)
 
 FT_Face GetFreeTypeFace(Font font, String* path)
 {
-    InitFaceCache();
-    for(int i = 0; i < FACE_CACHE_SIZE; i++) {
-        if(face_cache[i].font != font)
-            continue;
-        if(i > 0) {
-            FaceEntry hit = face_cache[i];
-            for(int j = i; j > 0; j--)
-                face_cache[j] = face_cache[j - 1];
-            face_cache[0] = hit;
-        }
-        if(path)
-            *path = face_cache[0].path;
-        return face_cache[0].face;
+    OpenFace* f = Faces().Find(font);
+    if(!f) {
+        OpenFace opened;
+        FcPattern* match = CreateFontPattern(font);
+        opened.face = OpenFreeTypeFace(match, &opened.path);
+        if(match)
+            FcPatternDestroy(match);
+        f = &Faces().Add(font, 0, opened);
     }
-    FaceEntry& last = face_cache[FACE_CACHE_SIZE - 1];
-    if(last.face)
-        FT_Done_Face(last.face);
-    for(int j = FACE_CACHE_SIZE - 1; j > 0; j--)
-        face_cache[j] = face_cache[j - 1];
-    FaceEntry& e = face_cache[0];
-    e.font = font;
-    e.path.Clear();
-    FcPattern* match = CreateFontPattern(font);
-    e.face = OpenFreeTypeFace(match, &e.path);
-    if(match)
-        FcPatternDestroy(match);
     if(path)
-        *path = e.path;
-    return e.face;
+        *path = f->path;
+    return f->face;
 }
 
-void FlushFontFaceCache()
-{
-    InitFaceCache();
-    for(FaceEntry& e : face_cache)
-        e.font = Font().Height(EMPTY_ENTRY_HEIGHT);
-}
+void FlushFontFaceCache() { Faces().Forget(); }
 
 void GetFontMetricsSys(FontMetrics& m, Font font)
 {

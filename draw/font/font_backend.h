@@ -1,5 +1,5 @@
 // The font back end on fontconfig and FreeType: the system's families for the face list,
-// a Font turned into a match and an opened face (kept in a small most-recently-used cache),
+// a Font turned into a match and an opened face (kept in a cache of open faces),
 // and the font and glyph measures the metric caches ask for.
 #pragma once
 
@@ -17,13 +17,10 @@ Vector<FontFaceInfo> BuildFontFaceList();
 FcPattern* CreateFontPattern(Font font);
 // Opens the face the match names at its pixel size; null on any failure.
 FT_Face OpenFreeTypeFace(FcPattern* match, String* path = nullptr);
-// Faces the cache keeps open: room for a page of many scripts at several sizes, plain and
-// bold, each script's face standing in at a height of its own for every size of the text.
-constexpr int FONT_FACE_CACHE_SIZE = 128;
-// Through the cache of the most recently used faces; a font that could not be opened
-// stays cached as null.
+// Through the cache of open faces (OpenFontCache), which keeps as many as the program keeps
+// coming back to; a font that could not be opened stays cached as null.
 FT_Face GetFreeTypeFace(Font font, String* path = nullptr);
-// Every cached face is opened again on next use.
+// Every cached face is closed, and opened again on next use.
 void FlushFontFaceCache();
 // The family fontconfig offers for a character in the font's style; the void String when no
 // font of the system has the character. Costs a match: callers keep the answer.

@@ -1,11 +1,14 @@
-// The metric caches: font metrics with the last-font record, the direct and hashed glyph
-// caches, measuring with the whole fallback, and changes of the standard font.
+// The metric caches: font metrics with the last-font record, the direct glyph cache and the
+// glyph table, measuring with the whole fallback, and changes of the standard font.
 
 #include "draw/font/font_metrics.h"
 
 #include "draw/font/font_backend.h"
 #include "draw/font/font_internal.h"
 #include "foundation/file_io.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace Qor {
 
@@ -15,7 +18,6 @@ namespace {
 
 constexpr int METRICS_CACHE = 64;
 constexpr int DIRECT_GLYPHS = 512;
-constexpr int HASHED_GLYPHS = 4093;
 
 struct MetricsEntry {
     FontMetrics metrics;
@@ -32,9 +34,69 @@ struct GlyphEntry {
     uint32 ch = 0;
 };
 
+// Every glyph measured, found by its font and character in an open table that doubles when
+// half full. Fixed slots lose a glyph whenever another glyph takes its slot: a page of many
+// scripts at several sizes, plain and bold, has more glyphs than a fixed table keeps apart,
+// and each redraw measured much of the page again, replacement searches included. Past
+// MOST_SLOTS the table starts over empty, so its memory stays bounded.
+class GlyphTable {
+public:
+    const GlyphMetrics* Find(Font font, int ch, uint32 g) const
+    {
+        if(slots.empty())
+            return nullptr;
+        for(size_t i = Home(g);; i = (i + 1) & mask) {
+            const GlyphEntry& e = slots[i];
+            if(e.font == font && e.ch == uint32(ch))
+                return &e.metrics;
+            if(e.font == EMPTY_KEY)
+                return nullptr;
+        }
+    }
+    void Add(Font font, int ch, uint32 g, GlyphMetrics m)
+    {
+        if(2 * (count + 1) > int(slots.size()))
+            Grow();
+        size_t i = Home(g);
+        while(slots[i].font != EMPTY_KEY)
+            i = (i + 1) & mask;
+        slots[i] = GlyphEntry{ font, m, uint32(ch) };
+        count++;
+    }
+
+private:
+    static constexpr int FIRST_SLOTS = 8192, MOST_SLOTS = 65536;
+    std::vector<GlyphEntry> slots;
+    size_t mask = 0;
+    int shift = 32;
+    int count = 0;
+
+    size_t Home(uint32 g) const { return uint32(g * 0x9E3779B1u) >> shift; }
+    void Grow()
+    {
+        std::vector<GlyphEntry> old;
+        old.swap(slots);
+        int n = old.empty() ? FIRST_SLOTS : std::min(2 * int(old.size()), MOST_SLOTS);
+        slots.assign(n, GlyphEntry());
+        mask = n - 1;
+        shift = 32 - __builtin_ctz(unsigned(n));
+        count = 0;
+        if(int(old.size()) == MOST_SLOTS)
+            return; // full at its largest: starts over
+        for(const GlyphEntry& e : old)
+            if(e.font != EMPTY_KEY)
+                Add(e.font, int(e.ch), GlyphHash(e.font, int(e.ch)), e.metrics);
+    }
+};
+
 MetricsEntry metrics_cache[METRICS_CACHE];
 GlyphEntry direct_glyphs[DIRECT_GLYPHS];
-GlyphEntry hashed_glyphs[HASHED_GLYPHS];
+// Never destroyed: text may be measured while the program ends.
+GlyphTable& Glyphs()
+{
+    static GlyphTable& table = *new GlyphTable;
+    return table;
+}
 
 struct LastFont {
     Font requested;
@@ -118,24 +180,23 @@ GlyphMetrics GetGlyphMetrics(Font font, int ch)
     GlyphEntry& direct = direct_glyphs[g & (DIRECT_GLYPHS - 1)];
     if(direct.font == font && direct.ch == (uint32)ch)
         return direct.metrics;
-    GlyphEntry& hashed = hashed_glyphs[g % HASHED_GLYPHS];
-    if(hashed.font != font || hashed.ch != (uint32)ch) {
+    GlyphMetrics m;
+    if(const GlyphMetrics* kept = Glyphs().Find(font, ch, g))
+        m = *kept;
+    else {
         // Worked out before storing: the fallback search measures other glyphs, which may
-        // land in this very entry.
-        GlyphMetrics m = MeasureWithFallback(font, ch);
-        hashed.font = font;
-        hashed.ch = (uint32)ch;
-        hashed.metrics = m;
+        // grow the table.
+        m = MeasureWithFallback(font, ch);
+        Glyphs().Add(font, ch, g, m);
     }
-    direct = hashed;
-    return direct.metrics;
+    direct = GlyphEntry{ font, m, (uint32)ch };
+    return m;
 }
 
 bool IsGlyphPresent(Font font, int ch)
 {
-    const GlyphEntry& hashed = hashed_glyphs[GlyphHash(font, ch) % HASHED_GLYPHS];
-    if(hashed.font == font && hashed.ch == (uint32)ch)
-        return hashed.metrics.IsPresent();
+    if(const GlyphMetrics* kept = Glyphs().Find(font, ch, GlyphHash(font, ch)))
+        return kept->IsPresent();
     return GetGlyphMetricsSys(font, ch).IsPresent();
 }
 

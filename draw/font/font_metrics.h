@@ -1,4 +1,4 @@
-// Font and glyph metrics: the measures of a font and of one character, kept in fixed
+// Font and glyph metrics: the measures of a font and of one character, kept in
 // process-wide caches, with the fallback decided for characters a font lacks (a composed
 // letter, a replacement face, a white square) and the standard font's changes.
 #pragma once

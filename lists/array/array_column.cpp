@@ -2,6 +2,7 @@
 
 #include "lists/array/array_column.h"
 
+#include "ctrl/frame/ctrl_frame.h"
 #include "draw/display/display.h"
 #include "foundation/callback_action.h"
 #include "foundation/values/value_map.h"
@@ -121,6 +122,9 @@ ArrayCtrl::Column& ArrayCtrl::Column::SetEditor(Ctrl& e)
 {
     ClearEditor();
     editor = &e;
+    // The cell is the editor's frame: a frame of its own would stand in the row as bars at
+    // its edges, like carets in every field.
+    e.SetFrame(GetNullFrameInstance());
     // The editor lives in the list, hidden until an edit places it over its cell.
     if(owner) {
         owner->AppendChild(e);

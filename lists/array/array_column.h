@@ -45,7 +45,8 @@ public:
     // selects as any other.
     Column& SetClickToEdit(bool on);
     // The control that edits this column's cell on the cursor row; borrowed, and forgotten
-    // when it is destroyed. Its value is the cursor row's value of the column's indexes.
+    // when it is destroyed. Its value is the cursor row's value of the column's indexes. It
+    // loses its frame: the cell is its frame.
     Column& SetEditor(Ctrl& e);
     Column& ClearEditor();
     // Makes the control of one row's cell: the list hosts it, owns it, keeps its value in

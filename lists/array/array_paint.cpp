@@ -133,8 +133,15 @@ void ArrayCtrl::Paint(Draw& w)
                 Color ink, paper;
                 dword style;
                 const Display* d = GetCellPaintInfo(i, c, focus, value, ink, paper, style);
-                // A live editor covers the cell: only its background shows around it.
-                if(tw < 2 * m || (HasOption(EDITING) && i == cursor && columns[c].editor.Get()))
+                bool edited = HasOption(EDITING) && i == cursor && columns[c].editor.Get();
+                if(edited) {
+                    // A live editor covers the cell: around it the row's own paper, not the
+                    // cursor's colour, so that the row's editors read as one row of fields.
+                    ink = i & 1 ? odd_ink : even_ink;
+                    paper = HasOption(NO_BACKGROUND) ? Color() : i & 1 ? odd_paper : even_paper;
+                    style &= ~dword(1 | 4);
+                }
+                if(tw < 2 * m || edited)
                     d->PaintBackground(w, cell, value, ink, paper, style);
                 else {
                     d->PaintBackground(w, Rect(cell.left, top, cell.left + m, bottom), value, ink, paper, style);

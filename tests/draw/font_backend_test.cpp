@@ -1,6 +1,7 @@
 // The fontconfig and FreeType back end on the private test fonts.
 
 #include "draw/font/font_backend.h"
+#include "draw/font/open_font_cache.h"
 #include "tests/draw/support/font_faces.h"
 
 #include <fontconfig/fontconfig.h>
@@ -158,7 +159,7 @@ bool Tagged(FT_Face f) { return f && f->generic.data == (void*)&Tag; }
 
 TEST(FontBackend, FaceCacheKeepsTheLastFaces)
 {
-    const int size = FONT_FACE_CACHE_SIZE;
+    const int size = OpenFontCache<FT_Face>::LEAST;
     Font first = Font(Font::SANSSERIF, 200);
     for(int others : { size - 1, size }) {
         FlushFontFaceCache();

@@ -1,7 +1,7 @@
 // Editing a list and its row commands under real input on a private X server: editors
 // opened by Ctrl+Enter, a click and a double click, typing, Enter and Esc, refusals that keep
 // the edit, every row command through its menu item and its key, and the delete question
-// answered both ways.
+// answered both ways; the pixels of the edited row.
 #include "lists/array/array_ctrl.h"
 
 #include "tests/support/lambda_callback.h"
@@ -9,6 +9,7 @@
 #include "tests/widgets/gui/menu_script.h"
 #include "tests/widgets/gui/prompt_script.h"
 
+#include "draw/look/sys_colors.h"
 #include "foundation/values/number_text.h"
 #include "widgets/edit/edit_field.h"
 #include "widgets/menu/menu_bar.h"
@@ -220,6 +221,44 @@ TEST_F(ArrayEditInput, AClickIntoACellControlTakesTheCursorToItsRow)
     ASSERT_TRUE(PumpUntil([&] { return list.Get(3, 1) == Value("n3!"); }));
     PumpFor(100);
     EXPECT_TRUE(field(3)->HasFocus());
+}
+
+// The editing row as the user sees it: around the editors the row's own paper, not the
+// cursor's colour, and in an editor without the focus no bar at its edges that reads as a
+// caret.
+TEST_F(ArrayEditInput, TheEditedRowShowsItsFieldsWithoutStripesOrStrayCarets)
+{
+    ASSERT_TRUE(list.SetCursor(1));
+    Click(window->GetWindow(), CellPoint(1, 1));
+    ASSERT_TRUE(EditingIn(note));
+    TypeKey(XK_End); // the text no longer selected: no highlight of the editor's own
+    Settle();
+    Rect view = list.GetViewRect();
+    auto in_window = [&](Rect r) { return r.Offseted(view.left, view.top); };
+    Rect focused = note.GetRectInParent();
+    for(int c = 0; c < 2; c++) {
+        SCOPED_TRACE(c);
+        Rect cell = list.GetCellRect(1, c);
+        Pixels px = GrabPixels(window->GetWindow(), in_window(cell));
+        int highlight = 0;
+        for(int y = 0; y < px.cy; y++)
+            for(int x = 0; x < px.cx; x++)
+                if(!focused.Contains(Point(cell.left + x, cell.top + y)) && px.At(x, y) == SysColorHighlight())
+                    highlight++;
+        EXPECT_EQ(highlight, 0) << "pixels of the cursor's colour beside the editor";
+    }
+    // A column of dark pixels from the editor's top to its bottom: a caret or a bar like one.
+    Rect idle = name.GetRectInParent();
+    Pixels px = GrabPixels(window->GetWindow(), in_window(idle));
+    ASSERT_GT(px.cx * px.cy, 0);
+    for(int x = 0; x < px.cx; x++) {
+        int dark = 0;
+        for(int y = 0; y < px.cy; y++) {
+            Color c = px.At(x, y);
+            dark += c.GetR() + c.GetG() + c.GetB() < 3 * 160;
+        }
+        EXPECT_LT(dark, px.cy) << "a bar at x " << x << " of the editor without the focus";
+    }
 }
 
 struct Command {

@@ -220,38 +220,82 @@ XftFont* FakeOpen(Font font, int angle)
 
 void FakeClose(XftFont* f) { closed.push_back((int)(reinterpret_cast<intptr_t>(f) / 16 - 1)); }
 
+// The kept fonts' heights from the most recent on.
+std::vector<int> Order(const XftFontCache& cache)
+{
+    std::vector<int> order;
+    cache.GetFonts().ForEach([&](Font f, int, XftFont*) { order.push_back(f.GetHeightCode()); });
+    return order;
+}
+
+constexpr int LEAST = OpenFontCache<XftFont*>::LEAST;
+
 TEST(XftFontCacheOrder, MostRecentFirstAndTheOldestClosed)
 {
     opened.clear();
     closed.clear();
     XftFontCache cache(FakeOpen, FakeClose);
-    for(int h = 1; h <= XftFontCache::SIZE; h++)
+    for(int h = 1; h <= LEAST; h++)
         cache.Get(Font(Font::SANSSERIF, h), 0);
-    const int last = XftFontCache::SIZE - 1, full = XftFontCache::SIZE;
+    const int full = LEAST;
     EXPECT_EQ(int(opened.size()), full);
     EXPECT_TRUE(closed.empty());
-    EXPECT_EQ(cache.GetFont(0).GetHeightCode(), full);
-    EXPECT_EQ(cache.GetFont(last).GetHeightCode(), 1);
+    EXPECT_EQ(Order(cache).front(), full);
+    EXPECT_EQ(Order(cache).back(), 1);
 
     // The last place comes to the front without opening anything; the others move down one.
     XftFont* again = cache.Get(Font(Font::SANSSERIF, 1), 0);
     EXPECT_EQ(reinterpret_cast<intptr_t>(again), 2 * 16);
     EXPECT_EQ(int(opened.size()), full);
-    EXPECT_EQ(cache.GetFont(0).GetHeightCode(), 1);
-    EXPECT_EQ(cache.GetFont(1).GetHeightCode(), full);
-    EXPECT_EQ(cache.GetFont(last).GetHeightCode(), 2);
+    EXPECT_EQ(Order(cache)[0], 1);
+    EXPECT_EQ(Order(cache)[1], full);
+    EXPECT_EQ(Order(cache).back(), 2);
 
     // One distinct font more closes the least recently used one.
     cache.Get(Font(Font::SANSSERIF, 1000), 0);
     EXPECT_EQ(int(opened.size()), full + 1);
     EXPECT_EQ(closed, std::vector<int>({ 2 }));
-    EXPECT_EQ(cache.GetFont(0).GetHeightCode(), 1000);
+    EXPECT_EQ(Order(cache)[0], 1000);
 
     // The angle is part of the key.
     cache.Get(Font(Font::SANSSERIF, 1000), 900);
     EXPECT_EQ(int(opened.size()), full + 2);
-    EXPECT_EQ(cache.GetAngle(0), 900);
-    EXPECT_EQ(cache.GetAngle(1), 0);
+    std::vector<int> angles;
+    cache.GetFonts().ForEach([&](Font, int angle, XftFont*) { angles.push_back(angle); });
+    EXPECT_EQ(angles[0], 900);
+    EXPECT_EQ(angles[1], 0);
+}
+
+// A page drawn again and again walks its fonts in one order. With more fonts than the least
+// room, the cache comes to hold them all, and a program that moves on to other fonts lets
+// the old ones go again.
+TEST(XftFontCacheOrder, APageOfManyFontsDrawsAgainWithoutOpening)
+{
+    closed.clear();
+    XftFontCache cache(FakeOpen, FakeClose);
+    auto walk = [&](int first, int n) {
+        opened.clear();
+        for(int h = first; h < first + n; h++)
+            cache.Get(Font(Font::SANSSERIF, h), 0);
+        return int(opened.size());
+    };
+    for(int fonts : { LEAST + 1, 140, 300 }) {
+        SCOPED_TRACE(fonts);
+        walk(1, fonts);
+        walk(1, fonts); // the first redraw opens again what the first drawing closed
+        EXPECT_EQ(walk(1, fonts), 0);
+        EXPECT_EQ(walk(1, fonts), 0);
+        EXPECT_GE(cache.GetFonts().GetRoom(), fonts);
+    }
+    // A font new to the page costs it a few openings, once.
+    EXPECT_LE(walk(1, 150) + walk(2000, 1) + walk(1, 150), 4);
+    EXPECT_EQ(walk(1, 150), 0);
+
+    // Other fonts from now on: the page's fonts close and the room shrinks to the least.
+    for(int i = 0; i < 20; i++)
+        walk(3000 + i * 100, 20);
+    EXPECT_EQ(cache.GetFonts().GetRoom(), LEAST);
+    EXPECT_LE(cache.GetFonts().GetCount(), LEAST);
 }
 
 TEST(XftFontCacheOrder, EmptyEntriesNeverMatch)
@@ -285,8 +329,7 @@ TEST(XftFontCacheOrder, OpeningThatUsesTheCacheKeepsBothFonts)
     XftFontCache cache(ReenteringOpen, FakeClose);
     reentered_cache = &cache;
     XftFont* zero = cache.Get(Font(Font::SANSSERIF, 0), 0);
-    EXPECT_EQ(cache.GetFont(0).GetHeightCode(), 0);
-    EXPECT_EQ(cache.GetFont(1).GetHeightCode(), 12);
+    EXPECT_EQ(Order(cache), std::vector<int>({ 0, 12 }));
     EXPECT_EQ(cache.Get(Font(Font::SANSSERIF, 0), 0), zero);
     EXPECT_EQ(cache.Get(Font(Font::SANSSERIF, 12), 0), FakeOpen(Font(Font::SANSSERIF, 12), 0));
     EXPECT_EQ(opened.size(), 3u) << "two opened through the cache, one here";

@@ -14,50 +14,7 @@
 #include "tests/pdf/pdf_reading.h"
 #include "tests/support/printers.h"
 #include "tests/support/x11/image_pixels.h"
-
-#include <X11/Xft/Xft.h>
-#include <dlfcn.h>
-
-namespace {
-
-// Every fontconfig match and Xft opening of the test program, counted on its way through.
-int font_calls = 0;
-
-template <typename F>
-F Next(const char* name)
-{
-    return (F)dlsym(RTLD_NEXT, name);
-}
-
-} // namespace
-
-extern "C" FcPattern* FcFontMatch(FcConfig* config, FcPattern* p, FcResult* result)
-{
-    static auto next = Next<FcPattern* (*)(FcConfig*, FcPattern*, FcResult*)>("FcFontMatch");
-    font_calls++;
-    return next(config, p, result);
-}
-
-extern "C" FcFontSet* FcFontSort(FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** csp, FcResult* result)
-{
-    static auto next = Next<FcFontSet* (*)(FcConfig*, FcPattern*, FcBool, FcCharSet**, FcResult*)>("FcFontSort");
-    font_calls++;
-    return next(config, p, trim, csp, result);
-}
-
-extern "C" FcPattern* XftFontMatch(Display* d, int screen, const FcPattern* p, FcResult* result)
-{
-    static auto next = Next<FcPattern* (*)(Display*, int, const FcPattern*, FcResult*)>("XftFontMatch");
-    font_calls++;
-    return next(d, screen, p, result);
-}
-
-extern "C" XftFont* XftFontOpenPattern(Display* d, FcPattern* p)
-{
-    static auto next = Next<XftFont* (*)(Display*, FcPattern*)>("XftFontOpenPattern");
-    font_calls++;
-    return next(d, p);
-}
+#include "tests/x11/font/font_calls.h"
 
 namespace Qor {
 namespace {
@@ -316,10 +273,10 @@ TEST_F(ScriptHeight, WarmRedrawOpensNoFont)
         // measures the metric cache kept from texts drawn before the page.
         Image cold = page();
         page();
-        int before = font_calls;
+        int before = QorTest::GetFontCalls();
         Image warm = page();
         page();
-        EXPECT_EQ(font_calls - before, 0) << "fonts opened again";
+        EXPECT_EQ(QorTest::GetFontCalls() - before, 0) << "fonts opened again";
         EXPECT_TRUE(cold == warm);
     }
 }
