@@ -17,11 +17,7 @@ void FileSel::SetPicked(const String& name, const WString& text)
     picked_text = text;
 }
 
-void FileSel::FileEdited()
-{
-    SetPicked(String(), WString());
-    UpdateOkButton();
-}
+void FileSel::FileEdited() { SetPicked(String(), WString()); }
 
 bool FileSel::HoldsPickedName() const { return !picked.IsEmpty() && file.GetText() == picked_text; }
 

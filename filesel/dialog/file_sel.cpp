@@ -58,6 +58,9 @@ FileSel::FileSel()
     ok.SetAction(MakeCallback(this, &FileSel::OkPressed));
     list.SetAction(MakeCallback(this, &FileSel::UpdateFileInfo));
     file.SetAction(MakeCallback(this, &FileSel::FileEdited));
+    // The accept button follows the name field whoever changed it: a name the program puts
+    // there after SetFolder lists an empty folder is one Enter saves under.
+    file.WhenTextChanged = MakeCallback(this, &FileSel::UpdateOkButton);
     list.WhenRename = MakeCallback(this, &FileSel::RenameFile);
 
     AllowResize(true);
