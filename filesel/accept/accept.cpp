@@ -110,7 +110,8 @@ void FileSel::OkPressed()
         Finish();
         return;
     }
-    if(list.HasFocus() || type.HasFocus()) {
+    // Return in the search field acts on what the search found, as in the list.
+    if(list.HasFocus() || type.HasFocus() || search.HasFocus()) {
         if(OpenItem())
             list.PlaceOwnCursor(0);
         return;

@@ -5,9 +5,9 @@
 #include "draw/font/font.h"
 #include "draw/font/font_metrics.h"
 #include "draw/look/sys_colors.h"
+#include "filesel/folder/search_match.h"
 #include "filesel/places/place_display.h"
 #include "foundation/callback_action.h"
-#include "foundation/char_filter.h"
 #include "foundation/values/translate.h"
 #include "widgets/images/ctrl_img.h"
 
@@ -75,7 +75,7 @@ FileSel::FileSel()
     sortext.SetValue(0);
 
     search.SetNullText("Search", GetStandardFont().Italic(), SysColorDisabled());
-    search.SetFilter(UpperAsciiLetter);
+    search.SetFilter(SearchChar);
     search.SetAction(MakeCallback(this, &FileSel::SearchChanged));
 
     for(Label* l : { &filename, &filesize, &filetime }) {
