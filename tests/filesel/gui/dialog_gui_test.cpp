@@ -65,7 +65,8 @@ TEST_F(DialogGui, TheConstructorBuildsEveryControlInTheLayoutsOrder)
     fs.search.SetText(WString());
     for(dword key : { dword('a'), dword(0xE9), dword(0x436), dword('7') })
         fs.search.ProcessKey(key, 1);
-    EXPECT_EQ(SearchText(fs), "AE\xD0\x96" "7");
+    EXPECT_EQ(SearchText(fs), "AE\xD0\x96"
+                              "7");
 }
 
 TEST_F(DialogGui, CharactersTypedInTheListGoToTheSearchField)
