@@ -17,11 +17,7 @@ void FileSel::SetPicked(const String& name, const WString& text)
     picked_text = text;
 }
 
-void FileSel::FileEdited()
-{
-    SetPicked(String(), WString());
-    UpdateOkButton();
-}
+void FileSel::FileEdited() { SetPicked(String(), WString()); }
 
 bool FileSel::HoldsPickedName() const { return !picked.IsEmpty() && file.GetText() == picked_text; }
 
@@ -114,7 +110,8 @@ void FileSel::OkPressed()
         Finish();
         return;
     }
-    if(list.HasFocus() || type.HasFocus()) {
+    // Return in the search field acts on what the search found, as in the list.
+    if(list.HasFocus() || type.HasFocus() || search.HasFocus()) {
         if(OpenItem())
             list.PlaceOwnCursor(0);
         return;

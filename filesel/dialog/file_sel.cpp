@@ -5,9 +5,9 @@
 #include "draw/font/font.h"
 #include "draw/font/font_metrics.h"
 #include "draw/look/sys_colors.h"
+#include "filesel/folder/search_match.h"
 #include "filesel/places/place_display.h"
 #include "foundation/callback_action.h"
-#include "foundation/char_filter.h"
 #include "foundation/values/translate.h"
 #include "widgets/images/ctrl_img.h"
 
@@ -58,6 +58,9 @@ FileSel::FileSel()
     ok.SetAction(MakeCallback(this, &FileSel::OkPressed));
     list.SetAction(MakeCallback(this, &FileSel::UpdateFileInfo));
     file.SetAction(MakeCallback(this, &FileSel::FileEdited));
+    // The accept button follows the name field whoever changed it: a name the program puts
+    // there after SetFolder lists an empty folder is one Enter saves under.
+    file.WhenTextChanged = MakeCallback(this, &FileSel::UpdateOkButton);
     list.WhenRename = MakeCallback(this, &FileSel::RenameFile);
 
     AllowResize(true);
@@ -72,7 +75,7 @@ FileSel::FileSel()
     sortext.SetValue(0);
 
     search.SetNullText("Search", GetStandardFont().Italic(), SysColorDisabled());
-    search.SetFilter(UpperAsciiLetter);
+    search.SetFilter(SearchChar);
     search.SetAction(MakeCallback(this, &FileSel::SearchChanged));
 
     for(Label* l : { &filename, &filesize, &filetime }) {

@@ -5,7 +5,7 @@
 
 #include "ctrl/input/key_codes.h"
 #include "ctrl/input/mouse_routing.h"
-#include "foundation/char_filter.h"
+#include "filesel/folder/search_match.h"
 
 namespace Qor {
 
@@ -37,7 +37,7 @@ bool FileSel::TakesKeyCount(dword key) const
     case K_BACKSPACE:
         return true;
     default:
-        return UpperAsciiLetter((int)key) != 0;
+        return SearchChar((int)key) != 0;
     }
 }
 
@@ -89,8 +89,8 @@ bool FileSel::ProcessKey(dword key, int count)
             return true;
         break;
     }
-    // Typed text goes to the search field, as capital ASCII letters.
-    if(UpperAsciiLetter((int)key) || key == K_BACKSPACE)
+    // Typed text goes to the search field, in any script, as capital letters.
+    if(SearchChar((int)key) || key == K_BACKSPACE)
         return search.ProcessKey(key, count);
     return TopWindow::ProcessKey(key, count);
 }

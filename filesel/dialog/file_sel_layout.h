@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ctrl/topwindow/top_window.h"
+#include "filesel/dialog/file_name_field.h"
 #include "lists/droplist/drop_list.h"
 #include "widgets/button/button.h"
 #include "widgets/edit/edit_field.h"
@@ -28,7 +29,7 @@ public:
     Label filesize;
     Label filetime;
     Label file_lbl;
-    EditString file;
+    FileNameField file;
     Label type_lbl;
     DropList type;
     EditString search;

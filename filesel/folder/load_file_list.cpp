@@ -14,11 +14,11 @@ namespace Qor {
 
 namespace {
 
-bool LoadRoots(FileList& list, FileSystemInfo& fs, const String& search)
+bool LoadRoots(FileList& list, FileSystemInfo& fs, const String& key)
 {
     OwnedArray<FileSystemEntry> roots = fs.ListEntries(String(), 1000000);
     for(const FileSystemEntry& e : roots)
-        if(MatchesSearch(e, search))
+        if(MatchesSearch(e, key))
             list.Add(e.name, GetRootIcon(e.root_kind), GetStandardFont().Bold(), SysColorText(), true, -1, Time(),
                      SysColorDisabled(), e.extra_text1, GetStandardFont(), Value(INT_NULL), Color(), false, false);
     return true;
@@ -30,8 +30,9 @@ bool LoadFileList(FileList& list, const String& folder, const char* patterns, bo
                   const FileIconCallback& whenicon, FileSystemInfo& fs, const String& search, bool showhidden,
                   bool showhiddenfiles)
 {
+    String key = SearchKeyOfName(search);
     if(folder.IsEmpty())
-        return LoadRoots(list, fs, search);
+        return LoadRoots(list, fs, key);
     bool star_dot_star = fs.PathStyle() & FileSystemInfo::STYLE_ALL_FILES_STAR_DOT_STAR;
     errno = 0;
     OwnedArray<FileSystemEntry> entries = fs.ListEntries(JoinPath(folder, star_dot_star ? "*.*" : "*"), 1000000);
@@ -49,7 +50,7 @@ bool LoadFileList(FileList& list, const String& folder, const char* patterns, bo
             continue;
         if(!e.is_directory && !MatchesPatternList(patterns, e.name.Begin()))
             continue;
-        if(!visible || !MatchesSearch(e, search))
+        if(!visible || !MatchesSearch(e, key))
             continue;
         bool executable = e.mode & 0111;
         Image icon = volumes ? GetDriveIcon(e.name) : GetFileIcon(folder, e.name, e.is_directory, executable);

@@ -10,7 +10,7 @@ namespace Qor {
 using FileIconCallback = CallbackHolder<void, bool, const FileSystemEntry&, Image&>;
 
 // Appends the entries of folder to list: folders always, other entries when patterns
-// accepts their name; all only when search (a search key, see MatchesSearch) matches and
+// accepts their name; all only when search (the search field's text) matches (MatchesSearch) and
 // they are visible by the hidden-item options. "." and ".." are never listed. An empty
 // folder lists the file system's roots. Files are grey when foldersonly is set. False
 // when the listing came back empty (errno tells why).

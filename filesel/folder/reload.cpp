@@ -156,6 +156,10 @@ void FileSel::Reload()
         else
             list.Sort(FileListSortName());
     }
+    // What a search found alone is what Return and the accept button act on. It is the list's
+    // own cursor: in save mode it proposes no existing file.
+    if(!search_text.IsEmpty() && list.GetCount() == 1)
+        list.PlaceOwnCursor(0);
     UpdateFileInfo();
 }
 

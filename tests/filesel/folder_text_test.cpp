@@ -44,7 +44,7 @@ TEST(SearchMatch, NamesAreDecodedAndReducedToCapitalAsciiLetters)
 {
     EXPECT_EQ(SearchKeyOfName("Café au lait.txt"), "CAFE AU LAIT.TXT");
     EXPECT_EQ(SearchKeyOfName("Ærø-2.odt"), "ARO-2.ODT");
-    EXPECT_EQ(SearchKeyOfName("Привет.txt"), ".TXT") << "letters without an ASCII base drop out";
+    EXPECT_EQ(SearchKeyOfName("Привет.txt"), "ПРИВЕТ.TXT") << "letters of other scripts in their capital form";
 
     struct Case {
         const char* name;
@@ -58,7 +58,43 @@ TEST(SearchMatch, NamesAreDecodedAndReducedToCapitalAsciiLetters)
         { "notes.txt", "NOTES2", false }, { "Привет.txt", "TXT", true },
     };
     for(const Case& c : cases)
-        EXPECT_EQ(MatchesSearch(Named(c.name), c.search), c.match) << c.name << " / " << c.search;
+        EXPECT_EQ(MatchesSearch(Named(c.name), SearchKeyOfName(c.search)), c.match) << c.name << " / " << c.search;
+}
+
+// What the search field holds, as its filter leaves typed characters, finds the names of
+// every script, in either case, composed or decomposed, typed or listed either way.
+TEST(SearchMatch, EveryScriptIsSearchedInEitherCaseComposedOrNot)
+{
+    auto field = [](const char* typed) {
+        WString kept;
+        for(int c : WString(String(typed)))
+            if(int k = SearchChar(c))
+                kept.AppendChar(k);
+        return String(kept);
+    };
+    EXPECT_EQ(field("öж7"), "OЖ7");
+    EXPECT_EQ(SearchChar(0x1000F), 0) << "a special key";
+    struct Case {
+        const char* name;
+        const char* typed;
+        bool match;
+    } cases[] = {
+        { "Ölkanne.txt", "ö", true },
+        { "Ölkanne.txt", "o\xcc\x88lk", true }, // o and a combining diaeresis
+        { "O\xcc\x88lkanne.txt", "öl", true },  // a name written decomposed
+        { "привет.txt", "ПРИВ", true },
+        { "Привет.txt", "при", true },
+        { "Привет.txt", "пра", false },
+        { "ΣΟΦΙΑ.txt", "σοφ", true },
+        { "สวัสดี.txt", "สวัส", true }, // Thai, its vowel signs and tone marks kept
+        { "สวัสดี.txt", "สวส", false },
+        { "Nguyễn.txt", "NGUYEN", true }, // a Latin letter above U+0800, its two accents dropped
+        { "한국어.txt", "한국", true },
+        { "日本語.txt", "本", true },
+        { "日本語.txt", "中", false },
+    };
+    for(const Case& c : cases)
+        EXPECT_EQ(MatchesSearch(Named(c.name), SearchKeyOfName(field(c.typed))), c.match) << c.name << " / " << c.typed;
 }
 
 struct Item {

@@ -60,11 +60,13 @@ TEST_F(DialogGui, TheConstructorBuildsEveryControlInTheLayoutsOrder)
     EXPECT_EQ(fs.filesize.GetAlign(), LABEL_ALIGN_RIGHT);
     EXPECT_EQ(fs.GetRectInParent(), Rect(fs.GrowByFrames(ZoomSize(652, 400))));
 
-    // The search field keeps capital ASCII letters only.
+    // The search field keeps capital letters: a Latin letter's ASCII base, the capital form
+    // of a letter of another script.
     fs.search.SetText(WString());
-    for(dword key : { dword('a'), dword(0xE9), dword(0x416), dword('7') })
+    for(dword key : { dword('a'), dword(0xE9), dword(0x436), dword('7') })
         fs.search.ProcessKey(key, 1);
-    EXPECT_EQ(SearchText(fs), "AE7");
+    EXPECT_EQ(SearchText(fs), "AE\xD0\x96"
+                              "7");
 }
 
 TEST_F(DialogGui, CharactersTypedInTheListGoToTheSearchField)
@@ -85,11 +87,15 @@ TEST_F(DialogGui, CharactersTypedInTheListGoToTheSearchField)
     PumpFor(100);
     EXPECT_TRUE(fs.list.HasFocus());
 
-    // An accented letter arrives as its capital base letter; a Cyrillic one is refused.
+    // An accented letter arrives as its capital base letter, a Cyrillic or a Thai one as its
+    // capital form (Thai has no case), and a key that is no character is none of the search's.
     EXPECT_TRUE(fs.ProcessKey(0xE9, 1));
     EXPECT_EQ(SearchText(fs), "E");
-    fs.ProcessKey(0x416, 1);
-    EXPECT_EQ(SearchText(fs), "E");
+    EXPECT_TRUE(fs.ProcessKey(0x436, 1));
+    EXPECT_TRUE(fs.ProcessKey(0xE2A, 1));
+    EXPECT_EQ(SearchText(fs), "E\xD0\x96\xE0\xB8\xAA");
+    fs.ProcessKey(K_F5, 1);
+    EXPECT_EQ(SearchText(fs), "E\xD0\x96\xE0\xB8\xAA");
 }
 
 TEST_F(DialogGui, ArrowsMoveIntoTheListAndDotGoesUpToTheFolderJustLeft)

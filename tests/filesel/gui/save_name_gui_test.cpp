@@ -2,7 +2,8 @@
 // with the keyboard in the list, its file field holds the name the program put there, or
 // nothing, until the user moves the list's cursor himself. Return then saves the program's
 // name, or nothing; an arrow puts the name of the entry it reaches into the field. Without a
-// window manager and under openbox.
+// window manager and under openbox. A name the program proposes saves in a folder that lists
+// no file of the mask too.
 #include "tests/filesel/gui/selector_fixture.h"
 
 #include "tests/support/x11/openbox_run.h"
@@ -20,6 +21,7 @@ using namespace QorTest;
 class SaveNameTest : public SelectorTest {
 protected:
     void CheckSaveNames();
+    void CheckProposedName();
 };
 
 class SaveNameUnderOpenbox : public SaveNameTest {
@@ -111,6 +113,58 @@ void SaveNameTest::CheckSaveNames()
     }
 }
 
+// A name the program proposes is one Return saves under, in a folder that lists no file of
+// the mask too: the accept button follows the name field whoever set it, before the dialog
+// runs or while it does.
+void SaveNameTest::CheckProposedName()
+{
+    struct Case {
+        const char* folder;
+        std::vector<const char*> files; // none of the mask
+        bool while_running;             // the program sets the name once the dialog shows
+    } cases[] = {
+        { "empty", {}, false },
+        { "other-files", { "notes.txt", "old.pdf" }, false },
+        { "empty-while-running", {}, true },
+    };
+    for(const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        MakeFolder(c.folder);
+        for(const char* n : c.files)
+            MakeFile((std::string(c.folder) + "/" + n).c_str());
+        FileSel fs;
+        fs.mode = FileSel::MODE_SAVE;
+        fs.masks.Add("*.csv");
+        fs.type.Add(0, "Tables (*.csv)");
+        fs.type.SetValue(0);
+        fs.SetFolder(PathOf(c.folder));
+        if(!c.while_running)
+            fs.file.SetText(WString("expenses.csv"));
+        bool enabled = false;
+        std::string label;
+        int code = RunSelector(
+            fs,
+            [&](FileSel& d) {
+                ASSERT_TRUE(PumpUntil([&] { return d.list.HasFocus(); }, 5000)) << "the keyboard in the list";
+                if(c.while_running)
+                    d.file.SetText(WString("expenses.csv"));
+                PumpFor(20);
+                enabled = d.ok.IsEnabled();
+                label = Std(d.ok.GetLabel());
+                TypeKey(XK_Return);
+                PumpFor(300); // what Return does, it does at once
+                if(d.IsOpen() && d.IsInLoop())
+                    TypeKey(XK_Escape);
+            },
+            15000);
+        EXPECT_TRUE(enabled) << "the accept button with a name in the field";
+        EXPECT_EQ(label, "Save");
+        EXPECT_EQ(code, IDOK) << "Return saves under the proposed name";
+        ASSERT_EQ(fs.result.GetCount(), 1);
+        EXPECT_EQ(Std(fs.result[0]), "expenses.csv");
+    }
+}
+
 TEST_F(SaveNameTest, TheFieldHoldsTheProgramsNameUntilTheUserMovesTheCursor) { CheckSaveNames(); }
 
 TEST_F(SaveNameUnderOpenbox, TheFieldHoldsTheProgramsNameUntilTheUserMovesTheCursor)
@@ -118,6 +172,15 @@ TEST_F(SaveNameUnderOpenbox, TheFieldHoldsTheProgramsNameUntilTheUserMovesTheCur
     if(RunUnderOpenbox(1024, 768, 120000))
         return;
     CheckSaveNames();
+}
+
+TEST_F(SaveNameTest, ReturnSavesUnderTheProposedNameInAFolderWithNoFileOfTheMask) { CheckProposedName(); }
+
+TEST_F(SaveNameUnderOpenbox, ReturnSavesUnderTheProposedNameInAFolderWithNoFileOfTheMask)
+{
+    if(RunUnderOpenbox(1024, 768, 120000))
+        return;
+    CheckProposedName();
 }
 
 } // namespace
