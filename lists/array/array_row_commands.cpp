@@ -101,9 +101,12 @@ void ArrayCtrl::Remove(int row)
     QOR_ASSERT(row >= 0, "negative row");
     int old = cursor;
     if(row == old) {
-        // Reverting removes a row made for the edit itself: nothing more is to go then.
+        // Reverting removes a row made for the edit itself: nothing more is to go then. The
+        // revert tells no row change of its own: it would come before the row went.
         int stored = rows.GetCount();
+        action_hold++;
         CancelCursor();
+        action_hold--;
         if(rows.GetCount() == stored && row < stored)
             RemoveRow(row);
         SetCursor(old, false);

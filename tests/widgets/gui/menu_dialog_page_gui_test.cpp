@@ -2,7 +2,8 @@
 // the menu's shortcut works while the bar is closed, Enter presses the ok button, whose
 // validating break keeps the dialog open on an empty title, and Escape cancels; run and
 // closed, the dialog is off the screen when the program acts on its answer. The status-line
-// example: a disabled entry, the line between entries and the entries' help in a label.
+// example: a disabled entry, the line between entries and the entries' help in a label. The row
+// of buttons that stands in for a tool bar runs what the menu's entries run.
 #include "tests/support/page_example.h"
 #include "tests/support/printers.h"
 #include "tests/support/x11/gui_test.h"
@@ -98,6 +99,41 @@ struct NotesWindow : TopWindow {
         menu.help_callback = MakeCallback(this, &NotesWindow::ShowHelp);
         status.StretchHorizontal(8, 8).PlaceBottom(4, 20);
         AppendChild(status);
+        SetRect(0, 0, 300, 160);
+    }
+};
+)
+// clang-format on
+
+// clang-format off
+QOR_PAGE_EXAMPLE(button_row_example,
+struct PictureWindow : TopWindow {
+    MenuBar menu;
+    Button open, save; // the row of buttons a tool bar would hold
+    int opens = 0, saves = 0;
+
+    void OpenPicture() { opens++; } // asks for a file and shows it
+    void SavePicture() { saves++; }
+    void FileMenu(Bar& bar)
+    {
+        bar.AddItem(MakeCallback(this, &PictureWindow::OpenPicture)).Text("&Open").Key(K_CTRL | K_O);
+        bar.AddItem(MakeCallback(this, &PictureWindow::SavePicture)).Text("&Save").Key(K_CTRL | K_S);
+    }
+
+    PictureWindow()
+    {
+        AddFrame(menu);
+        menu.AddSubMenu(MakeCallback(this, &PictureWindow::FileMenu)).Text("&File");
+        open.SetLabel("Open");
+        open.SetTipText("Opens a picture (Ctrl+O)");
+        open.SetAction(MakeCallback(this, &PictureWindow::OpenPicture));
+        open.PlaceLeft(4, 64).PlaceTop(4, 24);
+        save.SetLabel("Save");
+        save.SetTipText("Saves the picture (Ctrl+S)");
+        save.SetAction(MakeCallback(this, &PictureWindow::SavePicture));
+        save.PlaceLeft(72, 64).PlaceTop(4, 24);
+        AppendChild(open);
+        AppendChild(save);
         SetRect(0, 0, 300, 160);
     }
 };
@@ -285,6 +321,28 @@ TEST_F(MenuDialogPageGuiTest, TheStatusLineShowsWhatTheProgramAndTheMenuSay)
     EXPECT_EQ(help_first, "Writes the notes to their file");
     EXPECT_EQ(help_second, "Closes the window");
     EXPECT_EQ(w.saves, 1);
+}
+
+TEST_F(MenuDialogPageGuiTest, TheRowOfButtonsRunsWhatTheMenuRuns)
+{
+    ASSERT_TRUE(HasXTest());
+    EXPECT_TRUE(PageShowsCode("widgets.md", button_row_example));
+    PictureWindow w;
+    OpenInput window(w, Rect(Point(40, 40), Size(300, 160)));
+    ASSERT_TRUE(window.IsOpen());
+    auto click = [&](const Button& b) {
+        Point at = b.GetRectOnScreen().CenterPoint(), origin = w.GetRectOnScreen().TopLeft();
+        Click(window.GetWindow(), Point(at.x - origin.x, at.y - origin.y));
+    };
+    EXPECT_GE(w.open.GetRectOnScreen().top, w.menu.GetRectOnScreen().bottom) << "the row stands under the menu bar";
+    click(w.open);
+    ASSERT_TRUE(PumpUntil([&] { return w.opens == 1; })) << "the button ran nothing";
+    TypeKey(XK_s, { XK_Control_L });
+    ASSERT_TRUE(PumpUntil([&] { return w.saves == 1; })) << "the menu's key ran nothing";
+    click(w.save);
+    ASSERT_TRUE(PumpUntil([&] { return w.saves == 2; }));
+    TypeKey(XK_o, { XK_Control_L });
+    ASSERT_TRUE(PumpUntil([&] { return w.opens == 2; }));
 }
 
 } // namespace
