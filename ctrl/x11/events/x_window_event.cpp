@@ -190,6 +190,7 @@ void SendKeyToModalDialog(Ctrl& c, WindowMapEntry* entry, XEvent& event)
         return;
     if(!dialog->HasFocusInTree()) {
         WeakPointer<Ctrl> alive(dialog);
+        WindowFocusChange returning;
         dialog->RestoreFocus();
         if(!alive || !dialog->HasFocusInTree())
             return;
