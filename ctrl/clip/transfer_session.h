@@ -5,8 +5,9 @@
 namespace Qor {
 
 // While one is alive, the reads of other programs' selections share one bound: an owner
-// that failed to answer once is not asked again, the waits for answers add up to one
-// read's bound, and INCR transfers share one overall time limit. What an owner lists
+// that failed to answer once is not asked again (nor by later sessions while it owns the
+// selection), the waits for answers add up to one read's bound, and INCR transfers share
+// one overall time limit. What an owner lists
 // (TARGETS) is asked once per selection. Sessions nest; the outermost one counts.
 class TransferSession {
 public:

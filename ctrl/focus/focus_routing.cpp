@@ -61,10 +61,21 @@ bool Ctrl::MoveFocusHere(bool activate)
     return true;
 }
 
-void SendFocusLost(Ctrl* old, Ctrl*)
+bool IsWindowFocusChange() { return GetCtrlGlobalRefs().window_focus_change; }
+
+WindowFocusChange::WindowFocusChange(bool change) : saved(GetCtrlGlobalRefs().window_focus_change)
+{
+    GetCtrlGlobalRefs().window_focus_change = saved || change;
+}
+
+WindowFocusChange::~WindowFocusChange() { GetCtrlGlobalRefs().window_focus_change = saved; }
+
+void SendFocusLost(Ctrl* old, Ctrl* now)
 {
     WeakPointer<Ctrl> alive(old);
     if(alive) {
+        // The focus leaving for another window, or for none, is its window losing the keyboard.
+        WindowFocusChange leaving(RootOf(old) != RootOf(now));
         if(!old->IsBeingDestroyed()) {
             GetPlatform().FocusLeaving(*old);
             if(alive)

@@ -24,6 +24,27 @@ void DropWindowFocus(Ctrl* top);
 // A click into the active window brings the focus back from another root.
 void RefocusWindow(Ctrl* top);
 void ProcessDeferredFocus();
+
+// Whether the focus notices being sent come from a window losing the keyboard or getting it
+// back, not from a move inside the window: a control's FocusLost as the focus leaves for
+// another window or none, its FocusGained as its window gives the focus back to it
+// (WindowFocusChange). A control that resets itself as the user moves in or out (an edit
+// field's selection) then stays as the user left it.
+bool IsWindowFocusChange();
+
+// While one lives (made with change true), the focus moves it spans are a window losing the
+// keyboard or giving it back to the control it had when it lost it. Scopes nest.
+class WindowFocusChange {
+public:
+    explicit WindowFocusChange(bool change = true);
+    ~WindowFocusChange();
+    WindowFocusChange(const WindowFocusChange&) = delete;
+    WindowFocusChange& operator=(const WindowFocusChange&) = delete;
+
+private:
+    bool saved;
+};
+
 TopWindow* GetFocusTopWindow();
 
 // Set when a key moved from a control to its parent; the access-key log line clears it.

@@ -160,7 +160,8 @@ void Ctrl::DropGlobalReferences()
     else {
         Ctrl* old = g.focus_ctrl;
         g.focus_ctrl.Clear();
-        SendFocusLost(old, nullptr);
+        // The parent takes the focus next: a move inside the window.
+        SendFocusLost(old, parent);
         if(parent) {
             // The parent's focus search must not come back into this control.
             bool wants = WantsFocus();

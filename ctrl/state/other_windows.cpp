@@ -2,6 +2,7 @@
 
 #include "ctrl/state/other_windows.h"
 
+#include "ctrl/focus/focus_routing.h"
 #include "ctrl/platform/platform.h"
 #include "ctrl/tree/ctrl_class.h"
 #include "ctrl/tree/global_refs.h"
@@ -77,8 +78,11 @@ void OtherWindowsDisabler::Restore()
 {
     ReEnableDisabledWindows(disabled);
     if(Ctrl* f = focus) {
-        if(!refocus_only_if_active || GetPlatform().IsInFocusWindow(*f->GetRootCtrl()))
+        if(!refocus_only_if_active || GetPlatform().IsInFocusWindow(*f->GetRootCtrl())) {
+            // The window the job took the keyboard from gets it back as the user left it.
+            WindowFocusChange returning;
             f->SetFocus();
+        }
     }
     disabled.Clear();
     focus.Clear();

@@ -4,6 +4,7 @@
 #include "ctrl/topwindow/top_window.h"
 
 #include "ctrl/defaults/ctrl_defaults.h"
+#include "ctrl/focus/focus_routing.h"
 #include "ctrl/input/key_codes.h"
 #include "ctrl/platform/platform.h"
 #include "ctrl/tree/global_refs.h"
@@ -125,8 +126,16 @@ void TopWindow::WindowActivated()
     if(user_log_flag.Get())
         LogWindowLine("   ACTIVATE ", this);
     Ctrl* focus = FocusCtrl();
-    if(last_focus && !(focus && IsAncestorOf(focus)) && IsEnabled() && !last_focus->FocusIfFocusable())
-        FocusNearestAncestor(last_focus, this);
+    if(last_focus && !(focus && IsAncestorOf(focus)) && IsEnabled()) {
+        bool back;
+        {
+            // The window gives the focus back to the control the user left it in.
+            WindowFocusChange returning;
+            back = last_focus->FocusIfFocusable();
+        }
+        if(!back)
+            FocusNearestAncestor(last_focus, this);
+    }
     if(style & STYLE_URGENT)
         SyncHints();
 }

@@ -18,7 +18,8 @@ struct CtrlGlobalRefs {
     Vector<WeakPointer<Ctrl>> deferred_focus_lost; // owe a ChildFocusLost after the event
     bool pointer_in_view = false;
     bool pointer_in_frame = false;
-    bool wheel_passed_up = false; // a default wheel handler passed the wheel to its parent
+    bool wheel_passed_up = false;     // a default wheel handler passed the wheel to its parent
+    bool window_focus_change = false; // the focus notices come from a window leaving or returning
 };
 
 CtrlGlobalRefs& GetCtrlGlobalRefs();

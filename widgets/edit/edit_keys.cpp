@@ -193,19 +193,23 @@ void EditField::RefreshEdge()
         RefreshFrame();
 }
 
+// A window losing the keyboard or getting it back is no move out of the field or into it: the
+// user comes back to the text, caret, selection and scroll they left, as they left them.
 void EditField::FocusGained()
 {
-    if(HasOption(OPT_REFORMAT_ON_FOCUS) && IsEditable() && !text.IsEmpty() && idle_convert) {
-        Value v = convert->Scan(Value(text));
-        if(!IsError(v)) {
-            WString t = convert->Format(v).ToWString();
-            if(t != text)
-                text = t;
+    if(!IsWindowFocusChange()) {
+        if(HasOption(OPT_REFORMAT_ON_FOCUS) && IsEditable() && !text.IsEmpty() && idle_convert) {
+            Value v = convert->Scan(Value(text));
+            if(!IsError(v)) {
+                WString t = convert->Format(v).ToWString();
+                if(t != text)
+                    text = t;
+            }
         }
-    }
-    if(!HasOption(OPT_KEEP_SELECTION)) {
-        anchor = 0;
-        cursor = text.GetLength();
+        if(!HasOption(OPT_KEEP_SELECTION)) {
+            anchor = 0;
+            cursor = text.GetLength();
+        }
     }
     UpdateView(true);
     RefreshEdge();
@@ -213,18 +217,20 @@ void EditField::FocusGained()
 
 void EditField::FocusLost()
 {
-    if(HasOption(OPT_REFORMAT_ON_FOCUS) && IsEditable() && !text.IsEmpty()) {
-        Value v = convert->Scan(Value(text));
-        if(!IsError(v)) {
-            WString t = (idle_convert ? idle_convert : convert)->Format(v).ToWString();
-            if(t != text)
-                text = t;
+    if(!IsWindowFocusChange()) {
+        if(HasOption(OPT_REFORMAT_ON_FOCUS) && IsEditable() && !text.IsEmpty()) {
+            Value v = convert->Scan(Value(text));
+            if(!IsError(v)) {
+                WString t = (idle_convert ? idle_convert : convert)->Format(v).ToWString();
+                if(t != text)
+                    text = t;
+            }
         }
-    }
-    if(!HasOption(OPT_KEEP_SELECTION)) {
-        anchor = -1;
-        scroll_offset = 0;
-        cursor = 0;
+        if(!HasOption(OPT_KEEP_SELECTION)) {
+            anchor = -1;
+            scroll_offset = 0;
+            cursor = 0;
+        }
     }
     Refresh();
     RefreshEdge();

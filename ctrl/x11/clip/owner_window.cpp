@@ -139,11 +139,16 @@ bool HandleSelectionEvent(XEvent& event)
         return true;
     case SelectionNotify:
         // An answer that came after its read gave up: nobody waits for it any more.
-        return owner && event.xselection.requestor == owner;
+        if(!owner || event.xselection.requestor != owner)
+            return false;
+        ForgetSilentOwners(event.xselection.selection);
+        return true;
     case PropertyNotify:
         return ContinueOutgoingTransfer(event.xproperty);
-    case DestroyNotify:
-        return DropTransfersTo(event.xdestroywindow.window);
+    case DestroyNotify: {
+        bool requestor = DropTransfersTo(event.xdestroywindow.window);
+        return ForgetEndedSilentOwner(event.xdestroywindow) || requestor;
+    }
     }
     return false;
 }

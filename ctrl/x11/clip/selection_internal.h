@@ -33,6 +33,13 @@ int IncrThreshold();
 bool StartOutgoingTransfer(Window requestor, Atom property, Atom type, const String& data);
 // A requestor's window was destroyed: its transfers end; true when it had any.
 bool DropTransfersTo(Window requestor);
+// An answer about selection came after its read gave up: its owner, remembered silent, is
+// asked again by the next read.
+void ForgetSilentOwners(Atom selection);
+// A window ended: when it was an owner remembered silent, and ended after it fell silent, the
+// next read asks the selection's owner of the moment (which may have the same window id).
+// True when it was one.
+bool ForgetEndedSilentOwner(const XDestroyWindowEvent& e);
 // Another program took a selection from the owner window.
 void ApplySelectionClear(const XSelectionClearEvent& e);
 

@@ -6,6 +6,7 @@
 #include "ctrl/x11/clip/selection_internal.h"
 #include "ctrl/x11/display/x11_atoms.h"
 #include "ctrl/x11/display/x11_display.h"
+#include "ctrl/x11/display/x11_errors.h"
 #include "ctrl/x11/display/x11_properties_internal.h"
 #include "foundation/process.h"
 
@@ -38,6 +39,58 @@ struct SessionState {
     Vector<Atom> target_selections;
     Vector<String> target_lists; // the TARGETS answer of each selection in target_selections
 };
+
+// The owner that fell silent on a session's read of each selection: later sessions do not
+// wait for it again while it still owns the selection, so a held Ctrl+V waits once, not on
+// every repeat. Only an answer would give the owner's selection time, which tells a new claim
+// by the same window: an answer that comes late shows the owner alive again instead, and the
+// window's end tells a new owner that the server gives the same window id.
+struct SilentOwner {
+    ::Display* on; // tests switch displays
+    Atom selection;
+    Window owner;
+    unsigned long asked; // the request that found it the owner: an end notice before is another window's
+};
+
+Vector<SilentOwner>& SilentOwners()
+{
+    static Vector<SilentOwner> owners;
+    return owners;
+}
+
+bool IsRememberedSilent(Atom selection, Window owner)
+{
+    for(const SilentOwner& s : SilentOwners())
+        if(s.on == display && s.selection == selection && s.owner == owner)
+            return true;
+    return false;
+}
+
+void RememberSilentOwner(Atom selection, Window owner, unsigned long asked)
+{
+    SilentOwners().Add({ display, selection, owner, asked });
+    bool trap = BeginErrorTrap();
+    XWindowAttributes a;
+    if(XGetWindowAttributes(display, owner, &a))
+        XSelectInput(display, owner, a.your_event_mask | StructureNotifyMask);
+    XSync(display, false);
+    EndErrorTrap(trap);
+}
+
+Bool IsDestroyNotifyOf(::Display*, XEvent* e, XPointer arg)
+{
+    return e->type == DestroyNotify && e->xdestroywindow.window == *(Window*)arg;
+}
+
+// Whether owner, remembered silent for selection, still owns it. It was asked for just now,
+// so the notice of its window's end is queued when it ended.
+bool IsStillSilent(Atom selection, Window owner)
+{
+    XEvent e;
+    while(XCheckIfEvent(display, &e, IsDestroyNotifyOf, (XPointer)&owner))
+        HandleSelectionEvent(e);
+    return IsRememberedSilent(selection, owner);
+}
 
 SessionState* OpenSession()
 {
@@ -88,6 +141,15 @@ bool ReadSelection(Atom format, Atom selection, Atom property, String& data)
     SessionState* session = OpenSession();
     if(session && (session->gave_up || session->rounds_left <= 0))
         return false;
+    Window owner = X_NONE;
+    unsigned long asked = NextRequest(display);
+    if(session) {
+        owner = XGetSelectionOwner(display, selection);
+        if(IsStillSilent(selection, owner))
+            return false;
+        // Another owner, or the silent one's window ended: asked afresh.
+        ForgetSilentOwners(selection);
+    }
     int rounds = session ? session->rounds_left : limits.read_rounds;
     Window w = GetClipboardOwnerWindow();
     // What an earlier, abandoned read left behind must not pass for this answer.
@@ -121,8 +183,28 @@ bool ReadSelection(Atom format, Atom selection, Atom property, String& data)
     if(session) {
         session->rounds_left = 0;
         session->gave_up = true;
+        if(owner != X_NONE)
+            RememberSilentOwner(selection, owner, asked);
     }
     return false;
+}
+
+void ForgetSilentOwners(Atom selection)
+{
+    Vector<SilentOwner>& owners = SilentOwners();
+    for(int i = owners.GetCount() - 1; i >= 0; i--)
+        if(owners[i].on == display && owners[i].selection == selection)
+            owners.Remove(i);
+}
+
+bool ForgetEndedSilentOwner(const XDestroyWindowEvent& e)
+{
+    Vector<SilentOwner>& owners = SilentOwners();
+    int before = owners.GetCount();
+    for(int i = before - 1; i >= 0; i--)
+        if(owners[i].on == display && owners[i].owner == e.window && e.serial >= owners[i].asked)
+            owners.Remove(i);
+    return owners.GetCount() < before;
 }
 
 bool ReadSelectionTargets(Atom selection, String& targets)

@@ -188,6 +188,7 @@ void SendKeyToModalDialog(Ctrl& c, WindowMapEntry* entry, XEvent& event)
     TopWindow* dialog = c.GetParent() ? nullptr : GetModalDialogOver(c);
     if(dialog && !dialog->HasFocusInTree()) {
         WeakPointer<Ctrl> alive(dialog);
+        WindowFocusChange returning;
         dialog->RestoreFocus();
         dialog = alive ? dialog : nullptr;
     }

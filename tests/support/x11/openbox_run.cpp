@@ -14,6 +14,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <utility>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,11 +38,24 @@ bool HasWindowManager(::Display* d)
     return found;
 }
 
+// Openbox's own settings with the focus following the pointer at once, in home.
+void WriteFollowMouseSettings(const std::string& home)
+{
+    std::ifstream in("/etc/xdg/openbox/rc.xml");
+    std::string rc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for(auto [from, to] :
+        { std::pair{ "<followMouse>no<", "<followMouse>yes<" }, std::pair{ "<focusDelay>200<", "<focusDelay>0<" } })
+        if(size_t at = rc.find(from); at != std::string::npos)
+            rc.replace(at, std::strlen(from), to);
+    std::filesystem::create_directories(home + "/.config/openbox");
+    std::ofstream(home + "/.config/openbox/rc.xml") << rc;
+}
+
 // Each manager as a test wants it: no session manager, no compositor, no toolbars covering the
 // screen the tests place windows on.
 void ExecWindowManager(const char* name)
 {
-    if(std::strcmp(name, "openbox") == 0)
+    if(std::strcmp(name, "openbox") == 0 || std::strcmp(name, FOLLOW_MOUSE) == 0)
         execlp("openbox", "openbox", "--sm-disable", (char*)nullptr);
     else if(std::strcmp(name, "xfwm4") == 0) // it keeps its settings in a D-Bus service
         execlp("dbus-run-session", "dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable",
@@ -66,6 +81,8 @@ WindowManagerRun::WindowManagerRun(XvfbServer& server, const char* name)
         std::filesystem::create_directory(home + "/.fluxbox");
         std::ofstream(home + "/.fluxbox/overlay") << "background: none\n";
     }
+    if(!home.empty() && std::strcmp(name, FOLLOW_MOUSE) == 0)
+        WriteFollowMouseSettings(home);
     pid_t parent = getpid();
     pid = fork();
     if(pid == 0) {

@@ -9,6 +9,9 @@
 
 namespace QorTest {
 
+// Openbox with the focus following the pointer (no click needed, no delay).
+inline constexpr const char* FOLLOW_MOUSE = "openbox-follow-mouse";
+
 // Starts the window manager named (its program) on the server, in a home folder of its own
 // that goes with it, and waits up to 10 s until it manages the screen.
 class WindowManagerRun {

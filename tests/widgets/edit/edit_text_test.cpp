@@ -3,10 +3,12 @@
 // the style and edge frame.
 #include "tests/widgets/edit/edit_field_fixture.h"
 
+#include "ctrl/focus/focus_routing.h"
 #include "draw/font/font_metrics.h"
 #include "foundation/values/convert.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -174,6 +176,50 @@ TEST_F(EditFieldTest, ConverterScansAndReformatsOnFocusChanges)
     field.SetText(WString("x7"));
     field.FocusLost();
     EXPECT_EQ(Text(), "x7");
+}
+
+// A window losing the keyboard and getting it back leaves the text, the caret, the selection
+// and the scroll as the user left them, with no reformat; a move out of the field or into it
+// drops the selection or selects the whole text.
+TEST_F(EditFieldTest, AWindowsLeavingAndReturnKeepWhatAMoveInOrOutResets)
+{
+    FormatConvert idle("<%d>");
+    ConvertInt ints(0, 100);
+    field.SetConvert(ints);
+    field.SetIdleConvert(&idle);
+    struct Case {
+        const char* what;
+        bool window, gained;
+        const char* before; // cursor 2, anchor 1
+        const char* after;
+        int from, to; // the selection; -1: none
+        int cursor;
+    };
+    const Case cases[] = {
+        { "the window leaves", true, false, "0071", "0071", 1, 2, 2 },
+        { "the focus moves out", false, false, "0071", "<71>", -1, -1, 0 },
+        { "the window returns", true, true, "071", "071", 1, 2, 2 },
+        { "the focus moves in", false, true, "071", "71", 0, 2, 2 },
+    };
+    for(const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(c.before, 2, 1);
+        {
+            WindowFocusChange change(c.window);
+            if(c.gained)
+                field.FocusGained();
+            else
+                field.FocusLost();
+        }
+        int l = -1, h = -1;
+        bool selected = field.GetSelection(l, h);
+        EXPECT_EQ(Text(), c.after);
+        EXPECT_EQ(selected, c.from >= 0);
+        if(selected) {
+            EXPECT_EQ(std::make_pair(l, h), std::make_pair(c.from, c.to));
+        }
+        EXPECT_EQ(field.GetCursor(), c.cursor);
+    }
 }
 
 // A plain field shows a number it is given as its text.

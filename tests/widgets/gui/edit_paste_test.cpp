@@ -3,10 +3,12 @@
 // one that stalls its INCR transfer and one that streams without end hold the window for a
 // bounded time only, and what was typed before stays.
 #include "tests/support/x11/input_window.h"
+#include "tests/support/x11/ping_watch.h"
 #include "tests/widgets/gui/field_form.h"
 #include "tests/x11/clip/peer_process.h"
 
 #include "ctrl/clip/clipboard.h"
+#include "ctrl/topwindow/top_window.h"
 #include "ctrl/x11/clip/selection_internal.h"
 #include "ctrl/x11/display/x11_properties_internal.h"
 #include "foundation/charset.h"
@@ -212,6 +214,62 @@ TEST_F(EditPasteTest, HostileOwnerHoldsTheWindowBriefly)
         TypeKey(XK_BackSpace);
         ASSERT_TRUE(PumpUntil([&] { return Text() == "kept"; })) << name;
     }
+}
+
+// A held Ctrl+V, or a typing tool's burst of 38, while a hung program owns the clipboard: the
+// program waits for that owner once, not on every paste, so a window manager's pings are
+// answered at once after that wait, and the key typed after the burst arrives. An owner that
+// answers, taking the clipboard over, is asked afresh.
+TEST_F(EditPasteTest, ABurstOfPastesWaitsForASilentOwnerOnce)
+{
+    // A window of its own, which a window manager pings.
+    struct PasteWindow : TopWindow {
+        EditField field;
+        PasteWindow()
+        {
+            field.StretchHorizontal(10, 10).PlaceTop(10, 24);
+            AppendChild(field);
+            SetRect(Rect(40, 40, 340, 140));
+        }
+    } w;
+    w.OpenWithOwner(nullptr);
+    ASSERT_TRUE(w.IsOpen());
+    w.field.SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return w.field.HasFocus(); }));
+    auto text = [&] { return std::string(EncodeUtf8(w.field.GetText()).Begin()); };
+    TypeText("kept");
+    ASSERT_TRUE(PumpUntil([&] { return text() == "kept"; }));
+    PeerProcess silent;
+    ASSERT_TRUE(StartSelectionPeer(silent, "silent"));
+    PingWatch ping(GetHostWindow(w));
+    ::Display* d = display;
+    KeyCode ctrl = XKeysymToKeycode(d, XK_Control_L), v = XKeysymToKeycode(d, XK_v), x = XKeysymToKeycode(d, XK_x);
+    uint32 start = MonotonicMs();
+    XTestFakeKeyEvent(d, ctrl, true, 0);
+    for(int i = 0; i < 38; i++) {
+        XTestFakeKeyEvent(d, v, true, 0);
+        XTestFakeKeyEvent(d, v, false, 0);
+    }
+    XTestFakeKeyEvent(d, ctrl, false, 0);
+    XTestFakeKeyEvent(d, x, true, 0);
+    XTestFakeKeyEvent(d, x, false, 0);
+    XFlush(d);
+    EXPECT_TRUE(PumpUntil([&] { return text() == "keptx"; }, 15000)) << text();
+    uint32 took = MonotonicMs() - start;
+    PumpFor(200);
+    std::cout << "[ PASTE    ] 38 Ctrl+V against a silent owner, then a key: " << took << " ms, the longest ping "
+              << ping.LongestMs() << " ms" << std::endl;
+    EXPECT_LT(ping.LongestMs(), 500) << "a window manager's ping waits for one read at most";
+    EXPECT_GT(ping.Answered(), 0);
+    std::istringstream lines(silent.Output());
+    int asked = 0;
+    for(std::string line; std::getline(lines, line);)
+        asked += line.rfind("request ", 0) == 0;
+    EXPECT_EQ(asked, 1) << "the silent owner is asked once";
+    PeerProcess next;
+    ASSERT_TRUE(StartSelectionPeer(next, "refuse-utf8"));
+    TypeKey(XK_v, { XK_Control_L });
+    EXPECT_TRUE(PumpUntil([&] { return text() == "keptxcaf\xc3\xa9"; }, 5000)) << text();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "ctrl/clip/text_formats.h"
 #include "ctrl/clip/transfer_session.h"
+#include "ctrl/x11/display/x11_atoms.h"
 #include "foundation/charset.h"
 #include "foundation/process.h"
 
@@ -46,9 +47,48 @@ TEST_F(ClipTest, SilentOwnerIsAskedOncePerSession)
     ASSERT_TRUE(WaitFor([&] { return !Requests(peer).empty(); }));
     PumpFor(100);
     EXPECT_EQ(Requests(peer), std::vector<std::string>{ "TARGETS" });
-    // The next paste asks again.
-    EXPECT_FALSE(IsClipboardTextAvailable());
-    EXPECT_TRUE(WaitFor([&] { return Requests(peer).size() == 2; }));
+}
+
+// How an owner that fell silent stops being one: another owner takes the selection from it, its
+// window ends and another owner comes (the server may give it the same window id), or it
+// answers after all, late.
+enum class SilenceEnds { TAKEN, ENDED, LATE_ANSWER };
+
+// The pastes after the one that waited for a silent owner do not wait for it while it still
+// owns the selection; once that ends, the owner of the moment is asked afresh.
+TEST_F(ClipTest, SilentOwnerIsNotWaitedForAgainWhileItOwnsTheSelection)
+{
+    UseRealLimits();
+    for(SilenceEnds end : { SilenceEnds::TAKEN, SilenceEnds::ENDED, SilenceEnds::LATE_ANSWER }) {
+        SCOPED_TRACE(int(end));
+        PeerProcess silent;
+        ASSERT_TRUE(StartSelectionPeer(silent, end == SilenceEnds::LATE_ANSWER ? "slow" : "silent"));
+        uint32 start = MonotonicMs();
+        EXPECT_FALSE(IsClipboardTextAvailable());
+        EXPECT_GE(MonotonicMs() - start, 150u) << "the first paste waits for the owner";
+        for(int paste = 0; paste < 5; paste++) {
+            start = MonotonicMs();
+            EXPECT_FALSE(IsClipboardTextAvailable());
+            EXPECT_EQ(ReadClipboardText(), WString());
+            EXPECT_LT(MonotonicMs() - start, 100u) << "paste " << paste << " waits again";
+        }
+        ASSERT_TRUE(WaitFor([&] { return !Requests(silent).empty(); }));
+        EXPECT_EQ(Requests(silent), std::vector<std::string>{ "TARGETS" });
+        if(end == SilenceEnds::LATE_ANSWER) {
+            PumpFor(800);
+            EXPECT_FALSE(IsClipboardTextAvailable());
+            EXPECT_TRUE(WaitFor([&] { return Requests(silent).size() == 2; }))
+                << "an owner that answered is asked again";
+            continue;
+        }
+        if(end == SilenceEnds::ENDED) {
+            silent.Stop();
+            ASSERT_TRUE(WaitFor([&] { return XGetSelectionOwner(display, AtomOf("CLIPBOARD")) == X_NONE; }));
+        }
+        PeerProcess next;
+        ASSERT_TRUE(StartSelectionPeer(next, "refuse-utf8"));
+        EXPECT_EQ(EncodeUtf8(ReadClipboardText()), "caf\xc3\xa9") << "the new owner is asked";
+    }
 }
 
 TEST_F(ClipTest, TargetsAreAskedOncePerSession)

@@ -8,6 +8,7 @@ Usage: selection_peer.py MODE [SELECTION]
   late        holds each request and answers it only when the next one arrives, just
               before answering that one ("late" for the held one, "fresh" for the new)
   refuse-utf8 lists UTF8_STRING and STRING, refuses UTF8_STRING, gives "caf\\xe9" as STRING
+  slow        answers each request 0.4 s late: lists UTF8_STRING and STRING, gives "slow"
 Prints "ready" once it owns the selection, then "request TARGET" for each request it gets;
 runs until killed or the selection is lost.
 """
@@ -60,6 +61,8 @@ def main():
         print("request " + d.get_atom_name(e.target), flush=True)
         if mode == "silent":
             continue
+        if mode == "slow":
+            time.sleep(0.4)
         if mode == "late":
             if held is not None:
                 put(held, utf8, 8, b"late")
@@ -77,6 +80,8 @@ def main():
             e.requestor.change_attributes(event_mask=X.PropertyChangeMask)
             streams.add((e.requestor.id, e.property or e.target))
             put(e, incr, 32, [1 << 30])
+        elif mode == "slow" and e.target == utf8:
+            put(e, utf8, 8, b"slow")
         elif mode == "refuse-utf8" and e.target == Xatom.STRING:
             put(e, Xatom.STRING, 8, "caf\u00e9".encode("latin-1"))
         else:
