@@ -1,7 +1,11 @@
 // The program's own definitions of the fontconfig and Xft calls that find and open a font,
-// which count each call and pass it on to the library's.
+// which count each call and pass it on to the library's; a page redrawn under the count.
 
 #include "tests/x11/font/font_calls.h"
+
+#include "ctrl/x11/image/image_draw.h"
+#include "draw/draw.h"
+#include "foundation/charset.h"
 
 #include <X11/Xft/Xft.h>
 #include <dlfcn.h>
@@ -19,6 +23,34 @@ F Next(const char* name)
 } // namespace
 
 int QorTest::GetFontCalls() { return font_calls; }
+
+int QorTest::WarmRedrawFontCalls(const char* face, const std::vector<const char*>& lines, const std::vector<int>& sizes,
+                                 bool& same)
+{
+    using namespace Qor;
+    int f = FindFontFace(face);
+    auto page = [&] {
+        ImageDraw w(Size(800, 600));
+        w.DrawRect(0, 0, 800, 600, White());
+        int y = 0;
+        for(int size : sizes)
+            for(const char* line : lines) {
+                Qor::Font font(f, size);
+                WString text = DecodeUtf8(line);
+                w.DrawText(0, y % 560, text, font, Black());
+                w.DrawText(400, y % 560, text, Qor::Font(font).Bold(), Black());
+                y += size;
+            }
+        return w.GetImage();
+    };
+    Image cold = page();
+    page();
+    int before = font_calls;
+    Image warm = page();
+    page();
+    same = cold == warm;
+    return font_calls - before;
+}
 
 extern "C" FcPattern* FcFontMatch(FcConfig* config, FcPattern* p, FcResult* result)
 {

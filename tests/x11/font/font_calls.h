@@ -1,9 +1,20 @@
-// Every fontconfig match and Xft opening of the program, counted on its way through.
+// Every fontconfig match and Xft opening of the program, counted on its way through, and a
+// page of many fonts redrawn under the count.
 #pragma once
+
+#include <vector>
 
 namespace QorTest {
 
 // The fontconfig matches and sorts, Xft matches and Xft openings made so far.
 int GetFontCalls();
+
+// The calls of two redraws of a page after its first drawing, which opens its fonts, and a
+// first redraw, which may still open fonts that the first drawing closed or whose measures a
+// cache kept from before; same tells whether the redraw shows what the first drawing did. The
+// page holds the lines at each size in the face, plain at x 0 and bold at x 400, each line a
+// size lower than the last, from the top again past 560, on 800 x 600 pixels.
+int WarmRedrawFontCalls(const char* face, const std::vector<const char*>& lines, const std::vector<int>& sizes,
+                        bool& same);
 
 } // namespace QorTest

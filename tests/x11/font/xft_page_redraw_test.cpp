@@ -6,8 +6,7 @@
 // First: GoogleTest before the X headers, whose macros clash with its names.
 #include "tests/support/x11/gui_test.h"
 
-#include "ctrl/x11/image/image_draw.h"
-#include "foundation/charset.h"
+#include "draw/font/font.h"
 #include "tests/support/script_page.h"
 #include "tests/x11/font/font_calls.h"
 
@@ -20,31 +19,12 @@ TEST_F(PageRedraw, MoreFontsThanTheOldCachesHeldDrawAgainWithoutOpening)
 {
     for(const char* face : { "DejaVu Sans", "Nimbus Sans" }) {
         SCOPED_TRACE(face);
-        int f = FindFontFace(face);
-        ASSERT_GT(f, 0) << "fonts-dejavu-core, fonts-urw-base35";
-        auto page = [&] {
-            ImageDraw w(Size(SCRIPT_PAGE_WIDTH, SCRIPT_PAGE_HEIGHT));
-            w.DrawRect(0, 0, SCRIPT_PAGE_WIDTH, SCRIPT_PAGE_HEIGHT, White());
-            int y = 0;
-            for(int size : script_page_sizes)
-                for(const char* line : script_page_lines) {
-                    Font font(f, size);
-                    WString text = DecodeUtf8(line);
-                    w.DrawText(0, y % SCRIPT_PAGE_WRAP, text, font, Black());
-                    w.DrawText(SCRIPT_PAGE_BOLD_X, y % SCRIPT_PAGE_WRAP, text, Font(font).Bold(), Black());
-                    y += size;
-                }
-            return w.GetImage();
-        };
-        // The first drawing opens the page's fonts; the first redraw opens again those that
-        // the first drawing closed before the caches knew how many the page needs.
-        Image cold = page();
-        page();
-        int before = QorTest::GetFontCalls();
-        Image warm = page();
-        page();
-        EXPECT_EQ(QorTest::GetFontCalls() - before, 0) << "fonts opened again";
-        EXPECT_TRUE(cold == warm);
+        ASSERT_GT(FindFontFace(face), 0) << "fonts-dejavu-core, fonts-urw-base35";
+        bool same = false;
+        std::vector<const char*> lines(std::begin(script_page_lines), std::end(script_page_lines));
+        std::vector<int> sizes(std::begin(script_page_sizes), std::end(script_page_sizes));
+        EXPECT_EQ(QorTest::WarmRedrawFontCalls(face, lines, sizes, same), 0) << "fonts opened again";
+        EXPECT_TRUE(same);
     }
 }
 

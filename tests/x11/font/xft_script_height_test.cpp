@@ -257,27 +257,10 @@ TEST_F(ScriptHeight, WarmRedrawOpensNoFont)
                             "हिन्दी",       "தமிழ்",     "ภาษาไทย", "中文字", "日本語かな" };
     for(const char* face : { "DejaVu Sans", "Nimbus Sans" }) {
         SCOPED_TRACE(face);
-        auto page = [&] {
-            ImageDraw w(Size(800, 600));
-            int y = 0;
-            for(int size : { 13, 20, 32 })
-                for(const char* line : lines) {
-                    Font font = MainFont(face, size);
-                    w.DrawText(0, y % 560, DecodeUtf8(line), font, Black());
-                    w.DrawText(400, y % 560, DecodeUtf8(line), Font(font).Bold(), Black());
-                    y += size;
-                }
-            return w.GetImage();
-        };
-        // The first drawing opens the page's fonts; the first redraw may still open one whose
-        // measures the metric cache kept from texts drawn before the page.
-        Image cold = page();
-        page();
-        int before = QorTest::GetFontCalls();
-        Image warm = page();
-        page();
-        EXPECT_EQ(QorTest::GetFontCalls() - before, 0) << "fonts opened again";
-        EXPECT_TRUE(cold == warm);
+        bool same = false;
+        EXPECT_EQ(QorTest::WarmRedrawFontCalls(face, { std::begin(lines), std::end(lines) }, { 13, 20, 32 }, same), 0)
+            << "fonts opened again";
+        EXPECT_TRUE(same);
     }
 }
 
