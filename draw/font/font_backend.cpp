@@ -273,11 +273,16 @@ bool GetGlyphInkSys(Font font, int ch, int& top, int& bottom)
 #if __has_feature(address_sanitizer)
 // fontconfig loses a few blocks while parsing some system configurations, and cairo (under
 // the GTK theme's painting) a few of its caches, once per process; Xlib keeps the record of an
-// input method whose server went away, which the program must not close; the leak checker is
-// told so, and only about those libraries' own allocations.
+// input method whose server went away, which the program must not close. And Xlib's XCloseIM
+// of a server that does not answer the disconnection (stopped, or killed as the program closes
+// its method) returns before it shuts the method's transport down: the transport's record,
+// made by _XimXConf at the opening, is lost with the closed method. The libraries have no frame
+// pointers, so the stack of such a block often ends in the function that allocated it, which
+// is the one named. The leak checker is told so, in every program of the sanitizer build and
+// the tests' children alike, and only about those libraries' own allocations.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\nleak:libcairo.so\nleak:_XimOpenIM\n";
+    return "leak:libfontconfig.so\nleak:libcairo.so\nleak:_XimOpenIM\nleak:_XimXConf\n";
 }
 #endif
 #endif
