@@ -2,6 +2,7 @@
 #pragma once
 
 #include "draw/font/font.h"
+#include "draw/image/image.h"
 #include "foundation/string.h"
 
 namespace Qor {
@@ -20,5 +21,9 @@ struct GlyphBitmap {
 // glyph's outline reaches above or below the line (accents over capitals in many faces). Rows that no renderer
 // can draw are left white, so the bitmap always holds every row it claims.
 GlyphBitmap RenderGlyphBitmap(Font font, int ch);
+
+// The character as the drawing layer shows it in ink, in its own colours where its glyph has them, on a
+// transparent cx × cy image with the top of its line at the top; an empty Image when nothing can draw it.
+Image RenderGlyphPicture(Font font, int ch, Color ink, Size size);
 
 } // namespace Qor

@@ -63,7 +63,7 @@ void PdfDraw::EndPage()
     page_setup = 0;
 }
 
-dword PdfDraw::GetInfoFlags() const { return DOTS | DRAW_TEXT_LINES; }
+dword PdfDraw::GetInfoFlags() const { return DOTS | DRAW_TEXT_LINES | DRAW_MISSING_CHARS; }
 
 Size PdfDraw::GetPageSize() const { return pageSize; }
 

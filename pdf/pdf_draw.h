@@ -19,6 +19,7 @@ struct TrueTypeInfo {
     bool isTrueType = false;
     bool synthesizeItalic = false;
     bool synthesizeBold = false;
+    bool strikesOnly = false; // bitmap strikes, no outline: its characters are drawn as images
 };
 
 // Coordinates are dots at 600 per inch from the page's top-left corner. Use: Init, which
@@ -99,6 +100,8 @@ public:
     using Draw::Offset;
 
 private:
+    void DrawGlyphPictures(int x, int y, const wchar16* text, Font font, Color ink, int n, const int* dx);
+
     KeyMap<Font, TrueTypeInfo> fontInfo;
     Vector<Font> fonts;                       // instance i is the PDF font /F(i + 1)
     Vector<Vector<int>> instanceChars;        // each instance's characters (code points) in code order

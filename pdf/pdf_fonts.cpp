@@ -86,7 +86,10 @@ int PdfDraw::PutTrueTypeFont(int instance, int to_unicode)
     TTFReader ttf;
     if(!ttf.Open(GetFontFile(fonts[instance])))
         return 0;
-    const Vector<int>& chars = instanceChars[instance];
+    // A character no face has shows the white square; the ToUnicode map keeps the character.
+    Vector<int> chars;
+    for(int ch : instanceChars[instance])
+        chars.Add(ch == ' ' || ttf.GetGlyph(ch) ? ch : 0x25A1);
     String subset = ttf.Subset(chars, 0, false);
     if(subset.IsVoid())
         return 0;

@@ -1,10 +1,13 @@
 // PdfDraw: text runs, the font instances their characters are grouped in, and the font selection.
 #include "pdf/pdf_draw.h"
 
+#include "draw/font/font_backend.h"
 #include "draw/font/font_metrics.h"
+#include "draw/target/draw_hooks.h"
 #include "draw/text/text_chars.h"
 #include "foundation/charset_utf8.h"
 #include "foundation/numeric.h"
+#include "pdf/glyph_bitmap.h"
 #include "pdf/pdf_out_internal.h"
 #include "pdf/ttf_reader.h"
 
@@ -50,6 +53,7 @@ TrueTypeInfo PdfDraw::GetTrueTypeInfo(Font font)
     TrueTypeInfo info;
     TTFReader ttf;
     info.isTrueType = ttf.Open(GetFontFile(font), false, true);
+    info.strikesOnly = IsStrikeFont(font);
     if(info.isTrueType) {
         info.synthesizeItalic = font.IsItalic() && !(ttf.head.macStyle & MAC_ITALIC);
         info.synthesizeBold = font.IsBold() && !(ttf.head.macStyle & MAC_BOLD);
@@ -83,6 +87,22 @@ int PdfDraw::GetCharCode(KeyMap<int, int>& codes, Font key, int ch)
     return packed;
 }
 
+// A face of bitmap strikes only has no outline to embed: each character is an image of its glyph, one line
+// of the font high.
+void PdfDraw::DrawGlyphPictures(int x, int y, const wchar16* text, Font font, Color ink, int n, const int* dx)
+{
+    int cy = font.GetMetrics().height;
+    int64 l = 0;
+    for(int i = 0; i < n; i++) {
+        int ch = TextCharAt(text, i, n);
+        int advance = ch == TEXT_NO_CHAR ? 0 : TextCharWidth(font, text, i, n);
+        Image picture = ch == TEXT_NO_CHAR ? Image() : RenderGlyphPicture(font, ch, ink, Size(advance, cy));
+        if(!picture.IsEmpty())
+            DrawImageScaled(int(x + l), y, advance, cy, picture, Rect(picture.GetSize()), Color());
+        l += dx ? dx[i] : advance;
+    }
+}
+
 void PdfDraw::DrawTextRun(int x, int y, int angle, const wchar16* text, Font font, Color ink, int n, const int* dx)
 {
     if(n <= 0)
@@ -90,6 +110,10 @@ void PdfDraw::DrawTextRun(int x, int y, int angle, const wchar16* text, Font fon
     Font text_font = UsableHeight(font);
     int height = text_font.GetHeight();
     TrueTypeInfo info = GetTrueTypeInfo(text_font);
+    if(info.strikesOnly && angle == 0 && IsImageDrawFactorySet()) {
+        DrawGlyphPictures(x, y, text, text_font, ink, n, dx);
+        return;
+    }
     Font key = text_font;
     if(info.isTrueType)
         key.Height(TRUETYPE_KEY_HEIGHT);

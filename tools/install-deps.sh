@@ -8,7 +8,7 @@ build-essential cmake ninja-build ccache pkg-config
 libx11-dev libxrender-dev libxft-dev libfontconfig-dev libfreetype-dev libgtk2.0-dev libxtst-dev libxcomposite-dev libxfixes-dev libxrandr-dev libxinerama-dev
 zlib1g-dev libbz2-dev bzip2
 libgtest-dev libgmock-dev libbenchmark-dev libfmt-dev libmimalloc2.0 libjemalloc2 libstb-dev
-xvfb xauth locales fonts-dejavu-core fonts-wqy-microhei fonts-lohit-deva fonts-lohit-taml fonts-tlwg-garuda-ttf fonts-sil-padauk fonts-khmeros fonts-urw-base35 python3-fonttools imagemagick openbox xclip python3-xlib x11-xserver-utils
+xvfb xauth locales fonts-dejavu-core fonts-wqy-microhei fonts-lohit-deva fonts-lohit-taml fonts-tlwg-garuda-ttf fonts-urw-base35 fonts-noto-color-emoji fonts-sil-padauk fonts-khmeros python3-fonttools imagemagick openbox xclip python3-xlib x11-xserver-utils
 qpdf poppler-utils icc-profiles-free
 gtk2-engines gtk2-engines-pixbuf shared-mime-info stress-ng ibus ibus-gtk ibus-hangul dbus
 clang libclang-rt-14-dev clang-format

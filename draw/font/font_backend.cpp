@@ -9,6 +9,8 @@
 #include FT_FREETYPE_H
 #include FT_FONT_FORMATS_H
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -58,6 +60,44 @@ bool InitLibrary()
 
 // 26.6 fixed point to whole pixels, rounding toward minus infinity.
 int FloorPixels(FT_Pos v) { return (int)(v >> 6); }
+
+// A face of bitmap strikes only (colour emoji) has no outline to scale: it opens at its
+// strike nearest the size asked for, and keeps that size in 26.6 pixels in its client data,
+// so that its measures are scaled from the strike to it, as Xft scales the strike it draws.
+void SelectStrike(FT_Face face, double pixels)
+{
+    if(FT_IS_SCALABLE(face) || face->num_fixed_sizes <= 0)
+        return;
+    int best = 0;
+    auto size = [&](int i) { return face->available_sizes[i].y_ppem; };
+    FT_Pos wanted = FT_Pos(pixels * 64);
+    // The smallest strike at least as large, else the largest: scaling down keeps the detail.
+    for(int i = 1; i < face->num_fixed_sizes; i++)
+        if(size(best) < wanted ? size(i) > size(best) : size(i) >= wanted && size(i) < size(best))
+            best = i;
+    if(FT_Select_Size(face, best) == 0 && face->size->metrics.y_ppem > 0)
+        face->generic.data = reinterpret_cast<void*>(std::max<FT_Pos>(wanted, 1));
+}
+
+// A measure of the face's strike at the size asked for.
+FT_Pos Scaled(FT_Face face, FT_Pos v)
+{
+    if(!face->generic.data)
+        return v;
+    FT_Pos wanted = reinterpret_cast<FT_Pos>(face->generic.data);
+    return FT_Pos(std::floor(double(v) * wanted / (face->size->metrics.y_ppem * 64) + 0.5));
+}
+
+// A strike's glyph is loaded as a bitmap, in colour where it has colour, an outline's unhinted
+// where asked, else hinted.
+FT_Error LoadGlyph(FT_Face face, FT_UInt index, FT_Int32 outline_flags)
+{
+    if(face->generic.data)
+        return FT_Load_Glyph(face, index, FT_LOAD_COLOR);
+    if(FT_Load_Glyph(face, index, outline_flags | FT_LOAD_NO_BITMAP) == 0)
+        return 0;
+    return FT_Load_Glyph(face, index, FT_LOAD_DEFAULT);
+}
 
 } // namespace
 
@@ -178,7 +218,12 @@ FT_Face OpenFreeTypeFace(FcPattern* match, String* path)
     FT_Face face = nullptr;
     if(FT_New_Face(library, (const char*)file, index & 0xFFFF, &face) != 0)
         return nullptr;
+    // fontconfig answers a strike's size for a face of strikes, with the factor that scales it
+    // to the size asked for.
+    double fixup = 1;
+    FcPatternGetDouble(match, "pixelsizefixupfactor", 0, &fixup);
     FT_Set_Char_Size(face, (FT_F26Dot6)(aspect * pixel_size * 64), (FT_F26Dot6)(pixel_size * 64), 0, 0);
+    SelectStrike(face, pixel_size * fixup);
     return face;
 }
 
@@ -219,11 +264,11 @@ void GetFontMetricsSys(FontMetrics& m, Font font)
         return;
     }
     const FT_Size_Metrics& sm = face->size->metrics;
-    m.ascent = FloorPixels(sm.ascender);
-    m.descent = -FloorPixels(sm.descender);
+    m.ascent = FloorPixels(Scaled(face, sm.ascender));
+    m.descent = -FloorPixels(Scaled(face, sm.descender));
     m.height = m.ascent + m.descent;
-    m.line_height = FloorPixels(sm.height);
-    m.average_width = m.max_width = FloorPixels(sm.max_advance);
+    m.line_height = FloorPixels(Scaled(face, sm.height));
+    m.average_width = m.max_width = FloorPixels(Scaled(face, sm.max_advance));
     const char* format = FT_Get_Font_Format(face);
     m.truetype = format && std::strcmp(format, "TrueType") == 0;
     if(path.GetLength() < 250)
@@ -239,12 +284,12 @@ GlyphMetrics GetGlyphMetricsSys(Font font, int ch)
         return g;
     if(GlyphMetricsHook)
         return GlyphMetricsHook(font, ch);
-    if(FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP) != 0 && FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0)
+    if(LoadGlyph(face, index, 0) != 0)
         return g;
     const FT_Glyph_Metrics& gm = face->glyph->metrics;
-    FT_Pos bx = gm.horiBearingX;
-    FT_Pos w = gm.width;
-    FT_Pos ax = face->glyph->advance.x;
+    FT_Pos bx = Scaled(face, gm.horiBearingX);
+    FT_Pos w = Scaled(face, gm.width);
+    FT_Pos ax = Scaled(face, face->glyph->advance.x);
     int advance = FloorPixels(ax + 32);
     g.advance = (int16)advance;
     g.left_bearing = (int16)FloorPixels(bx);
@@ -258,13 +303,18 @@ bool GetGlyphInkSys(Font font, int ch, int& top, int& bottom)
 {
     FT_Face face = GetFreeTypeFace(font);
     FT_UInt index = face ? FT_Get_Char_Index(face, (FT_ULong)ch) : 0;
-    if(index == 0 || (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 &&
-                      FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0))
+    if(index == 0 || LoadGlyph(face, index, FT_LOAD_NO_HINTING) != 0)
         return false;
     const FT_Glyph_Metrics& gm = face->glyph->metrics;
-    top = (int)gm.horiBearingY;
-    bottom = (int)(gm.horiBearingY - gm.height);
+    top = (int)Scaled(face, gm.horiBearingY);
+    bottom = (int)Scaled(face, gm.horiBearingY - gm.height);
     return true;
+}
+
+bool IsStrikeFont(Font font)
+{
+    FT_Face face = GetFreeTypeFace(font);
+    return face && face->generic.data;
 }
 
 } // namespace Qor

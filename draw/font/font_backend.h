@@ -34,5 +34,8 @@ GlyphMetrics GetGlyphMetricsSys(Font font, int ch);
 // top above the baseline, bottom below it (negative). False when the font lacks the glyph.
 // Always from FreeType: the same file at the same size as any hook draws.
 bool GetGlyphInkSys(Font font, int ch, int& top, int& bottom);
+// Whether the font's face draws from bitmap strikes only (colour emoji): it has no outline,
+// and its measures are its strike's scaled to the font's size.
+bool IsStrikeFont(Font font);
 
 } // namespace Qor

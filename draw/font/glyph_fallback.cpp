@@ -1,7 +1,7 @@
 // What stands in for a glyph a font lacks: a letter composed of a base letter and an
 // accent, or the same character from a replacement face, shrunk only when the glyphs of its
-// script would leave the font's line: a face of the fixed list, else the one fontconfig
-// offers for it.
+// script would leave the font's line, and never below three quarters of its size: a face of
+// the fixed list, else the one fontconfig offers for it.
 
 #include "draw/font/compose_table_internal.h"
 #include "draw/font/font_backend.h"
@@ -106,18 +106,59 @@ void BuildReplacementList()
     }
 }
 
-// The height a replacement face is drawn at for the characters of one block of 256 in one
-// font: a script's letters and the marks that follow them lie in one block, so a word keeps
-// one size and a mark keeps its place over the letter it sits on. Overwritten on a miss.
-struct BlockHeight {
+// The East Asian scripts spread over many blocks of 256 and mix within a word (Han and kana,
+// Hangul and Hanja): they form one group, sized as one. Every other script's letters and the
+// marks that follow them lie in one block, its own group.
+struct CharRange {
+    int first, last;
+};
+constexpr CharRange east_asian[] = {
+    { 0x1100, 0x11FF }, { 0x2E80, 0x9FFF }, { 0xA960, 0xA97F }, { 0xAC00, 0xD7FF },
+    { 0xF900, 0xFAFF }, { 0xFE30, 0xFE4F }, { 0xFF00, 0xFFEF }, { 0x20000, 0x3FFFF },
+};
+constexpr int EAST_ASIAN_GROUP = -2;
+// The group's characters in the plane of common use, one in this many, are measured for its
+// height: its glyphs share one square, so a sample finds its reach.
+constexpr int EAST_ASIAN_STEP = 16;
+
+int CharGroup(int ch)
+{
+    for(const CharRange& r : east_asian)
+        if(ch >= r.first && ch <= r.last)
+            return EAST_ASIAN_GROUP;
+    return ch >> 8;
+}
+
+template <class F>
+void ForGroupChars(int group, F f)
+{
+    if(group != EAST_ASIAN_GROUP) {
+        for(int c = group << 8; c < (group + 1) << 8; c++)
+            f(c);
+        return;
+    }
+    for(const CharRange& r : east_asian)
+        if(r.last <= 0xFFFF)
+            for(int c = r.first; c <= r.last; c += EAST_ASIAN_STEP)
+                f(c);
+}
+
+// The height a replacement face is drawn at for the characters of one group in one font: a
+// word keeps one size and a mark keeps its place over the letter it sits on. Overwritten on
+// a miss.
+struct GroupHeight {
     Font font;
     Font face;
-    int block = -1;
+    int group = 0;
     int height = 0;
 };
 
-constexpr int BLOCK_HEIGHTS = 256;
-BlockHeight block_heights[BLOCK_HEIGHTS];
+constexpr int GROUP_HEIGHTS = 256;
+GroupHeight group_heights[GROUP_HEIGHTS];
+
+// The least part of the requested height a replacement face is drawn at, in quarters: smaller
+// glyphs are not read, so a script whose ink the line cannot hold reaches into its leading.
+constexpr int LEAST_QUARTERS = 3;
 
 // The largest height, at most r's, at which extents top and bottom (26.6 pixels at r's
 // height) stay within the font's ascent and descent (whole pixels): the outline scales
@@ -134,7 +175,7 @@ int FitHeight(const FontMetrics& fm, int h, int64 top, int64 bottom)
     return int(std::max<int64>(fit, 1));
 }
 
-// The reach of a block's glyphs on one side of the baseline: the largest extent, but for a
+// The reach of a group's glyphs on one side of the baseline: the largest extent, but for a
 // few glyphs far beyond the rest (Devanagari's vocalic L signs reach twice as deep as its
 // other vowel signs), which would shrink the whole script for characters few texts hold.
 // A glyph counts as far beyond when it passes the fourth after it by more than 15 %; at
@@ -150,33 +191,34 @@ int64 Reach(Vector<int64>& extents)
 }
 
 // The replacement face r at the font's height, as large as the ink of the characters its
-// face has in ch's block stays inside the font's line, and smaller only as far as it must.
-// The glyphs decide, not the face's declared line: the faces of many scripts declare lines
-// far taller than their glyphs. Thai stacks a tone mark over an upper vowel above most
-// fonts' ascent, so its whole block shrinks a little rather than the mark alone. A glyph
-// far beyond the rest of its block is drawn smaller on its own.
+// face has in ch's group stays inside the font's line, and smaller only as far as it must,
+// but never below three quarters of it. The glyphs decide, not the face's declared line: the
+// faces of many scripts declare lines far taller than their glyphs. Thai stacks a tone mark
+// over an upper vowel above most fonts' ascent, so its whole block shrinks a little rather
+// than the mark alone. A glyph far beyond the rest of its group is drawn smaller on its own.
 Font FittedReplacement(Font font, Font r, int ch)
 {
     int h = r.GetHeight();
     int top, bottom;
-    if(h < 2 || !GetGlyphInkSys(r, ch, top, bottom))
+    if(h < 2 || IsCombiningMark(ch) || !GetGlyphInkSys(r, ch, top, bottom))
         return r;
     const FontMetrics fm = LookupFontMetrics(font);
-    int block = ch >> 8;
-    BlockHeight& e = block_heights[((FontHash(font) ^ 0xE2F62FF2u) * 17 ^ FontHash(r) ^ uint32(block) * 0x9E3779B1u) &
-                                   (BLOCK_HEIGHTS - 1)];
-    if(e.font != font || e.face != r || e.block != block) {
+    int group = CharGroup(ch);
+    GroupHeight& e = group_heights[((FontHash(font) ^ 0xE2F62FF2u) * 17 ^ FontHash(r) ^ uint32(group) * 0x9E3779B1u) &
+                                   (GROUP_HEIGHTS - 1)];
+    if(e.font != font || e.face != r || e.group != group) {
         Vector<int64> tops, bottoms;
-        for(int c = block << 8; c < (block + 1) << 8; c++) {
+        ForGroupChars(group, [&](int c) {
             int t, b;
             if(GetGlyphInkSys(r, c, t, b)) {
                 tops.Add(std::max(t, 0));
                 bottoms.Add(std::max(-b, 0));
             }
-        }
-        e = BlockHeight{ font, r, block, FitHeight(fm, h, Reach(tops), -Reach(bottoms)) };
+        });
+        e = GroupHeight{ font, r, group, FitHeight(fm, h, Reach(tops), -Reach(bottoms)) };
     }
-    return r.Height(std::min(e.height, FitHeight(fm, h, top, bottom)));
+    int least = (h * LEAST_QUARTERS + 3) / 4;
+    return r.Height(std::max(least, std::min(e.height, FitHeight(fm, h, top, bottom))));
 }
 
 } // namespace
@@ -198,6 +240,34 @@ bool FindReplacementFont(Font font, int ch, Font& out)
         return false;
     out = FittedReplacement(font, Font(font).Face(face), ch);
     return true;
+}
+
+bool IsCombiningMark(int ch)
+{
+    return (ch >= 0x0300 && ch <= 0x036F) || (ch >= 0x1AB0 && ch <= 0x1AFF) || (ch >= 0x1DC0 && ch <= 0x1DFF) ||
+           (ch >= 0x20D0 && ch <= 0x20FF) || (ch >= 0xFE20 && ch <= 0xFE2F);
+}
+
+// A face places its marks, unshaped, over its own small letters: 'x' shows where, and the
+// letter the text has is measured against it. Marks are rare: measured as they are drawn.
+Point PlaceCombiningMark(Font base_font, int base, int base_dx, Font r, int mark)
+{
+    int mark_top, mark_bottom, base_top, base_bottom, x_top, x_bottom;
+    if(!GetGlyphInkSys(r, mark, mark_top, mark_bottom) || !GetGlyphInkSys(base_font, base, base_top, base_bottom) ||
+       !GetGlyphInkSys(r, 'x', x_top, x_bottom))
+        return Point(0, 0);
+    Point shift(0, 0);
+    if(mark_bottom >= 0 && base_top > x_top)
+        shift.y = -((base_top - x_top + 32) >> 6);
+    else if(mark_top <= 0 && base_bottom < x_bottom)
+        shift.y = (x_bottom - base_bottom + 32) >> 6;
+    GlyphMetrics b = GetGlyphMetrics(base_font, base);
+    GlyphMetrics m = GetGlyphMetrics(r, mark);
+    if(b.IsPresent() && m.IsPresent())
+        shift.x = (2 * base_dx + b.left_bearing + b.advance - b.right_bearing -
+                   (m.left_bearing + m.advance - m.right_bearing)) /
+                  2;
+    return shift;
 }
 
 bool ComposeGlyph(Font font, int ch, ComposedGlyph& out)

@@ -50,6 +50,9 @@ public:
         NATIVE = 0x08,           // coordinates need no conversion to the native resolution
         DATA_BANDS = 0x10,       // large data drawings render in bands of 32 lines
         DRAW_TEXT_LINES = 0x20,  // underline and strikeout are drawn as lines by the caller
+        // A character no face has reaches the target as itself in the sans-serif face, which
+        // shows the white square and keeps the character as text.
+        DRAW_MISSING_CHARS = 0x40,
     };
 
     // The reading state of one play of a recorded drawing (draw/recorded/drawing_player.h).

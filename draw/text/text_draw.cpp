@@ -84,6 +84,12 @@ void DrawTextCore(Draw& w, int x, int y, int angle, const wchar16* text, Font fo
         ComputeAngleSinCos(angle, pen.sin, pen.cos);
     FontMetrics fm = font.GetMetrics();
     int64 off = 0;
+    // The last letter drawn, that a combining mark a replacement face draws stands over.
+    struct {
+        int ch = -1;
+        Font font;
+        int64 off = 0;
+    } base;
     for(int i = 0; i < n;) {
         int ch = TextCharAt(text, i, n);
         if(ch == TEXT_NO_CHAR) { // the second unit of a pair cut off from its first
@@ -98,6 +104,8 @@ void DrawTextCore(Draw& w, int x, int y, int angle, const wchar16* text, Font fo
             int j = i;
             int64 advance = 0;
             for(;;) {
+                base.ch = ch;
+                base.off = off + advance;
                 advance += m.advance;
                 j += ch > 0xFFFF ? 2 : 1;
                 if(j >= n)
@@ -114,20 +122,32 @@ void DrawTextCore(Draw& w, int x, int y, int angle, const wchar16* text, Font fo
                     break;
             }
             w.DrawTextRun(FloorToInt(double(x + off)), y, 0, text + i, font, ink, j - i, dx ? dx + i : nullptr);
+            base.font = font;
             if(dx)
-                for(; i < j; i++)
+                for(; i < j; i++) {
+                    base.off = off;
                     off += dx[i];
+                }
             else
                 off += advance;
             i = j;
             continue;
         }
+        Font drawn = font;
         if(m.IsPresent())
             pen.Char(off, 0, ch, font);
         else if(m.IsReplaced()) {
             Font r = Font(font).Face(m.left_bearing).Height(m.right_bearing);
-            pen.Char(off, fm.ascent - r.GetAscent(), ch, r);
+            Point shift(0, 0);
+            if(base.ch >= 0 && IsCombiningMark(ch)) {
+                // At the size of the letter it combines with when that comes from the same face.
+                if(base.font.GetFace() == r.GetFace())
+                    r = base.font;
+                shift = PlaceCombiningMark(base.font, base.ch, int(base.off - off), r, ch);
+            }
+            pen.CharAt(off, shift.x, fm.ascent - r.GetAscent() + shift.y, ch, r);
             ResolveGlyphReplacement(m, font, ch);
+            drawn = r;
         }
         else if(ComposedGlyph cg; m.IsComposed() && ComposeGlyph(font, ch, cg)) {
             pen.Char(off, 0, cg.base, font);
@@ -137,8 +157,13 @@ void DrawTextCore(Draw& w, int x, int y, int angle, const wchar16* text, Font fo
         else {
             Font square = Font(Font::SANSSERIF, font.GetHeight());
             int c = GetGlyphMetrics(square, TEXT_WHITE_SQUARE).IsPresent() ? TEXT_WHITE_SQUARE : ' ';
-            pen.Char(off, 0, c, square);
+            pen.Char(off, 0, w.GetInfoFlags() & Draw::DRAW_MISSING_CHARS ? ch : c, square);
             m = GetGlyphMetrics(square, c);
+        }
+        if(!IsCombiningMark(ch)) {
+            base.ch = ch;
+            base.font = drawn;
+            base.off = off;
         }
         // A glyph nothing can show takes no room.
         off += dx ? dx[i] : m.IsPresent() ? m.advance : 0;

@@ -565,3 +565,30 @@ TEST(PdfText, ReplacementGlyphsAsLargeAsTheLineHolds)
         << ::testing::PrintToString(tall) << ", " << ::testing::PrintToString(deep) << " in " << line_top << " to "
         << line_bottom;
 }
+
+// Characters no face has (Javanese here) show the white square on paper, beside a TrueType font and a Type 3
+// font alike, and the text read back keeps them, not the square.
+TEST(PdfText, CharactersNoFaceHasReadBackAsThemselves)
+{
+    const WString text((const wchar16*)u"a\uA9B2\uA98Fb", 4);
+    for(Font font : { Sans(), Pair() }) {
+        SCOPED_TRACE(font == Sans() ? "TrueType" : "Type 3");
+        ASSERT_EQ(GetGlyphMetrics(font.Resolved(), 0xA9B2).left_bearing, GlyphMetrics::NO_FALLBACK) << "a face has U+A9B2";
+        String document = Document([&](PdfDraw& w) { w.DrawText(200, 200, text, font, Black()); });
+        EXPECT_EQ(QpdfProblems(document), "");
+        std::string shown = TextReadBack(document, "missing.pdf");
+        EXPECT_NE(shown.find("a\xEA\xA6\xB2\xEA\xA6\x8F"
+                             "b"),
+                  std::string::npos)
+            << shown;
+        if(font != Sans())
+            continue;
+        // Drawn as the square: the same ink as the square drawn itself.
+        String squares = Document([&](PdfDraw& w) {
+            w.DrawText(200, 200, WString((const wchar16*)u"a\u25A1\u25A1b", 4), font, Black());
+        });
+        RenderedPage drawn = RenderFirstPage(document), square = RenderFirstPage(squares);
+        ASSERT_GT(drawn.width, 0);
+        EXPECT_TRUE(drawn.rgb == square.rgb) << "drawn as the white square";
+    }
+}

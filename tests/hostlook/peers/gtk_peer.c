@@ -24,9 +24,9 @@
  *                             changes; runs until it is killed or its input closes;
  *                             QOR_GTK_PEER_IM names its input method module
  *
- *   hostlook_gtk_peer label PIXELS TEXT
- *                             the text in black on white in a GtkLabel in "DejaVu Sans" of
- *                             PIXELS pixels, at the top left of a borderless window of
+ *   hostlook_gtk_peer label PIXELS TEXT [FAMILY]
+ *                             the text in black on white in a GtkLabel in FAMILY ("DejaVu
+ *                             Sans" when not given) of PIXELS pixels, at the top left of a borderless window of
  *                             800 x 200 at (0, 0); prints "window XID BASELINE" (the y of
  *                             the text's baseline in the window) once the label is painted;
  *                             runs until it is killed or its input closes */
@@ -304,12 +304,12 @@ static gboolean LabelPainted(GtkWidget* w, GdkEventExpose* e, gpointer data)
     return FALSE;
 }
 
-static int Label(int pixels, const char* text)
+static int Label(int pixels, const char* text, const char* family)
 {
     GdkColor white = { 0, 0xFFFF, 0xFFFF, 0xFFFF }, black = { 0, 0, 0, 0 };
     GtkWidget* window = gtk_window_new(GTK_WINDOW_POPUP);
     GtkWidget* label = gtk_label_new(text);
-    PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans");
+    PangoFontDescription* font = pango_font_description_from_string(family);
     pango_font_description_set_absolute_size(font, pixels * PANGO_SCALE);
     gtk_widget_modify_font(label, font);
     pango_font_description_free(font);
@@ -344,7 +344,7 @@ int main(int argc, char** argv)
     if(argc > 1 && strcmp(argv[1], "show") == 0)
         return Show();
     if(argc > 3 && strcmp(argv[1], "label") == 0)
-        return Label(atoi(argv[2]), argv[3]);
-    fprintf(stderr, "usage: %s print|show|entry|label PIXELS TEXT\n", argv[0]);
+        return Label(atoi(argv[2]), argv[3], argc > 4 ? argv[4] : "DejaVu Sans");
+    fprintf(stderr, "usage: %s print|show|entry|label PIXELS TEXT [FAMILY]\n", argv[0]);
     return 2;
 }
