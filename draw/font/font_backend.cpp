@@ -326,13 +326,16 @@ bool IsStrikeFont(Font font)
 // input method whose server went away, which the program must not close. And Xlib's XCloseIM
 // of a server that does not answer the disconnection (stopped, or killed as the program closes
 // its method) returns before it shuts the method's transport down: the transport's record,
-// made by _XimXConf at the opening, is lost with the closed method. The libraries have no frame
-// pointers, so the stack of such a block often ends in the function that allocated it, which
-// is the one named. The leak checker is told so, in every program of the sanitizer build and
-// the tests' children alike, and only about those libraries' own allocations.
+// made by _XimXConf at the opening, is lost with the closed method. GDK 2's display opening
+// (under gtk_init_check, in its gathering of the screen's monitors) loses an array of its own,
+// made by g_array_sized_new and grown with g_realloc, on a screen resized past its output (as
+// xrandr --fb leaves it); the program holds no pointer to it. The libraries
+// have no frame pointers, so the stack of such a block ends in the function that allocated it,
+// which is the one named. The leak checker is told so, in every program of the sanitizer build
+// and the tests' children alike, and only about those libraries' own allocations.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\nleak:libcairo.so\nleak:_XimOpenIM\nleak:_XimXConf\n";
+    return "leak:libfontconfig.so\nleak:libcairo.so\nleak:_XimOpenIM\nleak:_XimXConf\nleak:g_realloc\n";
 }
 #endif
 #endif
