@@ -298,8 +298,10 @@ void AcceptWindowFocus(Ctrl& ctrl)
             return;
         Window w = GetHostWindow(*c);
         // A pop-up, and a window in its first moments, give an offer back to the window that
-        // has the focus. A new window takes it when none has (the one that had it closed).
-        if(c->HasWindowFlag() && (c->IsPopup() || state.focus_window)) {
+        // has the focus, and leave it with another program that has it: a window manager
+        // offers a window the focus as it maps it, and the user was not asking there. A new
+        // window takes it when none has (the one that had it closed).
+        if(c->HasWindowFlag() && (c->IsPopup() || state.focus_window || AnotherProgramsFocus())) {
             if(state.focus_window && state.focus_window != w)
                 XSetInputFocus(display, state.focus_window, RevertToParent, FocusChangeTime());
             return;

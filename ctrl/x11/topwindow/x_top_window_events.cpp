@@ -86,6 +86,7 @@ TopWindowHints* AllocHints()
     TopWindowHints* h = new TopWindowHints;
     h->size = XAllocSizeHints();
     h->wm = XAllocWMHints();
+    h->wm->input = true;
     h->class_hint = XAllocClassHint();
     return h;
 }

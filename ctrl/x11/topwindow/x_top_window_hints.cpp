@@ -68,7 +68,8 @@ void SyncTopWindowHints(TopWindow& w)
     if(w.IsUrgent())
         h->flags |= XUrgencyHint;
     SendNetWmState(win, w.IsUrgent(), AtomOf("_NET_WM_STATE_DEMANDS_ATTENTION"), 0);
-    h->input = true;
+    // h->input is the opening's (OpenTopWindow): false for a window that must not take the
+    // keyboard as it maps.
     h->initial_state = NormalState;
     Window owner_window = owner ? GetHostWindow(*owner->GetRootCtrl()) : 0;
     h->window_group = owner_window ? owner_window : win;

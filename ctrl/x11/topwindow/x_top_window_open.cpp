@@ -155,6 +155,12 @@ void AwaitWindowManager(TopWindow& w, Window win, bool placed)
 {
     XEvent e;
     WaitWindowEvent(win, VisibilityChangeMask, e, TOP_WINDOW_VISIBILITY_WAIT_MS);
+    // Mapped: the manager has chosen whether to focus the window (an offer may still be on its
+    // way), and a window that declined input accepts it from now on.
+    if(!w.hints->wm->input) {
+        w.hints->wm->input = true;
+        w.SyncHints();
+    }
     w.SetWindowFlag(true);
     w.CancelTimer(0);
     w.ScheduleTimer(500, MakeCallbackArg(ClearWindowFlag, static_cast<Ctrl*>(&w)), 0);
@@ -319,6 +325,14 @@ void OpenTopWindow(TopWindow& w, Ctrl* owner)
     XSetWMProperties(display, win, nullptr, nullptr, nullptr, 0, nullptr, nullptr, nullptr);
     w.sent_min.cx = w.sent_max.cx = INT_NULL;
     w.sent_title.Clear();
+    // Opened while another program has the keyboard (a timer opened it, or a key typed before
+    // the user moved away), the window declines input as it maps, as it asks by its user time
+    // 0 (CreateHostWindow) not to be focused: a window manager that focuses every new window
+    // whatever its user time (fluxbox) then only offers it the focus (WM_TAKE_FOCUS), which
+    // it declines in its first moments (AcceptWindowFocus). A program's first window, before
+    // any input, takes the keyboard.
+    WindowMapEntry* entry = GetWindowMapEntry(w);
+    w.hints->wm->input = !(entry && entry->keyboard_was && GetHostState().input_time != NO_INPUT_TIME && w.IsVisible());
     // The hints are written once, with their final values, before the window manager first
     // looks at the window.
     w.SyncIcon();

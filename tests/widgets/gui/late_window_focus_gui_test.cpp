@@ -69,21 +69,12 @@ struct LateWindow {
     OtherProgram& other;
     bool window_manager;
     bool answered;
-    // Fluxbox, refocusing the closing prompt too late, may give the keyboard to its owner: a
-    // move the program cannot prove the manager's, so it leaves it, as a GTK 2 program does.
-    bool owner_may_fall_back;
     bool checked = false;
 };
 
 // The user's "ef", once the program has caught up; then no key of the program's.
 void CheckTheOtherProgramKeepsTheKeyboard(LateWindow& l)
 {
-    if(l.owner_may_fall_back && ProgramHasXFocus()) {
-        EXPECT_EQ(XInputFocus(), GetHostWindow(l.w)) << "the manager's fallback is the prompt's owner";
-        EXPECT_EQ(l.other.text, "cd") << "the keys typed into the other program stay there";
-        l.checked = true;
-        return;
-    }
     EXPECT_FALSE(ProgramHasXFocus()) << "the other program keeps the X focus";
     TypeText("ef");
     EXPECT_TRUE(l.other.ReadUntil([&] { return l.other.text == "cdef"; })) << l.other.text;
@@ -152,7 +143,7 @@ void OpenWithTheKeyboard(AskingWindow& w, bool window_manager)
 
 // Each case on a window of its own next to a fresh other program, the prompt answered and, with
 // left_open, left open.
-void CheckLateWindows(bool window_manager, bool left_open = true, bool owner_may_fall_back = false)
+void CheckLateWindows(bool window_manager, bool left_open = true)
 {
     for(bool answered : { true, false }) {
         if(!answered && !left_open)
@@ -167,7 +158,7 @@ void CheckLateWindows(bool window_manager, bool left_open = true, bool owner_may
         if(::testing::Test::HasFatalFailure())
             return;
         ASSERT_TRUE(other.ReadUntil([&] { return !other.focused; })) << "the other program lost the focus";
-        LateWindow l{ w, other, window_manager, answered, answered && owner_may_fall_back };
+        LateWindow l{ w, other, window_manager, answered };
         CheckLateWindowLeavesTheFocus(l);
         w.Close();
         if(::testing::Test::HasFailure())
@@ -280,12 +271,12 @@ TEST_P(LateWindowFocusUnderWindowManager, AWindowOpenedLateLeavesTheKeyboardWith
     if(RunUnderWindowManager(GetParam(), 1024, 768, 120000))
         return;
     ASSERT_TRUE(RequireDisplay());
-    // Fluxbox gives a new window the keyboard itself, whatever its _NET_WM_USER_TIME says (it
-    // reads none), a GTK 2 program's too: there the prompt answered must not keep it for the
-    // program as it closes (though fluxbox's own fallback may give it to the prompt's owner),
-    // and the prompt left open has it.
-    bool fluxbox = std::strcmp(GetParam(), "fluxbox") == 0;
-    CheckLateWindows(true, !fluxbox, fluxbox);
+    // Fluxbox gives every new window that accepts input the keyboard itself, whatever its
+    // _NET_WM_USER_TIME says (it reads none). Under it a second case in the same process is
+    // not tried: the keys the user types into the next other program reach the program's
+    // window (also before this program declined input), so the prompt left open is tried
+    // there as a timer's (UnaskedWindowUnderWindowManager).
+    CheckLateWindows(true, std::strcmp(GetParam(), "fluxbox") != 0);
 }
 
 // The user, back in the other program as the late prompt closes, clicks into the program at
@@ -402,9 +393,15 @@ Burst Letters(const char* text)
     return keys;
 }
 
-// What a timer of the program opens while the user types into the other program: a prompt, or a
-// plain window.
-enum class Unasked { PROMPT, PLAIN };
+// What a timer of the program opens while the user types into the other program: a prompt; a
+// plain window; a note, owned by the window last active (Open), that its own timer closes a
+// second later.
+enum class Unasked { PROMPT, PLAIN, NOTE };
+
+const char* UnaskedName(Unasked what)
+{
+    return what == Unasked::PROMPT ? "a prompt" : what == Unasked::PLAIN ? "a plain window" : "a note";
+}
 
 Window TransientFor(Window w)
 {
@@ -451,16 +448,25 @@ void CheckUnaskedWindow(Unasked what)
     ScheduleTimer(120, Lambda([&] {
                       if(what == Unasked::PROMPT)
                           w.answers.push_back(AskOkCancel("Go on ?"));
-                      else
+                      else if(what == Unasked::PLAIN)
                           plain.OpenWithOwner(nullptr);
+                      else {
+                          plain.Open();
+                          ScheduleTimer(1000, Lambda([&] { plain.Close(); }), &plain);
+                      }
                   }),
                   &plain);
     if(what == Unasked::PROMPT)
         EXPECT_TRUE(PumpUntil([&] { return w.answers.size() == 1; }, 15000));
     else {
         ASSERT_TRUE(PumpUntil([&] { return plain.IsOpen(); }, 5000));
+        if(what == Unasked::NOTE) {
+            EXPECT_EQ(TransientFor(GetHostWindow(plain)), GetHostWindow(w)) << "owned by the window last active";
+        }
         check();
-        plain.Close();
+        if(what == Unasked::PLAIN)
+            plain.Close();
+        EXPECT_TRUE(PumpUntil([&] { return !plain.IsOpen(); }, 5000)) << "the note closed itself";
     }
     CancelTimers(&plain);
     EXPECT_TRUE(checked);
@@ -472,23 +478,41 @@ void CheckUnaskedWindow(Unasked what)
     w.Close();
 }
 
+// A window manager with the windows a timer opens under it, one after the other.
+using UnaskedCases = std::tuple<const char*, std::vector<Unasked>>;
+
 // The parent only starts the server; the child needs the display.
-class UnaskedWindowUnderWindowManager : public ::testing::TestWithParam<const char*> {};
+class UnaskedWindowUnderWindowManager : public ::testing::TestWithParam<UnaskedCases> {};
 
 TEST_P(UnaskedWindowUnderWindowManager, AWindowATimerOpensLeavesTheKeyboardWithTheProgramTheUserTypesIn)
 {
-    if(RunUnderWindowManager(GetParam(), 1024, 768, 120000))
+    if(RunUnderWindowManager(std::get<0>(GetParam()), 1024, 768, 120000))
         return;
     ASSERT_TRUE(RequireDisplay());
-    for(Unasked what : { Unasked::PROMPT, Unasked::PLAIN }) {
-        SCOPED_TRACE(what == Unasked::PROMPT ? "a prompt" : "a plain window");
+    for(Unasked what : std::get<1>(GetParam())) {
+        SCOPED_TRACE(UnaskedName(what));
         CheckUnaskedWindow(what);
         if(HasFailure())
             return; // the rest would only repeat the fault
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Managers, UnaskedWindowUnderWindowManager, ::testing::Values("openbox", "icewm"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return info.param; });
+// Under fluxbox each window in a process of its own: a second case in the same process meets
+// keys the user types into the next other program reaching the program (see above).
+INSTANTIATE_TEST_SUITE_P(
+    Managers, UnaskedWindowUnderWindowManager,
+    ::testing::Values(UnaskedCases{ "openbox", { Unasked::PROMPT, Unasked::PLAIN, Unasked::NOTE } },
+                      UnaskedCases{ "icewm", { Unasked::PROMPT, Unasked::PLAIN, Unasked::NOTE } },
+                      UnaskedCases{ "fluxbox", { Unasked::PROMPT } }, UnaskedCases{ "fluxbox", { Unasked::PLAIN } },
+                      UnaskedCases{ "fluxbox", { Unasked::NOTE } }),
+    [](const ::testing::TestParamInfo<UnaskedCases>& info) {
+        std::string name = std::get<0>(info.param);
+        if(std::get<1>(info.param).size() == 1)
+            name += UnaskedName(std::get<1>(info.param)[0]) + 2; // "a note" gives "note"
+        for(char& c : name)
+            if(c == ' ')
+                c = '_';
+        return name;
+    });
 
 } // namespace
