@@ -3,6 +3,7 @@
 #pragma once
 
 #include "draw/font/font.h"
+#include "draw/image_cache/lru_cache.h"
 
 #include <algorithm>
 #include <functional>
@@ -117,31 +118,8 @@ private:
     std::vector<Key> closed;
     int next_closed = 0;
 
-    void Unlink(int i)
-    {
-        Entry& e = entries[i];
-        if(e.next == i)
-            head = -1;
-        else {
-            entries[e.prev].next = e.next;
-            entries[e.next].prev = e.prev;
-            if(head == i)
-                head = e.next;
-        }
-    }
-    void LinkAsHead(int i)
-    {
-        Entry& e = entries[i];
-        if(head < 0)
-            e.prev = e.next = i;
-        else {
-            e.next = head;
-            e.prev = entries[head].prev;
-            entries[e.prev].next = i;
-            entries[head].prev = i;
-        }
-        head = i;
-    }
+    void Unlink(int i) { UnlinkFromRing(entries, head, i); }
+    void LinkAsHead(int i) { LinkAsRingHead(entries, head, i); }
     void Close(int i)
     {
         Unlink(i);

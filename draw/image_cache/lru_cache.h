@@ -87,10 +87,12 @@ private:
     void Remove(int i);
 };
 
-template <class T, class K>
-void LRUCache<T, K>::Unlink(int i)
+// The use order of a cache's entries: a ring through the entries' prev and next indexes,
+// head the most recent (-1 when empty), the one before it the least recent.
+template <class Entries>
+void UnlinkFromRing(Entries& entries, int& head, int i)
 {
-    Entry& e = entries[i];
+    auto& e = entries[i];
     if(e.next == i)
         head = -1;
     else {
@@ -101,20 +103,31 @@ void LRUCache<T, K>::Unlink(int i)
     }
 }
 
-template <class T, class K>
-void LRUCache<T, K>::LinkAsHead(int i)
+template <class Entries>
+void LinkAsRingHead(Entries& entries, int& head, int i)
 {
-    Entry& e = entries[i];
+    auto& e = entries[i];
     if(head < 0)
         e.prev = e.next = i;
     else {
-        Entry& h = entries[head];
         e.next = head;
-        e.prev = h.prev;
-        entries[h.prev].next = i;
-        h.prev = i;
+        e.prev = entries[head].prev;
+        entries[e.prev].next = i;
+        entries[head].prev = i;
     }
     head = i;
+}
+
+template <class T, class K>
+void LRUCache<T, K>::Unlink(int i)
+{
+    UnlinkFromRing(entries, head, i);
+}
+
+template <class T, class K>
+void LRUCache<T, K>::LinkAsHead(int i)
+{
+    LinkAsRingHead(entries, head, i);
 }
 
 template <class T, class K>
