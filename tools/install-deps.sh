@@ -14,6 +14,7 @@ gtk2-engines gtk2-engines-pixbuf shared-mime-info stress-ng ibus ibus-gtk ibus-h
 clang libclang-rt-14-dev clang-format
 fcitx5 fcitx5-modules fcitx5-hangul uim-xim uim-byeoru xfonts-base
 icewm fluxbox xfwm4
+strace
 "
 
 missing=""

@@ -100,8 +100,10 @@ XIM OpenServerMethod(Window& owner, bool answered)
         ShowServerWindowGone(owner);
         im = nullptr;
     }
-    if(!im)
+    if(!im) {
+        GetCallWatch().Stop();
         return nullptr;
+    }
     XIMCallback gone = { nullptr, ServerGone };
     XSetIMValues(im, XNDestroyCallback, &gone, nullptr);
     server_atom = server;
@@ -131,6 +133,9 @@ void ForgetServer()
     // A server restarted before the program noticed offers nothing new: it is asked at once.
     retry_ms = RETRY_FIRST_MS;
     ScheduleServerRetry();
+    // The watch's thread and connection go with the server (a call watched ends first).
+    if(!GetCallWatch().IsWatching())
+        GetCallWatch().Stop();
 }
 
 namespace {
@@ -213,10 +218,11 @@ bool OfferToInputMethod(XEvent* event)
     // A key put back to be read again without the server.
     if(key && IsPassingKey(*event))
         return false;
+    // Held from here on: a server found gone or dropped while the key is offered gives it
+    // back, behind the keys it held before, to be read again. The server's hand-back of a key
+    // held is that key: it is held once.
+    bool held_now = key && HoldKey(*event);
     if(key) {
-        // Held from here on: a server found gone or dropped while the key is offered gives it
-        // back, behind the keys it held before, to be read again.
-        HoldKey(*event);
         // A key handed to a gone server's method would wait for its answer for good.
         ForgetInputMethodServerIfGone();
         if(!input_method)
@@ -233,7 +239,8 @@ bool OfferToInputMethod(XEvent* event)
     // Handed back out of order (a release before its press): it comes again, in order.
     bool again = false, overtaken = false;
     if(key && !taken) {
-        DropLastHeldKey();
+        if(held_now)
+            DropLastHeldKey();
         again = OrderHandedBackKey(*event);
         overtaken = NoteKeyAnswered(event->xkey);
     }

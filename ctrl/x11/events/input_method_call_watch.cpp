@@ -95,7 +95,7 @@ void CallWatch::Begin(bool opening, Window server)
     // Windows made from here on are the call's own (an id is spent on it only then).
     XID first_id = opening ? XAllocID(display) : 0;
     // A server released before is not waited for until it answers again.
-    int limit = silent ? 0 : ServerWaitLeftMs();
+    int limit = silent ? 0 : std::max(ServerWaitLeftMs(), CALL_LEAST_MS);
     std::lock_guard<std::mutex> hold(lock);
     armed = true;
     released = false;
@@ -122,16 +122,18 @@ bool CallWatch::End()
         was_released = released;
         from = began;
     }
-    SpendServerWait(
-        int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - from).count()));
-    if(was_released) {
-        silent = true;
+    auto now = std::chrono::steady_clock::now();
+    SpendServerWait(int(std::chrono::duration_cast<std::chrono::milliseconds>(now - from).count()));
+    if(!was_released)
+        NoteServerAnswer(); // or the call did not wait for it
+    else {
         // The watch's own round trip has passed its messages to the server: one of this
         // connection's now finds them all queued.
         XSync(display, false);
         XEvent e;
         while(XCheckIfEvent(display, &e, IsRelease, reinterpret_cast<XPointer>(this)))
             ;
+        silent = now - answered >= std::chrono::milliseconds(CALL_LIMIT_MS);
     }
     return was_released;
 }

@@ -29,10 +29,9 @@ namespace {
 // bounded by how fast the server answered before, ten times over, and at least
 // COMMIT_WAIT_LEAST_MS (ibus answers in 3 to 20 ms, but a loaded machine may hold it up for
 // longer); at most COMMIT_WAIT_MS, and that long before its first answer. A commit later still
-// is the control's until HAND_OVER_MS.
+// is the control's however late, until another key of its window goes to the server.
 constexpr int COMMIT_WAIT_MS = 500;
 constexpr int COMMIT_WAIT_LEAST_MS = 200;
-constexpr int HAND_OVER_MS = 1000;
 constexpr int ENDS_TO_LEARN = 2;
 
 bool IsEndWorthWaitingFor() { return end_answers.brings_text || end_answers.ends_without_text < ENDS_TO_LEARN; }
@@ -216,7 +215,6 @@ void EndInputComposition(Ctrl& from)
     if(!e || !e->xic || !c)
         return;
     c->handing_over = true;
-    c->asked_ms = MonotonicMs();
     // Taken before the focus is gone: a field forgets its cursor then.
     auto* places = dynamic_cast<TypesAtPlace*>(&from);
     c->place = places ? places->GetTypingPlace() : TypingPlace();
@@ -252,8 +250,6 @@ bool GiveCommitToComposer(const XKeyEvent& k, const WString& text)
         return false;
     c->handing_over = false;
     NoteEndAnswer(true); // late, but the server does give the text up
-    if(int(MonotonicMs() - c->asked_ms) >= HAND_OVER_MS)
-        return false;
     // A composer gone took the text before the composition with it: the commit is not typed
     // into another control.
     Ctrl* composer = c->ctrl;

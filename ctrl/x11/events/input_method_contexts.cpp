@@ -40,6 +40,8 @@ namespace {
 
 void DestroyQuietContexts()
 {
+    // A timer's calls share one second, as an event's do.
+    InputMethodWaits waits;
     // A gone server is forgotten with the contexts: it would never answer their closing.
     ForgetInputMethodServerIfGone();
     if(retired.IsEmpty())

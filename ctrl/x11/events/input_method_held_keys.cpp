@@ -19,16 +19,22 @@ namespace {
 // A key offered to a server is handed on asynchronously (ibus): nothing in Xlib waits for it,
 // so a stopped or hung server would keep every key typed for as long as it is stuck. A key the
 // server has neither handed back nor answered in any way for this long has the server asked
-// a question that it must answer (under the call watch, so a second at most): a server
-// composing the key answers at once, a stuck one is dropped.
+// its transport, a question that waits for nothing: a server composing the key answers it at
+// once, and the keys it held then are its own (it composes them). One that gives no answer in
+// a second is stuck, and is dropped.
 constexpr int KEY_ANSWER_MS = 400;
 
 struct HeldKey {
     XEvent event;
-    uint32 ms; // when it was offered
+    uint32 ms;  // when it was offered
+    uint32 seq; // the order it was offered in
 };
 Vector<HeldKey> held;
+uint32 held_seq = 0;
 uint32 answered_ms = 0; // the server's last message
+// The question to the server: asked at asked_ms for the keys up to asked_seq (0: not asked);
+// those up to vouched_seq the server is known to hold.
+uint32 asked_ms = 0, asked_seq = 0, vouched_seq = 0;
 
 // A server may hand a key's release back before its press: ibus lets a release through at
 // once while the press, which commits a composition, comes after the commit. Such a release
@@ -56,37 +62,44 @@ void ScheduleCheck(int ms)
     ScheduleTimer(std::max(ms, 1), MakeCallback(CheckHeldKeys), &held);
 }
 
-// The oldest key held has waited past the limit with the server silent: a question it must
-// answer tells whether it is still there. One that answers keeps its keys (they compose).
+// The oldest key held that the server has not vouched for.
+const HeldKey* FirstUnvouched()
+{
+    for(const HeldKey& h : held)
+        if(h.seq > vouched_seq)
+            return &h;
+    return nullptr;
+}
+
+// A key unvouched for has waited past the limit with the server silent: the server is asked,
+// and dropped when it gives no answer within the bound.
 void CheckHeldKeys()
 {
-    if(held.IsEmpty() || !UsesInputMethodServer())
+    const HeldKey* first = FirstUnvouched();
+    if(!first || !UsesInputMethodServer())
         return;
     uint32 now = MonotonicMs();
-    int quiet = std::min(int(now - held[0].ms), int(now - answered_ms));
-    if(quiet < KEY_ANSWER_MS) {
-        ScheduleCheck(KEY_ANSWER_MS - quiet);
+    if(!asked_ms) {
+        int quiet = std::min(int(now - first->ms), int(now - answered_ms));
+        if(quiet < KEY_ANSWER_MS) {
+            ScheduleCheck(KEY_ANSWER_MS - quiet);
+            return;
+        }
+        // A gone server is forgotten, and its keys are the program's again (ForgetServer).
+        ForgetInputMethodServerIfGone();
+        if(!UsesInputMethodServer())
+            return;
+        asked_ms = now;
+        asked_seq = held.Top().seq;
+        AskServerInUse();
+        ScheduleCheck(CALL_LIMIT_MS);
         return;
     }
-    // A gone server is forgotten, and its keys are the program's again (ForgetServer).
-    ForgetInputMethodServerIfGone();
-    if(!UsesInputMethodServer() || held.IsEmpty())
+    if(int waited = int(now - asked_ms); waited < CALL_LIMIT_MS) {
+        ScheduleCheck(CALL_LIMIT_MS - waited);
         return;
-    Window w = held[0].event.xkey.window;
-    WindowMapEntry* e = GetWindowMap().Get(w);
-    XIC xic = e ? e->xic : nullptr;
-    WindowMap& map = GetWindowMap();
-    for(int i = 0; !xic && i < map.GetCount(); i++)
-        if(map.IsLinked(i) && map[i].xic) {
-            xic = map[i].xic;
-            w = map.GetWindow(i);
-        }
-    if(!xic)
-        return;
-    // Setting the context's focus window (to the one it has) waits for the server's reply.
-    Watched([&] { return XSetICValues(xic, XNFocusWindow, w, nullptr); });
-    if(UsesInputMethodServer())
-        held.Clear(); // it answered: what it holds it composes
+    }
+    DropStuckServer();
 }
 
 bool SameEvent(const XEvent& a, const XEvent& b)
@@ -172,11 +185,16 @@ bool OrderHandedBackKey(const XEvent& k)
     return true;
 }
 
-void HoldKey(const XEvent& e)
+// False when e is a copy of a key held already: the server's hand-back of it.
+bool HoldKey(const XEvent& e)
 {
+    for(const HeldKey& h : held)
+        if(SameEvent(h.event, e))
+            return false;
     if(held.IsEmpty())
         ScheduleCheck(KEY_ANSWER_MS);
-    held.Add({ e, MonotonicMs() });
+    held.Add({ e, MonotonicMs(), ++held_seq });
+    return true;
 }
 
 // The key offered last was not taken after all.
@@ -186,13 +204,24 @@ void DropLastHeldKey()
         held.Drop();
 }
 
-void NoteServerMessage() { answered_ms = MonotonicMs(); }
+// The server answered: the keys it was asked about are its own.
+void NoteServerMessage()
+{
+    GetCallWatch().NoteServerAnswer();
+    answered_ms = MonotonicMs();
+    if(asked_ms) {
+        vouched_seq = asked_seq;
+        asked_ms = 0;
+        if(FirstUnvouched())
+            ScheduleCheck(KEY_ANSWER_MS);
+    }
+}
 
 // A key came back from the server (or passed it): the server has dealt with every key held
 // up to its copy. A commit answers a key that composes, and with it those composed before it.
 bool NoteKeyAnswered(const XKeyEvent& k)
 {
-    answered_ms = MonotonicMs();
+    NoteServerMessage();
     if(k.type == KeyPress && k.keycode == 0) {
         held.Clear();
         return false;
@@ -222,19 +251,44 @@ bool NoteKeyAnswered(const XKeyEvent& k)
     return false;
 }
 
+bool IsServerKeyQueued()
+{
+    bool seen = false;
+    XEvent e;
+    XCheckIfEvent(
+        display, &e,
+        [](::Display*, XEvent* e, XPointer seen) -> int {
+            bool& s = *reinterpret_cast<bool*>(seen);
+            for(const HeldKey& h : held)
+                s = s || ((e->type == KeyPress || e->type == KeyRelease) && SameEvent(*e, h.event));
+            s = s || (e->type == KeyPress && e->xkey.keycode == 0);
+            return 0;
+        },
+        reinterpret_cast<XPointer>(&seen));
+    return seen;
+}
+
 // The server was dropped, or went: the keys it held go back to the head of the queue, in the
-// order typed, to be read again without it.
+// order typed, to be read again without it. A server's hand-back of one that Xlib queued while
+// a call waited is the same key: it is taken out, so that the key comes once.
 void ReturnHeldKeys()
 {
     CancelTimers(&held);
     Vector<XEvent> keys;
     for(const HeldKey& h : held)
         keys.Add(h.event);
-    held.Clear();
     // The releases that waited for their presses come after them.
     keys.Append(deferred);
-    deferred.Clear();
-    CancelTimers(&deferred);
+    ForgetHeldKeys();
+    for(XEvent& k : keys) {
+        XEvent twin;
+        XCheckIfEvent(
+            display, &twin,
+            [](::Display*, XEvent* e, XPointer k) -> int {
+                return (e->type == KeyPress || e->type == KeyRelease) && SameEvent(*e, *reinterpret_cast<XEvent*>(k));
+            },
+            reinterpret_cast<XPointer>(&k));
+    }
     PutBack(keys);
 }
 
@@ -246,6 +300,7 @@ void ForgetHeldKeys()
     deferred.Clear();
     passing.Clear();
     overtaken.Clear();
+    asked_ms = 0;
 }
 
 } // namespace InputMethodDetail

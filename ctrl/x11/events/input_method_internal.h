@@ -56,7 +56,6 @@ struct Composition {
     // not come in the wait: when it comes before any other key of the window, it is ctrl's,
     // typed at place (where ctrl's cursor was as the focus left) when ctrl types at places.
     bool handing_over = false;
-    uint32 asked_ms = 0;
     TypingPlace place;
 };
 extern Vector<Composition> compositions;
@@ -88,7 +87,9 @@ extern EndAnswers end_answers;
 //   frees the locale's name it kept twice, and the program aborts. A "no conversion" that
 //   comes to it all the same (from a server that refuses, or from the X server for a server
 //   gone between the two questions) is held back, and the opening released at once instead.
-// The call then returns, failing, and the server is dropped (DropStuckServer).
+// The call then returns, failing, and the server is dropped (DropStuckServer) when it has said
+// nothing for CALL_LIMIT_MS: a call released because earlier calls of its event spent the
+// event's time fails, but a server that answered within that time is kept.
 // The waits of one event share one limit (ServerWaits); a server whose call was released is
 // waited for no more until it answers again: its calls are released at once.
 // Nothing connects or starts until a call to a server is watched.
@@ -97,11 +98,18 @@ public:
     ~CallWatch();
 
     void Begin(bool opening, Window server);
+    // Whether the call was released; the server is silent when it said nothing for the limit.
     bool End();
-    // The server answered a question: its calls may wait for it again.
-    void NoteServerAnswer() { silent = false; }
-    // The connection and the thread end (the method is closed).
+    bool IsSilent() const { return silent; }
+    // The server answered: its calls may wait for it again.
+    void NoteServerAnswer()
+    {
+        silent = false;
+        answered = std::chrono::steady_clock::now();
+    }
+    // The connection and the thread end (no server in use). Not while a call is watched.
     void Stop();
+    bool IsWatching() const { return armed; }
     // Whether e, as Xlib reads it, is a "no conversion" to the transport question of the
     // opening watched, to be held back: the opening is then released at once. Any thread.
     bool HoldBackRefusal(const XEvent& e);
@@ -112,7 +120,7 @@ private:
     std::thread thread;
     bool armed = false, timing = false, released = false, opening = false, quit = false;
     bool silent = false; // of the caller's thread only
-    std::chrono::steady_clock::time_point deadline, began;
+    std::chrono::steady_clock::time_point deadline, began, answered;
     uint32 made_from = 0;
     Window server = 0, watched = 0; // the server's window; the one whose destruction is heard
     uint16_t watched_from = 0;      // the request after which its notices count
@@ -132,8 +140,10 @@ private:
 };
 
 // What the waits for the server of the event being handled may still take, in ms: a
-// ServerWaits gives every event CALL_LIMIT_MS; outside one, each wait has that much.
+// ServerWaits gives every event CALL_LIMIT_MS; outside one, each wait has that much. A call
+// made once that is spent still has CALL_LEAST_MS: a server that answers does so within it.
 constexpr int CALL_LIMIT_MS = 1000;
+constexpr int CALL_LEAST_MS = 50;
 int ServerWaitLeftMs();
 void SpendServerWait(int ms);
 
@@ -152,6 +162,8 @@ Atom NamedServerAtom();
 // slows its first answer), so the keys typed behind its announcement go through it.
 constexpr int SERVER_ANSWER_MS = 200;
 bool ServerAnswers(Atom server, int limit_ms);
+// Asks the server in use its transport; its answer is an event (NoteServerMessage).
+bool AskServerInUse();
 void AwaitServer(bool await);
 void ScheduleServerRetry();
 bool WatchForServer(const XEvent& e);
@@ -161,7 +173,7 @@ void DestroyRetiredContexts(bool all);
 void GiveContextsToWindows();
 
 // input_method_held_keys.cpp: the keys the server took and has not answered yet.
-void HoldKey(const XEvent& e);
+bool HoldKey(const XEvent& e);
 void DropLastHeldKey();
 bool IsPassingKey(const XEvent& e);
 bool OrderHandedBackKey(const XEvent& k);
@@ -169,6 +181,9 @@ void NoteServerMessage();
 // True when the server still holds a press of k's window offered after k: k comes back
 // overtaken, and tells nothing of what the server composes now.
 bool NoteKeyAnswered(const XKeyEvent& k);
+// Whether a commit or the hand-back of a key held is queued: Xlib read the server's answer in a
+// call's wait.
+bool IsServerKeyQueued();
 void ReturnHeldKeys();
 void ForgetHeldKeys();
 
@@ -184,8 +199,10 @@ auto Watched(Call call)
 {
     GetCallWatch().Begin(false, server_window);
     auto result = call();
-    if(GetCallWatch().End())
+    if(GetCallWatch().End() && GetCallWatch().IsSilent() && !IsServerKeyQueued())
         DropStuckServer();
+    if(!UsesInputMethodServer())
+        GetCallWatch().Stop(); // the server went meanwhile
     return result;
 }
 

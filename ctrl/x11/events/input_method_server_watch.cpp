@@ -67,6 +67,8 @@ bool IsServerAnswer(const XEvent& e)
 
 } // namespace
 
+bool AskServerInUse() { return AskServer(NamedServerAtom()); }
+
 // The selection a server of the method that XMODIFIERS names owns; None when it names none
 // (or Xlib's own, "none" and "local").
 Atom NamedServerAtom()
@@ -192,8 +194,8 @@ bool TakeUpServer()
 bool WatchForServer(const XEvent& e)
 {
     if(IsServerAnswer(e)) {
-        if(TakeServerAnswer(e.xselection))
-            TakeUpServer();
+        if(TakeServerAnswer(e.xselection) && TakeUpServer())
+            NoteServerMessage(); // of the server in use: the keys it holds it composes
         return true;
     }
     if(awaiting_server && e.type == PropertyNotify && e.xproperty.window == root &&

@@ -277,9 +277,10 @@ TEST_F(ComposedTextTest, EndsWithNothingComposingDoNotStopTheWaitForTheCommit)
 }
 
 // The server commits the syllable composing at a focus move only after the program stopped
-// waiting for it (its daemon stopped a moment, behind the front end that answers the program):
-// the syllable lands in the field it was typed in, after the text before it, wherever the user
-// clicked meanwhile; a key typed after it goes where the user clicked.
+// waiting for it (its daemon stopped a moment, or two seconds, behind the front end that answers
+// the program): the syllable lands in the field it was typed in, after the text before it,
+// wherever the user clicked meanwhile, however late; a key typed after it goes where the user
+// clicked.
 TEST_F(ComposedTextTest, ACommitAfterTheWaitLandsWhereTheSyllableWasComposed)
 {
     IbusRun ibus(IbusRun::ENGINE_HANGUL);
@@ -290,9 +291,12 @@ TEST_F(ComposedTextTest, ACommitAfterTheWaitLandsWhereTheSyllableWasComposed)
         const char* what;
         int back_at_x; // where the click back into the first field falls; 0: no click back
         std::string want_after_key;
-    } cases[] = { { "a click on the other field", 0, both },
-                  { "a click on the other field, then back at the start of this one", 12, "3" + both },
-                  { "a click on the other field, then back at the end of this one", 190, both + "3" } };
+        int stop_ms; // how long the daemon stays stopped at least
+    } cases[] = { { "a click on the other field", 0, both, 0 },
+                  { "a click on the other field, then back at the start of this one", 12, "3" + both, 0 },
+                  { "a click on the other field, then back at the end of this one", 190, both + "3", 0 },
+                  { "a click on the other field, the commit 2 s later", 0, both, 2000 },
+                  { "a click on the other field and back at its end, the commit 2 s later", 190, both + "3", 2000 } };
     for(const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Form form;
@@ -307,6 +311,7 @@ TEST_F(ComposedTextTest, ACommitAfterTheWaitLandsWhereTheSyllableWasComposed)
         ASSERT_TRUE(PumpUntil([&] { return form.First() == before + FIRST_SYLLABLE; }, 5000)) << form.First();
         PumpFor(100);
         ASSERT_TRUE(ibus.SignalLeader(SIGSTOP));
+        uint32 stopped = MonotonicMs();
         Click(window.GetWindow(), Point(30, 60));
         // The focus moves once the wait for the commit is over.
         bool moved = PumpUntil([&] { return form.second.HasFocus(); });
@@ -314,6 +319,8 @@ TEST_F(ComposedTextTest, ACommitAfterTheWaitLandsWhereTheSyllableWasComposed)
             Click(window.GetWindow(), Point(c.back_at_x, 20));
             moved = PumpUntil([&] { return form.first.HasFocus(); });
         }
+        if(int left = c.stop_ms - int(MonotonicMs() - stopped); left > 0)
+            PumpFor(left);
         ASSERT_TRUE(ibus.SignalLeader(SIGCONT));
         ASSERT_TRUE(moved);
         PumpUntil([&] { return form.First() != before + FIRST_SYLLABLE; }, 3000);

@@ -224,6 +224,7 @@ bool IbusRun::Stop(int limit_ms, int signal)
 {
     if(daemon <= 0)
         return true;
+    SlowFrontEnd(0);
     kill(-daemon, SIGCONT); // a stopped front end ends too
     kill(-daemon, signal);
     if(WaitChild(daemon, limit_ms) < 0)
@@ -238,19 +239,58 @@ bool IbusRun::Stop(int limit_ms, int signal)
     return gone;
 }
 
-bool IbusRun::SignalFrontEnd(int signal)
+pid_t IbusRun::FrontEnd() const
 {
-    if(daemon <= 0)
-        return false;
-    if(server != IBUS)
-        return kill(daemon, signal) == 0;
+    if(daemon <= 0 || server != IBUS)
+        return daemon;
     // ibus's front end is a process of the daemon's group.
     std::error_code failed;
     for(const auto& entry : std::filesystem::directory_iterator("/proc", failed)) {
         pid_t pid = atoi(entry.path().filename().c_str());
         if(pid > 0 && getpgid(pid) == daemon && ReadFile(entry.path().string() + "/comm") == "ibus-x11\n")
-            return kill(pid, signal) == 0;
+            return pid;
     }
+    return -1;
+}
+
+bool IbusRun::SignalFrontEnd(int signal)
+{
+    pid_t pid = FrontEnd();
+    return pid > 0 && kill(pid, signal) == 0;
+}
+
+bool IbusRun::SlowFrontEnd(int delay_ms)
+{
+    if(slowing > 0) {
+        kill(slowing, SIGTERM); // strace lets the process go on as it was
+        WaitChild(slowing, 5000);
+        slowing = -1;
+    }
+    pid_t pid = FrontEnd();
+    if(delay_ms <= 0 || pid <= 0)
+        return pid > 0;
+    const std::string waits = "poll,ppoll,select,pselect6,epoll_wait,epoll_pwait";
+    const std::string trace = "trace=" + waits,
+                      inject = "inject=" + waits + ":delay_enter=" + std::to_string(delay_ms) + "ms";
+    const std::string target = std::to_string(pid);
+    pid_t parent = getpid();
+    slowing = fork();
+    if(slowing == 0) {
+        PrepareTestChild(parent);
+        execlp("strace", "strace", "-qq", "-o", "/dev/null", "-e", trace.c_str(), "-e", inject.c_str(), "-p",
+               target.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    // Slowed once strace has attached to it.
+    for(Qor::uint32 start = Qor::MonotonicMs(); Qor::MonotonicMs() - start < 5000; usleep(10000)) {
+        std::string status = ReadFile("/proc/" + target + "/status");
+        size_t at = status.find("TracerPid:");
+        if(at != std::string::npos && atoi(status.c_str() + at + 10) == slowing)
+            return true;
+        if(waitpid(slowing, nullptr, WNOHANG) == slowing)
+            break;
+    }
+    ADD_FAILURE() << "strace did not slow the input method server (tools/install-deps.sh installs strace)";
     return false;
 }
 

@@ -45,6 +45,10 @@ public:
     bool Stop(int limit_ms = 10000, int signal = SIGTERM);
     // Sends the signal (SIGSTOP, SIGCONT) to the process that speaks XIM; false without one.
     bool SignalFrontEnd(int signal);
+    // Slows the process that speaks XIM, as a loaded machine or a swapping server does: each of
+    // its waits for events (poll, select, epoll) starts delay_ms late, until this is called
+    // with 0 or the server stops. False (with a test failure) when it could not be slowed.
+    bool SlowFrontEnd(int delay_ms);
     // Sends the signal to every process of the server (from any thread: a kill at a random
     // moment); Stop then waits for the end.
     bool SignalAll(int signal) const { return daemon > 0 && kill(-daemon, signal) == 0; }
@@ -74,6 +78,7 @@ public:
 
 private:
     bool StartBus(int limit_ms);
+    pid_t FrontEnd() const;
     bool WaitOffered(bool offered, int limit_ms);
     std::string Log() const;
     // In a child about to run a process of the server.
@@ -85,7 +90,8 @@ private:
     std::string folder; // the bus's configuration and the logs
     std::string bus_address;
     pid_t bus = -1;
-    pid_t daemon = -1; // leads the process group of the server's processes
+    pid_t daemon = -1;  // leads the process group of the server's processes
+    pid_t slowing = -1; // strace, delaying the front end's waits
     bool running = false;
     bool used_here = false;
 };

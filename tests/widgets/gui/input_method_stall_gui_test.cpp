@@ -1,0 +1,357 @@
+// Typing through an input method server that stalls a moment, answers late or is killed: the
+// server stopped for half a second to a second and more while letters are typed and the
+// keyboard goes to another window and back, a server whose main loop runs late, and the
+// program's watch over the server after it was killed. Every key reaches the field once; a
+// server that answers is kept.
+#include "tests/support/x11/ibus_run.h"
+#include "tests/support/x11/ping_watch.h"
+#include "tests/widgets/gui/input_method_field.h"
+
+#include "ctrl/topwindow/top_window.h"
+#include "ctrl/x11/events/x_events.h"
+#include "ctrl/x11/host/window_host.h"
+#include "widgets/edit/edit_field.h"
+
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <dirent.h>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace Qor;
+using namespace QorTest;
+
+// An edit field that also notes every character it is typed, in order (the keyboard coming
+// back to the window may select the text, and the next letter replace it).
+struct NotingField : EditField {
+    std::u16string typed;
+    bool ProcessKey(dword key, int count) override
+    {
+        if(key >= ' ' && key < 0x10000)
+            typed += char16_t(key);
+        return EditField::ProcessKey(key, count);
+    }
+};
+
+// A top window with one edit field: it answers a window manager's ping.
+struct FieldWindow : TopWindow {
+    NotingField field;
+
+    FieldWindow()
+    {
+        AppendChild(field);
+        field.SetRect(10, 10, 280, 24);
+        field.SetEditable();
+    }
+};
+
+using Field = InputMethodField<FieldWindow>;
+
+std::string Typed(const Field& f) { return std::string(f.form.field.typed.begin(), f.form.field.typed.end()); }
+
+std::string Sorted(std::string s)
+{
+    std::sort(s.begin(), s.end());
+    return s;
+}
+
+class InputMethodStallTest : public PrivateDisplayTest {
+protected:
+    void TearDown() override
+    {
+        CloseInputMethod();
+        unsetenv("XMODIFIERS");
+        PrivateDisplayTest::TearDown();
+    }
+};
+
+// Whether the window's context is the one it had: a server dropped and taken up again gives
+// it a new one.
+struct ServerKept {
+    Field& f;
+    XIC xic = GetWindowMapEntry(f.form)->xic;
+    bool kept = true;
+    void Look() { kept = kept && UsesInputMethodServer() && GetWindowMapEntry(f.form)->xic == xic; }
+};
+
+// A user typing on a connection of its own, one key every pause_ms (keysyms, with Shift where
+// given), as a thread; steps between keys stop and continue the server or move the keyboard.
+class Typist {
+public:
+    using Step = std::function<void(::Display*)>;
+    explicit Typist(std::vector<Step> steps) : steps(std::move(steps))
+    {
+        thread = std::thread([this] {
+            if(::Display* d = XOpenDisplay(DisplayString(display))) {
+                for(const Step& s : this->steps)
+                    s(d);
+                XCloseDisplay(d);
+            }
+            done = true;
+        });
+    }
+    ~Typist() { thread.join(); }
+    bool Done() const { return done; }
+
+    static Step Key(KeySym k, int pause_ms, bool shift = false)
+    {
+        return [=](::Display* d) {
+            KeyCode shift_key = XKeysymToKeycode(d, XK_Shift_L), code = XKeysymToKeycode(d, k);
+            if(shift)
+                XTestFakeKeyEvent(d, shift_key, true, 0);
+            XTestFakeKeyEvent(d, code, true, 0);
+            XTestFakeKeyEvent(d, code, false, 0);
+            if(shift)
+                XTestFakeKeyEvent(d, shift_key, false, 0);
+            XSync(d, false);
+            usleep(useconds_t(pause_ms) * 1000);
+        };
+    }
+    static Step Do(std::function<void()> f)
+    {
+        return [f](::Display*) { f(); };
+    }
+
+private:
+    std::vector<Step> steps;
+    std::atomic<bool> done{ false };
+    std::thread thread;
+};
+
+// The keyboard to another window and back, as a window manager gives it: the program's window
+// loses the X focus and gets it again.
+Typist::Step FocusAwayAndBack(Window program)
+{
+    return [program](::Display* d) {
+        XSetWindowAttributes a;
+        a.override_redirect = true;
+        Window other = XCreateWindow(d, DefaultRootWindow(d), 600, 400, 50, 50, 0, CopyFromParent, InputOutput,
+                                     CopyFromParent, CWOverrideRedirect, &a);
+        XMapWindow(d, other);
+        XSync(d, false);
+        XSetInputFocus(d, other, RevertToParent, X_CURRENT_TIME);
+        XSync(d, false);
+        usleep(100000);
+        XSetInputFocus(d, program, RevertToParent, X_CURRENT_TIME);
+        XDestroyWindow(d, other);
+        XSync(d, false);
+    };
+}
+
+// Letters every 60 ms through stops of ibus's front end, one stop of each length: two letters,
+// the stop, two letters, the keyboard away and back, two letters, the server going on when the
+// stop has lasted its time. The letters come once each.
+std::string TypeThroughStops(IbusRun& ibus, Field& f, const std::vector<int>& stops_ms, ServerKept& kept)
+{
+    std::string want;
+    auto letter = [&] {
+        char c = char('a' + want.size() % 26);
+        want += c;
+        return Typist::Key(XStringToKeysym(std::string(1, c).c_str()), 60);
+    };
+    auto stopped_at = std::make_shared<uint32>(0);
+    std::vector<Typist::Step> steps;
+    for(int stop_ms : stops_ms) {
+        steps.push_back(letter());
+        steps.push_back(letter());
+        steps.push_back(Typist::Do([&ibus, stopped_at] {
+            *stopped_at = MonotonicMs();
+            ibus.SignalFrontEnd(SIGSTOP);
+        }));
+        steps.push_back(letter());
+        steps.push_back(letter());
+        steps.push_back(FocusAwayAndBack(f.window.GetWindow()));
+        steps.push_back(letter());
+        steps.push_back(letter());
+        steps.push_back(Typist::Do([&ibus, stopped_at, stop_ms] {
+            int left = stop_ms - int(MonotonicMs() - *stopped_at);
+            if(left > 0)
+                usleep(useconds_t(left) * 1000);
+            ibus.SignalFrontEnd(SIGCONT);
+            usleep(200000);
+        }));
+    }
+    Typist typist(std::move(steps));
+    PumpUntil(
+        [&] {
+            kept.Look();
+            return typist.Done() && Typed(f) == want;
+        },
+        60000);
+    PumpFor(500); // nothing more comes
+    return want;
+}
+
+// ibus stopped half a second to 0.7 s a dozen times, the keyboard moved away and back in each
+// stop: every letter once, and the server, which answered within each event's second, is never
+// dropped.
+TEST_F(InputMethodStallTest, ShortStopsOfTheServerLoseDoubleNoLetterAndKeepTheServer)
+{
+    HangGuard guard("short stops of the server", 120);
+    IbusRun ibus;
+    ASSERT_TRUE(ibus.IsRunning());
+    ibus.UseInThisProcess();
+    Field f;
+    ASSERT_TRUE(f.Ready());
+    ServerKept kept{ f };
+    ASSERT_TRUE(kept.xic);
+    std::string want = TypeThroughStops(ibus, f, { 500, 550, 600, 650, 700, 500, 550, 600, 650, 700, 600, 550 }, kept);
+    EXPECT_EQ(Sorted(Typed(f)), Sorted(want)) << "each letter once: " << Typed(f);
+    EXPECT_TRUE(kept.kept) << "a server that answered within the event was dropped";
+}
+
+// The same with stops of 0.9 to 1.3 s, past the second the program waits for a server: every
+// letter once, also when the server is dropped and its keys are read again.
+TEST_F(InputMethodStallTest, LongerStopsOfTheServerLoseAndDoubleNoLetter)
+{
+    HangGuard guard("longer stops of the server", 120);
+    IbusRun ibus;
+    ASSERT_TRUE(ibus.IsRunning());
+    ibus.UseInThisProcess();
+    Field f;
+    ASSERT_TRUE(f.Ready());
+    ServerKept kept{ f };
+    ASSERT_TRUE(kept.xic);
+    std::string want =
+        TypeThroughStops(ibus, f, { 900, 1000, 1100, 1200, 1300, 950, 1050, 1150, 1250, 1000, 1300, 900 }, kept);
+    EXPECT_EQ(Sorted(Typed(f)), Sorted(want)) << "each letter once: " << Typed(f);
+}
+
+// Keys typed one every pause_ms: a letter, Shift+letter for upper case, space.
+std::vector<Typist::Step> Keys(const char* typed, int pause_ms)
+{
+    std::vector<Typist::Step> steps;
+    for(const char* c = typed; *c; c++)
+        steps.push_back(*c == ' ' ? Typist::Key(XK_space, pause_ms)
+                                  : Typist::Key(XStringToKeysym(std::string(1, char(tolower(*c))).c_str()), pause_ms,
+                                                bool(isupper(*c))));
+    return steps;
+}
+
+// How long a window manager may wait for the program's answer while a server is slow: the
+// second one event may wait for its server, with room for a loaded machine.
+constexpr int SLOW_ANSWER_MS = 1500;
+
+// A server whose main loop runs late (a loaded machine, a swapping server) is a server in use:
+// Latin letters typed at 0.15 s a key come once each, in order; the server is never dropped,
+// and the program answers a window manager's ping within the bound.
+TEST_F(InputMethodStallTest, ASlowServerIsAServerInUse)
+{
+    const char* const latin = "abcdefghij";
+    const struct {
+        IbusRun::Server server;
+        const char* engine;
+        const char* typed;
+        const char* want;
+        std::vector<int> delays_ms;
+    } cases[] = { { IbusRun::IBUS, IbusRun::ENGINE_US, latin, latin, { 50, 100 } } };
+    for(const auto& c : cases) {
+        IbusRun s(c.server, c.engine);
+        ASSERT_TRUE(s.IsRunning());
+        s.UseInThisProcess();
+        Field f;
+        ASSERT_TRUE(f.Ready());
+        for(int delay : c.delays_ms) {
+            std::string what = std::string(IbusRun::MethodName(c.server)) + " " + c.engine + ", each turn " +
+                               std::to_string(delay) + " ms late";
+            SCOPED_TRACE(what);
+            HangGuard guard(what.c_str(), 60);
+            f.form.field.SetText(WString());
+            ServerKept kept{ f };
+            ASSERT_TRUE(kept.xic);
+            PingWatch ping(f.window.GetWindow());
+            ASSERT_TRUE(PumpUntil([&] { return ping.Answered() > 0; })) << "the program answers pings";
+            ASSERT_TRUE(s.SlowFrontEnd(delay));
+            {
+                Typist typist(Keys(c.typed, 150));
+                PumpUntil(
+                    [&] {
+                        kept.Look();
+                        return typist.Done() && f.Text() == c.want;
+                    },
+                    20000);
+            }
+            PumpFor(300);
+            kept.Look();
+            EXPECT_EQ(f.Text(), c.want) << "every key once, in order, through the server";
+            EXPECT_TRUE(kept.kept) << "a slow server that answers is not dropped";
+            EXPECT_LT(ping.LongestMs(), SLOW_ANSWER_MS);
+            EXPECT_GT(ping.Answered(), 0);
+            ASSERT_TRUE(s.SlowFrontEnd(0));
+        }
+    }
+}
+
+int CountThreads()
+{
+    int n = 0;
+    if(DIR* d = opendir("/proc/self/task")) {
+        while(dirent* e = readdir(d))
+            n += e->d_name[0] != '.';
+        closedir(d);
+    }
+    return n;
+}
+
+int CountSockets()
+{
+    int n = 0;
+    if(DIR* d = opendir("/proc/self/fd")) {
+        while(dirent* e = readdir(d)) {
+            char target[64] = {};
+            std::string path = std::string("/proc/self/fd/") + e->d_name;
+            if(readlink(path.c_str(), target, sizeof(target) - 1) > 0 && strncmp(target, "socket:", 7) == 0)
+                n++;
+        }
+        closedir(d);
+    }
+    return n;
+}
+
+// The watch over calls to the server (a thread and an X connection) ends with the server: once
+// uim-xim or ibus is killed or ends, the program has the threads and connections it had before
+// it used the server, and the watch starts again when a server is in use again.
+TEST_F(InputMethodStallTest, TheWatchEndsWithTheServer)
+{
+    const struct {
+        IbusRun::Server server;
+        int signal;
+    } cases[] = { { IbusRun::UIM, SIGKILL }, { IbusRun::IBUS, SIGKILL }, { IbusRun::IBUS, SIGTERM } };
+    for(const auto& c : cases) {
+        SCOPED_TRACE(std::string(IbusRun::MethodName(c.server)) + (c.signal == SIGKILL ? " killed" : " ended"));
+        HangGuard guard("the watch after the server went", 60);
+        IbusRun s(c.server, IbusRun::ENGINE_US);
+        ASSERT_TRUE(s.IsRunning());
+        int threads = CountThreads(), sockets = CountSockets();
+        s.UseInThisProcess();
+        Field f;
+        ASSERT_TRUE(f.Ready());
+        ASSERT_TRUE(f.Type("ab", "ab"));
+        EXPECT_EQ(CountThreads(), threads + 1) << "the watch's thread, with a server in use";
+        EXPECT_EQ(CountSockets(), sockets + 1) << "the watch's connection, with a server in use";
+        ASSERT_TRUE(s.Stop(10000, c.signal));
+        EXPECT_TRUE(PumpUntil([] { return !UsesInputMethodServer(); }, 5000));
+        EXPECT_TRUE(f.Type("cd", "abcd"));
+        EXPECT_TRUE(PumpUntil([&] { return CountThreads() == threads && CountSockets() == sockets; }, 3000))
+            << CountThreads() << " threads, " << CountSockets() << " sockets; before the server: " << threads << ", "
+            << sockets;
+        ASSERT_TRUE(s.Start());
+        EXPECT_TRUE(PumpUntil([&] { return UsesInputMethodServer() && f.HasInputContext(); }, 15000));
+        EXPECT_TRUE(f.Type("ef", "abcdef"));
+        EXPECT_EQ(CountThreads(), threads + 1) << "the watch again, with the server in use again";
+        EXPECT_EQ(CountSockets(), sockets + 1);
+    }
+}
+
+} // namespace
