@@ -2,6 +2,7 @@
 #pragma once
 
 #include "filesel/accept/file_names.h"
+#include "filesel/dialog/file_name_field.h"
 #include "filesel/dialog/file_sel.h"
 #include "filesel/dialog/file_sel_layout.h"
 #include "filesel/folder/entry_lookup.h"
