@@ -102,6 +102,7 @@ void CheckHeldKeys()
     DropStuckServer();
 }
 
+// b is a key; a may be any event (the types are compared first).
 bool SameEvent(const XEvent& a, const XEvent& b)
 {
     return SameKey(a.xkey, b.xkey) && a.xkey.serial == b.xkey.serial && a.xkey.time == b.xkey.time;
@@ -260,7 +261,7 @@ bool IsServerKeyQueued()
         [](::Display*, XEvent* e, XPointer seen) -> int {
             bool& s = *reinterpret_cast<bool*>(seen);
             for(const HeldKey& h : held)
-                s = s || ((e->type == KeyPress || e->type == KeyRelease) && SameEvent(*e, h.event));
+                s = s || SameEvent(*e, h.event);
             s = s || (e->type == KeyPress && e->xkey.keycode == 0);
             return 0;
         },
@@ -284,9 +285,7 @@ void ReturnHeldKeys()
         XEvent twin;
         XCheckIfEvent(
             display, &twin,
-            [](::Display*, XEvent* e, XPointer k) -> int {
-                return (e->type == KeyPress || e->type == KeyRelease) && SameEvent(*e, *reinterpret_cast<XEvent*>(k));
-            },
+            [](::Display*, XEvent* e, XPointer k) -> int { return SameEvent(*e, *reinterpret_cast<XEvent*>(k)); },
             reinterpret_cast<XPointer>(&k));
     }
     PutBack(keys);
