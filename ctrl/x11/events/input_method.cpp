@@ -19,6 +19,9 @@ Window server_window = 0;
 
 namespace {
 
+// A key was last read while its window's context had no filter (OfferToInputMethod).
+bool mark_left = false;
+
 // The selection the server whose method is open owns.
 Atom server_atom = X_NONE;
 
@@ -117,6 +120,7 @@ XIM OpenServerMethod(Window& owner, bool answered)
 void ForgetServer()
 {
     input_method = nullptr;
+    mark_left = false;
     server_window = 0;
     stand_in = false;
     WindowMap& map = GetWindowMap();
@@ -236,6 +240,20 @@ bool OfferToInputMethod(XEvent* event)
         return key;
     if(event->type == ClientMessage && taken)
         NoteServerMessage();
+    // Xlib marks a hand-back it puts on the queue, and lets the next key its filter sees pass
+    // unasked, taking it for that hand-back. A key read while its window's context is unfocused
+    // reaches no filter: the mark stays, and the next key typed into the focused context would
+    // pass the server by, ahead of the keys the server still holds. The first offer took the
+    // mark away: offered again, it goes to the server, behind them.
+    if(key) {
+        bool filtered = HasFocusedContext(event->xkey.window);
+        if(filtered && mark_left && held_now && !taken) {
+            taken = Watched([&] { return XFilterEvent(event, X_NONE); });
+            if(!UsesInputMethodServer())
+                return true; // dropped: the key was given back, to be read again
+        }
+        mark_left = !filtered;
+    }
     // Handed back out of order (a release before its press): it comes again, in order.
     bool again = false, overtaken = false;
     if(key && !taken) {

@@ -13,6 +13,8 @@ Vector<RetiredContext> retired;
 
 namespace {
 
+Window focused_context = 0;
+
 // How long the server must be quiet about a closed window before its context goes: each key
 // it hands back comes within milliseconds of the one before.
 constexpr int RETIRED_QUIET_MS = 1000;
@@ -61,6 +63,12 @@ void GiveContextsToWindows()
     for(int i = 0; i < map.GetCount(); i++)
         if(map.IsLinked(i) && map[i].ctrl)
             EnsureInputContext(map.GetWindow(i), map.GetWindow(i) == focus);
+}
+
+bool HasFocusedContext(Window w)
+{
+    WindowMapEntry* e = GetWindowMap().Get(w);
+    return e && e->xic && focused_context == w;
 }
 
 } // namespace InputMethodDetail
@@ -134,6 +142,10 @@ void FocusInputContext(Window w, bool focus)
     if(!e || !e->xic)
         return;
     XIC xic = e->xic;
+    if(focus)
+        focused_context = w;
+    else if(focused_context == w)
+        focused_context = 0;
     Watched([&] {
         if(focus)
             XSetICFocus(xic);

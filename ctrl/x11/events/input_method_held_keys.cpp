@@ -102,10 +102,11 @@ void CheckHeldKeys()
     DropStuckServer();
 }
 
-// b is a key; a may be any event (the types are compared first).
+// b is a key; a may be any event (the types are compared first). A server's hand-back carries
+// the serial's low 16 bits, as the wire does, and may fill the rest with its own (fcitx5 does).
 bool SameEvent(const XEvent& a, const XEvent& b)
 {
-    return SameKey(a.xkey, b.xkey) && a.xkey.serial == b.xkey.serial && a.xkey.time == b.xkey.time;
+    return SameKey(a.xkey, b.xkey) && uint16(a.xkey.serial) == uint16(b.xkey.serial) && a.xkey.time == b.xkey.time;
 }
 
 // Puts keys back at the head of the queue, in order, to be read again without the server

@@ -171,6 +171,8 @@ bool WatchForServer(const XEvent& e);
 // input_method_contexts.cpp: the windows' input contexts.
 void DestroyRetiredContexts(bool all);
 void GiveContextsToWindows();
+// Whether w's context is focused: Xlib's filter sees the keys of w.
+bool HasFocusedContext(Window w);
 
 // input_method_held_keys.cpp: the keys the server took and has not answered yet.
 bool HoldKey(const XEvent& e);

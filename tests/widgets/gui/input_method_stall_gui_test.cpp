@@ -60,12 +60,6 @@ using Field = InputMethodField<FieldWindow>;
 
 std::string Typed(const Field& f) { return std::string(f.form.field.typed.begin(), f.form.field.typed.end()); }
 
-std::string Sorted(std::string s)
-{
-    std::sort(s.begin(), s.end());
-    return s;
-}
-
 class InputMethodStallTest : public PrivateDisplayTest {
 protected:
     void TearDown() override
@@ -193,39 +187,40 @@ std::string TypeThroughStops(IbusRun& ibus, Field& f, const std::vector<int>& st
     return want;
 }
 
-// ibus stopped half a second to 0.7 s a dozen times, the keyboard moved away and back in each
-// stop: every letter once, and the server, which answered within each event's second, is never
-// dropped.
+// Stops of each server's front end while letters are typed: every letter once, in the order
+// typed, each server stopped through the same round of stops.
+void TypeThroughStopsOfEachServer(const std::vector<int>& stops_ms, bool keeps_server)
+{
+    for(IbusRun::Server server : { IbusRun::IBUS, IbusRun::FCITX5, IbusRun::UIM }) {
+        SCOPED_TRACE(IbusRun::MethodName(server));
+        IbusRun s(server, IbusRun::ENGINE_US);
+        ASSERT_TRUE(s.IsRunning());
+        s.UseInThisProcess();
+        Field f;
+        ASSERT_TRUE(f.Ready());
+        ServerKept kept{ f };
+        ASSERT_TRUE(kept.xic);
+        std::string want = TypeThroughStops(s, f, stops_ms, kept);
+        EXPECT_EQ(Typed(f), want) << "each letter once, in the order typed";
+        EXPECT_TRUE(kept.kept || !keeps_server) << "a server that answered within the event was dropped";
+    }
+}
+
+// Servers stopped half a second to 0.7 s a dozen times, the keyboard moved away and back in
+// each stop: every letter once, in order, and the server, which answered within each event's
+// second, is never dropped.
 TEST_F(InputMethodStallTest, ShortStopsOfTheServerLoseDoubleNoLetterAndKeepTheServer)
 {
-    HangGuard guard("short stops of the server", 120);
-    IbusRun ibus;
-    ASSERT_TRUE(ibus.IsRunning());
-    ibus.UseInThisProcess();
-    Field f;
-    ASSERT_TRUE(f.Ready());
-    ServerKept kept{ f };
-    ASSERT_TRUE(kept.xic);
-    std::string want = TypeThroughStops(ibus, f, { 500, 550, 600, 650, 700, 500, 550, 600, 650, 700, 600, 550 }, kept);
-    EXPECT_EQ(Sorted(Typed(f)), Sorted(want)) << "each letter once: " << Typed(f);
-    EXPECT_TRUE(kept.kept) << "a server that answered within the event was dropped";
+    HangGuard guard("short stops of the server", 300);
+    TypeThroughStopsOfEachServer({ 500, 550, 600, 650, 700, 500, 550, 600, 650, 700, 600, 550 }, true);
 }
 
 // The same with stops of 0.9 to 1.3 s, past the second the program waits for a server: every
-// letter once, also when the server is dropped and its keys are read again.
+// letter once, in order, also when the server is dropped and its keys are read again.
 TEST_F(InputMethodStallTest, LongerStopsOfTheServerLoseAndDoubleNoLetter)
 {
-    HangGuard guard("longer stops of the server", 120);
-    IbusRun ibus;
-    ASSERT_TRUE(ibus.IsRunning());
-    ibus.UseInThisProcess();
-    Field f;
-    ASSERT_TRUE(f.Ready());
-    ServerKept kept{ f };
-    ASSERT_TRUE(kept.xic);
-    std::string want =
-        TypeThroughStops(ibus, f, { 900, 1000, 1100, 1200, 1300, 950, 1050, 1150, 1250, 1000, 1300, 900 }, kept);
-    EXPECT_EQ(Sorted(Typed(f)), Sorted(want)) << "each letter once: " << Typed(f);
+    HangGuard guard("longer stops of the server", 300);
+    TypeThroughStopsOfEachServer({ 900, 1000, 1100, 1200, 1300, 950, 1050, 1150, 1250, 1000, 1300, 900 }, false);
 }
 
 // Keys typed one every pause_ms: a letter, Shift+letter for upper case, space.
