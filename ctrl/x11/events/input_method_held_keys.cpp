@@ -1,6 +1,7 @@
-// The keys a server holds: a server that neither hands them back nor answers anything for a
-// while is asked whether it is still there, and a stuck one is dropped; the keys it held are
-// then the program's own again, in the order typed.
+// The keys in flight, one record each from the key's offer to the server until its delivery: a
+// server that neither hands back the keys it holds nor answers anything for a while is asked
+// whether it is still there, and a stuck one is dropped; the keys it held are then the
+// program's own again, in the order typed.
 
 #include "ctrl/x11/events/input_method_internal.h"
 
@@ -24,50 +25,95 @@ namespace {
 // a second is stuck, and is dropped.
 constexpr int KEY_ANSWER_MS = 400;
 
-struct HeldKey {
+// A server may hand a key's release back before its press: ibus lets a release through at
+// once while the press, which commits a composition, comes after the commit. Such a release
+// waits for its press (or for a later key, when the server kept the press), so that a button
+// pushed by Return is let go after it is pushed.
+constexpr int RELEASE_WAIT_MS = 300;
+// Presses whose release the server handed back first while it held a later key that may
+// compose are overtaken: when such a press comes back, it tells nothing of what the server
+// composes now (NoteKeyAnswered). A few are remembered at most.
+constexpr int OVERTAKEN_KEPT = 8;
+
+// One record for each key between its offer to the server and its delivery, in the order read.
+struct KeyInFlight {
+    enum State {
+        HELD,      // the server has it
+        WAITING,   // a release handed back before its press
+        PUT_BACK,  // put back on the queue, to be read again without the server
+        OVERTAKEN, // a press the server still has, its release handed back
+    };
     XEvent event;
-    uint32 ms;  // when it was offered
-    uint32 seq; // the order it was offered in
+    State state;
+    uint32 ms = 0;  // when it was offered
+    uint32 seq = 0; // the order it was offered in
 };
-Vector<HeldKey> held;
+Vector<KeyInFlight> keys;
 uint32 held_seq = 0;
 uint32 answered_ms = 0; // the server's last message
 // The question to the server: asked at asked_ms for the keys up to asked_seq (0: not asked);
 // those up to vouched_seq the server is known to hold.
 uint32 asked_ms = 0, asked_seq = 0, vouched_seq = 0;
+char release_timer; // the identity of the timer that ends the releases' wait
 
-// A server may hand a key's release back before its press: ibus lets a release through at
-// once while the press, which commits a composition, comes after the commit. Such a release
-// waits here for its press (or for a later key, when the server kept the press), so that a
-// button pushed by Return is let go after it is pushed. A key put back to be read again
-// passes the server by (passing).
-constexpr int RELEASE_WAIT_MS = 300;
-Vector<XEvent> deferred;
-Vector<XEvent> passing;
-// Presses whose release the server handed back first while it held a later key that may
-// compose: when the press comes back, it is overtaken too (NoteKeyAnswered). A few at most.
-constexpr int OVERTAKEN_KEPT = 8;
-Vector<XEvent> overtaken;
-
-bool SameKey(const XKeyEvent& a, const XKeyEvent& b)
+// One of a and b is a key; the other may be any event (the types are compared first).
+bool SameKey(const XEvent& a, const XEvent& b)
 {
-    return a.type == b.type && a.window == b.window && a.keycode == b.keycode && a.state == b.state;
+    return a.type == b.type && a.xkey.window == b.xkey.window && a.xkey.keycode == b.xkey.keycode &&
+           a.xkey.state == b.xkey.state;
+}
+
+// A server's hand-back carries the serial's low 16 bits, as the wire does, and may fill the
+// rest with its own (fcitx5 does).
+bool SameEvent(const XEvent& a, const XEvent& b)
+{
+    return SameKey(a, b) && uint16(a.xkey.serial) == uint16(b.xkey.serial) && a.xkey.time == b.xkey.time;
+}
+
+// The first record in state from `from` on whose event passes test against e, or -1.
+int Find(KeyInFlight::State state, const XEvent& e, bool (*test)(const XEvent&, const XEvent&), int from = 0)
+{
+    for(int i = from; i < keys.GetCount(); i++)
+        if(keys[i].state == state && test(keys[i].event, e))
+            return i;
+    return -1;
+}
+
+bool IsPressOf(const XEvent& press, const XEvent& k)
+{
+    return press.type == KeyPress && press.xkey.window == k.xkey.window && press.xkey.keycode == k.xkey.keycode;
+}
+bool Any(const XEvent&, const XEvent&) { return true; }
+bool Has(KeyInFlight::State state) { return Find(state, {}, Any) >= 0; }
+
+// The events of the records in state, taken out, in order.
+Vector<XEvent> TakeOut(KeyInFlight::State state)
+{
+    Vector<XEvent> taken;
+    for(int i = 0; i < keys.GetCount();)
+        if(keys[i].state == state) {
+            taken.Add(keys[i].event);
+            keys.Remove(i);
+        }
+        else
+            i++;
+    return taken;
 }
 
 void CheckHeldKeys();
 
 void ScheduleCheck(int ms)
 {
-    CancelTimers(&held);
-    ScheduleTimer(std::max(ms, 1), MakeCallback(CheckHeldKeys), &held);
+    CancelTimers(&keys);
+    ScheduleTimer(std::max(ms, 1), MakeCallback(CheckHeldKeys), &keys);
 }
 
 // The oldest key held that the server has not vouched for.
-const HeldKey* FirstUnvouched()
+const KeyInFlight* FirstUnvouched()
 {
-    for(const HeldKey& h : held)
-        if(h.seq > vouched_seq)
-            return &h;
+    for(const KeyInFlight& k : keys)
+        if(k.state == KeyInFlight::HELD && k.seq > vouched_seq)
+            return &k;
     return nullptr;
 }
 
@@ -75,7 +121,7 @@ const HeldKey* FirstUnvouched()
 // and dropped when it gives no answer within the bound.
 void CheckHeldKeys()
 {
-    const HeldKey* first = FirstUnvouched();
+    const KeyInFlight* first = FirstUnvouched();
     if(!first || !UsesInputMethodServer())
         return;
     uint32 now = MonotonicMs();
@@ -90,7 +136,7 @@ void CheckHeldKeys()
         if(!UsesInputMethodServer())
             return;
         asked_ms = now;
-        asked_seq = held.Top().seq;
+        asked_seq = held_seq;
         AskServerInUse();
         ScheduleCheck(CALL_LIMIT_MS);
         return;
@@ -102,108 +148,88 @@ void CheckHeldKeys()
     DropStuckServer();
 }
 
-// b is a key; a may be any event (the types are compared first). A server's hand-back carries
-// the serial's low 16 bits, as the wire does, and may fill the rest with its own (fcitx5 does).
-bool SameEvent(const XEvent& a, const XEvent& b)
-{
-    return SameKey(a.xkey, b.xkey) && uint16(a.xkey.serial) == uint16(b.xkey.serial) && a.xkey.time == b.xkey.time;
-}
-
 // Puts keys back at the head of the queue, in order, to be read again without the server
 // (a server dropped is asked nothing anyway).
-void PutBack(const Vector<XEvent>& keys)
+void PutBack(const Vector<XEvent>& events)
 {
-    for(int i = keys.GetCount() - 1; i >= 0; i--) {
+    for(int i = events.GetCount() - 1; i >= 0; i--) {
         if(UsesInputMethodServer())
-            passing.Add(keys[i]);
-        XPutBackEvent(display, const_cast<XEvent*>(&keys[i]));
+            keys.Add({ events[i], KeyInFlight::PUT_BACK });
+        XPutBackEvent(display, const_cast<XEvent*>(&events[i]));
     }
 }
 
-void ReleaseDeferred()
+void ReleaseWaiting()
 {
-    CancelTimers(&deferred);
-    Vector<XEvent> keys = std::move(deferred);
-    deferred.Clear();
-    PutBack(keys);
+    CancelTimers(&release_timer);
+    PutBack(TakeOut(KeyInFlight::WAITING));
 }
 
 } // namespace
 
 bool IsPassingKey(const XEvent& e)
 {
-    for(int i = 0; i < passing.GetCount(); i++)
-        if(SameEvent(passing[i], e)) {
-            passing.Remove(i);
-            return true;
-        }
-    return false;
+    int i = Find(KeyInFlight::PUT_BACK, e, SameEvent);
+    if(i >= 0)
+        keys.Remove(i);
+    return i >= 0;
 }
 
 // A key the server handed back (k, not taken): true when it waits, or was put back to come
 // after the releases that wait.
 bool OrderHandedBackKey(const XEvent& k)
 {
-    if(k.type == KeyRelease) {
-        // Its press offered before it and not handed back yet?
-        int at = -1;
-        for(int i = 0; i < held.GetCount() && at < 0; i++)
-            if(SameKey(held[i].event.xkey, k.xkey))
-                at = i;
-        bool press_held = false;
-        for(int i = 0; i < at; i++) {
-            const XKeyEvent& h = held[i].event.xkey;
-            press_held = press_held || (h.type == KeyPress && h.window == k.xkey.window && h.keycode == k.xkey.keycode);
-        }
-        if(press_held) {
-            deferred.Add(k);
-            CancelTimers(&deferred);
-            ScheduleTimer(RELEASE_WAIT_MS, MakeCallback(ReleaseDeferred), &deferred);
+    // A release whose press, offered before it, is not handed back yet.
+    if(int at = k.type == KeyRelease ? Find(KeyInFlight::HELD, k, SameKey) : -1; at >= 0) {
+        if(int press = Find(KeyInFlight::HELD, k, IsPressOf); press >= 0 && press < at) {
+            keys.Add({ k, KeyInFlight::WAITING });
+            CancelTimers(&release_timer);
+            ScheduleTimer(RELEASE_WAIT_MS, MakeCallback(ReleaseWaiting), &release_timer);
             return true;
         }
     }
-    if(deferred.IsEmpty())
+    if(!Has(KeyInFlight::WAITING))
         return false;
     if(k.type == KeyPress && k.xkey.keycode == 0)
         return false; // a commit comes before the key that made it
     // The press of a release waiting: the release comes right after it.
-    if(k.type == KeyPress)
-        for(int i = 0; i < deferred.GetCount(); i++)
-            if(deferred[i].xkey.window == k.xkey.window && deferred[i].xkey.keycode == k.xkey.keycode) {
-                Vector<XEvent> after;
-                after.Add(deferred[i]);
-                deferred.Remove(i);
-                if(deferred.IsEmpty())
-                    CancelTimers(&deferred);
-                PutBack(after);
-                return false;
-            }
+    auto released = [](const XEvent& w, const XEvent& k) { return IsPressOf(k, w); };
+    if(int i = k.type == KeyPress ? Find(KeyInFlight::WAITING, k, released) : -1; i >= 0) {
+        Vector<XEvent> after;
+        after.Add(keys[i].event);
+        keys.Remove(i);
+        if(!Has(KeyInFlight::WAITING))
+            CancelTimers(&release_timer);
+        PutBack(after);
+        return false;
+    }
     // A later key: the server kept the presses of the releases waiting.
-    Vector<XEvent> keys = std::move(deferred);
-    deferred.Clear();
-    CancelTimers(&deferred);
-    keys.Add(k);
-    PutBack(keys);
+    CancelTimers(&release_timer);
+    Vector<XEvent> after = TakeOut(KeyInFlight::WAITING);
+    after.Add(k);
+    PutBack(after);
     return true;
 }
 
 // False when e is a copy of a key held already: the server's hand-back of it.
 bool HoldKey(const XEvent& e)
 {
-    for(const HeldKey& h : held)
-        if(SameEvent(h.event, e))
-            return false;
-    if(held.IsEmpty())
+    if(Find(KeyInFlight::HELD, e, SameEvent) >= 0)
+        return false;
+    if(!Has(KeyInFlight::HELD))
         ScheduleCheck(KEY_ANSWER_MS);
-    held.Add({ e, MonotonicMs(), ++held_seq });
+    keys.Add({ e, KeyInFlight::HELD, MonotonicMs(), ++held_seq });
     return true;
 }
 
 // The key offered last was not taken after all.
 void DropLastHeldKey()
 {
-    if(!held.IsEmpty())
-        held.Drop();
+    for(int i = keys.GetCount() - 1; i >= 0; i--)
+        if(keys[i].state == KeyInFlight::HELD) {
+            keys.Remove(i);
+            return;
+        }
 }
 
 // The server answered: the keys it was asked about are its own.
@@ -225,31 +251,33 @@ bool NoteKeyAnswered(const XKeyEvent& k)
 {
     NoteServerMessage();
     if(k.type == KeyPress && k.keycode == 0) {
-        held.Clear();
+        TakeOut(KeyInFlight::HELD);
         return false;
     }
-    for(int i = 0; i < held.GetCount(); i++)
-        if(SameKey(held[i].event.xkey, k)) {
-            bool later = false;
-            for(int j = i + 1; j < held.GetCount() && !later; j++)
-                later = held[j].event.xkey.window == k.window && CanEndComposition(held[j].event);
-            // ibus hands a release back before its press, which then finds nothing held.
-            for(int j = 0; j < i && later && k.type == KeyRelease; j++) {
-                const XKeyEvent& h = held[j].event.xkey;
-                if(h.type == KeyPress && h.window == k.window && h.keycode == k.keycode) {
-                    if(overtaken.GetCount() >= OVERTAKEN_KEPT)
-                        overtaken.Remove(0);
-                    overtaken.Add(held[j].event);
-                }
+    XEvent e;
+    e.xkey = k;
+    if(int i = Find(KeyInFlight::HELD, e, SameKey); i >= 0) {
+        auto may_compose = [](const XEvent& h, const XEvent& k) {
+            return h.xkey.window == k.xkey.window && CanEndComposition(h);
+        };
+        bool later = Find(KeyInFlight::HELD, e, may_compose, i + 1) >= 0;
+        // ibus hands a release back before its press, which then finds nothing held.
+        for(int j = i; j >= 0; j--)
+            if(keys[j].state == KeyInFlight::HELD) {
+                if(j < i && later && k.type == KeyRelease && IsPressOf(keys[j].event, e))
+                    keys[j].state = KeyInFlight::OVERTAKEN;
+                else
+                    keys.Remove(j);
             }
-            held.Remove(0, i + 1);
-            return later;
-        }
-    for(int i = 0; i < overtaken.GetCount(); i++)
-        if(SameKey(overtaken[i].xkey, k)) {
-            overtaken.Remove(i);
-            return true;
-        }
+        for(int n = 0, j = keys.GetCount() - 1; j >= 0; j--)
+            if(keys[j].state == KeyInFlight::OVERTAKEN && ++n > OVERTAKEN_KEPT)
+                keys.Remove(j);
+        return later;
+    }
+    if(int i = Find(KeyInFlight::OVERTAKEN, e, SameKey); i >= 0) {
+        keys.Remove(i);
+        return true;
+    }
     return false;
 }
 
@@ -261,45 +289,39 @@ bool IsServerKeyQueued()
         display, &e,
         [](::Display*, XEvent* e, XPointer seen) -> int {
             bool& s = *reinterpret_cast<bool*>(seen);
-            for(const HeldKey& h : held)
-                s = s || SameEvent(*e, h.event);
-            s = s || (e->type == KeyPress && e->xkey.keycode == 0);
+            s = s || Find(KeyInFlight::HELD, *e, SameEvent) >= 0 || (e->type == KeyPress && e->xkey.keycode == 0);
             return 0;
         },
         reinterpret_cast<XPointer>(&seen));
     return seen;
 }
 
-// The server was dropped, or went: the keys it held go back to the head of the queue, in the
-// order typed, to be read again without it. A server's hand-back of one that Xlib queued while
-// a call waited is the same key: it is taken out, so that the key comes once.
+// The server was dropped, or went: the keys it held, and the releases that waited for their
+// presses, go back to the head of the queue, in the order typed, to be read again without it.
+// A server's hand-back of one that Xlib queued while a call waited is the same key: it is taken
+// out, so that the key comes once.
 void ReturnHeldKeys()
 {
-    CancelTimers(&held);
-    Vector<XEvent> keys;
-    for(const HeldKey& h : held)
-        keys.Add(h.event);
-    // The releases that waited for their presses come after them.
-    keys.Append(deferred);
+    Vector<XEvent> back;
+    for(const KeyInFlight& k : keys)
+        if(k.state == KeyInFlight::HELD || k.state == KeyInFlight::WAITING)
+            back.Add(k.event);
     ForgetHeldKeys();
-    for(XEvent& k : keys) {
+    for(XEvent& k : back) {
         XEvent twin;
         XCheckIfEvent(
             display, &twin,
             [](::Display*, XEvent* e, XPointer k) -> int { return SameEvent(*e, *reinterpret_cast<XEvent*>(k)); },
             reinterpret_cast<XPointer>(&k));
     }
-    PutBack(keys);
+    PutBack(back);
 }
 
 void ForgetHeldKeys()
 {
-    CancelTimers(&held);
-    CancelTimers(&deferred);
-    held.Clear();
-    deferred.Clear();
-    passing.Clear();
-    overtaken.Clear();
+    CancelTimers(&keys);
+    CancelTimers(&release_timer);
+    keys.Clear();
     asked_ms = 0;
 }
 

@@ -174,7 +174,8 @@ void GiveContextsToWindows();
 // Whether w's context is focused: Xlib's filter sees the keys of w.
 bool HasFocusedContext(Window w);
 
-// input_method_held_keys.cpp: the keys the server took and has not answered yet.
+// input_method_held_keys.cpp: one record for each key from its offer to the server until it is
+// delivered (held by the server, a release waiting for its press, put back to be read again).
 bool HoldKey(const XEvent& e);
 void DropLastHeldKey();
 bool IsPassingKey(const XEvent& e);
