@@ -244,8 +244,9 @@ std::vector<Typist::Step> Keys(const char* typed, int pause_ms)
 constexpr int SLOW_ANSWER_MS = 1500;
 
 // A server whose main loop runs late (a loaded machine, a swapping server) is a server in use:
-// Latin letters typed at 0.15 s a key come once each, in order; the server is never dropped,
-// and the program answers a window manager's ping within the bound.
+// Latin letters and Hangul typed at 0.15 s a key come once each, in order, Hangul as Hangul,
+// also when the server is seconds behind (0.3 s a turn); the server is never dropped, and the
+// program answers a window manager's ping within the bound.
 TEST_F(InputMethodStallTest, ASlowServerIsAServerInUse)
 {
     const char* const latin = "abcdefghij";
@@ -255,7 +256,8 @@ TEST_F(InputMethodStallTest, ASlowServerIsAServerInUse)
         const char* typed;
         const char* want;
         std::vector<int> delays_ms;
-    } cases[] = { { IbusRun::IBUS, IbusRun::ENGINE_US, latin, latin, { 50, 100 } } };
+    } cases[] = { { IbusRun::IBUS, IbusRun::ENGINE_US, latin, latin, { 50, 100, 300 } },
+                  { IbusRun::IBUS, IbusRun::ENGINE_HANGUL, "dkssud gks ", "안녕 한 ", { 50, 100, 300 } } };
     for(const auto& c : cases) {
         IbusRun s(c.server, c.engine);
         ASSERT_TRUE(s.IsRunning());
@@ -266,7 +268,7 @@ TEST_F(InputMethodStallTest, ASlowServerIsAServerInUse)
             std::string what = std::string(IbusRun::MethodName(c.server)) + " " + c.engine + ", each turn " +
                                std::to_string(delay) + " ms late";
             SCOPED_TRACE(what);
-            HangGuard guard(what.c_str(), 60);
+            HangGuard guard(what.c_str(), 180);
             f.form.field.SetText(WString());
             ServerKept kept{ f };
             ASSERT_TRUE(kept.xic);
@@ -280,7 +282,7 @@ TEST_F(InputMethodStallTest, ASlowServerIsAServerInUse)
                         kept.Look();
                         return typist.Done() && f.Text() == c.want;
                     },
-                    20000);
+                    120000);
             }
             PumpFor(300);
             kept.Look();
@@ -291,6 +293,37 @@ TEST_F(InputMethodStallTest, ASlowServerIsAServerInUse)
             ASSERT_TRUE(s.SlowFrontEnd(0));
         }
     }
+}
+
+// A server stopped long enough to be dropped goes on slowly (its loop 0.3 s late): it then
+// answers, one after the other, every question it was asked while stopped, far too late for
+// an opening of its method to end within an event's second. The program answers a window
+// manager's ping within the bound all along, and every key comes once.
+TEST_F(InputMethodStallTest, AServerGoingOnSlowlyAfterAStopHoldsNoEventPastTheBound)
+{
+    HangGuard guard("a server going on slowly after a stop", 120);
+    IbusRun s(IbusRun::IBUS, IbusRun::ENGINE_US);
+    ASSERT_TRUE(s.IsRunning());
+    s.UseInThisProcess();
+    Field f;
+    ASSERT_TRUE(f.Ready());
+    ASSERT_TRUE(f.Type("ab", "ab"));
+    ASSERT_TRUE(s.SignalFrontEnd(SIGSTOP));
+    EXPECT_TRUE(f.Type("cd", "abcd")) << "typed without the stopped server";
+    EXPECT_TRUE(PumpUntil([] { return !UsesInputMethodServer(); }, 5000)) << "the stopped server is dropped";
+    PumpFor(3000); // the watch for the server asks it again and again meanwhile
+    ASSERT_TRUE(s.SlowFrontEnd(300));
+    PingWatch ping(f.window.GetWindow());
+    ASSERT_TRUE(s.SignalFrontEnd(SIGCONT));
+    PumpFor(25000);
+    EXPECT_LT(ping.LongestMs(), SLOW_ANSWER_MS) << "the program answers while the server catches up";
+    EXPECT_GT(ping.Answered(), 0);
+    TypeText("ef");
+    PumpUntil([&] { return f.Text() == "abcdef"; }, 60000);
+    PumpFor(300);
+    EXPECT_EQ(f.Text(), "abcdef") << "every key once, in order";
+    EXPECT_LT(ping.LongestMs(), SLOW_ANSWER_MS);
+    ASSERT_TRUE(s.SlowFrontEnd(0));
 }
 
 int CountThreads()
