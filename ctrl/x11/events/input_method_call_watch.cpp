@@ -133,7 +133,7 @@ bool CallWatch::End()
         XEvent e;
         while(XCheckIfEvent(display, &e, IsRelease, reinterpret_cast<XPointer>(this)))
             ;
-        silent = now - answered >= std::chrono::milliseconds(ServerPatienceMs());
+        silent = now - answered >= std::chrono::milliseconds(CALL_LIMIT_MS);
     }
     return was_released;
 }

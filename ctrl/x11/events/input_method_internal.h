@@ -170,8 +170,9 @@ bool AskServerInUse();
 // of a burst goes to it, ahead of the key; a stopped server gives no answer, and its pace is
 // the one it had.
 void TimeServerPace();
-// How long the server in use may stay silent over keys it holds, or over a call, before it is
-// taken for stuck: CALL_LIMIT_MS, or PACE_TURNS of its pace, up to PATIENCE_MOST_MS.
+// How long the server in use may stay silent over keys it holds before it is taken for stuck:
+// CALL_LIMIT_MS, or PACE_TURNS of its pace, up to PATIENCE_MOST_MS. Keys wait for it without
+// holding the program; a call holds it, and is given a second whatever the pace.
 constexpr int PACE_TURNS = 30;
 constexpr int PATIENCE_MOST_MS = 12000;
 int ServerPatienceMs();
