@@ -222,6 +222,9 @@ bool OfferToInputMethod(XEvent* event)
     // A key put back to be read again without the server.
     if(key && IsPassingKey(*event))
         return false;
+    // The first key of a burst times the server's pace: how long it may be silent over keys.
+    if(event->type == KeyPress && !HoldsKeys())
+        TimeServerPace();
     // Held from here on: a server found gone or dropped while the key is offered gives it
     // back, behind the keys it held before, to be read again. The server's hand-back of a key
     // held is that key: it is held once.

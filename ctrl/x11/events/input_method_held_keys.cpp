@@ -138,11 +138,11 @@ void CheckHeldKeys()
         asked_ms = now;
         asked_seq = held_seq;
         AskServerInUse();
-        ScheduleCheck(CALL_LIMIT_MS);
+        ScheduleCheck(ServerPatienceMs());
         return;
     }
-    if(int waited = int(now - asked_ms); waited < CALL_LIMIT_MS) {
-        ScheduleCheck(CALL_LIMIT_MS - waited);
+    if(int waited = int(now - asked_ms); waited < ServerPatienceMs()) {
+        ScheduleCheck(ServerPatienceMs() - waited);
         return;
     }
     DropStuckServer();
@@ -210,6 +210,8 @@ bool OrderHandedBackKey(const XEvent& k)
     PutBack(after);
     return true;
 }
+
+bool HoldsKeys() { return Has(KeyInFlight::HELD); }
 
 // False when e is a copy of a key held already: the server's hand-back of it.
 bool HoldKey(const XEvent& e)

@@ -164,6 +164,18 @@ constexpr int SERVER_ANSWER_MS = 200;
 bool ServerAnswers(Atom server, int limit_ms);
 // Asks the server in use its transport; its answer is an event (NoteServerMessage).
 bool AskServerInUse();
+// A server's loop may run late (a loaded machine, a server swapping): its answer to the
+// transport question, asked while it holds no key, comes a turn of its loop late, and a key
+// costs it many turns (ibus-x11 asks its engine with a loop of its own). Asked as the first key
+// of a burst goes to it, ahead of the key; a stopped server gives no answer, and its pace is
+// the one it had.
+void TimeServerPace();
+// How long the server in use may stay silent over keys it holds before it is taken for stuck:
+// CALL_LIMIT_MS, or PACE_TURNS of its pace, up to PATIENCE_MOST_MS. Keys wait for it without
+// holding the program; a call holds it, and is given a second whatever the pace.
+constexpr int PACE_TURNS = 30;
+constexpr int PATIENCE_MOST_MS = 12000;
+int ServerPatienceMs();
 void AwaitServer(bool await);
 void ScheduleServerRetry();
 bool WatchForServer(const XEvent& e);
@@ -176,6 +188,7 @@ bool HasFocusedContext(Window w);
 
 // input_method_held_keys.cpp: one record for each key from its offer to the server until it is
 // delivered (held by the server, a release waiting for its press, put back to be read again).
+bool HoldsKeys(); // whether the server holds a key
 bool HoldKey(const XEvent& e);
 void DropLastHeldKey();
 bool IsPassingKey(const XEvent& e);

@@ -31,6 +31,14 @@ constexpr int RETRY_WITHOUT_SERVER_MS = 1600;
 // destroyed meanwhile gets an error for it.
 ::Display* probe_display = nullptr;
 Window probe_window = 0;
+// The questions asked and answered (answers come in order), the one that times the server's
+// pace, when it was asked, and the pace it found: 0 until a question was answered.
+uint32 questions_asked = 0, questions_answered = 0, pace_question = 0, pace_asked_ms = 0;
+int pace_ms = 0;
+// The questions asked when an opening of the server's method last failed: a server whose
+// answers come late (a stopped one going on answers every question it was asked at once) is
+// opened again only at the answer to a question asked after that.
+uint32 open_failed_at = 0;
 
 // Asks the server that owns the selection for its transport as Xlib's XOpenIM asks it, into a
 // property named like the target (some servers answer nothing else). False when no server
@@ -46,6 +54,7 @@ bool AskServer(Atom server)
     Atom transport = AtomOf("TRANSPORT");
     XConvertSelection(display, server, transport, transport, probe_window, X_CURRENT_TIME);
     XFlush(display);
+    questions_asked++;
     return true;
 }
 
@@ -53,6 +62,15 @@ bool AskServer(Atom server)
 bool TakeServerAnswer(const XSelectionEvent& e)
 {
     XDeleteProperty(display, probe_window, AtomOf("TRANSPORT"));
+    // An answer to a question asked of a server before it was taken up is not counted.
+    if(questions_answered != questions_asked)
+        questions_answered++;
+    if(pace_question && questions_answered == pace_question) {
+        // An answer later than a call may wait is a stop's (the server went on), not a pace.
+        if(int ms = int(MonotonicMs() - pace_asked_ms); ms < CALL_LIMIT_MS)
+            pace_ms = ms;
+        pace_question = 0;
+    }
     if(e.property == X_NONE)
         return false;
     GetCallWatch().NoteServerAnswer();
@@ -68,6 +86,16 @@ bool IsServerAnswer(const XEvent& e)
 } // namespace
 
 bool AskServerInUse() { return AskServer(NamedServerAtom()); }
+
+void TimeServerPace()
+{
+    if(questions_answered != questions_asked || !AskServerInUse())
+        return;
+    pace_question = questions_asked;
+    pace_asked_ms = MonotonicMs();
+}
+
+int ServerPatienceMs() { return std::clamp(PACE_TURNS * pace_ms, CALL_LIMIT_MS, PATIENCE_MOST_MS); }
 
 // The selection a server of the method that XMODIFIERS names owns; None when it names none
 // (or Xlib's own, "none" and "local").
@@ -153,16 +181,30 @@ void ScheduleServerRetry()
 
 namespace {
 
+// A server taken up has no pace yet; the answers to questions asked before are not counted.
+void ForgetServerPace()
+{
+    questions_answered = questions_asked;
+    pace_question = 0;
+    pace_ms = 0;
+}
+
 // A server awaited answered: its method replaces the stand-in, or ends the wait for one.
 // False when it is still awaited.
 bool TakeUpServer()
 {
     if(!awaiting_server || (input_method && !stand_in))
         return true;
+    if(questions_answered <= open_failed_at)
+        return false; // a late answer: asked again from the timer
     Window owner = 0;
     XIM im = OpenServerMethod(owner, true);
-    if(!im)
+    if(!im) {
+        open_failed_at = questions_asked;
         return false; // asked again from the timer
+    }
+    open_failed_at = 0;
+    ForgetServerPace();
     CancelTimers(&retry_ms);
     retry_ms = RETRY_FIRST_MS;
     if(stand_in) {

@@ -238,54 +238,85 @@ std::vector<Typist::Step> Keys(const char* typed, int pause_ms)
 // second one event may wait for its server, with room for a loaded machine.
 constexpr int SLOW_ANSWER_MS = 1500;
 
-// A server whose main loop runs late (a loaded machine, a swapping server) is a server in use:
-// Latin letters typed at 0.15 s a key come once each, in order; the server is never dropped,
-// and the program answers a window manager's ping within the bound.
+// Types into a field through a server whose main loop runs delay_ms late each turn, for each
+// delay (a loaded machine, a swapping server): what was typed at 0.15 s a key comes once each,
+// in order, through the server, which is never dropped, and the program answers a window
+// manager's ping within the bound.
+void TypeThroughASlowServer(IbusRun::Server server, const char* engine, const char* typed, const char* want,
+                            const std::vector<int>& delays_ms)
+{
+    IbusRun s(server, engine);
+    ASSERT_TRUE(s.IsRunning());
+    s.UseInThisProcess();
+    Field f;
+    ASSERT_TRUE(f.Ready());
+    for(int delay : delays_ms) {
+        std::string what = std::string(IbusRun::MethodName(server)) + " " + engine + ", each turn " +
+                           std::to_string(delay) + " ms late";
+        SCOPED_TRACE(what);
+        HangGuard guard(what.c_str(), 180);
+        f.form.field.SetText(WString());
+        ServerKept kept{ f };
+        ASSERT_TRUE(kept.xic);
+        PingWatch ping(f.window.GetWindow());
+        ASSERT_TRUE(PumpUntil([&] { return ping.Answered() > 0; })) << "the program answers pings";
+        ASSERT_TRUE(s.SlowFrontEnd(delay));
+        {
+            Typist typist(Keys(typed, 150));
+            PumpUntil(
+                [&] {
+                    kept.Look();
+                    return typist.Done() && f.Text() == want;
+                },
+                120000);
+        }
+        PumpFor(300);
+        kept.Look();
+        EXPECT_EQ(f.Text(), want) << "every key once, in order, through the server";
+        EXPECT_TRUE(kept.kept) << "a slow server that answers is not dropped";
+        EXPECT_LT(ping.LongestMs(), SLOW_ANSWER_MS);
+        EXPECT_GT(ping.Answered(), 0);
+        ASSERT_TRUE(s.SlowFrontEnd(0));
+    }
+}
+
+// ibus slowed, also seconds behind (0.3 s a turn): Latin letters once each, Hangul as Hangul
+// (d k s s u d space g k s space).
 TEST_F(InputMethodStallTest, ASlowServerIsAServerInUse)
 {
-    const char* const latin = "abcdefghij";
-    const struct {
-        IbusRun::Server server;
-        const char* engine;
-        const char* typed;
-        const char* want;
-        std::vector<int> delays_ms;
-    } cases[] = { { IbusRun::IBUS, IbusRun::ENGINE_US, latin, latin, { 50, 100 } } };
-    for(const auto& c : cases) {
-        IbusRun s(c.server, c.engine);
-        ASSERT_TRUE(s.IsRunning());
-        s.UseInThisProcess();
-        Field f;
-        ASSERT_TRUE(f.Ready());
-        for(int delay : c.delays_ms) {
-            std::string what = std::string(IbusRun::MethodName(c.server)) + " " + c.engine + ", each turn " +
-                               std::to_string(delay) + " ms late";
-            SCOPED_TRACE(what);
-            HangGuard guard(what.c_str(), 60);
-            f.form.field.SetText(WString());
-            ServerKept kept{ f };
-            ASSERT_TRUE(kept.xic);
-            PingWatch ping(f.window.GetWindow());
-            ASSERT_TRUE(PumpUntil([&] { return ping.Answered() > 0; })) << "the program answers pings";
-            ASSERT_TRUE(s.SlowFrontEnd(delay));
-            {
-                Typist typist(Keys(c.typed, 150));
-                PumpUntil(
-                    [&] {
-                        kept.Look();
-                        return typist.Done() && f.Text() == c.want;
-                    },
-                    20000);
-            }
-            PumpFor(300);
-            kept.Look();
-            EXPECT_EQ(f.Text(), c.want) << "every key once, in order, through the server";
-            EXPECT_TRUE(kept.kept) << "a slow server that answers is not dropped";
-            EXPECT_LT(ping.LongestMs(), SLOW_ANSWER_MS);
-            EXPECT_GT(ping.Answered(), 0);
-            ASSERT_TRUE(s.SlowFrontEnd(0));
-        }
-    }
+    TypeThroughASlowServer(IbusRun::IBUS, IbusRun::ENGINE_US, "abcdefghij", "abcdefghij", { 50, 100, 300 });
+    TypeThroughASlowServer(IbusRun::IBUS, IbusRun::ENGINE_HANGUL, "dkssud gks ", "안녕 한 ", { 50, 100, 300 });
+}
+
+// A server stopped long enough to be dropped goes on slowly (its loop 0.3 s late): it then
+// answers, one after the other, every question it was asked while stopped, far too late for
+// an opening of its method to end within an event's second. The program answers a window
+// manager's ping within the bound all along, and every key comes once.
+TEST_F(InputMethodStallTest, AServerGoingOnSlowlyAfterAStopHoldsNoEventPastTheBound)
+{
+    HangGuard guard("a server going on slowly after a stop", 120);
+    IbusRun s(IbusRun::IBUS, IbusRun::ENGINE_US);
+    ASSERT_TRUE(s.IsRunning());
+    s.UseInThisProcess();
+    Field f;
+    ASSERT_TRUE(f.Ready());
+    ASSERT_TRUE(f.Type("ab", "ab"));
+    ASSERT_TRUE(s.SignalFrontEnd(SIGSTOP));
+    EXPECT_TRUE(f.Type("cd", "abcd")) << "typed without the stopped server";
+    EXPECT_TRUE(PumpUntil([] { return !UsesInputMethodServer(); }, 5000)) << "the stopped server is dropped";
+    PumpFor(3000); // the watch for the server asks it again and again meanwhile
+    ASSERT_TRUE(s.SlowFrontEnd(300));
+    PingWatch ping(f.window.GetWindow());
+    ASSERT_TRUE(s.SignalFrontEnd(SIGCONT));
+    PumpFor(25000);
+    EXPECT_LT(ping.LongestMs(), SLOW_ANSWER_MS) << "the program answers while the server catches up";
+    EXPECT_GT(ping.Answered(), 0);
+    TypeText("ef");
+    PumpUntil([&] { return f.Text() == "abcdef"; }, 60000);
+    PumpFor(300);
+    EXPECT_EQ(f.Text(), "abcdef") << "every key once, in order";
+    EXPECT_LT(ping.LongestMs(), SLOW_ANSWER_MS);
+    ASSERT_TRUE(s.SlowFrontEnd(0));
 }
 
 int CountThreads()
