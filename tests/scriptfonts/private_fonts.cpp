@@ -33,14 +33,24 @@ const FontFile font_files[] = {
     { "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "fonts-wqy-microhei" },
 };
 
-std::string missing;
-std::string folder;
+// Reached through functions: the constructor below runs before this file's own initialisers,
+// which would reset plain globals to empty (losing the folder's name, so it was never removed).
+struct PrivateFonts {
+    std::string missing;
+    std::string folder;
+};
+
+PrivateFonts& State()
+{
+    static PrivateFonts state;
+    return state;
+}
 
 void RemoveFolder()
 {
     std::error_code ignored;
-    if(!folder.empty())
-        fs::remove_all(folder, ignored);
+    if(!State().folder.empty())
+        fs::remove_all(State().folder, ignored);
 }
 
 // The system's rules (generic families, scaled bitmap strikes), but not the user's own font
@@ -60,6 +70,8 @@ std::string SystemRules()
 
 [[gnu::constructor(101)]] void UsePrivateFonts()
 {
+    std::string& missing = State().missing;
+    std::string& folder = State().folder;
     char name[] = "/tmp/qor-script-fonts-XXXXXX";
     if(!mkdtemp(name)) {
         missing = "cannot make a folder for the private font configuration";
@@ -83,6 +95,6 @@ std::string SystemRules()
 
 } // namespace
 
-const std::string& MissingScriptFonts() { return missing; }
+const std::string& MissingScriptFonts() { return State().missing; }
 
 } // namespace QorTest

@@ -57,6 +57,15 @@ bool IsDestroyNoticeQueued(Window w)
     return look.seen;
 }
 
+// The windows' input contexts are forgotten: Xlib destroyed them with their method.
+void ForgetWindowContexts()
+{
+    WindowMap& map = GetWindowMap();
+    for(int i = 0; i < map.GetCount(); i++)
+        if(map.IsLinked(i))
+            map[i].xic = nullptr;
+}
+
 // The server's window tells of its destruction on this connection too, so that a call into
 // the method can see it queued before it waits.
 void WatchServerWindow(Window w)
@@ -123,10 +132,7 @@ void ForgetServer()
     mark_left = false;
     server_window = 0;
     stand_in = false;
-    WindowMap& map = GetWindowMap();
-    for(int i = 0; i < map.GetCount(); i++)
-        if(map.IsLinked(i))
-            map[i].xic = nullptr;
+    ForgetWindowContexts();
     retired.Clear();
     compositions.Clear();
     end_answers = EndAnswers();
@@ -313,6 +319,8 @@ void CloseInputMethod()
         XCloseIM(im);
         GetCallWatch().End();
     }
+    // Windows still open type on without a context, as before the method was asked for.
+    ForgetWindowContexts();
     retired.Clear();
     compositions.Clear();
     end_answers = EndAnswers();

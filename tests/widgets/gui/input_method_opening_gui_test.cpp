@@ -315,4 +315,37 @@ TEST_F(InputMethodOpeningTest, WithoutAServerTypingCostsNoConnectionThreadOrWake
     }
 }
 
+// The method closed while windows are still open (a program that closes it before its
+// windows, a test's end): the windows' contexts went with the method, and the windows type on
+// without one, through a focus move too, with Xlib's own method and with a server's.
+TEST_F(InputMethodOpeningTest, AMethodClosedUnderOpenWindowsLeavesThemTyping)
+{
+    for(bool server : { false, true }) {
+        SCOPED_TRACE(server ? "ibus" : "Xlib's own method");
+        HangGuard guard("typing after the method closed", 60);
+        std::unique_ptr<IbusRun> ibus;
+        if(server) {
+            ibus = std::make_unique<IbusRun>(IbusRun::IBUS, IbusRun::ENGINE_US);
+            ASSERT_TRUE(ibus->IsRunning());
+            ibus->UseInThisProcess();
+        }
+        else
+            setenv("XMODIFIERS", "@im=none", 1);
+        CloseInputMethod();
+        RequestInputMethod();
+        Field a, b(Point(40, 200));
+        ASSERT_TRUE(b.Ready());
+        ASSERT_TRUE(a.Ready());
+        ASSERT_TRUE(a.Type("ab", "ab")) << a.Text();
+        ASSERT_TRUE(a.HasInputContext());
+        EXPECT_EQ(UsesInputMethodServer(), server);
+        CloseInputMethod();
+        EXPECT_FALSE(a.HasInputContext());
+        EXPECT_FALSE(b.HasInputContext());
+        EXPECT_TRUE(a.Type("cd", "abcd")) << a.Text();
+        ASSERT_TRUE(b.Ready());
+        EXPECT_TRUE(b.Type("ef", "ef")) << b.Text();
+    }
+}
+
 } // namespace
