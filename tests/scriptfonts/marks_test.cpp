@@ -38,9 +38,10 @@ int Reach(Rect ink, Rect base, bool below) { return below ? ink.bottom - base.bo
 
 // Each mark reaches beyond its letter about as far as the precomposed letter's accent does (Nimbus Sans has
 // é, É and Å itself; ậ comes from DejaVu Sans).
-void ExpectMarksStandLikePrecomposed(const std::function<Rect(const char* text, int pixels)>& ink)
+void ExpectMarksStandLikePrecomposed(const std::function<Rect(const char* text, int pixels)>& ink,
+                                     std::initializer_list<int> sizes = { 13, 20, 32 })
 {
-    for(int pixels : { 13, 20, 32 })
+    for(int pixels : sizes)
         for(const Mark& m : marks) {
             SCOPED_TRACE(std::string(m.decomposed) + (m.below ? " below" : " above") + " at " + std::to_string(pixels));
             Rect base = ink(m.base, pixels), whole = ink(m.precomposed, pixels), parts = ink(m.decomposed, pixels);
@@ -65,6 +66,17 @@ TEST_F(CombiningMarks, StandOverTheirLettersOnScreen)
     ExpectMarksStandLikePrecomposed([](const char* text, int pixels) {
         return InkOf(DrawnText(DecodeUtf8(text), Qor::Font(FindFontFace("Nimbus Sans"), pixels)));
     });
+}
+
+// A desktop font with marks of its own (DejaVu Sans) draws them over its small letters: over
+// a capital they stand clear of it as well, down to the smallest size.
+TEST_F(CombiningMarks, OfTheFontItselfStandOverCapitals)
+{
+    ExpectMarksStandLikePrecomposed(
+        [](const char* text, int pixels) {
+            return InkOf(DrawnText(DecodeUtf8(text), Qor::Font(FindFontFace("DejaVu Sans"), pixels)));
+        },
+        { 8, 13, 20, 32 });
 }
 
 TEST_F(CombiningMarks, StandOverTheirLettersOnPaper)
