@@ -74,10 +74,10 @@ bool FindReplacementFont(Font font, int ch, Font& out);
 // Whether ch is a mark that combines with the letter before it (from the blocks of marks that
 // serve many scripts): a replacement face draws it at its letter's size.
 bool IsCombiningMark(int ch);
-// Where a mark drawn in the replacement font r at the pen stands over (or under) the base
-// letter drawn in base_font at base_dx from the pen: the shift, in pixels, that centres its
-// ink on the letter's and keeps its gap above (or below) the letter as r keeps it over (or
-// under) its own small letters.
+// Where a mark drawn in font r (the text's own or a replacement face) at the pen stands over
+// (or under) the base letter drawn in base_font at base_dx from the pen: the shift, in
+// pixels, that centres its ink on the letter's and keeps its gap above (or below) the letter
+// as r keeps it over (or under) its own small letters.
 Point PlaceCombiningMark(Font base_font, int base, int base_dx, Font r, int mark);
 
 void SetStandardFont(Font font);

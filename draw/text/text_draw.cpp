@@ -84,7 +84,7 @@ void DrawTextCore(Draw& w, int x, int y, int angle, const wchar16* text, Font fo
         ComputeAngleSinCos(angle, pen.sin, pen.cos);
     FontMetrics fm = font.GetMetrics();
     int64 off = 0;
-    // The last letter drawn, that a combining mark a replacement face draws stands over.
+    // The last letter drawn, that a combining mark stands over.
     struct {
         int ch = -1;
         Font font;
@@ -99,8 +99,9 @@ void DrawTextCore(Draw& w, int x, int y, int angle, const wchar16* text, Font fo
         }
         GlyphMetrics m = GetGlyphMetrics(font, ch);
         // A run holds the characters the font has that show as their own units, pairs
-        // included; each glyph is looked up once.
-        if(m.IsPresent() && angle == 0 && (ch == text[i] || ch > 0xFFFF)) {
+        // included; each glyph is looked up once. A combining mark ends it: the font draws
+        // its marks over small letters, so each is placed over the letter it follows.
+        if(m.IsPresent() && angle == 0 && (ch == text[i] || ch > 0xFFFF) && !IsCombiningMark(ch)) {
             int j = i;
             int64 advance = 0;
             for(;;) {
@@ -118,7 +119,7 @@ void DrawTextCore(Draw& w, int x, int y, int angle, const wchar16* text, Font fo
                     ch = c;
                 }
                 m = GetGlyphMetrics(font, ch);
-                if(!m.IsPresent())
+                if(!m.IsPresent() || IsCombiningMark(ch))
                     break;
             }
             w.DrawTextRun(FloorToInt(double(x + off)), y, 0, text + i, font, ink, j - i, dx ? dx + i : nullptr);
@@ -134,7 +135,11 @@ void DrawTextCore(Draw& w, int x, int y, int angle, const wchar16* text, Font fo
             continue;
         }
         Font drawn = font;
-        if(m.IsPresent())
+        if(m.IsPresent() && angle == 0 && base.ch >= 0 && IsCombiningMark(ch)) {
+            Point shift = PlaceCombiningMark(base.font, base.ch, int(base.off - off), font, ch);
+            pen.CharAt(off, shift.x, shift.y, ch, font);
+        }
+        else if(m.IsPresent())
             pen.Char(off, 0, ch, font);
         else if(m.IsReplaced()) {
             Font r = Font(font).Face(m.left_bearing).Height(m.right_bearing);

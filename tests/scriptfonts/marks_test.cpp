@@ -38,9 +38,10 @@ int Reach(Rect ink, Rect base, bool below) { return below ? ink.bottom - base.bo
 
 // Each mark reaches beyond its letter about as far as the precomposed letter's accent does (Nimbus Sans has
 // é, É and Å itself; ậ comes from DejaVu Sans).
-void ExpectMarksStandLikePrecomposed(const std::function<Rect(const char* text, int pixels)>& ink)
+void ExpectMarksStandLikePrecomposed(const std::function<Rect(const char* text, int pixels)>& ink,
+                                     std::initializer_list<int> sizes = { 13, 20, 32 })
 {
-    for(int pixels : { 13, 20, 32 })
+    for(int pixels : sizes)
         for(const Mark& m : marks) {
             SCOPED_TRACE(std::string(m.decomposed) + (m.below ? " below" : " above") + " at " + std::to_string(pixels));
             Rect base = ink(m.base, pixels), whole = ink(m.precomposed, pixels), parts = ink(m.decomposed, pixels);
@@ -58,33 +59,53 @@ void ExpectMarksStandLikePrecomposed(const std::function<Rect(const char* text, 
         }
 }
 
+// The ink of the text in family at pixels on screen.
+Rect InkOnScreen(const char* family, const char* text, int pixels)
+{
+    return InkOf(DrawnText(DecodeUtf8(text), Qor::Font(FindFontFace(family), pixels)));
+}
+
+// The same on paper: ten times the size in dots, read back at 60 dots an inch, the same pixels.
+Rect InkOnPaper(const char* family, const char* text, int pixels)
+{
+    PdfDraw w;
+    w.Init(6000, 2000, 0, false);
+    w.DrawText(600, 600, DecodeUtf8(text), Qor::Font(FindFontFace(family), pixels * 10), Black());
+    w.EndPage();
+    RenderedPage page = RenderFirstPage(w.Finish(), 60);
+    Rect box(0, 0, 0, 0);
+    for(int y = 0; y < page.height; y++)
+        for(int x = 0; x < page.width; x++)
+            if(page.Pixel(x, y) != 0xFFFFFF)
+                box = box.IsEmpty() ? Rect(x, y, x + 1, y + 1)
+                                    : Rect(std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                                           std::max(box.bottom, y + 1));
+    return box;
+}
+
 using CombiningMarks = ScriptFontsTest;
 
 TEST_F(CombiningMarks, StandOverTheirLettersOnScreen)
 {
-    ExpectMarksStandLikePrecomposed([](const char* text, int pixels) {
-        return InkOf(DrawnText(DecodeUtf8(text), Qor::Font(FindFontFace("Nimbus Sans"), pixels)));
-    });
+    ExpectMarksStandLikePrecomposed(
+        [](const char* text, int pixels) { return InkOnScreen("Nimbus Sans", text, pixels); });
 }
 
 TEST_F(CombiningMarks, StandOverTheirLettersOnPaper)
 {
-    // Ten times the size in dots, read back at 60 dots an inch: the same pixels as on screen.
-    ExpectMarksStandLikePrecomposed([](const char* text, int pixels) {
-        PdfDraw w;
-        w.Init(6000, 2000, 0, false);
-        w.DrawText(600, 600, DecodeUtf8(text), Qor::Font(FindFontFace("Nimbus Sans"), pixels * 10), Black());
-        w.EndPage();
-        RenderedPage page = RenderFirstPage(w.Finish(), 60);
-        Rect box(0, 0, 0, 0);
-        for(int y = 0; y < page.height; y++)
-            for(int x = 0; x < page.width; x++)
-                if(page.Pixel(x, y) != 0xFFFFFF)
-                    box = box.IsEmpty() ? Rect(x, y, x + 1, y + 1)
-                                        : Rect(std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
-                                               std::max(box.bottom, y + 1));
-        return box;
-    });
+    ExpectMarksStandLikePrecomposed(
+        [](const char* text, int pixels) { return InkOnPaper("Nimbus Sans", text, pixels); });
+}
+
+// A desktop font with marks of its own (DejaVu Sans) draws them over its small letters: over
+// a capital they stand clear of it as well, on screen down to the smallest size, and on paper
+// (at 8 pixels the page read back is too coarse to tell a dot below from its letter).
+TEST_F(CombiningMarks, OfTheFontItselfStandOverCapitals)
+{
+    ExpectMarksStandLikePrecomposed(
+        [](const char* text, int pixels) { return InkOnScreen("DejaVu Sans", text, pixels); }, { 8, 13, 20, 32 });
+    ExpectMarksStandLikePrecomposed(
+        [](const char* text, int pixels) { return InkOnPaper("DejaVu Sans", text, pixels); });
 }
 
 } // namespace
