@@ -66,7 +66,7 @@ void CheckAltTabFromTheOwnedWindow()
     // A manager under load may not focus it as it shows: the user clicks into it.
     if(!other.ReadUntil([&] { return other.focused; }, 3000))
         Click(other.window, Point(50, 20));
-    ASSERT_TRUE(other.ReadUntil([&] { return other.focused; })) << "the other program has the focus";
+    ASSERT_TRUE(other.ReadUntilFocus(true)) << "the other program has the focus";
     FieldWindow main("Main", Rect(100, 100, 500, 300));
     main.OpenWithOwner(nullptr);
     ASSERT_TRUE(main.IsOpen());
