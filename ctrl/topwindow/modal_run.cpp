@@ -182,7 +182,11 @@ int TopWindow::RunLoop(bool appmodal)
 {
     WeakPointer<Ctrl> alive(this);
     if(!IsInOpenWindow())
-        Open();
+        OpenAs(GetPlatform().GetDefaultOwner(), true);
+    else if(!modal) {
+        modal = true;
+        SyncHints();
+    }
     if(!IsVisibleUpward())
         SetVisible(true);
     bool was_in_loop = IsInLoop();

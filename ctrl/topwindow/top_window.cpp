@@ -278,7 +278,14 @@ TopWindow& TopWindow::Restore()
 // ---- The window system's side.
 
 void TopWindow::Open() { OpenWithOwner(GetPlatform().GetDefaultOwner()); }
-void TopWindow::OpenWithOwner(Ctrl* owner) { GetPlatform().OpenTopWindow(*this, owner); }
+void TopWindow::OpenWithOwner(Ctrl* owner) { OpenAs(owner, false); }
+
+void TopWindow::OpenAs(Ctrl* owner, bool m)
+{
+    // Known before the window manager first looks at the window.
+    modal = m;
+    GetPlatform().OpenTopWindow(*this, owner);
+}
 
 void TopWindow::HandleWindowEvent(WindowMapEntry* entry, _XEvent* event)
 {

@@ -82,6 +82,10 @@ public:
     // ---- Opening (the window system's side).
     void Open();
     void OpenWithOwner(Ctrl* owner);
+    // Whether the window runs, or ran since it opened, a modal loop (RunLoop): a window with
+    // an owner is then a dialog to the window manager, otherwise a plain window that belongs
+    // with its owner.
+    bool IsModal() const { return modal; }
 
     // ---- Setters; each returns the window.
     TopWindow& SetTitle(const char* text);
@@ -149,9 +153,11 @@ private:
     Image icon;
     Image large_icon;
     bool stay_on_top;
+    bool modal = false;
     Callback close_action;
 
     Abreak& FindAddBreak(int code);
+    void OpenAs(Ctrl* owner, bool modal);
     void SetStyleBit(byte bit, bool b);
     bool MoveFocus(bool forward);
 };

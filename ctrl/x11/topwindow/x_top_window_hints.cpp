@@ -51,7 +51,9 @@ void SyncTopWindowHints(TopWindow& w)
     Vector<long> types;
     if(w.GetStyle() & TopWindow::STYLE_TOOL)
         types.Add(long(AtomOf("_NET_WM_WINDOW_TYPE_UTILITY")));
-    if(owner)
+    // Only a modal one is a dialog: xfwm4's Alt+Tab passes over the owner of a window typed a
+    // dialog and transient for it, so from a plain owned window it would leave the program.
+    if(owner && w.IsModal())
         types.Add(long(AtomOf("_NET_WM_WINDOW_TYPE_DIALOG")));
     types.Add(long(AtomOf("_NET_WM_WINDOW_TYPE_NORMAL")));
     SetAtoms(win, "_NET_WM_WINDOW_TYPE", XA_ATOM, types);

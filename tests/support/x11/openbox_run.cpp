@@ -7,6 +7,8 @@
 #include "tests/support/test_child.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -83,6 +85,13 @@ WindowManagerRun::WindowManagerRun(XvfbServer& server, const char* name)
     }
     if(!home.empty() && std::strcmp(name, FOLLOW_MOUSE) == 0)
         WriteFollowMouseSettings(home);
+    // The server's first XTest key switches its keyboard to XTest's device, which tells every
+    // client the key map changed; a manager then lets go of its key bindings and takes them
+    // again, and Alt+Tab pressed in between reaches the focused window. Switched before the
+    // manager starts, as a real keyboard never switches.
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_Shift_L), true, 0);
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_Shift_L), false, 0);
+    XSync(d, false);
     pid_t parent = getpid();
     pid = fork();
     if(pid == 0) {

@@ -96,7 +96,7 @@ void CheckLateWindowLeavesTheFocus(LateWindow& l)
     // server refuses only a change older than the last).
     SleepMs(50);
     MoveToTheOtherProgram(other, l.window_manager);
-    ASSERT_TRUE(other.ReadUntil([&] { return other.focused; })) << "the other program has the focus";
+    ASSERT_TRUE(other.ReadUntilFocus(true)) << "the other program has the focus";
     TypeText("cd");
     ASSERT_TRUE(other.ReadUntil([&] { return other.text == "cd"; })) << other.text;
     // The program catches up. With the prompt left open, checked from inside its loop once it
@@ -157,7 +157,7 @@ void CheckLateWindows(bool window_manager, bool left_open = true)
         OpenWithTheKeyboard(w, window_manager);
         if(::testing::Test::HasFatalFailure())
             return;
-        ASSERT_TRUE(other.ReadUntil([&] { return !other.focused; })) << "the other program lost the focus";
+        ASSERT_TRUE(other.ReadUntilFocus(false)) << "the other program lost the focus";
         LateWindow l{ w, other, window_manager, answered };
         CheckLateWindowLeavesTheFocus(l);
         w.Close();
@@ -271,12 +271,7 @@ TEST_P(LateWindowFocusUnderWindowManager, AWindowOpenedLateLeavesTheKeyboardWith
     if(RunUnderWindowManager(GetParam(), 1024, 768, 120000))
         return;
     ASSERT_TRUE(RequireDisplay());
-    // Fluxbox gives every new window that accepts input the keyboard itself, whatever its
-    // _NET_WM_USER_TIME says (it reads none). Under it a second case in the same process is
-    // not tried: the keys the user types into the next other program reach the program's
-    // window (also before this program declined input), so the prompt left open is tried
-    // there as a timer's (UnaskedWindowUnderWindowManager).
-    CheckLateWindows(true, std::strcmp(GetParam(), "fluxbox") != 0);
+    CheckLateWindows(true);
 }
 
 // The user, back in the other program as the late prompt closes, clicks into the program at
@@ -292,12 +287,12 @@ TEST_P(LateWindowFocusUnderWindowManager, AClickIntoTheProgramAsTheLateWindowClo
     AskingWindow w;
     OpenWithTheKeyboard(w, true);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(other.ReadUntil([&] { return !other.focused; }));
+    ASSERT_TRUE(other.ReadUntilFocus(false));
     TypeKey(XK_l, { XK_Control_L });
     TypeKey(XK_Return);
     SleepMs(50);
     MoveToTheOtherProgram(other, true);
-    ASSERT_TRUE(other.ReadUntil([&] { return other.focused; }));
+    ASSERT_TRUE(other.ReadUntilFocus(true));
     ASSERT_TRUE(PumpUntil([&] { return w.answers.size() == 1; }, 15000));
     // Beside the prompt's place: a window manager may take a moment to remove its frame.
     Click(GetHostWindow(w), Point(20, 180));
@@ -328,12 +323,12 @@ void CheckGoingBackAfterALateWindow(const GoingBack& g)
     OpenWithTheKeyboard(w, true);
     if(::testing::Test::HasFatalFailure())
         return;
-    ASSERT_TRUE(other.ReadUntil([&] { return !other.focused; })) << "the other program lost the focus";
+    ASSERT_TRUE(other.ReadUntilFocus(false)) << "the other program lost the focus";
     TypeKey(XK_l, { XK_Control_L });
     TypeKey(XK_Return);
     SleepMs(50);
     MoveToTheOtherProgram(other, true);
-    ASSERT_TRUE(other.ReadUntil([&] { return other.focused; })) << "the other program has the focus";
+    ASSERT_TRUE(other.ReadUntilFocus(true)) << "the other program has the focus";
     TypeText("cd");
     ASSERT_TRUE(other.ReadUntil([&] { return other.text == "cd"; })) << other.text;
     ASSERT_TRUE(PumpUntil([&] { return w.answers.size() == 1; }, 15000)) << "the late prompt came and went";
@@ -421,9 +416,9 @@ void CheckUnaskedWindow(Unasked what)
     OpenWithTheKeyboard(w, true);
     if(::testing::Test::HasFatalFailure())
         return;
-    ASSERT_TRUE(other.ReadUntil([&] { return !other.focused; })) << "the other program lost the focus";
+    ASSERT_TRUE(other.ReadUntilFocus(false)) << "the other program lost the focus";
     Click(other.window, Point(50, 20));
-    ASSERT_TRUE(other.ReadUntil([&] { return other.focused; })) << "the other program has the focus";
+    ASSERT_TRUE(other.ReadUntilFocus(true)) << "the other program has the focus";
     TypeText("cd");
     ASSERT_TRUE(other.ReadUntil([&] { return other.text == "cd"; })) << other.text;
     ASSERT_TRUE(PumpUntil([&] { return !w.field.HasFocus(); })) << "the program knows it lost the keyboard";
@@ -497,14 +492,11 @@ TEST_P(UnaskedWindowUnderWindowManager, AWindowATimerOpensLeavesTheKeyboardWithT
     }
 }
 
-// Under fluxbox each window in a process of its own: a second case in the same process meets
-// keys the user types into the next other program reaching the program (see above).
 INSTANTIATE_TEST_SUITE_P(
     Managers, UnaskedWindowUnderWindowManager,
     ::testing::Values(UnaskedCases{ "openbox", { Unasked::PROMPT, Unasked::PLAIN, Unasked::NOTE } },
                       UnaskedCases{ "icewm", { Unasked::PROMPT, Unasked::PLAIN, Unasked::NOTE } },
-                      UnaskedCases{ "fluxbox", { Unasked::PROMPT } }, UnaskedCases{ "fluxbox", { Unasked::PLAIN } },
-                      UnaskedCases{ "fluxbox", { Unasked::NOTE } }),
+                      UnaskedCases{ "fluxbox", { Unasked::PROMPT, Unasked::PLAIN, Unasked::NOTE } }),
     [](const ::testing::TestParamInfo<UnaskedCases>& info) {
         std::string name = std::get<0>(info.param);
         if(std::get<1>(info.param).size() == 1)

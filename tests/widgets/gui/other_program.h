@@ -4,6 +4,7 @@
 
 #include "tests/hostlook/gui/gtk_peer_run.h"
 
+#include "ctrl/x11/display/x11_display.h"
 #include "foundation/process.h"
 
 #include <X11/Xlib.h>
@@ -38,8 +39,34 @@ public:
         }
         return true;
     }
+    // Reads its reports until it has the keyboard (has) or has lost it, as its reports and the
+    // server's focus agree: a report comes for each move of the focus, so after quick moves in
+    // and out the one read last may be older than the user's last move.
+    bool ReadUntilFocus(bool has, int limit_ms = 10000)
+    {
+        return ReadUntil([&] { return focused == has && HoldsTheXFocus() == has; }, limit_ms);
+    }
 
 private:
+    // The server's focus is on its window or inside it (GTK 2 takes a focus offer on a child of
+    // its own).
+    bool HoldsTheXFocus() const
+    {
+        Window w = 0;
+        int revert = 0;
+        XGetInputFocus(Qor::display, &w, &revert);
+        while(w && w != PointerRoot && w != window) {
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if(!XQueryTree(Qor::display, w, &root, &parent, &children, &count))
+                return false;
+            if(children)
+                XFree(children);
+            w = parent == root ? 0 : parent;
+        }
+        return w && w == window;
+    }
+
     GtkPeerRun peer{ "entry" };
 };
 

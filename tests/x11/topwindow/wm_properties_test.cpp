@@ -3,8 +3,10 @@
 // decorations and urgency; and the placement record's bytes.
 #include "tests/x11/topwindow/top_window_fixture.h"
 
+#include "tests/support/lambda_callback.h"
 #include "tests/support/x11/request_record.h"
 
+#include "ctrl/timer/timer.h"
 #include "draw/image/pixel_buffer.h"
 #include "foundation/charset.h"
 #include "foundation/process.h"
@@ -116,6 +118,16 @@ TEST_F(WmPropertiesTest, FirstOpenWritesEachPropertyOnce)
     }
 }
 
+std::vector<long> WindowTypes(std::initializer_list<const char*> names)
+{
+    std::vector<long> types;
+    for(const char* name : names)
+        types.push_back(long(AtomOf((std::string("_NET_WM_WINDOW_TYPE_") + name).c_str())));
+    return types;
+}
+
+// An owned window is transient for its owner; it is a dialog to the window manager only while
+// it runs modal, whether the run opened it or it was open before; a modal run opens a dialog.
 TEST_F(WmPropertiesTest, DialogWithOwnerIsTransientAndToolWindowTypesComeInOrder)
 {
     TopWindow owner;
@@ -130,14 +142,40 @@ TEST_F(WmPropertiesTest, DialogWithOwnerIsTransientAndToolWindowTypesComeInOrder
     Window transient = 0;
     ASSERT_TRUE(XGetTransientForHint(display, win, &transient));
     EXPECT_EQ(transient, GetHostWindow(owner));
-    EXPECT_EQ(
-        PropertyItems(win, "_NET_WM_WINDOW_TYPE"),
-        (std::vector<long>{ long(AtomOf("_NET_WM_WINDOW_TYPE_UTILITY")), long(AtomOf("_NET_WM_WINDOW_TYPE_DIALOG")),
-                            long(AtomOf("_NET_WM_WINDOW_TYPE_NORMAL")) }));
+    EXPECT_FALSE(dialog.IsModal());
+    EXPECT_EQ(PropertyItems(win, "_NET_WM_WINDOW_TYPE"), WindowTypes({ "UTILITY", "NORMAL" }));
     // Centred on the owner.
     Rect r = dialog.GetRectInParent();
     EXPECT_EQ(r, Rect(120, 140, 320, 240));
+    std::vector<long> running;
+    ScheduleTimer(50, Lambda([&] {
+                      running = PropertyItems(win, "_NET_WM_WINDOW_TYPE");
+                      dialog.Break(IDOK);
+                  }),
+                  &running);
+    EXPECT_EQ(dialog.RunLoop(), IDOK);
+    EXPECT_EQ(running, WindowTypes({ "UTILITY", "DIALOG", "NORMAL" }));
     dialog.Close();
+
+    TopWindow prompt;
+    prompt.SetRect(Rect(0, 0, 200, 100));
+    ScheduleTimer(50, Lambda([&] {
+                      running = PropertyItems(GetHostWindow(prompt), "_NET_WM_WINDOW_TYPE");
+                      transient = 0;
+                      XGetTransientForHint(display, GetHostWindow(prompt), &transient);
+                      prompt.Break(IDOK);
+                  }),
+                  &running);
+    EXPECT_EQ(prompt.RunLoop(), IDOK);
+    EXPECT_TRUE(prompt.IsModal());
+    EXPECT_EQ(transient, GetHostWindow(owner));
+    EXPECT_EQ(running, WindowTypes({ "DIALOG", "NORMAL" }));
+    prompt.Close();
+    // Opened again without a run, it is a plain window again.
+    prompt.OpenWithOwner(&owner);
+    EXPECT_FALSE(prompt.IsModal());
+    EXPECT_EQ(PropertyItems(GetHostWindow(prompt), "_NET_WM_WINDOW_TYPE"), WindowTypes({ "NORMAL" }));
+    prompt.Close();
     owner.Close();
 }
 
