@@ -102,10 +102,12 @@ WindowManagerRun::WindowManagerRun(XvfbServer& server, const char* name)
         if(!home.empty())
             setenv("HOME", home.c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
+        setenv("NO_AT_BRIDGE", "1", 1); // no accessibility bus to start first
         ExecWindowManager(name);
         _exit(127);
     }
-    for(Qor::uint32 start = Qor::MonotonicMs(); Qor::MonotonicMs() - start < 10000 && !ready; usleep(20000))
+    // xfwm4 starts its settings service over D-Bus first: seconds on a busy machine.
+    for(Qor::uint32 start = Qor::MonotonicMs(); Qor::MonotonicMs() - start < 30000 && !ready; usleep(20000))
         ready = HasWindowManager(d);
 }
 
