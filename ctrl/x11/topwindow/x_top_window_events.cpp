@@ -30,12 +30,19 @@ bool HandleProtocol(TopWindow& w, XEvent* event)
         return true;
     }
     if(what == AtomOf("WM_TAKE_FOCUS")) {
-        // A manager that offers the focus with CurrentTime gives no time.
+        HostState& state = GetHostState();
         if(::Time t = ::Time(m.data.l[1]); t != NO_INPUT_TIME) {
-            HostState& state = GetHostState();
             state.last_event_time = state.input_time = t;
+            AcceptWindowFocus(w);
+            return true;
         }
+        // A manager that offers the focus with CurrentTime gives no time: the offer is of this
+        // moment, so the program's last input, older than another program's focus, must not
+        // date the focus change (the server would refuse it).
+        ::Time input = state.input_time;
+        state.input_time = NO_INPUT_TIME;
         AcceptWindowFocus(w);
+        state.input_time = input;
         return true;
     }
     if(what == AtomOf("_NET_WM_PING")) {

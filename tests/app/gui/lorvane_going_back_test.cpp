@@ -61,7 +61,7 @@ void CheckGoingBackAfterLorvanesLatePrompt(const GoingBack& g)
     // as it shows (xfwm4): the user clicks into it.
     if(!other.ReadUntil([&] { return other.focused; }, 3000))
         Click(other.window, Point(50, 20));
-    ASSERT_TRUE(other.ReadUntil([&] { return other.focused; })) << "the other program has the focus";
+    ASSERT_TRUE(other.ReadUntilFocus(true)) << "the other program has the focus";
     TempFolder home("lorvane_going_back_home");
     std::ofstream(home.Path() + "/q.ini") << "user_log=1\n";
     ProgramRun program(home.Path());
@@ -89,7 +89,7 @@ void CheckGoingBackAfterLorvanesLatePrompt(const GoingBack& g)
         },
         10000))
         << "Lorvane has the keyboard";
-    ASSERT_TRUE(other.ReadUntil([&] { return !other.focused; })) << "the other program lost the focus";
+    ASSERT_TRUE(other.ReadUntilFocus(false)) << "the other program lost the focus";
     windows.TakeCreated(main);
     // Busy: nothing is read meanwhile.
     ASSERT_EQ(kill(program.Pid(), SIGSTOP), 0);
@@ -99,7 +99,7 @@ void CheckGoingBackAfterLorvanesLatePrompt(const GoingBack& g)
     // The user takes a moment to reach the other program.
     SleepMs(50);
     Click(other.window, Point(50, 20));
-    bool moved = other.ReadUntil([&] { return other.focused; }) && WaitFor([&] { return !LorvaneHasXFocus(main); });
+    bool moved = other.ReadUntilFocus(true);
     if(moved)
         TypeText("cd");
     bool typed = moved && other.ReadUntil([&] { return other.text == "cd"; });

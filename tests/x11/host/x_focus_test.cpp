@@ -4,6 +4,7 @@
 // focus query for the events of windows not ours.
 #include "tests/support/x11/input_window.h"
 #include "tests/support/x11/request_record.h"
+#include "tests/support/x11/xtest_input.h"
 
 #include "ctrl/topwindow/top_window.h"
 #include "ctrl/tree/global_refs.h"
@@ -270,6 +271,21 @@ TEST_F(OwnedWindowTest, AFocusOfferKeepsTheModifiersHeld)
     XTestFakeKeyEvent(display, ctrl, false, 0);
     XSync(display, false);
     EXPECT_TRUE(PumpUntil([&] { return !IsCtrlDown(); }));
+}
+
+// A window manager may offer the focus with no time: the window takes it even though the user
+// clicked into it before moving to another program, a click older than that program's focus.
+TEST_F(OwnedWindowTest, AFocusOfferWithoutATimeIsTakenAfterAnEarlierClick)
+{
+    Window main_window = GetHostWindow(main);
+    const ::Time before = GetHostState().input_time;
+    Click(main_window, Point(20, 180));
+    ASSERT_TRUE(PumpUntil([&] { return GetHostState().input_time != before; })) << "the click was read";
+    SleepMs(20); // the other program's focus comes later than the click
+    peer.Focus(peer.own);
+    ASSERT_TRUE(PumpUntil([&] { return !FocusCtrl(); }));
+    peer.OfferFocus(main_window);
+    EXPECT_TRUE(PumpUntil([&] { return main.field.HasFocus() && peer.Focused() == main_window; }));
 }
 
 // A focused dialog that closes gives the focus back to its owner; one that did not have the
