@@ -25,59 +25,38 @@ bool mark_left = false;
 // The selection the server whose method is open owns.
 Atom server_atom = X_NONE;
 
-void ServerGone(XIM, XPointer, XPointer);
+bool IsDestroyNoticeOf(const XEvent& e, Window w) { return e.type == DestroyNotify && e.xdestroywindow.window == w; }
 
-int IsDestroyNoticeOf(::Display*, XEvent* e, XPointer w)
+void ServerGone(XIM im, XPointer, XPointer)
 {
-    return e->type == DestroyNotify && e->xdestroywindow.window == *reinterpret_cast<Window*>(w);
+    // A method forgotten before Xlib read the notice is not the one in use any more.
+    if(im == input_method)
+        ForgetServer();
 }
 
-// The notice of window w's destruction, taken from the queue.
-bool TakeDestroyNotice(Window w, XEvent& e)
+// The method is forgotten with the contexts and compositions and what was learned of its server.
+void ForgetMethod(bool await_server)
 {
-    return XCheckIfEvent(display, &e, IsDestroyNoticeOf, reinterpret_cast<XPointer>(&w));
+    input_method = nullptr;
+    mark_left = false;
+    server_window = 0;
+    stand_in = false;
+    ForgetContexts();
+    end_answers = EndAnswers();
+    retry_ms = RETRY_FIRST_MS;
+    AwaitServer(await_server);
 }
 
-// Whether the notice of window w's destruction is queued; it stays there.
-bool IsDestroyNoticeQueued(Window w)
-{
-    struct Look {
-        Window w;
-        bool seen;
-    } look = { w, false };
-    XEvent e;
-    XCheckIfEvent(
-        display, &e,
-        [](::Display*, XEvent* e, XPointer p) {
-            Look& l = *reinterpret_cast<Look*>(p);
-            l.seen = l.seen || (e->type == DestroyNotify && e->xdestroywindow.window == l.w);
-            return 0;
-        },
-        reinterpret_cast<XPointer>(&look));
-    return look.seen;
-}
+} // namespace
 
-// The windows' input contexts are forgotten: Xlib destroyed them with their method.
-void ForgetWindowContexts()
-{
-    WindowMap& map = GetWindowMap();
-    for(int i = 0; i < map.GetCount(); i++)
-        if(map.IsLinked(i))
-            map[i].xic = nullptr;
-}
-
-// The server's window tells of its destruction on this connection too, so that a call into
-// the method can see it queued before it waits.
-void WatchServerWindow(Window w)
+void SelectMore(Window w, long mask)
 {
     bool trap = BeginErrorTrap();
     XWindowAttributes a;
     if(XGetWindowAttributes(display, w, &a))
-        XSelectInput(display, w, a.your_event_mask | StructureNotifyMask);
+        XSelectInput(display, w, a.your_event_mask | mask);
     EndErrorTrap(trap);
 }
-
-} // namespace
 
 // The method of the server the environment names, when that server answers (answered: it did
 // already); Xlib's choice when the environment names none. Sets nothing.
@@ -93,20 +72,15 @@ XIM OpenServerMethod(Window& owner, bool answered)
     // A restarted server's window may have the id of the gone one's: a notice of the old one's
     // destruction still queued goes to Xlib now, before it could be taken for the new one's.
     XEvent notice;
-    while(owner && TakeDestroyNotice(owner, notice))
+    while(owner && TakeQueued(notice, [&](const XEvent& e) { return IsDestroyNoticeOf(e, owner); }))
         XFilterEvent(&notice, X_NONE);
     // An empty modifier list takes XMODIFIERS from the environment.
     XSetLocaleModifiers("");
-    bool released = false;
-    XIM im = nullptr;
-    if(server) {
-        // Only the limit ends it: Xlib's undoing of an opening is not to be hurried.
-        GetCallWatch().Begin(true, 0);
-        im = XOpenIM(display, nullptr, nullptr, nullptr);
-        released = GetCallWatch().End();
-    }
-    else
-        im = XOpenIM(display, nullptr, nullptr, nullptr);
+    // A server's opening is watched; only the limit ends it: Xlib's undoing of an opening is not
+    // to be hurried.
+    GetCallWatch().Begin(server != X_NONE, 0);
+    XIM im = XOpenIM(display, nullptr, nullptr, nullptr);
+    bool released = GetCallWatch().End();
     if(im && released) {
         // Opened in part: Xlib is shown the server's window gone, and drops it without asking.
         ShowServerWindowGone(owner);
@@ -119,8 +93,10 @@ XIM OpenServerMethod(Window& owner, bool answered)
     XIMCallback gone = { nullptr, ServerGone };
     XSetIMValues(im, XNDestroyCallback, &gone, nullptr);
     server_atom = server;
+    // The server's window tells of its destruction on this connection too, so that a call into
+    // the method can see it queued before it waits.
     if(owner)
-        WatchServerWindow(owner);
+        SelectMore(owner, StructureNotifyMask);
     return im;
 }
 
@@ -128,36 +104,15 @@ XIM OpenServerMethod(Window& owner, bool answered)
 // Xlib has closed them when it tells, and a gone server would never answer their calls.
 void ForgetServer()
 {
-    input_method = nullptr;
-    mark_left = false;
-    server_window = 0;
-    stand_in = false;
-    ForgetWindowContexts();
-    retired.Clear();
-    compositions.Clear();
-    end_answers = EndAnswers();
-    CancelTimers(&retired);
+    ForgetMethod(true);
     // What it held is the program's own again: it is read anew, without the server.
     ReturnHeldKeys();
-    AwaitServer(true);
     // A server restarted before the program noticed offers nothing new: it is asked at once.
-    retry_ms = RETRY_FIRST_MS;
     ScheduleServerRetry();
     // The watch's thread and connection go with the server (a call watched ends first).
     if(!GetCallWatch().IsWatching())
         GetCallWatch().Stop();
 }
-
-namespace {
-
-void ServerGone(XIM im, XPointer, XPointer)
-{
-    // A method forgotten before Xlib read the notice is not the one in use any more.
-    if(im == input_method)
-        ForgetServer();
-}
-
-} // namespace
 
 // Xlib is handed the destruction of the server's window w as if the server had gone: it then
 // closes the method and its contexts without a word to the server, takes its filters off the
@@ -173,8 +128,8 @@ void ShowServerWindowGone(Window w)
     XFilterEvent(&e, X_NONE);
 }
 
-// A server that let a call wait past the limit is stopped or hung: it is dropped as a gone one
-// is, and taken up again once it answers.
+// A server gone, or stuck (stopped or hung: it let a call wait past the limit), is dropped, and
+// taken up again once it answers.
 void DropStuckServer()
 {
     if(!input_method || !server_window)
@@ -196,22 +151,15 @@ bool IsInputMethodServerThere()
         return input_method != nullptr;
     // After the round trip, a notice of the window's destruction sent before is queued: a
     // restarted server may own the selection with the gone one's window id.
-    return XGetSelectionOwner(display, server_atom) == server_window && !IsDestroyNoticeQueued(server_window);
+    return XGetSelectionOwner(display, server_atom) == server_window &&
+           !IsQueued([](const XEvent& e) { return IsDestroyNoticeOf(e, server_window); });
 }
 
 void ForgetInputMethodServerIfGone()
 {
-    if(!UsesInputMethodServer() || IsInputMethodServerThere())
-        return;
-    // Xlib closes the method when it reads the notice, and tells (ServerGone); without the
-    // notice it is shown one, so that it takes its filters off the windows too.
-    XEvent e;
-    if(TakeDestroyNotice(server_window, e))
-        XFilterEvent(&e, X_NONE);
-    else
-        ShowServerWindowGone(server_window);
-    if(input_method)
-        ForgetServer();
+    // A notice of the window's destruction still queued goes to Xlib before the next opening.
+    if(UsesInputMethodServer() && !IsInputMethodServerThere())
+        DropStuckServer();
 }
 
 bool UsesInputMethodServer() { return input_method && server_window; }
@@ -224,9 +172,19 @@ bool OfferToInputMethod(XEvent* event)
         return false;
     if(!UsesInputMethodServer())
         return XFilterEvent(event, X_NONE); // Xlib's own method answers at once
-    bool key = event->type == KeyPress || event->type == KeyRelease;
+    if(event->type != KeyPress && event->type != KeyRelease) {
+        if(event->type != ClientMessage)
+            return XFilterEvent(event, X_NONE);
+        // The server's messages may make Xlib wait for it.
+        if(!Watched([&] { return XFilterEvent(event, X_NONE); }) || !UsesInputMethodServer())
+            return false;
+        NoteServerMessage();
+        return true;
+    }
+    XKeyEvent& k = event->xkey;
+    NoteRetiredWindowKey(k.window);
     // A key put back to be read again without the server.
-    if(key && IsPassingKey(*event))
+    if(IsPassingKey(*event))
         return false;
     // The first key of a burst times the server's pace: how long it may be silent over keys.
     if(event->type == KeyPress && !HoldsKeys())
@@ -234,48 +192,41 @@ bool OfferToInputMethod(XEvent* event)
     // Held from here on: a server found gone or dropped while the key is offered gives it
     // back, behind the keys it held before, to be read again. The server's hand-back of a key
     // held is that key: it is held once.
-    bool held_now = key && HoldKey(*event);
-    if(key) {
-        // A key handed to a gone server's method would wait for its answer for good.
-        ForgetInputMethodServerIfGone();
-        if(!input_method)
-            return true;
-    }
-    // Keys, and the server's messages, may make Xlib wait for the server.
-    bool taken = key || event->type == ClientMessage ? Watched([&] { return XFilterEvent(event, X_NONE); })
-                                                     : XFilterEvent(event, X_NONE);
+    bool held_now = HoldKey(*event);
+    // A key handed to a gone server's method would wait for its answer for good.
+    ForgetInputMethodServerIfGone();
+    if(!input_method)
+        return true;
+    bool taken = Watched([&] { return XFilterEvent(event, X_NONE); });
     // A server dropped meanwhile gave the key back, to be read again.
     if(!UsesInputMethodServer())
-        return key;
-    if(event->type == ClientMessage && taken)
-        NoteServerMessage();
+        return true;
     // Xlib marks a hand-back it puts on the queue, and lets the next key its filter sees pass
     // unasked, taking it for that hand-back. A key read while its window's context is unfocused
     // reaches no filter: the mark stays, and the next key typed into the focused context would
     // pass the server by, ahead of the keys the server still holds. The first offer took the
     // mark away: offered again, it goes to the server, behind them.
-    if(key) {
-        bool filtered = HasFocusedContext(event->xkey.window);
-        if(filtered && mark_left && held_now && !taken) {
-            taken = Watched([&] { return XFilterEvent(event, X_NONE); });
-            if(!UsesInputMethodServer())
-                return true; // dropped: the key was given back, to be read again
-        }
-        mark_left = !filtered;
+    bool filtered = HasFocusedContext(k.window);
+    if(filtered && mark_left && held_now && !taken) {
+        taken = Watched([&] { return XFilterEvent(event, X_NONE); });
+        if(!UsesInputMethodServer())
+            return true;
     }
+    mark_left = !filtered;
+    if(taken) {
+        if(CanEndComposition(*event))
+            NoteServerKey(k, true);
+        return true;
+    }
+    if(held_now)
+        DropLastHeldKey();
     // Handed back out of order (a release before its press): it comes again, in order.
-    bool again = false, overtaken = false;
-    if(key && !taken) {
-        if(held_now)
-            DropLastHeldKey();
-        again = OrderHandedBackKey(*event);
-        overtaken = NoteKeyAnswered(event->xkey);
-    }
+    bool again = OrderHandedBackKey(*event);
     // A key handed back after the server took keys typed later (End, then letters at once)
     // ends nothing: they may compose.
-    if(CanEndComposition(*event) && !overtaken)
-        NoteServerKey(event->xkey, taken);
-    return taken || again;
+    if(!NoteKeyAnswered(k) && CanEndComposition(*event))
+        NoteServerKey(k, false);
+    return again;
 }
 
 bool OpenInputMethod()
@@ -320,18 +271,8 @@ void CloseInputMethod()
         GetCallWatch().End();
     }
     // Windows still open type on without a context, as before the method was asked for.
-    ForgetWindowContexts();
-    retired.Clear();
-    compositions.Clear();
-    end_answers = EndAnswers();
+    ForgetMethod(false);
     ForgetHeldKeys();
-    CancelTimers(&retired);
-    AwaitServer(false);
-    CancelTimers(&retry_ms);
-    retry_ms = RETRY_FIRST_MS;
-    input_method = nullptr;
-    server_window = 0;
-    stand_in = false;
     // No server in use: the watch's connection and thread go until one is.
     GetCallWatch().Stop();
 }

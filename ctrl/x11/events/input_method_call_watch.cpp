@@ -61,23 +61,19 @@ void CallWatch::Stop()
     wake.notify_one();
     if(thread.joinable())
         thread.join();
-    bool on_display;
-    Window w;
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        quit = false;
-        armed = false;
-        silent = false;
-        if(c)
-            xcb_disconnect(c);
-        c = nullptr;
-        on_display = connected_to && connected_to == display;
-        w = release_window;
-        connected_to = nullptr;
-        release_window = 0;
-    }
+    std::unique_lock<std::mutex> hold(lock);
+    quit = false;
+    armed = false;
+    silent = false;
+    if(c)
+        xcb_disconnect(c);
+    c = nullptr;
+    Window w = connected_to && connected_to == display ? release_window : 0;
+    connected_to = nullptr;
+    release_window = 0;
     // Outside the lock: Xlib's conversion takes it.
-    if(on_display && w) {
+    hold.unlock();
+    if(w) {
         XDestroyWindow(display, w);
         // Xlib converts its selection answers alone again: nothing is held back without a watch.
         if(xlib_selection_notify)
@@ -112,18 +108,14 @@ void CallWatch::Begin(bool opening, Window server)
 // no later wait of Xlib takes them.
 bool CallWatch::End()
 {
-    bool was_released;
-    std::chrono::steady_clock::time_point from;
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        if(!armed)
-            return false;
-        armed = false;
-        was_released = released;
-        from = began;
-    }
+    std::unique_lock<std::mutex> hold(lock);
+    if(!armed)
+        return false;
+    armed = false;
+    bool was_released = released;
+    hold.unlock();
     auto now = std::chrono::steady_clock::now();
-    SpendServerWait(int(std::chrono::duration_cast<std::chrono::milliseconds>(now - from).count()));
+    SpendServerWait(int(std::chrono::duration_cast<std::chrono::milliseconds>(now - began).count()));
     if(!was_released)
         NoteServerAnswer(); // or the call did not wait for it
     else {
@@ -131,7 +123,11 @@ bool CallWatch::End()
         // connection's now finds them all queued.
         XSync(display, false);
         XEvent e;
-        while(XCheckIfEvent(display, &e, IsRelease, reinterpret_cast<XPointer>(this)))
+        while(TakeQueued(e, [this](const XEvent& q) {
+            if(q.type == ClientMessage)
+                return q.xclient.window == release_window;
+            return q.type == SelectionNotify && q.xselection.send_event && IsOpeningWindow(q.xselection.requestor);
+        }))
             ;
         silent = now - answered >= std::chrono::milliseconds(CALL_LIMIT_MS);
     }
@@ -150,14 +146,6 @@ bool CallWatch::HoldBackRefusal(const XEvent& e)
     return true;
 }
 
-int CallWatch::IsRelease(::Display*, XEvent* e, XPointer self)
-{
-    const CallWatch& w = *reinterpret_cast<const CallWatch*>(self);
-    if(e->type == ClientMessage)
-        return e->xclient.window == w.release_window;
-    return e->type == SelectionNotify && e->xselection.send_event && w.IsOpeningWindow(e->xselection.requestor);
-}
-
 bool CallWatch::Connect()
 {
     if(connected_to == display)
@@ -172,8 +160,12 @@ bool CallWatch::Connect()
     XSetWindowAttributes a;
     a.override_redirect = true;
     Window w = XCreateWindow(display, root, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, CWOverrideRedirect, &a);
-    Atom atoms[] = { AtomOf("_XIM_PROTOCOL"), AtomOf("_XIM_XCONNECT"), AtomOf("QOR_INPUT_METHOD_NOWHERE"),
-                     AtomOf("LOCALES"), AtomOf("TRANSPORT") };
+    // The thread is not running: the atoms need no lock.
+    protocol = AtomOf("_XIM_PROTOCOL");
+    connect = AtomOf("_XIM_XCONNECT");
+    nowhere = AtomOf("QOR_INPUT_METHOD_NOWHERE");
+    locales = AtomOf("LOCALES");
+    transport = AtomOf("TRANSPORT");
     auto previous = XESetWireToEvent(display, SelectionNotify, TakeSelectionAnswer);
     if(previous != TakeSelectionAnswer)
         xlib_selection_notify = previous;
@@ -182,23 +174,17 @@ bool CallWatch::Connect()
     connected_to = display;
     c = to;
     release_window = w;
-    protocol = atoms[0];
-    connect = atoms[1];
-    nowhere = atoms[2];
-    locales = atoms[3];
-    transport = atoms[4];
     thread = std::thread([this] { Watch(); });
     return true;
 }
+
 void CallWatch::Watch()
 {
     std::unique_lock<std::mutex> hold(lock);
     for(;;) {
-        timing = false;
         wake.wait(hold, [this] { return armed || quit; });
         if(quit)
             return;
-        timing = true;
         while(armed && !quit) {
             auto now = std::chrono::steady_clock::now();
             if(now >= deadline || (server && ServerWindowGone(hold))) {
@@ -243,24 +229,20 @@ bool CallWatch::ServerWindowGone(std::unique_lock<std::mutex>& hold)
 void CallWatch::Release()
 {
     released = true;
-    if(opening) {
+    // An empty mask sends the event to the window's maker: this program.
+    auto send = [this](Atom type, uint32 data0, uint32 data1) {
         xcb_client_message_event_t m = {};
         m.response_type = XCB_CLIENT_MESSAGE;
         m.format = 32;
         m.window = xcb_window_t(release_window);
-        m.type = xcb_atom_t(connect);
-        m.data.data32[0] = uint32(release_window);
+        m.type = xcb_atom_t(type);
+        m.data.data32[0] = data0;
+        m.data.data32[1] = data1;
         xcb_send_event(c, false, m.window, 0, reinterpret_cast<const char*>(&m));
-    }
-    xcb_client_message_event_t m = {};
-    m.response_type = XCB_CLIENT_MESSAGE;
-    m.format = 32;
-    m.window = xcb_window_t(release_window);
-    m.type = xcb_atom_t(protocol);
-    m.data.data32[0] = 20;
-    m.data.data32[1] = uint32(nowhere);
-    // An empty mask sends the event to the window's maker: this program.
-    xcb_send_event(c, false, m.window, 0, reinterpret_cast<const char*>(&m));
+    };
+    if(opening)
+        send(connect, uint32(release_window), 0);
+    send(protocol, 20, uint32(nowhere));
     if(opening)
         AnswerOpeningWindows();
     // A round trip: the server has the messages before End reads the queue.
@@ -299,18 +281,6 @@ void CallWatch::AnswerOpeningWindows()
     free(tree);
 }
 
-} // namespace InputMethodDetail
-
-using namespace InputMethodDetail;
-
-// An event handled inside another's (a dialog's loop) has a limit of its own: its waits are
-// not the outer event's.
-InputMethodWaits::InputMethodWaits(int limit_ms) : outer(server_wait_left_ms) { server_wait_left_ms = limit_ms; }
-
-InputMethodWaits::~InputMethodWaits() { server_wait_left_ms = outer; }
-
-namespace InputMethodDetail {
-
 CallWatch& GetCallWatch()
 {
     static CallWatch watch;
@@ -318,4 +288,14 @@ CallWatch& GetCallWatch()
 }
 
 } // namespace InputMethodDetail
+
+// An event handled inside another's (a dialog's loop) has a limit of its own: its waits are
+// not the outer event's.
+InputMethodWaits::InputMethodWaits(int limit_ms) : outer(InputMethodDetail::server_wait_left_ms)
+{
+    InputMethodDetail::server_wait_left_ms = limit_ms;
+}
+
+InputMethodWaits::~InputMethodWaits() { InputMethodDetail::server_wait_left_ms = outer; }
+
 } // namespace Qor

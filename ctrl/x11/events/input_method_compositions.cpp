@@ -17,8 +17,16 @@
 namespace Qor {
 namespace InputMethodDetail {
 
-Vector<Composition> compositions;
 EndAnswers end_answers;
+
+// Whether a key event can begin or end a composition: a press of a key that is no modifier. A
+// commit comes as a press of keycode 0, and the server passes a lone modifier (Shift, the Ctrl
+// of a Ctrl+click) and releases back while it still composes.
+bool CanEndComposition(const XEvent& e)
+{
+    return e.type == KeyPress && e.xkey.keycode &&
+           !IsModifierKey(XkbKeycodeToKeysym(display, KeyCode(e.xkey.keycode), 0, 0));
+}
 
 namespace {
 
@@ -42,47 +50,6 @@ void NoteEndAnswer(bool text)
     end_answers.ends_without_text = text ? 0 : end_answers.ends_without_text + 1;
 }
 
-Composition* FindComposition(Window w)
-{
-    for(Composition& c : compositions)
-        if(c.window == w)
-            return &c;
-    return nullptr;
-}
-
-} // namespace
-
-void ForgetComposition(Window w)
-{
-    for(int i = compositions.GetCount() - 1; i >= 0; i--)
-        if(compositions[i].window == w)
-            compositions.Remove(i);
-}
-
-namespace {
-
-Composition& CompositionOf(Window w)
-{
-    if(Composition* c = FindComposition(w))
-        return *c;
-    Composition& c = compositions.Add();
-    c.window = w;
-    return c;
-}
-
-} // namespace
-
-// Whether a key event can begin or end a composition: a press of a key that is no modifier. A
-// commit comes as a press of keycode 0, and the server passes a lone modifier (Shift, the Ctrl
-// of a Ctrl+click) and releases back while it still composes.
-bool CanEndComposition(const XEvent& e)
-{
-    return e.type == KeyPress && e.xkey.keycode &&
-           !IsModifierKey(XkbKeycodeToKeysym(display, KeyCode(e.xkey.keycode), 0, 0));
-}
-
-namespace {
-
 // Whether a key types a character of its own (a letter, a sign), as a key that composes does:
 // not space, nor a named key, nor one with Ctrl or Alt held.
 bool TypesCharacter(const XKeyEvent& k)
@@ -92,25 +59,6 @@ bool TypesCharacter(const XKeyEvent& k)
     KeySym key = XkbKeycodeToKeysym(display, KeyCode(k.keycode), 0, (k.state & ShiftMask) ? 1 : 0);
     return (key > XK_space && key < 0xFE00) || key > 0x1000020;
 }
-
-} // namespace
-
-// A server's key k was taken by the server or let through: a key let through ends the
-// composition before it (the server commits it first). Either ends a hand-over: a commit
-// after it may be of what the key began for the control with the focus now.
-void NoteServerKey(const XKeyEvent& k, bool taken)
-{
-    Composition& c = CompositionOf(k.window);
-    c.handing_over = false;
-    c.open = taken;
-    c.typed = taken && TypesCharacter(k);
-    if(taken) {
-        c.ctrl = GetCtrlGlobalRefs().focus_ctrl.Get();
-        c.place = TypingPlace();
-    }
-}
-
-namespace {
 
 // Composed text typed into a control: to it and its parents, as the focus would get it, but
 // without the shortcuts a composed character is not.
@@ -122,29 +70,21 @@ void TypeComposedText(Ctrl& into, const WString& text)
             ;
 }
 
-int IsCommitTo(::Display*, XEvent* e, XPointer w)
-{
-    return e->type == KeyPress && e->xkey.keycode == 0 && e->xkey.window == *reinterpret_cast<Window*>(w);
-}
-
-// The messages of Xlib's transport to an input method server (its replies and commits).
-int IsServerMessage(::Display*, XEvent* e, XPointer atoms)
-{
-    const Atom* a = reinterpret_cast<const Atom*>(atoms);
-    return e->type == ClientMessage && (e->xclient.message_type == a[0] || e->xclient.message_type == a[1]);
-}
-
 // Waits a while for the server's commit to window w and types it into c. Only
 // the server's messages are read meanwhile: every other event stays queued, in its order.
 bool TakeCommit(Window w, XIC xic, Ctrl& c)
 {
-    const Atom atoms[2] = { AtomOf("_XIM_PROTOCOL"), AtomOf("_XIM_MOREDATA") };
+    // The messages of Xlib's transport to the server (its replies and commits).
+    auto is_server_message = [protocol = AtomOf("_XIM_PROTOCOL"), more = AtomOf("_XIM_MOREDATA")](const XEvent& e) {
+        return e.type == ClientMessage && (e.xclient.message_type == protocol || e.xclient.message_type == more);
+    };
     uint32 start = MonotonicMs();
     int& slowest = end_answers.slowest_commit_ms;
     int limit = slowest < 0 ? COMMIT_WAIT_MS : std::clamp(10 * slowest, COMMIT_WAIT_LEAST_MS, COMMIT_WAIT_MS);
     for(;;) {
         XEvent e;
-        if(XCheckIfEvent(display, &e, IsCommitTo, reinterpret_cast<XPointer>(&w))) {
+        if(TakeQueued(
+               e, [w](const XEvent& q) { return q.type == KeyPress && q.xkey.keycode == 0 && q.xkey.window == w; })) {
             NoteKeyAnswered(e.xkey);
             slowest = std::max(slowest, int(MonotonicMs() - start));
             // Through Xlib's filter, as every key it puts back: it marks the commit as its own
@@ -164,7 +104,7 @@ bool TakeCommit(Window w, XIC xic, Ctrl& c)
                 TypeComposedText(c, text);
             return true;
         }
-        if(XCheckIfEvent(display, &e, IsServerMessage, reinterpret_cast<XPointer>(const_cast<Atom*>(atoms)))) {
+        if(TakeQueued(e, is_server_message)) {
             NoteServerMessage();
             Watched([&] { return XFilterEvent(&e, X_NONE); });
             if(!UsesInputMethodServer())
@@ -188,6 +128,24 @@ bool TakeCommit(Window w, XIC xic, Ctrl& c)
 
 } // namespace
 
+// A server's key k was taken by the server or let through: a key let through ends the
+// composition before it (the server commits it first). Either ends a hand-over: a commit
+// after it may be of what the key began for the control with the focus now.
+void NoteServerKey(const XKeyEvent& k, bool taken)
+{
+    WindowMapEntry* e = GetWindowMap().Get(k.window);
+    if(!e)
+        return; // closed: nothing of it is ended any more
+    Composition& c = e->composition;
+    c.handing_over = false;
+    c.open = taken;
+    c.typed = taken && TypesCharacter(k);
+    if(taken) {
+        c.ctrl = GetCtrlGlobalRefs().focus_ctrl.Get();
+        c.place = TypingPlace();
+    }
+}
+
 } // namespace InputMethodDetail
 
 using namespace InputMethodDetail;
@@ -196,30 +154,25 @@ void EndInputComposition(Ctrl& from)
 {
     if(!UsesInputMethodServer())
         return;
-    Composition* c = nullptr;
-    for(Composition& k : compositions)
-        if(k.open && k.ctrl.Get() == &from)
-            c = &k;
-    if(!c)
+    WindowMap& map = GetWindowMap();
+    Window w = 0;
+    for(int i = 0; i < map.GetCount(); i++)
+        if(map.IsLinked(i) && map[i].composition.open && map[i].composition.ctrl.Get() == &from)
+            w = map.GetWindow(i);
+    WindowMapEntry* e = map.Get(w);
+    if(!e)
         return;
-    Window w = c->window;
-    c->open = false;
-    bool typed = c->typed;
-    WindowMapEntry* e = GetWindowMap().Get(w);
-    if(!e || !e->xic)
+    e->composition.open = false;
+    bool typed = e->composition.typed;
+    XIC xic = LiveContextOf(w);
+    if(!xic)
         return;
-    ForgetInputMethodServerIfGone();
-    // Found again: a server found gone forgets every context and composition.
-    e = GetWindowMap().Get(w);
-    c = FindComposition(w);
-    if(!e || !e->xic || !c)
-        return;
-    c->handing_over = true;
+    e = map.Get(w); // found again: a gone server took the contexts with it
+    e->composition.handing_over = true;
     // Taken before the focus is gone: a field forgets its cursor then.
     auto* places = dynamic_cast<TypesAtPlace*>(&from);
-    c->place = places ? places->GetTypingPlace() : TypingPlace();
+    e->composition.place = places ? places->GetTypingPlace() : TypingPlace();
     // A server may give the text back at once; ibus commits it after, as its answer.
-    XIC xic = e->xic;
     WeakPointer<Ctrl> alive(&from);
     char* text = Watched([&] { return Xutf8ResetIC(xic); });
     if(!UsesInputMethodServer())
@@ -238,28 +191,28 @@ void EndInputComposition(Ctrl& from)
     bool committed = TakeCommit(w, xic, from);
     if(committed || typed)
         NoteEndAnswer(committed);
-    if(committed)
-        if(Composition* k = FindComposition(w))
-            k->handing_over = false;
+    if(committed && (e = map.Get(w)))
+        e->composition.handing_over = false;
 }
 
 bool GiveCommitToComposer(const XKeyEvent& k, const WString& text)
 {
-    Composition* c = k.keycode == 0 ? FindComposition(k.window) : nullptr;
-    if(!c || !c->handing_over)
+    WindowMapEntry* e = k.keycode == 0 ? GetWindowMap().Get(k.window) : nullptr;
+    if(!e || !e->composition.handing_over)
         return false;
-    c->handing_over = false;
+    Composition& c = e->composition;
+    c.handing_over = false;
     NoteEndAnswer(true); // late, but the server does give the text up
     // A composer gone took the text before the composition with it: the commit is not typed
     // into another control.
-    Ctrl* composer = c->ctrl;
+    Ctrl* composer = c.ctrl;
     if(!composer)
         return true;
     // Where it was composed, also when the user clicked back into the control meanwhile: the
     // control's cursor may lie before the text typed before it by now.
     auto* places = dynamic_cast<TypesAtPlace*>(composer);
-    if(places && c->place.pos >= 0) {
-        places->TypeAt(c->place, text);
+    if(places && c.place.pos >= 0) {
+        places->TypeAt(c.place, text);
         return true;
     }
     if(composer == GetCtrlGlobalRefs().focus_ctrl.Get())

@@ -9,36 +9,14 @@
 namespace Qor {
 namespace InputMethodDetail {
 
-Vector<RetiredContext> retired;
-
 namespace {
 
 Window focused_context = 0;
+char quiet_timer; // the identity of the timer that destroys the contexts of closed windows
 
 // How long the server must be quiet about a closed window before its context goes: each key
 // it hands back comes within milliseconds of the one before.
 constexpr int RETIRED_QUIET_MS = 1000;
-
-} // namespace
-
-// Destroys the retired contexts, all of them or those the server has been quiet about.
-void DestroyRetiredContexts(bool all)
-{
-    uint32 now = MonotonicMs();
-    // A server dropped meanwhile takes the rest with it.
-    for(int i = retired.GetCount() - 1; i >= 0 && i < retired.GetCount(); i--)
-        if(all || int(now - retired[i].last_ms) >= RETIRED_QUIET_MS) {
-            XIC xic = retired[i].xic;
-            retired.Remove(i);
-            Watched([&] {
-                XDestroyIC(xic);
-                return 0;
-            });
-        }
-    CancelTimers(&retired);
-}
-
-namespace {
 
 void DestroyQuietContexts()
 {
@@ -46,14 +24,42 @@ void DestroyQuietContexts()
     InputMethodWaits waits;
     // A gone server is forgotten with the contexts: it would never answer their closing.
     ForgetInputMethodServerIfGone();
-    if(retired.IsEmpty())
-        return;
-    DestroyRetiredContexts(false);
-    if(!retired.IsEmpty())
-        ScheduleTimer(RETIRED_QUIET_MS, MakeCallback(DestroyQuietContexts), &retired);
+    if(DestroyRetiredContexts(false))
+        ScheduleTimer(RETIRED_QUIET_MS, MakeCallback(DestroyQuietContexts), &quiet_timer);
 }
 
 } // namespace
+
+bool DestroyRetiredContexts(bool all)
+{
+    CancelTimers(&quiet_timer);
+    ClosedWindows& closed = GetHostState().closed_windows;
+    uint32 now = MonotonicMs();
+    bool kept = false;
+    // A server dropped meanwhile takes the rest with it.
+    for(int i = 0; i < closed.GetCount(); i++)
+        if(XIC xic = closed[i].xic; xic && (all || int(now - closed[i].key_ms) >= RETIRED_QUIET_MS)) {
+            closed[i].xic = nullptr;
+            Watched([&] { XDestroyIC(xic); });
+        }
+        else
+            kept = kept || xic;
+    return kept;
+}
+
+void ForgetContexts()
+{
+    WindowMap& map = GetWindowMap();
+    for(int i = 0; i < map.GetCount(); i++)
+        if(map.IsLinked(i)) {
+            map[i].xic = nullptr;
+            map[i].composition = Composition();
+        }
+    ClosedWindows& closed = GetHostState().closed_windows;
+    for(int i = 0; i < closed.GetCount(); i++)
+        closed[i].xic = nullptr;
+    CancelTimers(&quiet_timer);
+}
 
 // Each open window takes the method up, the focused one focused.
 void GiveContextsToWindows()
@@ -63,6 +69,16 @@ void GiveContextsToWindows()
     for(int i = 0; i < map.GetCount(); i++)
         if(map.IsLinked(i) && map[i].ctrl)
             EnsureInputContext(map.GetWindow(i), map.GetWindow(i) == focus);
+}
+
+XIC LiveContextOf(Window w)
+{
+    WindowMapEntry* e = GetWindowMap().Get(w);
+    if(!e || !e->xic)
+        return nullptr;
+    ForgetInputMethodServerIfGone();
+    e = GetWindowMap().Get(w);
+    return e ? e->xic : nullptr;
 }
 
 bool HasFocusedContext(Window w)
@@ -86,25 +102,18 @@ void RetireInputContext(Window w, XIC xic)
         XDestroyIC(xic);
         return;
     }
-    ForgetComposition(w);
-    retired.Add({ w, xic, MonotonicMs() });
-    CancelTimers(&retired);
-    ScheduleTimer(RETIRED_QUIET_MS, MakeCallback(DestroyQuietContexts), &retired);
+    ClosedWindow* closed = GetHostState().closed_windows.Find(w);
+    QOR_ASSERT(closed, "a window's input context is retired once the window is recorded closed");
+    closed->xic = xic;
+    closed->key_ms = MonotonicMs();
+    CancelTimers(&quiet_timer);
+    ScheduleTimer(RETIRED_QUIET_MS, MakeCallback(DestroyQuietContexts), &quiet_timer);
 }
 
 void NoteRetiredWindowKey(Window w)
 {
-    for(RetiredContext& r : retired)
-        if(r.window == w)
-            r.last_ms = MonotonicMs();
-}
-
-bool HasRetiredInputContext(Window w)
-{
-    for(const RetiredContext& r : retired)
-        if(r.window == w)
-            return true;
-    return false;
+    if(ClosedWindow* closed = GetHostState().closed_windows.Find(w))
+        closed->key_ms = MonotonicMs();
 }
 
 XIC CreateInputContext(Window w, long& filter)
@@ -116,7 +125,6 @@ XIC CreateInputContext(Window w, long& filter)
     XIC xic = Watched([&] {
         return XCreateIC(input_method, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, w, nullptr);
     });
-    ForgetComposition(w); // a window id used again composes nothing yet
     // The server may have gone while it made the context, or been dropped: then the context
     // went with it.
     if(xic)
@@ -133,26 +141,14 @@ XIC CreateInputContext(Window w, long& filter)
 
 void FocusInputContext(Window w, bool focus)
 {
-    WindowMapEntry* e = GetWindowMap().Get(w);
-    if(!e || !e->xic)
+    XIC xic = LiveContextOf(w);
+    if(!xic)
         return;
-    ForgetInputMethodServerIfGone();
-    // Found again: a gone server takes every context with it.
-    e = GetWindowMap().Get(w);
-    if(!e || !e->xic)
-        return;
-    XIC xic = e->xic;
     if(focus)
         focused_context = w;
     else if(focused_context == w)
         focused_context = 0;
-    Watched([&] {
-        if(focus)
-            XSetICFocus(xic);
-        else
-            XUnsetICFocus(xic);
-        return 0;
-    });
+    Watched([&] { focus ? XSetICFocus(xic) : XUnsetICFocus(xic); });
 }
 
 void EnsureInputContext(Window w, bool focused)
@@ -175,9 +171,8 @@ void EnsureInputContext(Window w, bool focused)
     if(!xic || !e)
         return;
     e->xic = xic;
-    XWindowAttributes a;
-    if((filter & ~KeyPressMask & ~KeyReleaseMask) && XGetWindowAttributes(display, w, &a))
-        XSelectInput(display, w, a.your_event_mask | filter);
+    if(filter & ~KeyPressMask & ~KeyReleaseMask)
+        SelectMore(w, filter);
     if(focused)
         FocusInputContext(w, true);
 }

@@ -1,7 +1,6 @@
-// The keys in flight, one record each from the key's offer to the server until its delivery: a
-// server that neither hands back the keys it holds nor answers anything for a while is asked
-// whether it is still there, and a stuck one is dropped; the keys it held are then the
-// program's own again, in the order typed.
+// The keys in flight: a server that neither hands back the keys it holds nor answers anything
+// for a while is asked whether it is still there, and a stuck one is dropped; the keys it held
+// are then the program's own again, in the order typed.
 
 #include "ctrl/x11/events/input_method_internal.h"
 
@@ -38,10 +37,10 @@ constexpr int OVERTAKEN_KEPT = 8;
 // One record for each key between its offer to the server and its delivery, in the order read.
 struct KeyInFlight {
     enum State {
-        HELD,      // the server has it
-        WAITING,   // a release handed back before its press
-        PUT_BACK,  // put back on the queue, to be read again without the server
-        OVERTAKEN, // a press the server still has, its release handed back
+        HELD = 1,      // the server has it
+        WAITING = 2,   // a release handed back before its press
+        PUT_BACK = 4,  // put back on the queue, to be read again without the server
+        OVERTAKEN = 8, // a press the server still has, its release handed back
     };
     XEvent event;
     State state;
@@ -70,11 +69,11 @@ bool SameEvent(const XEvent& a, const XEvent& b)
     return SameKey(a, b) && uint16(a.xkey.serial) == uint16(b.xkey.serial) && a.xkey.time == b.xkey.time;
 }
 
-// The first record in state from `from` on whose event passes test against e, or -1.
-int Find(KeyInFlight::State state, const XEvent& e, bool (*test)(const XEvent&, const XEvent&), int from = 0)
+// The first record in a state of states from `from` on whose event passes test against e, or -1.
+int Find(int states, const XEvent& e, bool (*test)(const XEvent&, const XEvent&), int from = 0)
 {
     for(int i = from; i < keys.GetCount(); i++)
-        if(keys[i].state == state && test(keys[i].event, e))
+        if((keys[i].state & states) && test(keys[i].event, e))
             return i;
     return -1;
 }
@@ -86,12 +85,12 @@ bool IsPressOf(const XEvent& press, const XEvent& k)
 bool Any(const XEvent&, const XEvent&) { return true; }
 bool Has(KeyInFlight::State state) { return Find(state, {}, Any) >= 0; }
 
-// The events of the records in state, taken out, in order.
-Vector<XEvent> TakeOut(KeyInFlight::State state)
+// The events of the records in a state of states, taken out, in order.
+Vector<XEvent> TakeOut(int states)
 {
     Vector<XEvent> taken;
     for(int i = 0; i < keys.GetCount();)
-        if(keys[i].state == state) {
+        if(keys[i].state & states) {
             taken.Add(keys[i].event);
             keys.Remove(i);
         }
@@ -195,12 +194,11 @@ bool OrderHandedBackKey(const XEvent& k)
     // The press of a release waiting: the release comes right after it.
     auto released = [](const XEvent& w, const XEvent& k) { return IsPressOf(k, w); };
     if(int i = k.type == KeyPress ? Find(KeyInFlight::WAITING, k, released) : -1; i >= 0) {
-        Vector<XEvent> after;
-        after.Add(keys[i].event);
+        XEvent release = keys[i].event;
         keys.Remove(i);
         if(!Has(KeyInFlight::WAITING))
             CancelTimers(&release_timer);
-        PutBack(after);
+        PutBack({ release });
         return false;
     }
     // A later key: the server kept the presses of the releases waiting.
@@ -285,17 +283,9 @@ bool NoteKeyAnswered(const XKeyEvent& k)
 
 bool IsServerKeyQueued()
 {
-    bool seen = false;
-    XEvent e;
-    XCheckIfEvent(
-        display, &e,
-        [](::Display*, XEvent* e, XPointer seen) -> int {
-            bool& s = *reinterpret_cast<bool*>(seen);
-            s = s || Find(KeyInFlight::HELD, *e, SameEvent) >= 0 || (e->type == KeyPress && e->xkey.keycode == 0);
-            return 0;
-        },
-        reinterpret_cast<XPointer>(&seen));
-    return seen;
+    return IsQueued([](const XEvent& e) {
+        return Find(KeyInFlight::HELD, e, SameEvent) >= 0 || (e.type == KeyPress && e.xkey.keycode == 0);
+    });
 }
 
 // The server was dropped, or went: the keys it held, and the releases that waited for their
@@ -304,17 +294,11 @@ bool IsServerKeyQueued()
 // out, so that the key comes once.
 void ReturnHeldKeys()
 {
-    Vector<XEvent> back;
-    for(const KeyInFlight& k : keys)
-        if(k.state == KeyInFlight::HELD || k.state == KeyInFlight::WAITING)
-            back.Add(k.event);
+    Vector<XEvent> back = TakeOut(KeyInFlight::HELD | KeyInFlight::WAITING);
     ForgetHeldKeys();
-    for(XEvent& k : back) {
+    for(const XEvent& k : back) {
         XEvent twin;
-        XCheckIfEvent(
-            display, &twin,
-            [](::Display*, XEvent* e, XPointer k) -> int { return SameEvent(*e, *reinterpret_cast<XEvent*>(k)); },
-            reinterpret_cast<XPointer>(&k));
+        TakeQueued(twin, [&](const XEvent& e) { return SameEvent(e, k); });
     }
     PutBack(back);
 }

@@ -2,7 +2,6 @@
 // for its server, and the steps one job of the method asks of another.
 #pragma once
 
-#include "ctrl/input/typing_place.h"
 #include "ctrl/x11/events/x_events.h"
 
 #include <xcb/xcb.h>
@@ -33,32 +32,6 @@ extern Window server_window;
 constexpr int RETRY_FIRST_MS = 100;
 extern int retry_ms;
 
-// The contexts of closed windows that the server may still hand keys back on.
-struct RetiredContext {
-    Window window;
-    XIC xic;
-    uint32 last_ms; // when the window closed or its last key was read
-};
-extern Vector<RetiredContext> retired;
-
-// What a server may still be composing in a window: the server shows a composition itself and
-// commits it only later (at the next key, or when asked to end it), when the focus may have
-// moved to another control.
-struct Composition {
-    Window window = 0;
-    WeakPointer<Ctrl> ctrl; // had the focus when the window's last key went to the server
-    bool open = false;      // the server took a key since it last let one through
-    // The last key the server took types a character: an end then finds a composition open
-    // unless the server dropped it. Other keys (Shift+space toggling the script, Backspace)
-    // may leave nothing composing, and an end after them tells nothing about the server.
-    bool typed = false;
-    // The focus left ctrl and the server was asked to end the composition, but its commit did
-    // not come in the wait: when it comes before any other key of the window, it is ctrl's,
-    // typed at place (where ctrl's cursor was as the focus left) when ctrl types at places.
-    bool handing_over = false;
-    TypingPlace place;
-};
-extern Vector<Composition> compositions;
 // What the server in use did when asked to end a composition. A server that drops the
 // composition instead (fcitx5 does) is waited for no more once ENDS_TO_LEARN ends in a row
 // brought nothing and none ever brought text: a click after typing then moves the focus at
@@ -72,27 +45,21 @@ struct EndAnswers {
 extern EndAnswers end_answers;
 
 // Every call into Xlib that waits for the server's answer (XIM waits in XIfEvent, without a
-// limit) runs under this watch. A thread of its own, on a connection of its own, waits with
-// it: when the server's window is destroyed meanwhile, or the call is still waiting at the
-// limit, it sends this program what ends Xlib's wait with a failure, again while the call
-// still waits (a call may wait several times):
-// - a message of the XIM transport that names a property no window has: the wait for the
-//   server's message takes it, and the reading of the property fails;
-// - while the method opens, on every window Xlib made for the opening, a LOCALES answer that
-//   names no locale and a TRANSPORT answer naming the X transport, and a selection answer
-//   naming them: a wait for the locales fails on it; a wait for the transport goes on to the
-//   connection request, which takes an answer naming a window of the program's as the
-//   server's, and the request after that waits for an answer, which the message above fails.
-//   Xlib is never answered "no conversion" to its transport question while it opens: it then
-//   frees the locale's name it kept twice, and the program aborts. A "no conversion" that
-//   comes to it all the same (from a server that refuses, or from the X server for a server
-//   gone between the two questions) is held back, and the opening released at once instead.
-// The call then returns, failing, and the server is dropped (DropStuckServer) when it has said
-// nothing for CALL_LIMIT_MS: a call released because earlier calls of its event spent the
-// event's time fails, but a server that answered within that time is kept.
-// The waits of one event share one limit (ServerWaits); a server whose call was released is
-// waited for no more until it answers again: its calls are released at once.
-// Nothing connects or starts until a call to a server is watched.
+// limit) runs under this watch: a thread of its own, on a connection of its own, waits beside
+// it, and when the server's window is destroyed or the call still waits at the limit, sends
+// this program what ends Xlib's wait with a failure (again while the call still waits):
+// - a message of the XIM transport naming a property no window has, which the wait for the
+//   server's message takes and fails to read;
+// - while the method opens, on each window Xlib made for it, LOCALES naming no locale and
+//   TRANSPORT naming the X transport, with a selection answer: the wait for the locales fails;
+//   the wait for the transport goes on to the connection request, answered with a window of
+//   the program's as the server's, and the message above fails the request after that. Never
+//   "no conversion" to the transport question: Xlib then frees the locale's name twice and the
+//   program aborts. One that comes all the same (a server that refuses, or one gone between
+//   the questions) is held back, and the opening released at once.
+// A released call fails; its server is dropped (DropStuckServer) only when it said nothing for
+// CALL_LIMIT_MS, and until it answers again its calls are released at once. The waits of one
+// event share one limit. Nothing connects or starts until a call to a server is watched.
 class CallWatch {
 public:
     ~CallWatch();
@@ -118,7 +85,7 @@ private:
     std::mutex lock;
     std::condition_variable wake;
     std::thread thread;
-    bool armed = false, timing = false, released = false, opening = false, quit = false;
+    bool armed = false, released = false, opening = false, quit = false;
     bool silent = false; // of the caller's thread only
     std::chrono::steady_clock::time_point deadline, began, answered;
     uint32 made_from = 0;
@@ -130,7 +97,6 @@ private:
     Window release_window = 0;
     Atom protocol = X_NONE, connect = X_NONE, nowhere = X_NONE, locales = X_NONE, transport = X_NONE;
 
-    static int IsRelease(::Display*, XEvent* e, XPointer self);
     bool IsOpeningWindow(Window w) const { return w >= made_from && w - made_from < 0x10000; }
     bool Connect();
     void Watch();
@@ -139,8 +105,8 @@ private:
     void AnswerOpeningWindows();
 };
 
-// What the waits for the server of the event being handled may still take, in ms: a
-// ServerWaits gives every event CALL_LIMIT_MS; outside one, each wait has that much. A call
+// What the waits for the server of the event being handled may still take, in ms: an
+// InputMethodWaits gives every event CALL_LIMIT_MS; outside one, each wait has that much. A call
 // made once that is spent still has CALL_LEAST_MS: a server that answers does so within it.
 constexpr int CALL_LIMIT_MS = 1000;
 constexpr int CALL_LEAST_MS = 50;
@@ -150,6 +116,8 @@ void SpendServerWait(int ms);
 CallWatch& GetCallWatch();
 
 // input_method.cpp: the method, opened, forgotten with its server, closed.
+// Adds mask to the events selected on window w (which may be gone).
+void SelectMore(Window w, long mask);
 XIM OpenServerMethod(Window& owner, bool answered = false);
 void ForgetServer();
 void ShowServerWindowGone(Window w);
@@ -181,8 +149,15 @@ void ScheduleServerRetry();
 bool WatchForServer(const XEvent& e);
 
 // input_method_contexts.cpp: the windows' input contexts.
-void DestroyRetiredContexts(bool all);
+// Destroys the contexts of closed windows, all or those the server has been quiet about; true
+// when some are kept.
+bool DestroyRetiredContexts(bool all);
+// Every window's context and composition, and those of closed windows, are forgotten.
+void ForgetContexts();
 void GiveContextsToWindows();
+// Window w's input context, once a gone server is forgotten (asked only when w has one, so
+// that a window without a context costs no round trip).
+XIC LiveContextOf(Window w);
 // Whether w's context is focused: Xlib's filter sees the keys of w.
 bool HasFocusedContext(Window w);
 
@@ -203,23 +178,45 @@ bool IsServerKeyQueued();
 void ReturnHeldKeys();
 void ForgetHeldKeys();
 
-// input_method_compositions.cpp: what the server composes.
-void ForgetComposition(Window w);
+// input_method_compositions.cpp: what the server composes (each window's Composition).
 bool CanEndComposition(const XEvent& e);
 void NoteServerKey(const XKeyEvent& k, bool taken);
+
+// Whether an event that passes test is queued (it stays there); TakeQueued takes the first out.
+template <class Test>
+bool TakeQueued(XEvent& e, Test test)
+{
+    auto call = [](::Display*, XEvent* q, XPointer t) -> Bool { return (*reinterpret_cast<Test*>(t))(*q); };
+    return XCheckIfEvent(display, &e, call, reinterpret_cast<XPointer>(&test));
+}
+template <class Test>
+bool IsQueued(Test test)
+{
+    bool seen = false;
+    XEvent e;
+    TakeQueued(e, [&](const XEvent& q) {
+        seen = seen || test(q);
+        return false;
+    });
+    return seen;
+}
 
 // Runs a call that may wait for the server under the watch; a call released drops the server,
 // with every window's input context: callers look theirs up again.
 template <class Call>
 auto Watched(Call call)
 {
-    GetCallWatch().Begin(false, server_window);
-    auto result = call();
-    if(GetCallWatch().End() && GetCallWatch().IsSilent() && !IsServerKeyQueued())
-        DropStuckServer();
-    if(!UsesInputMethodServer())
-        GetCallWatch().Stop(); // the server went meanwhile
-    return result;
+    struct Watch {
+        Watch() { GetCallWatch().Begin(false, server_window); }
+        ~Watch()
+        {
+            if(GetCallWatch().End() && GetCallWatch().IsSilent() && !IsServerKeyQueued())
+                DropStuckServer();
+            if(!UsesInputMethodServer())
+                GetCallWatch().Stop(); // the server went meanwhile
+        }
+    } watch;
+    return call();
 }
 
 } // namespace InputMethodDetail

@@ -149,10 +149,7 @@ void AwaitServer(bool await)
     }
     if(watched != display) {
         watched = display;
-        // Added to what the program selects on the root already; never taken away again.
-        XWindowAttributes a;
-        if(XGetWindowAttributes(display, root, &a))
-            XSelectInput(display, root, a.your_event_mask | PropertyChangeMask);
+        SelectMore(root, PropertyChangeMask); // never taken away again
     }
 }
 
@@ -169,17 +166,6 @@ void RetryServer()
         return;
     ScheduleServerRetry();
 }
-
-} // namespace
-
-void ScheduleServerRetry()
-{
-    CancelTimers(&retry_ms);
-    ScheduleTimer(retry_ms, MakeCallback(RetryServer), &retry_ms);
-    retry_ms = std::min(retry_ms * 2, RETRY_LAST_MS);
-}
-
-namespace {
 
 // A server taken up has no pace yet; the answers to questions asked before are not counted.
 void ForgetServerPace()
@@ -205,11 +191,9 @@ bool TakeUpServer()
     }
     open_failed_at = 0;
     ForgetServerPace();
-    CancelTimers(&retry_ms);
     retry_ms = RETRY_FIRST_MS;
     if(stand_in) {
-        // Xlib's own method answers at once: its contexts go with it.
-        DestroyRetiredContexts(true);
+        // Xlib's own method answers at once, and holds no keys: its contexts go with it.
         WindowMap& map = GetWindowMap();
         for(int i = 0; i < map.GetCount(); i++)
             if(map.IsLinked(i) && map[i].xic) {
@@ -227,6 +211,13 @@ bool TakeUpServer()
 }
 
 } // namespace
+
+void ScheduleServerRetry()
+{
+    CancelTimers(&retry_ms);
+    ScheduleTimer(retry_ms, MakeCallback(RetryServer), &retry_ms);
+    retry_ms = std::min(retry_ms * 2, RETRY_LAST_MS);
+}
 
 // The events of the watch for a server: its answers (taken), and changes of the root window's
 // list of servers, which a server starting makes. A server that announced itself is asked at

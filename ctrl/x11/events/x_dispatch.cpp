@@ -70,8 +70,6 @@ void DispatchXEvent(XEvent* event)
     FollowScreenChange(*event);
     if(TakeDrawnMarkNotice(*event))
         return;
-    if(event->type == KeyPress || event->type == KeyRelease)
-        NoteRetiredWindowKey(event->xkey.window);
     if(event->type == KeyPress || (event->type == FocusIn && input_method))
         EnsureInputContext(event->xany.window, event->type == KeyPress);
     // A modifier's state changes even when the event is taken before its window sees it; a

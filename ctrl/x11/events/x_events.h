@@ -84,15 +84,13 @@ void EnsureInputContext(Window w, bool focused);
 // A new input context of the method in use for window w, with the events its filter wants
 // beside keys; null without a method or when its server is gone.
 XIC CreateInputContext(Window w, long& filter);
-// Ends the input context of a closed window. A server's context stays until the server has
-// been quiet about the window for a moment: the server may still hold keys typed into it,
-// and destroying it then leaves those keys, and every key typed after them, waiting at the
-// server until the next key comes.
+// Ends the input context of closed window w (in ClosedWindows already). A server's context
+// stays with w's record until the server has been quiet about the window for a moment: the
+// server may still hold keys typed into it, and destroying it then leaves those keys, and
+// every key typed after them, waiting at the server until the next key comes.
 void RetireInputContext(Window w, XIC xic);
 // A key event of window w was read: a retired context of w is not quiet yet.
 void NoteRetiredWindowKey(Window w);
-// Whether closed window w still has its context: its server may still hand keys back for it.
-bool HasRetiredInputContext(Window w);
 // Whether the method in use can be called: Xlib's own, or a server's whose window still owns
 // its selection with no notice of its destruction queued. Changes nothing.
 bool IsInputMethodServerThere();

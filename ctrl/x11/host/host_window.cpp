@@ -149,6 +149,7 @@ void DestroyHostWindow(Ctrl& c)
     // or the user gave it since. Else a window manager focused a window opened late, and the
     // keyboard goes back to the program the user was in.
     Window other = 0;
+    XIC xic = nullptr;
     int i = map.Find(w);
     if(i >= 0) {
         WindowMapEntry& e = map[i];
@@ -156,9 +157,7 @@ void DestroyHostWindow(Ctrl& c)
         if(state.last_input_serial < e.keyboard_ours_from)
             other = e.keyboard_was;
         e.invalid.Clear();
-        if(e.xic)
-            RetireInputContext(w, e.xic);
-        e.xic = nullptr;
+        std::swap(xic, e.xic);
     }
     c.SetOpenFlag(false);
     if(state.focus_window == w)
@@ -171,6 +170,9 @@ void DestroyHostWindow(Ctrl& c)
                                 : had_focus && owner_window ? owner_window
                                 : keyboard_was_on != w      ? keyboard_was_on
                                                             : 0);
+    // Kept with the window's record while its server may still hand keys typed into it back.
+    if(xic)
+        RetireInputContext(w, xic);
     if(i >= 0) {
         map[i].ctrl = nullptr;
         map.Unlink(i);

@@ -3,6 +3,7 @@
 // X input focus and the mouse cursor.
 #pragma once
 
+#include "ctrl/input/typing_place.h"
 #include "ctrl/x11/display/x11_display.h"
 #include "ctrl/tree/ctrl_class.h"
 #include "draw/image/image.h"
@@ -12,6 +13,23 @@
 
 namespace Qor {
 
+// What an input method server may still be composing in a window: the server shows a
+// composition itself and commits it only later (at the next key, or when asked to end it),
+// when the focus may have moved to another control.
+struct Composition {
+    WeakPointer<Ctrl> ctrl; // had the focus when the window's last key went to the server
+    bool open = false;      // the server took a key since it last let one through
+    // The last key the server took types a character: an end then finds a composition open
+    // unless the server dropped it. Other keys (Shift+space toggling the script, Backspace)
+    // may leave nothing composing, and an end after them tells nothing about the server.
+    bool typed = false;
+    // The focus left ctrl and the server was asked to end the composition, but its commit did
+    // not come in the wait: when it comes before any other key of the window, it is ctrl's,
+    // typed at place (where ctrl's cursor was as the focus left) when ctrl types at places.
+    bool handing_over = false;
+    TypingPlace place;
+};
+
 struct WindowMapEntry {
     WeakPointer<Ctrl> ctrl; // empty once the control is destroyed
     bool exposed = false;   // had its first Expose; only exposed windows are repainted
@@ -19,6 +37,7 @@ struct WindowMapEntry {
     WeakPointer<Ctrl> owner;
     WeakPointer<Ctrl> last_active; // most recently activated among it and what it owns
     XIC xic = nullptr;
+    Composition composition; // of xic's server
     // Opened while another program had the keyboard: that program's window, and the first
     // request serial from which a key or click shows that the user gave it to the program.
     Window keyboard_was = 0;
@@ -61,36 +80,42 @@ enum : int {
     HELD_ALT_KEYS = 0x1F0,
 };
 
-// The windows this program closed whose events may still wait in the queue: each until the
+// A window this program closed whose events may still wait in the queue: remembered until the
 // loop reads an event the server sent after the window went (its serial at or past the
 // destroy's) and its input context is gone, when nothing addressed to it can come any more.
+struct ClosedWindow {
+    Window window;
+    Window keyboard_to; // ClosedWindows::KeyboardTo
+    unsigned long destroy_serial = ~0ul;
+    // An input method server's context, kept while the server may still hand keys typed into
+    // the window back (RetireInputContext), and when the last key of the window was read.
+    XIC xic = nullptr;
+    uint32 key_ms = 0;
+};
+
 class ClosedWindows {
 public:
     // Where the keyboard went as w closed: a window of the program, 0 when it stayed where
     // the server put it, HANDED_BACK when the program gave it back to another program.
     static constexpr Window HANDED_BACK = ~Window(0);
 
-    void Add(Window w, Window keyboard_to) { windows.Add({ w, keyboard_to, ~0ul }); }
+    void Add(Window w, Window keyboard_to) { windows.Add({ w, keyboard_to }); }
     // The request that destroys w is the next one.
     void NoteDestroy(Window w, unsigned long serial);
-    bool Contains(Window w) const { return Find(w); }
+    ClosedWindow* Find(Window w);
+    bool Contains(Window w) { return Find(w); }
     int GetCount() const { return windows.GetCount(); }
-    Window KeyboardTo(Window w) const
+    ClosedWindow& operator[](int i) { return windows[i]; }
+    Window KeyboardTo(Window w)
     {
-        const Closed* c = Find(w);
+        const ClosedWindow* c = Find(w);
         return c ? c->keyboard_to : 0;
     }
     // The loop read an event of this serial in the queue's order.
     void ForgetBefore(unsigned long serial);
 
 private:
-    struct Closed {
-        Window window;
-        Window keyboard_to;
-        unsigned long destroy_serial;
-    };
-    const Closed* Find(Window w) const;
-    Vector<Closed> windows;
+    Vector<ClosedWindow> windows;
 };
 
 // No time known: before the first input event, and the time Xlib gives an input method's

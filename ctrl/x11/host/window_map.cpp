@@ -98,14 +98,14 @@ bool HasXFocus(const Ctrl& c)
 
 void ClosedWindows::NoteDestroy(Window w, unsigned long serial)
 {
-    for(Closed& c : windows)
+    for(ClosedWindow& c : windows)
         if(c.window == w)
             c.destroy_serial = serial;
 }
 
-const ClosedWindows::Closed* ClosedWindows::Find(Window w) const
+ClosedWindow* ClosedWindows::Find(Window w)
 {
-    for(const Closed& c : windows)
+    for(ClosedWindow& c : windows)
         if(w && c.window == w)
             return &c;
     return nullptr;
@@ -116,7 +116,7 @@ const ClosedWindows::Closed* ClosedWindows::Find(Window w) const
 void ClosedWindows::ForgetBefore(unsigned long serial)
 {
     for(int i = windows.GetCount() - 1; i >= 0; i--)
-        if(serial >= windows[i].destroy_serial && !HasRetiredInputContext(windows[i].window))
+        if(serial >= windows[i].destroy_serial && !windows[i].xic)
             windows.Remove(i);
 }
 
@@ -124,7 +124,7 @@ bool IsClosedWindow(Window w) { return GetHostState().closed_windows.Contains(w)
 
 bool FollowKeyboard(XKeyEvent& k)
 {
-    const ClosedWindows& closed = GetHostState().closed_windows;
+    ClosedWindows& closed = GetHostState().closed_windows;
     Window w = k.window;
     // The keyboard goes from a closing window to one open then, which, closed in turn, has a
     // record at least as long: the chain ends. The bound guards an id the server reused.
