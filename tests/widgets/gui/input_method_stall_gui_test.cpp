@@ -280,12 +280,13 @@ void TypeThroughASlowServer(IbusRun::Server server, const char* engine, const ch
     }
 }
 
-// ibus slowed, also seconds behind (0.3 s a turn): Latin letters once each, Hangul as Hangul
-// (d k s s u d space g k s space).
+// ibus and fcitx5 slowed, also seconds behind (0.3 s a turn): Latin letters once each, Hangul as
+// Hangul (d k s s u d space g k s space).
 TEST_F(InputMethodStallTest, ASlowServerIsAServerInUse)
 {
     TypeThroughASlowServer(IbusRun::IBUS, IbusRun::ENGINE_US, "abcdefghij", "abcdefghij", { 50, 100, 300 });
     TypeThroughASlowServer(IbusRun::IBUS, IbusRun::ENGINE_HANGUL, "dkssud gks ", "안녕 한 ", { 50, 100, 300 });
+    TypeThroughASlowServer(IbusRun::FCITX5, IbusRun::ENGINE_HANGUL, "dkssud gks ", "안녕 한 ", { 50, 100, 300 });
 }
 
 // A server stopped long enough to be dropped goes on slowly (its loop 0.3 s late): it then
