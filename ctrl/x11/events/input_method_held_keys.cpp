@@ -53,6 +53,9 @@ uint32 answered_ms = 0; // the server's last message
 // The question to the server: asked at asked_ms for the keys up to asked_seq (0: not asked);
 // those up to vouched_seq the server is known to hold.
 uint32 asked_ms = 0, asked_seq = 0, vouched_seq = 0;
+// When the server's patience last began, and its main thread's switches then (ServerSwitches).
+uint32 patient_since_ms = 0;
+uint64 switches = 0;
 char release_timer; // the identity of the timer that ends the releases' wait
 
 // One of a and b is a key; the other may be any event (the types are compared first).
@@ -137,11 +140,23 @@ void CheckHeldKeys()
         asked_ms = now;
         asked_seq = held_seq;
         AskServerInUse();
+        patient_since_ms = now;
+        switches = ServerSwitches();
         ScheduleCheck(ServerPatienceMs());
         return;
     }
-    if(int waited = int(now - asked_ms); waited < ServerPatienceMs()) {
+    if(int waited = int(now - patient_since_ms); waited < ServerPatienceMs()) {
         ScheduleCheck(ServerPatienceMs() - waited);
+        return;
+    }
+    // A server whose loop ran meanwhile works through what came before the question (a server
+    // fallen behind, the first keys after it became slow): it is given its patience again, up
+    // to the most. A stopped or hung one did not run.
+    if(uint64 now_switches = ServerSwitches();
+       switches && now_switches != switches && int(now - asked_ms) + ServerPatienceMs() <= PATIENCE_MOST_MS) {
+        switches = now_switches;
+        patient_since_ms = now;
+        ScheduleCheck(ServerPatienceMs());
         return;
     }
     DropStuckServer();

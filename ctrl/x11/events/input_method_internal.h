@@ -144,6 +144,9 @@ void TimeServerPace();
 constexpr int PACE_TURNS = 30;
 constexpr int PATIENCE_MOST_MS = 12000;
 int ServerPatienceMs();
+// How often the server in use's main thread was switched to or from, as its process tells
+// (a local server); 0 when unknown. A stopped server's, or a hung one's, stays the same.
+uint64 ServerSwitches();
 void AwaitServer(bool await);
 void ScheduleServerRetry();
 bool WatchForServer(const XEvent& e);

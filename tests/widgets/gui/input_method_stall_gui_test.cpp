@@ -280,12 +280,35 @@ void TypeThroughASlowServer(IbusRun::Server server, const char* engine, const ch
     }
 }
 
-// ibus slowed, also seconds behind (0.3 s a turn): Latin letters once each, Hangul as Hangul
-// (d k s s u d space g k s space).
+// ibus and fcitx5 slowed, also seconds behind (0.3 s a turn): Latin letters once each, Hangul as
+// Hangul (d k s s u d space g k s space).
 TEST_F(InputMethodStallTest, ASlowServerIsAServerInUse)
 {
     TypeThroughASlowServer(IbusRun::IBUS, IbusRun::ENGINE_US, "abcdefghij", "abcdefghij", { 50, 100, 300 });
     TypeThroughASlowServer(IbusRun::IBUS, IbusRun::ENGINE_HANGUL, "dkssud gks ", "안녕 한 ", { 50, 100, 300 });
+    TypeThroughASlowServer(IbusRun::FCITX5, IbusRun::ENGINE_HANGUL, "dkssud gks ", "안녕 한 ", { 50, 100, 300 });
+}
+
+// A server stopped right after its opening, before it showed any pace: the keys it holds are
+// typed without it within a second and a half, as a stopped server's are, however long a server
+// whose process runs is given (the time from the typing, measured: 1.0 to 1.4 s).
+TEST_F(InputMethodStallTest, AServerStoppedRightAfterItsOpeningHoldsKeysASecondAndAHalf)
+{
+    for(IbusRun::Server server : { IbusRun::IBUS, IbusRun::FCITX5, IbusRun::UIM }) {
+        SCOPED_TRACE(IbusRun::MethodName(server));
+        HangGuard guard("a server stopped right after its opening", 60);
+        IbusRun s(server, IbusRun::ENGINE_US);
+        ASSERT_TRUE(s.IsRunning());
+        s.UseInThisProcess();
+        Field f;
+        ASSERT_TRUE(f.Ready());
+        ASSERT_TRUE(s.SignalFrontEnd(SIGSTOP));
+        uint32 typed_at = MonotonicMs();
+        TypeText("ab");
+        EXPECT_TRUE(PumpUntil([&] { return f.Text() == "ab"; }, 15000)) << f.Text();
+        EXPECT_LT(int(MonotonicMs() - typed_at), SLOW_ANSWER_MS + 500) << "typed without the stopped server";
+        ASSERT_TRUE(s.SignalFrontEnd(SIGCONT));
+    }
 }
 
 // A server stopped long enough to be dropped goes on slowly (its loop 0.3 s late): it then
