@@ -241,9 +241,13 @@ bool OfferToInputMethod(XEvent* event)
         if(!input_method)
             return true;
     }
-    // Keys, and the server's messages, may make Xlib wait for the server.
-    bool taken = key || event->type == ClientMessage ? Watched([&] { return XFilterEvent(event, X_NONE); })
-                                                     : XFilterEvent(event, X_NONE);
+    // Keys, and the server's messages, may make Xlib wait for the server. A key whose wait for
+    // the answer was cut short (its event's time was spent) was sent all the same: the server
+    // has it, and hands it back or composes it.
+    auto filter_watched = [&] {
+        return Watched([&] { return XFilterEvent(event, X_NONE); }) || (key && GetCallWatch().WasReleased());
+    };
+    bool taken = key || event->type == ClientMessage ? filter_watched() : XFilterEvent(event, X_NONE);
     // A server dropped meanwhile gave the key back, to be read again.
     if(!UsesInputMethodServer())
         return key;
@@ -257,7 +261,7 @@ bool OfferToInputMethod(XEvent* event)
     if(key) {
         bool filtered = HasFocusedContext(event->xkey.window);
         if(filtered && mark_left && held_now && !taken) {
-            taken = Watched([&] { return XFilterEvent(event, X_NONE); });
+            taken = filter_watched();
             if(!UsesInputMethodServer())
                 return true; // dropped: the key was given back, to be read again
         }

@@ -114,6 +114,7 @@ bool CallWatch::End()
 {
     bool was_released;
     std::chrono::steady_clock::time_point from;
+    last_released = false;
     {
         std::lock_guard<std::mutex> hold(lock);
         if(!armed)
@@ -135,6 +136,7 @@ bool CallWatch::End()
             ;
         silent = now - answered >= std::chrono::milliseconds(CALL_LIMIT_MS);
     }
+    last_released = was_released;
     return was_released;
 }
 
