@@ -197,7 +197,10 @@ bool OfferToInputMethod(XEvent* event)
     ForgetInputMethodServerIfGone();
     if(!input_method)
         return true;
-    bool taken = Watched([&] { return XFilterEvent(event, X_NONE); });
+    // A key whose wait for the answer was cut short (its event's time was spent) was sent all
+    // the same: the server has it, and hands it back or composes it.
+    auto filter = [&] { return Watched([&] { return XFilterEvent(event, X_NONE); }) || GetCallWatch().WasReleased(); };
+    bool taken = filter();
     // A server dropped meanwhile gave the key back, to be read again.
     if(!UsesInputMethodServer())
         return true;
@@ -208,7 +211,7 @@ bool OfferToInputMethod(XEvent* event)
     // mark away: offered again, it goes to the server, behind them.
     bool filtered = HasFocusedContext(k.window);
     if(filtered && mark_left && held_now && !taken) {
-        taken = Watched([&] { return XFilterEvent(event, X_NONE); });
+        taken = filter();
         if(!UsesInputMethodServer())
             return true;
     }

@@ -108,6 +108,7 @@ void CallWatch::Begin(bool opening, Window server)
 // no later wait of Xlib takes them.
 bool CallWatch::End()
 {
+    last_released = false;
     std::unique_lock<std::mutex> hold(lock);
     if(!armed)
         return false;
@@ -131,6 +132,7 @@ bool CallWatch::End()
             ;
         silent = now - answered >= std::chrono::milliseconds(CALL_LIMIT_MS);
     }
+    last_released = was_released;
     return was_released;
 }
 

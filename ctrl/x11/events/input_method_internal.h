@@ -68,6 +68,8 @@ public:
     // Whether the call was released; the server is silent when it said nothing for the limit.
     bool End();
     bool IsSilent() const { return silent; }
+    // Whether the last call watched was released (after its End).
+    bool WasReleased() const { return last_released; }
     // The server answered: its calls may wait for it again.
     void NoteServerAnswer()
     {
@@ -86,7 +88,7 @@ private:
     std::condition_variable wake;
     std::thread thread;
     bool armed = false, released = false, opening = false, quit = false;
-    bool silent = false; // of the caller's thread only
+    bool silent = false, last_released = false; // of the caller's thread only
     std::chrono::steady_clock::time_point deadline, began, answered;
     uint32 made_from = 0;
     Window server = 0, watched = 0; // the server's window; the one whose destruction is heard

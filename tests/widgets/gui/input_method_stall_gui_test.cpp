@@ -311,6 +311,47 @@ TEST_F(InputMethodStallTest, AServerStoppedRightAfterItsOpeningHoldsKeysASecondA
     }
 }
 
+// A key offered in an event whose second other calls spent (the window's context made with a
+// slow server, as after the server was taken up again while the program was busy) gets the
+// least wait: the server, stopped, has not answered the key by then. Xlib sent it all the same,
+// and the server hands it back when it goes on: the key is the server's, and comes once.
+TEST_F(InputMethodStallTest, AKeySentAsItsEventsSecondRunsOutComesOnce)
+{
+    HangGuard guard("a key sent as its event's second runs out", 120);
+    IbusRun s(IbusRun::UIM, IbusRun::ENGINE_US);
+    ASSERT_TRUE(s.IsRunning());
+    s.UseInThisProcess();
+    Field f;
+    ASSERT_TRUE(f.Ready());
+    std::string want = "ab";
+    ASSERT_TRUE(f.Type("ab", want));
+    for(const char* key : { "c", "d", "e" }) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(s.SignalFrontEnd(SIGSTOP));
+        TypeText(key);
+        want += key;
+        // Read by the test, not the event loop: the key is offered with its event's second spent.
+        XEvent press;
+        bool read = false;
+        for(uint32 start = MonotonicMs();
+            !(read = XCheckTypedEvent(display, KeyPress, &press)) && MonotonicMs() - start < 5000;)
+            usleep(5000);
+        ASSERT_TRUE(read);
+        bool taken;
+        {
+            InputMethodWaits spent(0);
+            taken = OfferToInputMethod(&press);
+        }
+        EXPECT_TRUE(UsesInputMethodServer()) << "the server answered within the event: it is kept";
+        EXPECT_TRUE(taken) << "the server has the key";
+        usleep(300000);
+        ASSERT_TRUE(s.SignalFrontEnd(SIGCONT));
+        PumpUntil([&] { return Typed(f) == want; }, 5000);
+        PumpFor(500);
+        EXPECT_EQ(Typed(f), want) << "the key once, handed back by the server";
+    }
+}
+
 // A server stopped long enough to be dropped goes on slowly (its loop 0.3 s late): it then
 // answers, one after the other, every question it was asked while stopped, far too late for
 // an opening of its method to end within an event's second. The program answers a window
