@@ -1,9 +1,12 @@
-// Clock, sleep and permanent text copies.
+// Clock, sleep, permanent text copies and a process's thread switches.
 #include "foundation/process.h"
 
 #include "foundation/heap.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 namespace Qor {
 
@@ -41,6 +44,16 @@ char* PermanentStrDup(const char* text)
     char* copy = (char*)PermanentBlock(n);
     std::memcpy(copy, text, n);
     return copy;
+}
+
+uint64 MainThreadSwitches(int pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    uint64 switches = 0;
+    for(std::string line; std::getline(status, line);)
+        if(line.find("ctxt_switches:") != std::string::npos)
+            switches += std::strtoull(line.c_str() + line.find(':') + 1, nullptr, 10);
+    return switches;
 }
 
 } // namespace Qor

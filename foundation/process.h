@@ -1,5 +1,5 @@
-// Small process services: a wrapping millisecond clock, a millisecond sleep
-// and copies of texts that live until the process ends.
+// Small process services: a wrapping millisecond clock, a millisecond sleep,
+// copies of texts that live until the process ends and how busy a process is.
 #pragma once
 
 #include "foundation/types.h"
@@ -15,6 +15,9 @@ uint32 MonotonicMs();
 void SleepMs(int ms);
 // A copy of text (with its NUL) that is never freed.
 char* PermanentStrDup(const char* text);
+// How often process pid's main thread was switched to or from (it runs its loop), from /proc;
+// 0 when unknown. A stopped or hung process's stays the same.
+uint64 MainThreadSwitches(int pid);
 
 // The conversions behind MonotonicMs and SleepMs, kept apart so that the
 // wrap and the split can be checked without waiting for the clock.

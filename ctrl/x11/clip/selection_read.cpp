@@ -8,6 +8,8 @@
 #include "ctrl/x11/display/x11_display.h"
 #include "ctrl/x11/display/x11_errors.h"
 #include "ctrl/x11/display/x11_properties_internal.h"
+#include "ctrl/x11/display/x11_queue_internal.h"
+#include "ctrl/x11/display/x11_windows_internal.h"
 #include "foundation/process.h"
 
 namespace Qor {
@@ -16,16 +18,15 @@ namespace {
 
 SelectionLimits limits;
 
-Bool IsOwnerSelectionEvent(::Display*, XEvent* e, XPointer arg)
+bool IsOwnerSelectionEvent(const XEvent& e, Window w)
 {
-    Window w = *(Window*)arg;
-    switch(e->type) {
+    switch(e.type) {
     case SelectionNotify:
-        return e->xselection.requestor == w;
+        return e.xselection.requestor == w;
     case SelectionRequest:
-        return e->xselectionrequest.owner == w;
+        return e.xselectionrequest.owner == w;
     case SelectionClear:
-        return e->xselectionclear.window == w;
+        return e.xselectionclear.window == w;
     }
     return false;
 }
@@ -69,17 +70,11 @@ bool IsRememberedSilent(Atom selection, Window owner)
 void RememberSilentOwner(Atom selection, Window owner, unsigned long asked)
 {
     SilentOwners().Add({ display, selection, owner, asked });
+    // The owner may be gone by the time it is selected on: its error comes under the trap.
     bool trap = BeginErrorTrap();
-    XWindowAttributes a;
-    if(XGetWindowAttributes(display, owner, &a))
-        XSelectInput(display, owner, a.your_event_mask | StructureNotifyMask);
+    SelectMore(owner, StructureNotifyMask);
     XSync(display, false);
     EndErrorTrap(trap);
-}
-
-Bool IsDestroyNotifyOf(::Display*, XEvent* e, XPointer arg)
-{
-    return e->type == DestroyNotify && e->xdestroywindow.window == *(Window*)arg;
 }
 
 // Whether owner, remembered silent for selection, still owns it. It was asked for just now,
@@ -87,7 +82,7 @@ Bool IsDestroyNotifyOf(::Display*, XEvent* e, XPointer arg)
 bool IsStillSilent(Atom selection, Window owner)
 {
     XEvent e;
-    while(XCheckIfEvent(display, &e, IsDestroyNotifyOf, (XPointer)&owner))
+    while(TakeQueued(e, [owner](const XEvent& q) { return IsDestroyNoticeOf(q, owner); }))
         HandleSelectionEvent(e);
     return IsRememberedSilent(selection, owner);
 }
@@ -158,7 +153,7 @@ bool ReadSelection(Atom format, Atom selection, Atom property, String& data)
     XFlush(display);
     for(int round = 0; round < rounds; round++) {
         XEvent e;
-        while(XCheckIfEvent(display, &e, IsOwnerSelectionEvent, (XPointer)&w)) {
+        while(TakeQueued(e, [w](const XEvent& q) { return IsOwnerSelectionEvent(q, w); })) {
             if(e.type == SelectionRequest) {
                 // A read from a selection this program owns must not wait for itself.
                 HandleSelectionEvent(e);

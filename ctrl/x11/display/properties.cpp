@@ -3,6 +3,7 @@
 #include "ctrl/x11/display/x11_atoms.h"
 #include "ctrl/x11/display/x11_display.h"
 #include "ctrl/x11/display/x11_properties_internal.h"
+#include "ctrl/x11/display/x11_queue_internal.h"
 #include "foundation/process.h"
 
 #include <algorithm>
@@ -52,17 +53,6 @@ bool AppendProperty(String& out, Window w, Atom property, Atom type, int max_byt
         offset += (long)items * format / 32;
     }
     return found;
-}
-
-struct StalePropertyNotice {
-    Window w;
-    Atom property;
-};
-
-Bool IsPropertyNotice(::Display*, XEvent* e, XPointer arg)
-{
-    const StalePropertyNotice* n = (const StalePropertyNotice*)arg;
-    return e->type == PropertyNotify && e->xproperty.window == n->w && e->xproperty.atom == n->property;
 }
 
 } // namespace
@@ -140,8 +130,7 @@ int ReadSelectionPropertyWithin(Window w, Atom property, String& out, int limit_
     // Notices queued before the transfer (the announcement itself) would pass for the first
     // chunk and end it at once with nothing read.
     XEvent stale;
-    StalePropertyNotice notice{ w, property };
-    while(XCheckIfEvent(display, &stale, IsPropertyNotice, (XPointer)&notice)) {}
+    while(TakeQueued(stale, [&](const XEvent& e) { return IsPropertyNotice(e, w, property); })) {}
     XDeleteProperty(display, w, property);
     uint32 start = MonotonicMs();
     bool complete = false;

@@ -3,6 +3,7 @@
 // next window, pop-up or tool tip, as the monitors are.
 #include "ctrl/x11/display/x11_atoms.h"
 #include "ctrl/x11/display/x11_display_internal.h"
+#include "ctrl/x11/display/x11_windows_internal.h"
 
 #include <X11/extensions/Xrandr.h>
 
@@ -26,11 +27,8 @@ void TakeScreenSize(int cx, int cy)
 
 void WatchScreenChanges()
 {
-    // The connection is the toolkit's too, which may listen on the root window already: one
-    // mask per client and window, so its events are kept.
-    XWindowAttributes a;
-    long mask = XGetWindowAttributes(display, root, &a) ? a.your_event_mask : 0;
-    XSelectInput(display, root, mask | StructureNotifyMask | PropertyChangeMask);
+    // The toolkit may listen on the root window already: its events are kept.
+    SelectMore(root, StructureNotifyMask | PropertyChangeMask);
     int error_base;
     if(XRRQueryExtension(display, &randr_event_base, &error_base))
         XRRSelectInput(display, root, RRScreenChangeNotifyMask);

@@ -2,12 +2,7 @@
 
 #include "ctrl/x11/events/input_method_internal.h"
 
-#include "ctrl/x11/display/x11_errors.h"
-#include "ctrl/x11/host/window_host.h"
-#include "ctrl/timer/timer.h"
-
 #include <X11/Xlocale.h>
-#include <X11/Xutil.h>
 #include <algorithm>
 
 namespace Qor {
@@ -24,8 +19,6 @@ bool mark_left = false;
 
 // The selection the server whose method is open owns.
 Atom server_atom = X_NONE;
-
-bool IsDestroyNoticeOf(const XEvent& e, Window w) { return e.type == DestroyNotify && e.xdestroywindow.window == w; }
 
 void ServerGone(XIM im, XPointer, XPointer)
 {
@@ -48,15 +41,6 @@ void ForgetMethod(bool await_server)
 }
 
 } // namespace
-
-void SelectMore(Window w, long mask)
-{
-    bool trap = BeginErrorTrap();
-    XWindowAttributes a;
-    if(XGetWindowAttributes(display, w, &a))
-        XSelectInput(display, w, a.your_event_mask | mask);
-    EndErrorTrap(trap);
-}
 
 // The method of the server the environment names, when that server answers (answered: it did
 // already); Xlib's choice when the environment names none. Sets nothing.

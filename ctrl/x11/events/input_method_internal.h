@@ -2,6 +2,8 @@
 // for its server, and the steps one job of the method asks of another.
 #pragma once
 
+#include "ctrl/x11/display/x11_queue_internal.h"
+#include "ctrl/x11/display/x11_windows_internal.h"
 #include "ctrl/x11/events/x_events.h"
 
 #include <xcb/xcb.h>
@@ -118,8 +120,6 @@ void SpendServerWait(int ms);
 CallWatch& GetCallWatch();
 
 // input_method.cpp: the method, opened, forgotten with its server, closed.
-// Adds mask to the events selected on window w (which may be gone).
-void SelectMore(Window w, long mask);
 XIM OpenServerMethod(Window& owner, bool answered = false);
 void ForgetServer();
 void ShowServerWindowGone(Window w);
@@ -186,25 +186,6 @@ void ForgetHeldKeys();
 // input_method_compositions.cpp: what the server composes (each window's Composition).
 bool CanEndComposition(const XEvent& e);
 void NoteServerKey(const XKeyEvent& k, bool taken);
-
-// Whether an event that passes test is queued (it stays there); TakeQueued takes the first out.
-template <class Test>
-bool TakeQueued(XEvent& e, Test test)
-{
-    auto call = [](::Display*, XEvent* q, XPointer t) -> Bool { return (*reinterpret_cast<Test*>(t))(*q); };
-    return XCheckIfEvent(display, &e, call, reinterpret_cast<XPointer>(&test));
-}
-template <class Test>
-bool IsQueued(Test test)
-{
-    bool seen = false;
-    XEvent e;
-    TakeQueued(e, [&](const XEvent& q) {
-        seen = seen || test(q);
-        return false;
-    });
-    return seen;
-}
 
 // Runs a call that may wait for the server under the watch; a call released drops the server,
 // with every window's input context: callers look theirs up again.

@@ -3,23 +3,17 @@
 #include "ctrl/x11/events/input_method_internal.h"
 
 #include "ctrl/x11/display/x11_atoms.h"
-#include "ctrl/x11/display/x11_errors.h"
 #include "ctrl/x11/host/window_host.h"
 #include "ctrl/timer/timer.h"
 #include "foundation/callback_action.h"
+#include "foundation/process.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
-#include <fstream>
 #include <poll.h>
 #include <string>
 #include <unistd.h>
-
-// Last: it defines much that other headers do not expect.
-#include <X11/Xlibint.h>
-#undef min
-#undef max
 
 namespace Qor {
 namespace InputMethodDetail {
@@ -105,70 +99,6 @@ void TimeServerPace()
 
 int ServerPatienceMs() { return std::clamp(PACE_TURNS * pace_ms, CALL_LIMIT_MS, PATIENCE_MOST_MS); }
 
-namespace {
-
-// The process of the X client that made window w, as the X server knows it (the X-Resource
-// extension's client ids); 0 when it does not say (a client of another host, an X server
-// without the request).
-pid_t ClientProcess(Window w)
-{
-    int major, first_event, first_error;
-    if(!XQueryExtension(display, "X-Resource", &major, &first_event, &first_error))
-        return 0;
-    constexpr int QUERY_CLIENT_IDS = 4;
-    constexpr CARD32 LOCAL_CLIENT_PID = 2;
-    bool trap = BeginErrorTrap();
-    ::Display* dpy = display; // of Xlib's macros
-    LockDisplay(dpy);
-    auto* req = static_cast<xReq*>(_XGetRequest(dpy, CARD8(major), sizeof(xReq) + 12));
-    req->data = QUERY_CLIENT_IDS;
-    CARD32* spec = reinterpret_cast<CARD32*>(req + 1);
-    spec[0] = 1; // one client, named by a resource of it
-    spec[1] = CARD32(w);
-    spec[2] = LOCAL_CLIENT_PID;
-    xGenericReply reply;
-    pid_t pid = 0;
-    if(_XReply(display, reinterpret_cast<xReply*>(&reply), 0, xFalse)) {
-        // Each id: the client and mask asked, the value's length in bytes, the value.
-        long left = long(reply.length) * 4;
-        for(CARD32 ids = reply.data00; ids > 0 && left >= 12; ids--) {
-            CARD32 head[3];
-            _XRead(display, reinterpret_cast<char*>(head), 12);
-            left -= 12;
-            if(head[2] > CARD32(left))
-                break;
-            if(head[1] == LOCAL_CLIENT_PID && head[2] == 4) {
-                CARD32 value;
-                _XRead(display, reinterpret_cast<char*>(&value), 4);
-                pid = pid_t(value);
-            }
-            else
-                _XEatData(display, head[2]);
-            left -= long(head[2]);
-        }
-        if(left > 0)
-            _XEatData(display, left);
-    }
-    UnlockDisplay(dpy);
-    SyncHandle();
-    EndErrorTrap(trap);
-    return pid;
-}
-
-// The times the process's main thread was switched to or from (it runs its loop), from
-// /proc; 0 when unknown.
-uint64 MainThreadSwitches(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    uint64 switches = 0;
-    for(std::string line; std::getline(status, line);)
-        if(line.find("ctxt_switches:") != std::string::npos)
-            switches += std::strtoull(line.c_str() + line.find(':') + 1, nullptr, 10);
-    return switches;
-}
-
-} // namespace
-
 // The X server names processes as this program sees them when it names this one rightly (it
 // may not, from another pid namespace).
 uint64 ServerSwitches()
@@ -179,7 +109,7 @@ uint64 ServerSwitches()
         checked = display;
         same_processes = probe_window && ClientProcess(probe_window) == getpid();
     }
-    pid_t pid = same_processes && server_window ? ClientProcess(server_window) : 0;
+    int pid = same_processes && server_window ? ClientProcess(server_window) : 0;
     return pid > 0 ? MainThreadSwitches(pid) : 0;
 }
 

@@ -10,6 +10,8 @@
 
 #include "ctrl/x11/events/x_events.h"
 
+#include "ctrl/x11/display/x11_queue_internal.h"
+
 #include <X11/XKBlib.h>
 
 #include <algorithm>
@@ -46,25 +48,6 @@ KeyMapMoments& Moments()
     return m;
 }
 
-// The keycodes the server changed again before it answered the request numbered `answer`.
-struct LaterChanges {
-    unsigned long answer = 0;
-    bool keycodes[256] = {};
-};
-
-// Marks the keycodes a key map change queued behind the one being handled touches, when the
-// server made it before the answer; takes no event. An event's serial is the number of the
-// last request the server had handled when it sent the event.
-Bool MarkLaterChange(::Display*, XEvent* e, XPointer arg)
-{
-    LaterChanges* later = reinterpret_cast<LaterChanges*>(arg);
-    if(e->type == MappingNotify && e->xmapping.request == MappingKeyboard && e->xmapping.serial < later->answer)
-        for(int i = 0; i < e->xmapping.count; i++)
-            if(unsigned kc = unsigned(e->xmapping.first_keycode + i); kc < 256)
-                later->keycodes[kc] = true;
-    return false;
-}
-
 // The keysym of a key's level: the second level is the first when it has none. Shift chooses
 // the level; Caps Lock makes a letter of the first level a capital.
 KeySym LevelKeysym(KeySym first, KeySym second, unsigned state)
@@ -95,19 +78,24 @@ void NoteKeyMapChange(const XMappingEvent& m)
     if(m.request != MappingKeyboard || m.count <= 0)
         return;
     int per = 0;
-    LaterChanges later;
-    later.answer = NextRequest(display);
+    unsigned long answer = NextRequest(display);
     KeySym* syms = XGetKeyboardMapping(display, KeyCode(m.first_keycode), m.count, &per);
     // The answer came after every notice of a change the server made before it: a keycode
     // changed again by then shows its keysyms of a later moment, which this one did not have.
-    XEvent none;
-    XCheckIfEvent(display, &none, MarkLaterChange, reinterpret_cast<XPointer>(&later));
+    // An event's serial is the number of the last request the server had handled when it sent it.
+    bool later[256] = {};
+    VisitQueued([&](const XEvent& e) {
+        if(e.type == MappingNotify && e.xmapping.request == MappingKeyboard && e.xmapping.serial < answer)
+            for(int i = 0; i < e.xmapping.count; i++)
+                if(unsigned kc = unsigned(e.xmapping.first_keycode + i); kc < 256)
+                    later[kc] = true;
+    });
     KeyMapMoments& mm = Moments();
     for(int i = 0; i < m.count && m.first_keycode + i < 256; i++) {
         unsigned kc = unsigned(m.first_keycode + i);
         KeycodeSyms& s = mm.codes[kc];
         s.changed = true;
-        s.known = syms && !later.keycodes[kc];
+        s.known = syms && !later[kc];
         for(int l = 0; l < KEPT_LEVELS; l++)
             s.syms[l] = syms && l < per ? syms[i * per + l] : NoSymbol;
     }

@@ -9,6 +9,7 @@
 #include "ctrl/tree/global_refs.h"
 #include "ctrl/x11/display/x11_atoms.h"
 #include "ctrl/x11/display/x11_errors.h"
+#include "ctrl/x11/display/x11_queue_internal.h"
 #include "foundation/process.h"
 
 #include <X11/Xatom.h>
@@ -161,18 +162,6 @@ void NoteClosedWindowFocus(const XFocusChangeEvent& e)
         h.manager_refocused = true;
 }
 
-namespace {
-
-// Notes the focus events of the closing window that wait in the queue, taking none.
-int NoteQueuedClosedWindowFocus(::Display*, XEvent* e, XPointer)
-{
-    if(e->type == FocusIn)
-        NoteClosedWindowFocus(e->xfocus);
-    return 0; // taken: none
-}
-
-} // namespace
-
 bool FollowHandBack(Window w)
 {
     HostState& state = GetHostState();
@@ -181,10 +170,11 @@ bool FollowHandBack(Window w)
         return false;
     // The queue may still hold the closing window's focus events: the focus is read from the
     // server, ahead of them.
-    if(!h.manager_refocused) {
-        XEvent unused;
-        XCheckIfEvent(display, &unused, NoteQueuedClosedWindowFocus, nullptr);
-    }
+    if(!h.manager_refocused)
+        VisitQueued([](const XEvent& e) {
+            if(e.type == FocusIn)
+                NoteClosedWindowFocus(e.xfocus);
+        });
     // Whatever happens, this focus is the last the watch looks at: the first of the program's
     // windows to get the keyboard after the manager refocused the closing one is the manager's
     // fallback as it goes; any other came from elsewhere (a taskbar, a pager, Alt+Tab).

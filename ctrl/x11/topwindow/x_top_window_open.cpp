@@ -8,6 +8,7 @@
 #include "ctrl/tree/host_window_record.h"
 #include "ctrl/settings/gui_settings.h"
 #include "ctrl/x11/display/x11_atoms.h"
+#include "ctrl/x11/display/x11_queue_internal.h"
 #include "ctrl/x11/host/window_host.h"
 #include "ctrl/x11/loop/x_event_loop.h"
 #include "foundation/callback_action.h"
@@ -107,17 +108,6 @@ bool WaitWindowEvent(Window w, long mask, XEvent& e, int ms)
     return WaitForEvent([&] { return XCheckWindowEvent(display, w, mask, &e); }, ms);
 }
 
-struct PropertyOf {
-    Window w;
-    Atom property;
-};
-
-Bool IsNoticeOf(::Display*, XEvent* e, XPointer arg)
-{
-    const PropertyOf& p = *reinterpret_cast<const PropertyOf*>(arg);
-    return e->type == PropertyNotify && e->xproperty.window == p.w && e->xproperty.atom == p.property;
-}
-
 Window ManagerWindow()
 {
     Vector<int> v = ReadWindowPropertyInts(root, AtomOf("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW);
@@ -141,9 +131,9 @@ bool RequestFrameExtents(Window win, FrameExtents& f)
     e.xclient.message_type = AtomOf("_NET_REQUEST_FRAME_EXTENTS");
     e.xclient.format = 32;
     XSendEvent(display, root, false, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    PropertyOf notice{ win, AtomOf("_NET_FRAME_EXTENTS") };
-    if(!WaitForEvent([&] { return XCheckIfEvent(display, &e, IsNoticeOf, reinterpret_cast<XPointer>(&notice)); },
-                     FRAME_EXTENTS_WAIT_MS)) {
+    Atom extents = AtomOf("_NET_FRAME_EXTENTS");
+    auto notice = [&](const XEvent& q) { return IsPropertyNotice(q, win, extents); };
+    if(!WaitForEvent([&] { return TakeQueued(e, notice); }, FRAME_EXTENTS_WAIT_MS)) {
         silent = manager;
         silent_on = display;
         return false;

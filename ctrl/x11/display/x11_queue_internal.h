@@ -1,0 +1,47 @@
+// Xlib's queue searched by a test: an event taken out of it, or only looked at, the others
+// left where they are, in order.
+#pragma once
+
+#include "ctrl/x11/display/x11_display.h"
+
+namespace Qor {
+
+// Takes the first queued event that passes test out of the queue, into e; false when none does.
+template <class Test>
+bool TakeQueued(XEvent& e, Test test)
+{
+    auto call = [](::Display*, XEvent* q, XPointer t) -> Bool { return (*reinterpret_cast<Test*>(t))(*q); };
+    return XCheckIfEvent(display, &e, call, reinterpret_cast<XPointer>(&test));
+}
+
+// Shows visit every queued event, in order; takes none.
+template <class Visit>
+void VisitQueued(Visit visit)
+{
+    XEvent e;
+    TakeQueued(e, [&](const XEvent& q) {
+        visit(q);
+        return false;
+    });
+}
+
+// Whether an event that passes test is queued (it stays there).
+template <class Test>
+bool IsQueued(Test test)
+{
+    bool seen = false;
+    VisitQueued([&](const XEvent& q) { seen = seen || test(q); });
+    return seen;
+}
+
+// The notices most looked for in the queue: a change of window w's property, w's destruction.
+inline bool IsPropertyNotice(const XEvent& e, Window w, Atom property)
+{
+    return e.type == PropertyNotify && e.xproperty.window == w && e.xproperty.atom == property;
+}
+inline bool IsDestroyNoticeOf(const XEvent& e, Window w)
+{
+    return e.type == DestroyNotify && e.xdestroywindow.window == w;
+}
+
+} // namespace Qor
