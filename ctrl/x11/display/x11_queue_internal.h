@@ -3,6 +3,10 @@
 #pragma once
 
 #include "ctrl/x11/display/x11_display.h"
+#include "foundation/process.h"
+
+#include <algorithm>
+#include <poll.h>
 
 namespace Qor {
 
@@ -32,6 +36,24 @@ bool IsQueued(Test test)
     bool seen = false;
     VisitQueued([&](const XEvent& q) { seen = seen || test(q); });
     return seen;
+}
+
+// Waits at most ms until take() takes its event off the queue; other events stay queued for
+// the loop. take() is tried at least once.
+template <class Take>
+bool WaitForEvent(Take take, int ms)
+{
+    uint32 start = MonotonicMs();
+    for(;;) {
+        if(take())
+            return true;
+        int64 left = int64(ms) - int64(MonotonicMs() - start);
+        if(left <= 0)
+            return false;
+        XFlush(display);
+        pollfd p = { ConnectionNumber(display), POLLIN, 0 };
+        poll(&p, 1, int(std::min<int64>(left, 10)));
+    }
 }
 
 // The notices most looked for in the queue: a change of window w's property, w's destruction.

@@ -1,6 +1,12 @@
-// The input method of the locale: opened, offered events, forgotten with a server gone or stuck, closed.
+// The input method of the locale and the windows' input contexts: the method opened, offered
+// events, forgotten with a server gone or stuck, closed; each window's context made, focused,
+// and kept after the window closes while the server may still hand its keys back.
 
 #include "ctrl/x11/events/input_method_internal.h"
+
+#include "ctrl/x11/host/window_host.h"
+#include "ctrl/timer/timer.h"
+#include "foundation/callback_action.h"
 
 #include <X11/Xlocale.h>
 #include <algorithm>
@@ -8,23 +14,45 @@
 namespace Qor {
 namespace InputMethodDetail {
 
-bool input_method_requested = false;
 bool stand_in = false;
 Window server_window = 0;
 
 namespace {
 
+// Opening the method parses the locale's compose table, a large share of the start-up:
+// start-up only asks for it, and the first key press opens it.
+bool input_method_requested = false;
 // A key was last read while its window's context had no filter (OfferToInputMethod).
 bool mark_left = false;
-
 // The selection the server whose method is open owns.
 Atom server_atom = X_NONE;
+Window focused_context = 0;
+char quiet_timer; // the identity of the timer that destroys the contexts of closed windows
+
+// How long the server must be quiet about a closed window before its context goes: each key
+// it hands back comes within milliseconds of the one before.
+constexpr int RETIRED_QUIET_MS = 1000;
 
 void ServerGone(XIM im, XPointer, XPointer)
 {
     // A method forgotten before Xlib read the notice is not the one in use any more.
     if(im == input_method)
         ForgetServer();
+}
+
+// Every window's context and composition, and those of closed windows, are forgotten.
+void ForgetContexts()
+{
+    WindowMap& map = GetWindowMap();
+    for(int i = 0; i < map.GetCount(); i++)
+        if(map.IsLinked(i)) {
+            map[i].xic = nullptr;
+            map[i].composition = Composition();
+        }
+    ClosedWindows& closed = GetHostState().closed_windows;
+    for(int i = 0; i < closed.GetCount(); i++)
+        closed[i].xic = nullptr;
+    CancelTimers(&quiet_timer);
 }
 
 // The method is forgotten with the contexts and compositions and what was learned of its server.
@@ -36,8 +64,57 @@ void ForgetMethod(bool await_server)
     stand_in = false;
     ForgetContexts();
     end_answers = EndAnswers();
-    retry_ms = RETRY_FIRST_MS;
     AwaitServer(await_server);
+}
+
+// Xlib is handed the destruction of the server's window w as if the server had gone: it then
+// closes the method and its contexts without a word to the server, takes its filters off the
+// program's windows, and tells (ServerGone).
+void ShowServerWindowGone(Window w)
+{
+    XEvent e = {};
+    e.xdestroywindow.type = DestroyNotify;
+    e.xdestroywindow.send_event = true;
+    e.xdestroywindow.display = display;
+    e.xdestroywindow.event = w;
+    e.xdestroywindow.window = w;
+    XFilterEvent(&e, X_NONE);
+}
+
+// Destroys the contexts of closed windows, all or those the server has been quiet about; true
+// when some are kept.
+bool DestroyRetiredContexts(bool all)
+{
+    CancelTimers(&quiet_timer);
+    ClosedWindows& closed = GetHostState().closed_windows;
+    uint32 now = MonotonicMs();
+    bool kept = false;
+    // A server dropped meanwhile takes the rest with it.
+    for(int i = 0; i < closed.GetCount(); i++)
+        if(XIC xic = closed[i].xic; xic && (all || int(now - closed[i].key_ms) >= RETIRED_QUIET_MS)) {
+            closed[i].xic = nullptr;
+            Watched([&] { XDestroyIC(xic); });
+        }
+        else
+            kept = kept || xic;
+    return kept;
+}
+
+void DestroyQuietContexts()
+{
+    // A timer's calls share one second, as an event's do.
+    InputMethodWaits waits;
+    // A gone server is forgotten with the contexts: it would never answer their closing.
+    ForgetInputMethodServerIfGone();
+    if(DestroyRetiredContexts(false))
+        ScheduleTimer(RETIRED_QUIET_MS, MakeCallback(DestroyQuietContexts), &quiet_timer);
+}
+
+// Whether w's context is focused: Xlib's filter sees the keys of w.
+bool HasFocusedContext(Window w)
+{
+    WindowMapEntry* e = GetWindowMap().Get(w);
+    return e && e->xic && focused_context == w;
 }
 
 } // namespace
@@ -98,20 +175,6 @@ void ForgetServer()
         GetCallWatch().Stop();
 }
 
-// Xlib is handed the destruction of the server's window w as if the server had gone: it then
-// closes the method and its contexts without a word to the server, takes its filters off the
-// program's windows, and tells (ServerGone).
-void ShowServerWindowGone(Window w)
-{
-    XEvent e = {};
-    e.xdestroywindow.type = DestroyNotify;
-    e.xdestroywindow.send_event = true;
-    e.xdestroywindow.display = display;
-    e.xdestroywindow.event = w;
-    e.xdestroywindow.window = w;
-    XFilterEvent(&e, X_NONE);
-}
-
 // A server gone, or stuck (stopped or hung: it let a call wait past the limit), is dropped, and
 // taken up again once it answers.
 void DropStuckServer()
@@ -121,6 +184,25 @@ void DropStuckServer()
     ShowServerWindowGone(server_window);
     if(input_method && server_window)
         ForgetServer();
+}
+
+// Each open window takes the method up, the focused one focused.
+void GiveContextsToWindows()
+{
+    WindowMap& map = GetWindowMap();
+    Window focus = GetHostState().focus_window;
+    for(int i = 0; i < map.GetCount(); i++)
+        if(map.IsLinked(i) && map[i].ctrl)
+            EnsureInputContext(map.GetWindow(i), map.GetWindow(i) == focus);
+}
+
+XIC LiveContextOf(Window w)
+{
+    WindowMapEntry* e = GetWindowMap().Get(w);
+    if(!e || !e->xic)
+        return nullptr;
+    ForgetInputMethodServerIfGone();
+    return e->xic; // none once a gone server took it
 }
 
 } // namespace InputMethodDetail
@@ -181,21 +263,18 @@ bool OfferToInputMethod(XEvent* event)
     ForgetInputMethodServerIfGone();
     if(!input_method)
         return true;
-    // A key whose wait for the answer was cut short (its event's time was spent) was sent all
-    // the same: the server has it, and hands it back or composes it.
-    auto filter = [&] { return Watched([&] { return XFilterEvent(event, X_NONE); }) || GetCallWatch().WasReleased(); };
-    bool taken = filter();
-    // A server dropped meanwhile gave the key back, to be read again.
-    if(!UsesInputMethodServer())
-        return true;
     // Xlib marks a hand-back it puts on the queue, and lets the next key its filter sees pass
     // unasked, taking it for that hand-back. A key read while its window's context is unfocused
     // reaches no filter: the mark stays, and the next key typed into the focused context would
-    // pass the server by, ahead of the keys the server still holds. The first offer took the
-    // mark away: offered again, it goes to the server, behind them.
+    // pass the server by, ahead of the keys the server still holds. A first offer not taken took
+    // the mark away: offered again, it goes to the server, behind them.
     bool filtered = HasFocusedContext(k.window);
-    if(filtered && mark_left && held_now && !taken) {
-        taken = filter();
+    bool taken = false;
+    for(int offers = filtered && mark_left && held_now ? 2 : 1; offers > 0 && !taken; offers--) {
+        // A key whose wait for the answer was cut short (its event's time was spent) was sent all
+        // the same: the server has it, and hands it back or composes it.
+        taken = Watched([&] { return XFilterEvent(event, X_NONE); }) || GetCallWatch().WasReleased();
+        // A server dropped meanwhile gave the key back, to be read again.
         if(!UsesInputMethodServer())
             return true;
     }
@@ -262,6 +341,90 @@ void CloseInputMethod()
     ForgetHeldKeys();
     // No server in use: the watch's connection and thread go until one is.
     GetCallWatch().Stop();
+}
+
+void RetireInputContext(Window w, XIC xic)
+{
+    // A gone server is forgotten with every context: it would never answer the closing.
+    ForgetInputMethodServerIfGone();
+    if(!input_method)
+        return;
+    // Xlib's own method holds no keys.
+    if(!server_window) {
+        XDestroyIC(xic);
+        return;
+    }
+    ClosedWindow* closed = GetHostState().closed_windows.Find(w);
+    QOR_ASSERT(closed, "a window's input context is retired once the window is recorded closed");
+    closed->xic = xic;
+    closed->key_ms = MonotonicMs();
+    CancelTimers(&quiet_timer);
+    ScheduleTimer(RETIRED_QUIET_MS, MakeCallback(DestroyQuietContexts), &quiet_timer);
+}
+
+void NoteRetiredWindowKey(Window w)
+{
+    if(ClosedWindow* closed = GetHostState().closed_windows.Find(w))
+        closed->key_ms = MonotonicMs();
+}
+
+XIC CreateInputContext(Window w, long& filter)
+{
+    filter = 0;
+    ForgetInputMethodServerIfGone();
+    if(!input_method)
+        return nullptr;
+    XIC xic = Watched([&] {
+        return XCreateIC(input_method, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, w, nullptr);
+    });
+    // The server may have gone while it made the context, or been dropped: then the context
+    // went with it.
+    if(xic)
+        ForgetInputMethodServerIfGone();
+    if(!xic || !input_method)
+        return nullptr;
+    char* failed = Watched([&] { return XGetICValues(xic, XNFilterEvents, &filter, nullptr); });
+    if(!input_method)
+        return nullptr;
+    if(failed)
+        filter = 0;
+    return xic;
+}
+
+void FocusInputContext(Window w, bool focus)
+{
+    XIC xic = LiveContextOf(w);
+    if(!xic)
+        return;
+    if(focus)
+        focused_context = w;
+    else if(focused_context == w)
+        focused_context = 0;
+    Watched([&] { focus ? XSetICFocus(xic) : XUnsetICFocus(xic); });
+}
+
+void EnsureInputContext(Window w, bool focused)
+{
+    if(!input_method_requested || !w)
+        return;
+    if(awaiting_server && !input_method)
+        return;
+    WindowMapEntry* e = GetWindowMap().Get(w);
+    if(!e || e->xic || !e->ctrl)
+        return;
+    if(!input_method && !OpenInputMethod()) {
+        input_method_requested = false; // no method for this locale: never try again
+        return;
+    }
+    long filter = 0;
+    XIC xic = CreateInputContext(w, filter);
+    if(!xic)
+        return;
+    e->xic = xic;
+    if(filter & ~KeyPressMask & ~KeyReleaseMask)
+        SelectMore(w, filter);
+    if(focused)
+        FocusInputContext(w, true);
 }
 
 } // namespace Qor

@@ -61,7 +61,7 @@ void CallWatch::Stop()
     wake.notify_one();
     if(thread.joinable())
         thread.join();
-    std::unique_lock<std::mutex> hold(lock);
+    // The thread is gone: nothing else touches the watch's state.
     quit = false;
     armed = false;
     silent = false;
@@ -71,8 +71,6 @@ void CallWatch::Stop()
     Window w = connected_to && connected_to == display ? release_window : 0;
     connected_to = nullptr;
     release_window = 0;
-    // Outside the lock: Xlib's conversion takes it.
-    hold.unlock();
     if(w) {
         XDestroyWindow(display, w);
         // Xlib converts its selection answers alone again: nothing is held back without a watch.

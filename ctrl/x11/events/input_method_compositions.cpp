@@ -12,7 +12,6 @@
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
 #include <algorithm>
-#include <poll.h>
 
 namespace Qor {
 namespace InputMethodDetail {
@@ -74,6 +73,7 @@ void TypeComposedText(Ctrl& into, const WString& text)
 // the server's messages are read meanwhile: every other event stays queued, in its order.
 bool TakeCommit(Window w, XIC xic, Ctrl& c)
 {
+    auto is_commit = [w](const XEvent& q) { return q.type == KeyPress && q.xkey.keycode == 0 && q.xkey.window == w; };
     // The messages of Xlib's transport to the server (its replies and commits).
     auto is_server_message = [protocol = AtomOf("_XIM_PROTOCOL"), more = AtomOf("_XIM_MOREDATA")](const XEvent& e) {
         return e.type == ClientMessage && (e.xclient.message_type == protocol || e.xclient.message_type == more);
@@ -83,46 +83,44 @@ bool TakeCommit(Window w, XIC xic, Ctrl& c)
     int limit = slowest < 0 ? COMMIT_WAIT_MS : std::clamp(10 * slowest, COMMIT_WAIT_LEAST_MS, COMMIT_WAIT_MS);
     for(;;) {
         XEvent e;
-        if(TakeQueued(
-               e, [w](const XEvent& q) { return q.type == KeyPress && q.xkey.keycode == 0 && q.xkey.window == w; })) {
-            NoteKeyAnswered(e.xkey);
-            slowest = std::max(slowest, int(MonotonicMs() - start));
-            // Through Xlib's filter, as every key it puts back: it marks the commit as its own
-            // until its filter sees it, and would take the next key typed for one the server
-            // handed back, and let it pass the server by.
-            bool taken = Watched([&] { return XFilterEvent(&e, X_NONE); });
-            // A server gone meanwhile took its contexts with it.
-            WindowMapEntry* entry = GetWindowMap().Get(w);
-            if(!entry || entry->xic != xic)
-                return false;
-            if(taken)
-                continue;
-            KeySym key = 0;
-            int status = 0;
-            WString text = DecodeUtf8(LookupInputText(xic, e.xkey, key, status));
-            if(status == XLookupChars)
-                TypeComposedText(c, text);
-            return true;
+        bool commit = false;
+        uint32 waiting = MonotonicMs();
+        // The event's other waits (the reset before) count against the same limit.
+        int left = std::min(limit - int(waiting - start), ServerWaitLeftMs());
+        bool came =
+            WaitForEvent([&] { return (commit = TakeQueued(e, is_commit)) || TakeQueued(e, is_server_message); }, left);
+        SpendServerWait(int(MonotonicMs() - waiting));
+        if(!came) {
+            // The server composed nothing after all, or drops a composition it is asked to end
+            // (fcitx5 does): the waits to come need not be the longest.
+            slowest = std::max(slowest, 0);
+            return false;
         }
-        if(TakeQueued(e, is_server_message)) {
+        if(!commit) {
             NoteServerMessage();
             Watched([&] { return XFilterEvent(&e, X_NONE); });
             if(!UsesInputMethodServer())
                 return false; // dropped: it was stuck
             continue;
         }
-        // The event's other waits (the reset before) count against the same limit.
-        int left = std::min(limit - int(MonotonicMs() - start), ServerWaitLeftMs());
-        if(left <= 0) {
-            // The server composed nothing after all, or drops a composition it is asked to end
-            // (fcitx5 does): the waits to come need not be the longest.
-            slowest = std::max(slowest, 0);
+        NoteKeyAnswered(e.xkey);
+        slowest = std::max(slowest, int(MonotonicMs() - start));
+        // Through Xlib's filter, as every key it puts back: it marks the commit as its own
+        // until its filter sees it, and would take the next key typed for one the server
+        // handed back, and let it pass the server by.
+        bool taken = Watched([&] { return XFilterEvent(&e, X_NONE); });
+        // A server gone meanwhile took its contexts with it.
+        WindowMapEntry* entry = GetWindowMap().Get(w);
+        if(!entry || entry->xic != xic)
             return false;
-        }
-        pollfd p = { ConnectionNumber(display), POLLIN, 0 };
-        uint32 polled = MonotonicMs();
-        poll(&p, 1, std::min(left, 20));
-        SpendServerWait(int(MonotonicMs() - polled));
+        if(taken)
+            continue;
+        KeySym key = 0;
+        int status = 0;
+        WString text = DecodeUtf8(LookupInputText(xic, e.xkey, key, status));
+        if(status == XLookupChars)
+            TypeComposedText(c, text);
+        return true;
     }
 }
 
@@ -167,7 +165,6 @@ void EndInputComposition(Ctrl& from)
     XIC xic = LiveContextOf(w);
     if(!xic)
         return;
-    e = map.Get(w); // found again: a gone server took the contexts with it
     e->composition.handing_over = true;
     // Taken before the focus is gone: a field forgets its cursor then.
     auto* places = dynamic_cast<TypesAtPlace*>(&from);

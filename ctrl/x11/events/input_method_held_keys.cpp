@@ -173,11 +173,8 @@ void PutBack(const Vector<XEvent>& events)
     }
 }
 
-void ReleaseWaiting()
-{
-    CancelTimers(&release_timer);
-    PutBack(TakeOut(KeyInFlight::WAITING));
-}
+// The timer's: the releases waited long enough (a one-shot timer is gone once it fires).
+void ReleaseWaiting() { PutBack(TakeOut(KeyInFlight::WAITING)); }
 
 } // namespace
 
@@ -209,11 +206,10 @@ bool OrderHandedBackKey(const XEvent& k)
     // The press of a release waiting: the release comes right after it.
     auto released = [](const XEvent& w, const XEvent& k) { return IsPressOf(k, w); };
     if(int i = k.type == KeyPress ? Find(KeyInFlight::WAITING, k, released) : -1; i >= 0) {
-        XEvent release = keys[i].event;
+        PutBack({ keys[i].event });
         keys.Remove(i);
         if(!Has(KeyInFlight::WAITING))
             CancelTimers(&release_timer);
-        PutBack({ release });
         return false;
     }
     // A later key: the server kept the presses of the releases waiting.

@@ -16,9 +16,6 @@
 namespace Qor {
 namespace InputMethodDetail {
 
-// Opening the method parses the locale's compose table, a large share of the start-up:
-// start-up only asks for it, and the first key press opens it.
-extern bool input_method_requested;
 // The program watches for a server that offers the method the environment names: the one in
 // use went away, or it was missing when the method was opened.
 extern bool awaiting_server;
@@ -28,11 +25,6 @@ extern bool stand_in;
 // While a server's method is open, the window that owns the server's selection: once it is
 // destroyed, every call that waits for the server's answer would wait for good.
 extern Window server_window;
-
-// How long the watch for a server waits before it asks again (ScheduleServerRetry): from
-// RETRY_FIRST_MS, longer while no answer comes.
-constexpr int RETRY_FIRST_MS = 100;
-extern int retry_ms;
 
 // What the server in use did when asked to end a composition. A server that drops the
 // composition instead (fcitx5 does) is waited for no more once ENDS_TO_LEARN ends in a row
@@ -119,11 +111,14 @@ void SpendServerWait(int ms);
 
 CallWatch& GetCallWatch();
 
-// input_method.cpp: the method, opened, forgotten with its server, closed.
+// input_method.cpp: the method, opened, forgotten with its server, closed; the windows' contexts.
 XIM OpenServerMethod(Window& owner, bool answered = false);
 void ForgetServer();
-void ShowServerWindowGone(Window w);
 void DropStuckServer();
+void GiveContextsToWindows();
+// Window w's input context, once a gone server is forgotten (asked only when w has one, so
+// that a window without a context costs no round trip).
+XIC LiveContextOf(Window w);
 
 // input_method_server_watch.cpp: finding a server and asking it.
 Atom NamedServerAtom();
@@ -152,19 +147,6 @@ uint64 ServerSwitches();
 void AwaitServer(bool await);
 void ScheduleServerRetry();
 bool WatchForServer(const XEvent& e);
-
-// input_method_contexts.cpp: the windows' input contexts.
-// Destroys the contexts of closed windows, all or those the server has been quiet about; true
-// when some are kept.
-bool DestroyRetiredContexts(bool all);
-// Every window's context and composition, and those of closed windows, are forgotten.
-void ForgetContexts();
-void GiveContextsToWindows();
-// Window w's input context, once a gone server is forgotten (asked only when w has one, so
-// that a window without a context costs no round trip).
-XIC LiveContextOf(Window w);
-// Whether w's context is focused: Xlib's filter sees the keys of w.
-bool HasFocusedContext(Window w);
 
 // input_method_held_keys.cpp: one record for each key from its offer to the server until it is
 // delivered (held by the server, a release waiting for its press, put back to be read again).

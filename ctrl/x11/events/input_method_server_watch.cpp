@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
-#include <poll.h>
 #include <string>
 #include <unistd.h>
 
@@ -19,9 +18,13 @@ namespace Qor {
 namespace InputMethodDetail {
 
 bool awaiting_server = false;
-int retry_ms = RETRY_FIRST_MS;
 
 namespace {
+
+// How long the watch for a server waits before it asks again (ScheduleServerRetry): from
+// RETRY_FIRST_MS, longer while no answer comes.
+constexpr int RETRY_FIRST_MS = 100;
+int retry_ms = RETRY_FIRST_MS;
 
 // A server is asked for its transport, as Xlib asks it, before its method is opened: opening
 // it waits for every answer. The first opening (at the first key) and a server's announcing
@@ -85,6 +88,55 @@ bool IsServerAnswer(const XEvent& e)
            probe_display == display;
 }
 
+// A server awaited is asked again from a timer, less often while no answer comes. Without a
+// server there is nothing to ask, and its arrival changes XIM_SERVERS: the timer stops after a
+// few tries (a server may list itself a moment before it owns its selection).
+void RetryServer()
+{
+    if(!awaiting_server)
+        return;
+    if(!AskServer(NamedServerAtom()) && retry_ms > RETRY_WITHOUT_SERVER_MS)
+        return;
+    ScheduleServerRetry();
+}
+
+// A server awaited answered: its method replaces the stand-in, or ends the wait for one.
+// False when it is still awaited.
+bool TakeUpServer()
+{
+    if(!awaiting_server || (input_method && !stand_in))
+        return true;
+    if(questions_answered <= open_failed_at)
+        return false; // a late answer: asked again from the timer
+    Window owner = 0;
+    XIM im = OpenServerMethod(owner, true);
+    if(!im) {
+        open_failed_at = questions_asked;
+        return false; // asked again from the timer
+    }
+    open_failed_at = 0;
+    // A server taken up has no pace yet; the answers to questions asked before are not counted.
+    questions_answered = questions_asked;
+    pace_question = 0;
+    pace_ms = 0;
+    if(stand_in) {
+        // Xlib's own method answers at once, and holds no keys: its contexts go with it.
+        WindowMap& map = GetWindowMap();
+        for(int i = 0; i < map.GetCount(); i++)
+            if(map.IsLinked(i) && map[i].xic) {
+                XDestroyIC(map[i].xic);
+                map[i].xic = nullptr;
+            }
+        XCloseIM(input_method);
+    }
+    input_method = im;
+    server_window = owner;
+    stand_in = false;
+    AwaitServer(false);
+    GiveContextsToWindows();
+    return true;
+}
+
 } // namespace
 
 bool AskServerInUse() { return AskServer(NamedServerAtom()); }
@@ -134,21 +186,11 @@ bool ServerAnswers(Atom server, int limit_ms)
     if(!AskServer(server))
         return false;
     uint32 asked_at = MonotonicMs();
-    for(;;) {
-        XEvent e;
-        int waited = int(MonotonicMs() - asked_at);
-        if(XCheckTypedWindowEvent(display, probe_window, SelectionNotify, &e)) {
-            SpendServerWait(waited);
-            return TakeServerAnswer(e.xselection);
-        }
-        int left = std::min(limit_ms, ServerWaitLeftMs()) - waited;
-        if(left <= 0) {
-            SpendServerWait(waited);
-            return false;
-        }
-        pollfd p = { ConnectionNumber(display), POLLIN, 0 };
-        poll(&p, 1, std::min(left, 20));
-    }
+    XEvent e;
+    bool answered = WaitForEvent([&] { return XCheckTypedWindowEvent(display, probe_window, SelectionNotify, &e); },
+                                 std::min(limit_ms, ServerWaitLeftMs()));
+    SpendServerWait(int(MonotonicMs() - asked_at));
+    return answered && TakeServerAnswer(e.xselection);
 }
 
 // The program watches for a server itself, and never lets Xlib open a method on its own
@@ -159,6 +201,7 @@ void AwaitServer(bool await)
 {
     static ::Display* watched = nullptr;
     awaiting_server = await && display;
+    retry_ms = RETRY_FIRST_MS; // a wait begun or ended: the next begins with quick questions
     if(!awaiting_server) {
         CancelTimers(&retry_ms);
         return;
@@ -168,65 +211,6 @@ void AwaitServer(bool await)
         SelectMore(root, PropertyChangeMask); // never taken away again
     }
 }
-
-namespace {
-
-// A server awaited is asked again from a timer, less often while no answer comes. Without a
-// server there is nothing to ask, and its arrival changes XIM_SERVERS: the timer stops after a
-// few tries (a server may list itself a moment before it owns its selection).
-void RetryServer()
-{
-    if(!awaiting_server)
-        return;
-    if(!AskServer(NamedServerAtom()) && retry_ms > RETRY_WITHOUT_SERVER_MS)
-        return;
-    ScheduleServerRetry();
-}
-
-// A server taken up has no pace yet; the answers to questions asked before are not counted.
-void ForgetServerPace()
-{
-    questions_answered = questions_asked;
-    pace_question = 0;
-    pace_ms = 0;
-}
-
-// A server awaited answered: its method replaces the stand-in, or ends the wait for one.
-// False when it is still awaited.
-bool TakeUpServer()
-{
-    if(!awaiting_server || (input_method && !stand_in))
-        return true;
-    if(questions_answered <= open_failed_at)
-        return false; // a late answer: asked again from the timer
-    Window owner = 0;
-    XIM im = OpenServerMethod(owner, true);
-    if(!im) {
-        open_failed_at = questions_asked;
-        return false; // asked again from the timer
-    }
-    open_failed_at = 0;
-    ForgetServerPace();
-    retry_ms = RETRY_FIRST_MS;
-    if(stand_in) {
-        // Xlib's own method answers at once, and holds no keys: its contexts go with it.
-        WindowMap& map = GetWindowMap();
-        for(int i = 0; i < map.GetCount(); i++)
-            if(map.IsLinked(i) && map[i].xic) {
-                XDestroyIC(map[i].xic);
-                map[i].xic = nullptr;
-            }
-        XCloseIM(input_method);
-    }
-    input_method = im;
-    server_window = owner;
-    stand_in = false;
-    AwaitServer(false);
-    GiveContextsToWindows();
-    return true;
-}
-
-} // namespace
 
 void ScheduleServerRetry()
 {

@@ -18,7 +18,6 @@
 
 #include <X11/Xatom.h>
 #include <algorithm>
-#include <sys/select.h>
 #include <unistd.h>
 
 namespace Qor {
@@ -81,27 +80,6 @@ void SetCardinal(Window w, const char* name, Atom type, long value)
 }
 
 void ClearWindowFlag(Ctrl* c) { c->SetWindowFlag(false); }
-
-// Waits at most ms until take() takes its event off the queue; other events stay queued for
-// the loop.
-template <class Take>
-bool WaitForEvent(Take take, int ms)
-{
-    uint32 start = MonotonicMs();
-    for(;;) {
-        if(take())
-            return true;
-        int64 left = int64(ms) - int64(MonotonicMs() - start);
-        if(left <= 0)
-            return false;
-        XFlush(display);
-        fd_set set;
-        FD_ZERO(&set);
-        FD_SET(ConnectionNumber(display), &set);
-        timeval tv = { 0, long(std::min<int64>(left, 10)) * 1000 };
-        select(ConnectionNumber(display) + 1, &set, nullptr, nullptr, &tv);
-    }
-}
 
 bool WaitWindowEvent(Window w, long mask, XEvent& e, int ms)
 {
