@@ -120,12 +120,11 @@ bool HasFocusedContext(Window w)
 } // namespace
 
 // The method of the server the environment names, when that server answers (answered: it did
-// already); Xlib's choice when the environment names none. Sets nothing.
+// already); Xlib's choice when the environment names none. Sets nothing. Asked only with a
+// display whose locale Xlib supports (a method was opened on it, or is about to be).
 XIM OpenServerMethod(Window& owner, bool answered)
 {
     owner = 0;
-    if(!display || !XSupportsLocale())
-        return nullptr;
     Atom server = NamedServerAtom();
     if(server && !answered && !ServerAnswers(server, SERVER_ANSWER_MS))
         return nullptr;

@@ -61,7 +61,7 @@ void CallWatch::Stop()
     wake.notify_one();
     if(thread.joinable())
         thread.join();
-    // The thread is gone: nothing else touches the watch's state.
+    std::unique_lock<std::mutex> hold(lock);
     quit = false;
     armed = false;
     silent = false;
@@ -71,6 +71,8 @@ void CallWatch::Stop()
     Window w = connected_to && connected_to == display ? release_window : 0;
     connected_to = nullptr;
     release_window = 0;
+    // Outside the lock: Xlib's conversion takes it.
+    hold.unlock();
     if(w) {
         XDestroyWindow(display, w);
         // Xlib converts its selection answers alone again: nothing is held back without a watch.
