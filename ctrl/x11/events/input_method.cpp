@@ -128,6 +128,12 @@ void ShowServerWindowGone(Window w)
     XFilterEvent(&e, X_NONE);
 }
 
+void AnswerQueuedPings()
+{
+    for(XEvent ping; TakeQueued(ping, IsPing);)
+        AnswerPing(ping);
+}
+
 // A server gone, or stuck (stopped or hung: it let a call wait past the limit), is dropped, and
 // taken up again once it answers.
 void DropStuckServer()
