@@ -174,6 +174,12 @@ void ForgetServer()
         GetCallWatch().Stop();
 }
 
+void AnswerQueuedPings()
+{
+    for(XEvent ping; TakeQueued(ping, IsPing);)
+        AnswerPing(ping);
+}
+
 // A server gone, or stuck (stopped or hung: it let a call wait past the limit), is dropped, and
 // taken up again once it answers.
 void DropStuckServer()

@@ -92,6 +92,7 @@ void CallWatch::Begin(bool opening, Window server)
     XID first_id = opening ? XAllocID(display) : 0;
     // A server released before is not waited for until it answers again.
     int limit = silent ? 0 : std::max(ServerWaitLeftMs(), CALL_LEAST_MS);
+    switches_before = server && !opening ? ServerSwitches() : 0;
     std::lock_guard<std::mutex> hold(lock);
     armed = true;
     released = false;
@@ -134,6 +135,13 @@ bool CallWatch::End()
     }
     last_released = was_released;
     return was_released;
+}
+
+// A server gone has no switches.
+bool CallWatch::ServerRan() const
+{
+    uint64 now = ServerSwitches();
+    return switches_before && now && now != switches_before;
 }
 
 bool CallWatch::HoldBackRefusal(const XEvent& e)

@@ -64,6 +64,9 @@ public:
     bool IsSilent() const { return silent; }
     // Whether the last call watched was released (after its End).
     bool WasReleased() const { return last_released; }
+    // Whether the server's main thread ran during the last call (ServerSwitches): one that let
+    // the call wait past its limit is slow, not stopped or hung.
+    bool ServerRan() const;
     // The server answered: its calls may wait for it again.
     void NoteServerAnswer()
     {
@@ -83,6 +86,7 @@ private:
     std::thread thread;
     bool armed = false, released = false, opening = false, quit = false;
     bool silent = false, last_released = false; // of the caller's thread only
+    uint64 switches_before = 0;
     std::chrono::steady_clock::time_point deadline, began, answered;
     uint32 made_from = 0;
     Window server = 0, watched = 0; // the server's window; the one whose destruction is heard
@@ -112,6 +116,10 @@ void SpendServerWait(int ms);
 CallWatch& GetCallWatch();
 
 // input_method.cpp: the method, opened, forgotten with its server, closed; the windows' contexts.
+// A slow server that answers each key a turn of its loop late (uim-xim: each key's call waits
+// for its answer) would hold a window manager's ping queued behind the keys typed meanwhile
+// for all their turns: a ping queued is answered ahead of each call.
+void AnswerQueuedPings();
 XIM OpenServerMethod(Window& owner, bool answered = false);
 void ForgetServer();
 void DropStuckServer();
@@ -175,10 +183,14 @@ template <class Call>
 auto Watched(Call call)
 {
     struct Watch {
-        Watch() { GetCallWatch().Begin(false, server_window); }
+        Watch()
+        {
+            AnswerQueuedPings();
+            GetCallWatch().Begin(false, server_window);
+        }
         ~Watch()
         {
-            if(GetCallWatch().End() && GetCallWatch().IsSilent() && !IsServerKeyQueued())
+            if(GetCallWatch().End() && GetCallWatch().IsSilent() && !IsServerKeyQueued() && !GetCallWatch().ServerRan())
                 DropStuckServer();
             if(!UsesInputMethodServer())
                 GetCallWatch().Stop(); // the server went meanwhile

@@ -161,7 +161,15 @@ uint64 ServerSwitches()
         checked = display;
         same_processes = probe_window && ClientProcess(probe_window) == getpid();
     }
-    int pid = same_processes && server_window ? ClientProcess(server_window) : 0;
+    // Asked once for each server taken up: every call to a server asks its switches.
+    static Window asked = 0;
+    static XIM asked_im = nullptr;
+    static int pid = 0;
+    if(asked != server_window || asked_im != input_method) {
+        asked = server_window;
+        asked_im = input_method;
+        pid = same_processes && server_window ? ClientProcess(server_window) : 0;
+    }
     return pid > 0 ? MainThreadSwitches(pid) : 0;
 }
 

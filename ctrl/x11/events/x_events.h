@@ -118,6 +118,9 @@ bool GiveCommitToComposer(const XKeyEvent& k, const WString& text);
 // goes away or gets stuck is forgotten with every window's input context, and keys are looked
 // up without one until a server answers again: then every open window takes it up.
 bool OfferToInputMethod(XEvent* event);
+// Whether e is a window manager's ping (_NET_WM_PING); AnswerPing answers it when it is.
+bool IsPing(const XEvent& e);
+bool AnswerPing(const XEvent& e);
 // How long the program's end waits for an input method server, all calls together: the
 // compositions of the windows that close, then the closing of the method.
 constexpr int INPUT_METHOD_END_MS = 200;

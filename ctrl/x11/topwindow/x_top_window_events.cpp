@@ -16,6 +16,22 @@
 
 namespace Qor {
 
+bool IsPing(const XEvent& e)
+{
+    return e.type == ClientMessage && e.xclient.message_type == AtomOf("WM_PROTOCOLS") &&
+           Atom(e.xclient.data.l[0]) == AtomOf("_NET_WM_PING");
+}
+
+bool AnswerPing(const XEvent& e)
+{
+    if(!IsPing(e))
+        return false;
+    XEvent reply = e;
+    reply.xclient.window = root;
+    XSendEvent(display, root, false, SubstructureRedirectMask | SubstructureNotifyMask, &reply);
+    return true;
+}
+
 namespace {
 
 bool HandleProtocol(TopWindow& w, XEvent* event)
@@ -45,13 +61,7 @@ bool HandleProtocol(TopWindow& w, XEvent* event)
         state.input_time = input;
         return true;
     }
-    if(what == AtomOf("_NET_WM_PING")) {
-        XEvent reply = *event;
-        reply.xclient.window = root;
-        XSendEvent(display, root, false, SubstructureRedirectMask | SubstructureNotifyMask, &reply);
-        return true;
-    }
-    return false;
+    return AnswerPing(*event);
 }
 
 void FollowNetWmState(TopWindow& w, Window win)

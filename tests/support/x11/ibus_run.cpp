@@ -189,8 +189,12 @@ bool IbusRun::Start(int limit_ms)
             execlp("fcitx5", "fcitx5", "-r",
                    "--disable=wayland,waylandim,notificationitem,kimpanel,ibusfrontend,fcitx4frontend,dbusfrontend",
                    (char*)nullptr);
-        else
+        else {
+            // Its loop is slowed from within (SlowFrontEnd).
+            setenv("LD_PRELOAD", QOR_SLOW_LOOP_LIBRARY, 1);
+            setenv("QOR_SLOW_LOOP_FILE", SlowLoopFile().c_str(), 1);
             execlp("uim-xim", "uim-xim", "--engine=byeoru", (char*)nullptr);
+        }
         _exit(127);
     }
     if(out >= 0)
@@ -267,6 +271,8 @@ bool IbusRun::SlowFrontEnd(int delay_ms)
         slowing = -1;
     }
     pid_t pid = FrontEnd();
+    if(server == UIM)
+        return SlowLoop(pid, delay_ms);
     if(delay_ms <= 0 || pid <= 0)
         return pid > 0;
     const std::string waits = "poll,ppoll,select,pselect6,epoll_wait,epoll_pwait";
@@ -293,6 +299,25 @@ bool IbusRun::SlowFrontEnd(int delay_ms)
     ADD_FAILURE() << "strace did not slow the input method server (tools/install-deps.sh installs strace)";
     return false;
 }
+
+// uim-xim under strace is no longer the server it was: each of the thousands of small calls it
+// makes for a new context stops it for the tracer, and the context takes seconds to come. Its
+// loop waits in select(), which a library preloaded into it makes late (peers/slow_loop.c).
+bool IbusRun::SlowLoop(pid_t pid, int delay_ms)
+{
+    if(delay_ms > 0 && pid > 0 &&
+       ReadFile("/proc/" + std::to_string(pid) + "/maps").find(QOR_SLOW_LOOP_LIBRARY) == std::string::npos) {
+        ADD_FAILURE() << "uim-xim runs without " << QOR_SLOW_LOOP_LIBRARY << ", which slows its loop";
+        return false;
+    }
+    if(!WriteFile(SlowLoopFile(), std::to_string(std::max(delay_ms, 0)))) {
+        ADD_FAILURE() << "cannot write " << SlowLoopFile();
+        return false;
+    }
+    return pid > 0;
+}
+
+std::string IbusRun::SlowLoopFile() const { return folder + "/slow_ms"; }
 
 const char* IbusRun::MethodName(Server server) { return server == IBUS ? "ibus" : server == FCITX5 ? "fcitx" : "uim"; }
 

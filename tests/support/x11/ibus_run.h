@@ -46,8 +46,9 @@ public:
     // Sends the signal (SIGSTOP, SIGCONT) to the process that speaks XIM; false without one.
     bool SignalFrontEnd(int signal);
     // Slows the process that speaks XIM, as a loaded machine or a swapping server does: each of
-    // its waits for events (poll, select, epoll) starts delay_ms late, until this is called
-    // with 0 or the server stops. False (with a test failure) when it could not be slowed.
+    // its waits for events (poll, select, epoll; uim-xim's select, once a turn of its loop)
+    // starts delay_ms late, until this is called with 0 or the server stops. False (with a
+    // test failure) when it could not be slowed.
     bool SlowFrontEnd(int delay_ms);
     // Sends the signal to every process of the server (from any thread: a kill at a random
     // moment); Stop then waits for the end.
@@ -79,6 +80,8 @@ public:
 private:
     bool StartBus(int limit_ms);
     pid_t FrontEnd() const;
+    bool SlowLoop(pid_t pid, int delay_ms);
+    std::string SlowLoopFile() const;
     bool WaitOffered(bool offered, int limit_ms);
     std::string Log() const;
     // In a child about to run a process of the server.
@@ -91,7 +94,7 @@ private:
     std::string bus_address;
     pid_t bus = -1;
     pid_t daemon = -1;  // leads the process group of the server's processes
-    pid_t slowing = -1; // strace, delaying the front end's waits
+    pid_t slowing = -1; // strace, delaying the front end's waits (not uim-xim's: SlowLoop)
     bool running = false;
     bool used_here = false;
 };

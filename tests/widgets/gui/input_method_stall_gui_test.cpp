@@ -250,6 +250,11 @@ void TypeThroughASlowServer(IbusRun::Server server, const char* engine, const ch
     s.UseInThisProcess();
     Field f;
     ASSERT_TRUE(f.Ready());
+    // uim-xim's Korean engine composes Hangul after Shift+space (the context keeps the mode).
+    if(server == IbusRun::UIM && std::string(engine) == IbusRun::ENGINE_HANGUL) {
+        TypeKey(XK_space, { XK_Shift_L });
+        PumpFor(300);
+    }
     for(int delay : delays_ms) {
         std::string what = std::string(IbusRun::MethodName(server)) + " " + engine + ", each turn " +
                            std::to_string(delay) + " ms late";
@@ -280,13 +285,23 @@ void TypeThroughASlowServer(IbusRun::Server server, const char* engine, const ch
     }
 }
 
-// ibus and fcitx5 slowed, also seconds behind (0.3 s a turn): Latin letters once each, Hangul as
-// Hangul (d k s s u d space g k s space).
+// ibus, fcitx5 and uim-xim slowed, also seconds behind (0.3 s a turn): Latin letters once each,
+// Hangul as Hangul (d k s s u d space g k s space). uim-xim answers each key before the next
+// (each waits a turn of its loop): keys typed at 0.15 s a key queue up behind it.
 TEST_F(InputMethodStallTest, ASlowServerIsAServerInUse)
 {
-    TypeThroughASlowServer(IbusRun::IBUS, IbusRun::ENGINE_US, "abcdefghij", "abcdefghij", { 50, 100, 300 });
-    TypeThroughASlowServer(IbusRun::IBUS, IbusRun::ENGINE_HANGUL, "dkssud gks ", "안녕 한 ", { 50, 100, 300 });
-    TypeThroughASlowServer(IbusRun::FCITX5, IbusRun::ENGINE_HANGUL, "dkssud gks ", "안녕 한 ", { 50, 100, 300 });
+    const struct {
+        IbusRun::Server server;
+        const char* engine;
+        const char* typed;
+        const char* want;
+    } cases[] = { { IbusRun::IBUS, IbusRun::ENGINE_US, "abcdefghij", "abcdefghij" },
+                  { IbusRun::IBUS, IbusRun::ENGINE_HANGUL, "dkssud gks ", "안녕 한 " },
+                  { IbusRun::FCITX5, IbusRun::ENGINE_HANGUL, "dkssud gks ", "안녕 한 " },
+                  { IbusRun::UIM, IbusRun::ENGINE_US, "abcdefghij", "abcdefghij" },
+                  { IbusRun::UIM, IbusRun::ENGINE_HANGUL, "dkssud gks ", "안녕 한 " } };
+    for(const auto& c : cases)
+        TypeThroughASlowServer(c.server, c.engine, c.typed, c.want, { 50, 100, 300 });
 }
 
 // A server stopped right after its opening, before it showed any pace: the keys it holds are
