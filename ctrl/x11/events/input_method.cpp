@@ -336,6 +336,9 @@ void CloseInputMethod()
     ForgetInputMethodServerIfGone();
     if(input_method)
         DestroyRetiredContexts(true);
+    // Once the end's time is spent, the server is not asked at all: Xlib closes the method alone.
+    if(UsesInputMethodServer() && ServerWaitLeftMs() == 0)
+        ShowServerWindowGone(server_window);
     if(XIM im = input_method) {
         GetCallWatch().Begin(false, server_window);
         XCloseIM(im);
