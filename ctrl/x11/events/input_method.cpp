@@ -330,7 +330,7 @@ void CloseInputMethod()
     // A server in use answers its closing within milliseconds: one that does not is not waited
     // for long (a program ending with a stopped server ends at once), nor longer than the end
     // it is part of has left.
-    InputMethodWaits waits(std::min(INPUT_METHOD_END_MS, ServerWaitLeftMs()));
+    InputMethodWaits waits(std::min(INPUT_METHOD_END_MS, ServerWaitLeftMs()), 0);
     input_method_requested = false;
     // A gone server would never answer the closing, a stuck one is not waited for.
     ForgetInputMethodServerIfGone();

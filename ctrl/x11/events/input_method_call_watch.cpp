@@ -8,6 +8,7 @@
 #include <cstring>
 #include <algorithm>
 #include <poll.h>
+#include <sys/socket.h>
 
 // Last: it defines much that other headers do not expect (XESetWireToEvent is declared there).
 #include <X11/Xlibint.h>
@@ -24,6 +25,7 @@ constexpr int RELEASE_AGAIN_MS = 20;
 
 // What the waits of the event being handled may still take; -1 outside an event.
 int server_wait_left_ms = -1;
+int server_wait_least_ms = InputMethodWaits::LEAST_MS;
 
 // Xlib's own conversion of a SelectionNotify from the wire, which the watch's goes through first.
 Bool (*xlib_selection_notify)(::Display*, XEvent*, xEvent*) = nullptr;
@@ -57,6 +59,10 @@ void CallWatch::Stop()
     {
         std::lock_guard<std::mutex> hold(lock);
         quit = true;
+        // The thread may be polling the connection for the server window's destruction: the
+        // connection's end ends the poll, so that the program's end does not wait for it.
+        if(c)
+            shutdown(xcb_get_file_descriptor(c), SHUT_RDWR);
     }
     wake.notify_one();
     if(thread.joinable())
@@ -91,7 +97,7 @@ void CallWatch::Begin(bool opening, Window server)
     // Windows made from here on are the call's own (an id is spent on it only then).
     XID first_id = opening ? XAllocID(display) : 0;
     // A server released before is not waited for until it answers again.
-    int limit = silent ? 0 : std::max(ServerWaitLeftMs(), CALL_LEAST_MS);
+    int limit = silent ? 0 : std::max(ServerWaitLeftMs(), server_wait_least_ms);
     switches_before = server && !opening ? ServerSwitches() : 0;
     std::lock_guard<std::mutex> hold(lock);
     armed = true;
@@ -131,7 +137,8 @@ bool CallWatch::End()
             return q.type == SelectionNotify && q.xselection.send_event && IsOpeningWindow(q.xselection.requestor);
         }))
             ;
-        silent = now - answered >= std::chrono::milliseconds(CALL_LIMIT_MS);
+        // The program's end (no least wait) keeps no server: one released is not asked again.
+        silent = server_wait_least_ms == 0 || now - answered >= std::chrono::milliseconds(CALL_LIMIT_MS);
     }
     last_released = was_released;
     return was_released;
@@ -301,11 +308,17 @@ CallWatch& GetCallWatch()
 
 // An event handled inside another's (a dialog's loop) has a limit of its own: its waits are
 // not the outer event's.
-InputMethodWaits::InputMethodWaits(int limit_ms) : outer(InputMethodDetail::server_wait_left_ms)
+InputMethodWaits::InputMethodWaits(int limit_ms, int least_ms)
+    : outer(InputMethodDetail::server_wait_left_ms), outer_least(InputMethodDetail::server_wait_least_ms)
 {
     InputMethodDetail::server_wait_left_ms = limit_ms;
+    InputMethodDetail::server_wait_least_ms = least_ms;
 }
 
-InputMethodWaits::~InputMethodWaits() { InputMethodDetail::server_wait_left_ms = outer; }
+InputMethodWaits::~InputMethodWaits()
+{
+    InputMethodDetail::server_wait_left_ms = outer;
+    InputMethodDetail::server_wait_least_ms = outer_least;
+}
 
 } // namespace Qor

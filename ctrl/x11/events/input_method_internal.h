@@ -59,7 +59,8 @@ public:
     ~CallWatch();
 
     void Begin(bool opening, Window server);
-    // Whether the call was released; the server is silent when it said nothing for the limit.
+    // Whether the call was released; the server is silent when it said nothing for the limit, or
+    // let a call of the program's end wait past the end's.
     bool End();
     bool IsSilent() const { return silent; }
     // Whether the last call watched was released (after its End).
@@ -107,9 +108,8 @@ private:
 
 // What the waits for the server of the event being handled may still take, in ms: an
 // InputMethodWaits gives every event CALL_LIMIT_MS; outside one, each wait has that much. A call
-// made once that is spent still has CALL_LEAST_MS: a server that answers does so within it.
+// made once that is spent still has the least wait its InputMethodWaits gives (LEAST_MS outside one).
 constexpr int CALL_LIMIT_MS = 1000;
-constexpr int CALL_LEAST_MS = 50;
 int ServerWaitLeftMs();
 void SpendServerWait(int ms);
 

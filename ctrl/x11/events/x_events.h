@@ -126,16 +126,19 @@ bool AnswerPing(const XEvent& e);
 constexpr int INPUT_METHOD_END_MS = 200;
 // While it lives, the calls that wait for an input method server (each at most a second) share
 // one limit: made for each event dispatched, so that a user never waits longer than that for
-// one event, however many calls it makes.
+// one event, however many calls it makes. A call made once the limit is spent still waits
+// least_ms, in which a server that answers does answer and is kept; the program's end, which
+// keeps no server, gives none.
 class InputMethodWaits {
 public:
-    explicit InputMethodWaits(int limit_ms = 1000);
+    static constexpr int LEAST_MS = 50;
+    explicit InputMethodWaits(int limit_ms = 1000, int least_ms = LEAST_MS);
     ~InputMethodWaits();
     InputMethodWaits(const InputMethodWaits&) = delete;
     InputMethodWaits& operator=(const InputMethodWaits&) = delete;
 
 private:
-    int outer;
+    int outer, outer_least;
 };
 
 } // namespace Qor

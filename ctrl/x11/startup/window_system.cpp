@@ -116,8 +116,9 @@ void InitWindowSystem()
 
 void ExitWindowSystem()
 {
-    // One limit for the whole end: each window that closes ends its composition first.
-    InputMethodWaits waits(INPUT_METHOD_END_MS);
+    // One limit for the whole end, and nothing past it: each window that closes ends its
+    // composition first.
+    InputMethodWaits waits(INPUT_METHOD_END_MS, 0);
     CloseTopWindows();
     CloseAllTopCtrls();
     ReleaseHotKeys();
