@@ -47,13 +47,15 @@ int answer_ms = 0;
 uint32 pace_question = 0;
 int pace_ms = 0;
 // The questions asked when an opening of the server's method last failed (0: none failed), and
-// the server's pace then: how long it took to answer the first question asked since (0 until
-// it did; a stopped one going on answers every question asked meanwhile at once, each late).
-// No opening ends sooner than the server's round trips, none may wait past an event's second:
-// the server is opened again only once it answers clearly faster than that, or at once.
+// the server's pace then: the quickest of the answer that led to the opening and the answers
+// to questions asked since (a stopped one going on answers every question asked meanwhile at
+// once, each late; the first after a failure may wait behind what is left of the opening). No
+// opening ends sooner than the server's round trips, none may wait past an event's second: the
+// server is opened again only once a later answer takes half that pace at most, or comes at once.
 uint32 open_failed_at = 0;
 int open_failed_pace_ms = 0;
-constexpr int AT_ONCE_MS = 10;
+bool paced_since_failure = false;
+constexpr int AT_ONCE_MS = 20;
 
 // Asks the server that owns the selection for its transport as Xlib's XOpenIM asks it, into a
 // property named like the target (some servers answer nothing else). False when no server
@@ -125,16 +127,15 @@ bool TakeUpServer()
 {
     if(!awaiting_server || (input_method && !stand_in))
         return true;
-    if(open_failed_at) {
-        bool measured = last_timed > open_failed_at; // a question asked since was answered
-        if(measured && !open_failed_pace_ms)
-            open_failed_pace_ms = std::max(answer_ms, 1);
-        else if(measured && answer_ms <= std::max(open_failed_pace_ms / 2, AT_ONCE_MS))
+    if(open_failed_at && last_timed > open_failed_at) {
+        if(paced_since_failure && answer_ms <= std::max(open_failed_pace_ms / 2, AT_ONCE_MS))
             open_failed_at = 0;
-        if(open_failed_at) {
-            retry_ms = std::min(retry_ms, RETRY_ANSWERING_MS);
-            return false; // asked again from the timer
-        }
+        open_failed_pace_ms = std::min(open_failed_pace_ms, answer_ms);
+        paced_since_failure = true;
+    }
+    if(open_failed_at) {
+        retry_ms = std::min(retry_ms, RETRY_ANSWERING_MS);
+        return false; // asked again from the timer
     }
     Window owner = 0;
     XIM im = OpenServerMethod(owner, true);
@@ -178,7 +179,8 @@ void TimeServerPace()
 void NoteOpening(bool opened)
 {
     open_failed_at = opened ? 0 : questions_asked;
-    open_failed_pace_ms = 0;
+    open_failed_pace_ms = answer_ms;
+    paced_since_failure = false;
 }
 
 int ServerPatienceMs() { return std::clamp(PACE_TURNS * pace_ms, CALL_LIMIT_MS, PATIENCE_MOST_MS); }

@@ -463,7 +463,7 @@ TEST_F(InputMethodStallTest, AServerSlowFromTheStartIsTakenUpOnceItKeepsPace)
         EXPECT_LE(probe.stalls_ms.size(), 1u) << "the program was held again and again (ms):" << stalls;
         // The server keeps pace again: taken up within seconds, it composes Hangul.
         ASSERT_TRUE(s.SlowFrontEnd(0));
-        EXPECT_TRUE(PumpUntil([&] { return UsesInputMethodServer() && f.HasInputContext(); }, 10000))
+        EXPECT_TRUE(PumpUntil([&] { return UsesInputMethodServer() && f.HasInputContext(); }, 15000))
             << "the server that keeps pace again is taken up";
         f.form.field.SetText(WString());
         EXPECT_TRUE(f.Type("dkssud ", "안녕 ")) << f.Text();
