@@ -27,6 +27,9 @@ bool mark_left = false;
 // The selection the server whose method is open owns.
 Atom server_atom = X_NONE;
 Window focused_context = 0;
+// The calls answered when the server's method opened: a server dropped before it answered
+// another was not opened after all.
+uint32 answered_at_opening = 0;
 char quiet_timer; // the identity of the timer that destroys the contexts of closed windows
 
 // How long the server must be quiet about a closed window before its context goes: each key
@@ -146,10 +149,13 @@ XIM OpenServerMethod(Window& owner, bool answered)
         ShowServerWindowGone(owner);
         im = nullptr;
     }
+    if(server)
+        NoteOpening(im != nullptr);
     if(!im) {
         GetCallWatch().Stop();
         return nullptr;
     }
+    answered_at_opening = GetCallWatch().CallsAnswered();
     XIMCallback gone = { nullptr, ServerGone };
     XSetIMValues(im, XNDestroyCallback, &gone, nullptr);
     server_atom = server;
@@ -165,6 +171,8 @@ XIM OpenServerMethod(Window& owner, bool answered)
 void ForgetServer()
 {
     ForgetMethod(true);
+    if(GetCallWatch().CallsAnswered() == answered_at_opening)
+        NoteOpening(false);
     // What it held is the program's own again: it is read anew, without the server.
     ReturnHeldKeys();
     // A server restarted before the program noticed offers nothing new: it is asked at once.

@@ -124,8 +124,10 @@ bool CallWatch::End()
     hold.unlock();
     auto now = std::chrono::steady_clock::now();
     SpendServerWait(int(std::chrono::duration_cast<std::chrono::milliseconds>(now - began).count()));
-    if(!was_released)
+    if(!was_released) {
+        calls_answered++;
         NoteServerAnswer(); // or the call did not wait for it
+    }
     else {
         // The watch's own round trip has passed its messages to the server: one of this
         // connection's now finds them all queued.

@@ -68,6 +68,8 @@ public:
     // Whether the server's main thread ran during the last call (ServerSwitches): one that let
     // the call wait past its limit is slow, not stopped or hung.
     bool ServerRan() const;
+    // How many calls were answered (or did not wait for the server).
+    uint32 CallsAnswered() const { return calls_answered; }
     // The server answered: its calls may wait for it again.
     void NoteServerAnswer()
     {
@@ -87,6 +89,7 @@ private:
     std::thread thread;
     bool armed = false, released = false, opening = false, quit = false;
     bool silent = false, last_released = false; // of the caller's thread only
+    uint32 calls_answered = 0;
     uint64 switches_before = 0;
     std::chrono::steady_clock::time_point deadline, began, answered;
     uint32 made_from = 0;
@@ -143,6 +146,10 @@ bool AskServerInUse();
 // of a burst goes to it, ahead of the key; a stopped server gives no answer, and its pace is
 // the one it had.
 void TimeServerPace();
+// Whether an opening of the server's method worked: after one that failed (ran into the limit,
+// was refused, or the server was dropped before it answered a call after it), the server is
+// opened again only once it answers clearly faster than then.
+void NoteOpening(bool opened);
 // How long the server in use may stay silent over keys it holds before it is taken for stuck:
 // CALL_LIMIT_MS, or PACE_TURNS of its pace, up to PATIENCE_MOST_MS. Keys wait for it without
 // holding the program; a call holds it, and is given a second whatever the pace.

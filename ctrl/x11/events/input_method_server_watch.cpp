@@ -32,18 +32,30 @@ int retry_ms = RETRY_FIRST_MS;
 // and a server that gives none is asked again from a timer, less often each time.
 constexpr int RETRY_LAST_MS = 10000;
 constexpr int RETRY_WITHOUT_SERVER_MS = 1600;
+// A server that answers, but too slowly to be opened, is asked again at least this often: it is
+// taken up within a moment of keeping pace again.
+constexpr int RETRY_ANSWERING_MS = 1000;
 // The window the answers come to, kept for the display's life: a server answering a window
 // destroyed meanwhile gets an error for it.
 ::Display* probe_display = nullptr;
 Window probe_window = 0;
-// The questions asked and answered (answers come in order), the one that times the server's
-// pace, when it was asked, and the pace it found: 0 until a question was answered.
-uint32 questions_asked = 0, questions_answered = 0, pace_question = 0, pace_asked_ms = 0;
+// The questions asked and answered (answers come in order). One at a time is timed (the first
+// asked while none is): when it was asked, and the last one timed and how long its answer took.
+uint32 questions_asked = 0, questions_answered = 0, timed_question = 0, timed_at_ms = 0, last_timed = 0;
+int answer_ms = 0;
+// The question that times the pace of the server in use, and that pace: 0 until it answered.
+uint32 pace_question = 0;
 int pace_ms = 0;
-// The questions asked when an opening of the server's method last failed: a server whose
-// answers come late (a stopped one going on answers every question it was asked at once) is
-// opened again only at the answer to a question asked after that.
+// The questions asked when an opening of the server's method last failed (0: none failed), and
+// the server's pace then: the quickest of the answer that led to the opening and the answers
+// to questions asked since (a stopped one going on answers every question asked meanwhile at
+// once, each late; the first after a failure may wait behind what is left of the opening). No
+// opening ends sooner than the server's round trips, none may wait past an event's second: the
+// server is opened again only once a later answer takes half that pace at most, or comes at once.
 uint32 open_failed_at = 0;
+int open_failed_pace_ms = 0;
+bool paced_since_failure = false;
+constexpr int AT_ONCE_MS = 20;
 
 // Asks the server that owns the selection for its transport as Xlib's XOpenIM asks it, into a
 // property named like the target (some servers answer nothing else). False when no server
@@ -59,6 +71,10 @@ bool AskServer(Atom server)
     Atom transport = AtomOf("TRANSPORT");
     XConvertSelection(display, server, transport, transport, probe_window, X_CURRENT_TIME);
     XFlush(display);
+    if(!timed_question) {
+        timed_question = questions_asked + 1;
+        timed_at_ms = MonotonicMs();
+    }
     questions_asked++;
     return true;
 }
@@ -70,10 +86,15 @@ bool TakeServerAnswer(const XSelectionEvent& e)
     // An answer to a question asked of a server before it was taken up is not counted.
     if(questions_answered != questions_asked)
         questions_answered++;
+    if(timed_question && questions_answered == timed_question) {
+        answer_ms = int(MonotonicMs() - timed_at_ms);
+        last_timed = timed_question;
+        timed_question = 0;
+    }
     if(pace_question && questions_answered == pace_question) {
         // An answer later than a call may wait is a stop's (the server went on), not a pace.
-        if(int ms = int(MonotonicMs() - pace_asked_ms); ms < CALL_LIMIT_MS)
-            pace_ms = ms;
+        if(answer_ms < CALL_LIMIT_MS)
+            pace_ms = answer_ms;
         pace_question = 0;
     }
     if(e.property == X_NONE)
@@ -106,17 +127,23 @@ bool TakeUpServer()
 {
     if(!awaiting_server || (input_method && !stand_in))
         return true;
-    if(questions_answered <= open_failed_at)
-        return false; // a late answer: asked again from the timer
-    Window owner = 0;
-    XIM im = OpenServerMethod(owner, true);
-    if(!im) {
-        open_failed_at = questions_asked;
+    if(open_failed_at && last_timed > open_failed_at) {
+        if(paced_since_failure && answer_ms <= std::max(open_failed_pace_ms / 2, AT_ONCE_MS))
+            open_failed_at = 0;
+        open_failed_pace_ms = std::min(open_failed_pace_ms, answer_ms);
+        paced_since_failure = true;
+    }
+    if(open_failed_at) {
+        retry_ms = std::min(retry_ms, RETRY_ANSWERING_MS);
         return false; // asked again from the timer
     }
-    open_failed_at = 0;
+    Window owner = 0;
+    XIM im = OpenServerMethod(owner, true);
+    if(!im)
+        return false; // asked again from the timer
     // A server taken up has no pace yet; the answers to questions asked before are not counted.
     questions_answered = questions_asked;
+    timed_question = 0;
     pace_question = 0;
     pace_ms = 0;
     if(stand_in) {
@@ -143,10 +170,17 @@ bool AskServerInUse() { return AskServer(NamedServerAtom()); }
 
 void TimeServerPace()
 {
+    // Nothing asked before delays its answer, and so it is the question timed.
     if(questions_answered != questions_asked || !AskServerInUse())
         return;
     pace_question = questions_asked;
-    pace_asked_ms = MonotonicMs();
+}
+
+void NoteOpening(bool opened)
+{
+    open_failed_at = opened ? 0 : questions_asked;
+    open_failed_pace_ms = answer_ms;
+    paced_since_failure = false;
 }
 
 int ServerPatienceMs() { return std::clamp(PACE_TURNS * pace_ms, CALL_LIMIT_MS, PATIENCE_MOST_MS); }
@@ -242,6 +276,7 @@ bool WatchForServer(const XEvent& e)
     if(awaiting_server && e.type == PropertyNotify && e.xproperty.window == root &&
        e.xproperty.atom == AtomOf("XIM_SERVERS")) {
         retry_ms = RETRY_FIRST_MS;
+        open_failed_at = 0; // a server starting: an opening that failed tells nothing of it
         if(ServerAnswers(NamedServerAtom(), CALL_LIMIT_MS) && TakeUpServer())
             return false;
         ScheduleServerRetry();

@@ -401,14 +401,14 @@ std::vector<std::pair<std::string, std::string>> IbusRun::Environment() const
              { "DISPLAY", watch ? DisplayString(watch) : "" } };
 }
 
-void IbusRun::UseInThisProcess()
+void IbusRun::UseInThisProcess(bool open_now)
 {
     // The window system keeps its own locale; the method follows XMODIFIERS.
     setenv("XMODIFIERS", (std::string("@im=") + MethodName(server)).c_str(), 1);
     used_here = true;
     Qor::CloseInputMethod();
     Qor::RequestInputMethod();
-    if(!running)
+    if(!running || !open_now)
         return;
     // The first key would open the method, waiting a moment for the server; on a loaded
     // machine the server may answer later, and the keys typed meanwhile would bypass it.

@@ -64,8 +64,9 @@ public:
     std::vector<std::pair<std::string, std::string>> Environment() const;
     // Sets that environment in the test process itself, and opens the window system's input
     // method anew, on this server when it runs (a test failure when the program has not taken
-    // it up within 15 s). The method is closed again before the server stops for good.
-    void UseInThisProcess();
+    // it up within 15 s); with open_now false, the program's first key opens it. The method is
+    // closed again before the server stops for good.
+    void UseInThisProcess(bool open_now = true);
 
     // Whether the display names a living server as ibus's input method (the selection that
     // the XIM_SERVERS list of the root window announces has an owner).

@@ -237,6 +237,9 @@ std::vector<Typist::Step> Keys(const char* typed, int pause_ms)
 // How long a window manager may wait for the program's answer while a server is slow: the
 // second one event may wait for its server, with room for a loaded machine.
 constexpr int SLOW_ANSWER_MS = 1500;
+// How long a window manager may wait for the program's answer while nothing waits for a server,
+// with room for a loaded machine: well short of the second a server's opening may take.
+constexpr int NO_STALL_MS = 600;
 
 // Types into a field through a server whose main loop runs delay_ms late each turn, for each
 // delay (a loaded machine, a swapping server): what was typed at 0.15 s a key comes once each,
@@ -396,6 +399,75 @@ TEST_F(InputMethodStallTest, AServerGoingOnSlowlyAfterAStopHoldsNoEventPastTheBo
     EXPECT_EQ(f.Text(), "abcdef") << "every key once, in order";
     EXPECT_LT(ping.LongestMs(), SLOW_ANSWER_MS);
     ASSERT_TRUE(s.SlowFrontEnd(0));
+}
+
+// The event loop, watched from the loop itself: each time it comes round, the time since it
+// last did; a gap of NO_STALL_MS or more is a stall.
+struct StallProbe {
+    uint32 last = MonotonicMs();
+    std::vector<int> stalls_ms;
+    void Look()
+    {
+        uint32 now = MonotonicMs();
+        if(int gap = int(now - last); gap >= NO_STALL_MS)
+            stalls_ms.push_back(gap);
+        last = now;
+    }
+};
+
+// A server already slow when the program first opens its method (its loop 50 ms late before
+// the first key): its opening needs more turns of that loop than an event may wait, so while it
+// stays that slow it is not taken up, and the program types Latin with Xlib's own method, held
+// by nothing but the first opening. Once the server keeps pace again it is taken up within
+// seconds, and Hangul types as Hangul.
+TEST_F(InputMethodStallTest, AServerSlowFromTheStartIsTakenUpOnceItKeepsPace)
+{
+    for(IbusRun::Server server : { IbusRun::FCITX5, IbusRun::IBUS }) {
+        SCOPED_TRACE(IbusRun::MethodName(server));
+        HangGuard guard("a server slow from the start", 120);
+        IbusRun s(server, IbusRun::ENGINE_HANGUL);
+        ASSERT_TRUE(s.IsRunning());
+        s.UseInThisProcess(false);
+        ASSERT_TRUE(s.SlowFrontEnd(50));
+        Field f;
+        ASSERT_TRUE(f.Ready());
+        StallProbe probe;
+        // The first key opens the method (or asks the server, whose late answer opens it), then
+        // Latin for nine seconds at a human pace, and five more seconds the server stays slow,
+        // while the watch asks it again and again.
+        std::string want;
+        std::vector<Typist::Step> steps;
+        for(int i = 0; i < 45; i++) {
+            want += char('a' + i % 26);
+            steps.push_back(Typist::Key(XStringToKeysym(want.substr(i).c_str()), 200));
+        }
+        {
+            Typist typist(std::move(steps));
+            PumpUntil(
+                [&] {
+                    probe.Look();
+                    return typist.Done() && Typed(f) == want;
+                },
+                60000);
+        }
+        PumpUntil(
+            [&] {
+                probe.Look();
+                return false;
+            },
+            5000);
+        EXPECT_EQ(Typed(f), want) << "every letter once, in order";
+        std::string stalls;
+        for(int ms : probe.stalls_ms)
+            stalls += " " + std::to_string(ms);
+        EXPECT_LE(probe.stalls_ms.size(), 1u) << "the program was held again and again (ms):" << stalls;
+        // The server keeps pace again: taken up within seconds, it composes Hangul.
+        ASSERT_TRUE(s.SlowFrontEnd(0));
+        EXPECT_TRUE(PumpUntil([&] { return UsesInputMethodServer() && f.HasInputContext(); }, 15000))
+            << "the server that keeps pace again is taken up";
+        f.form.field.SetText(WString());
+        EXPECT_TRUE(f.Type("dkssud ", "안녕 ")) << f.Text();
+    }
 }
 
 int CountThreads()
