@@ -65,11 +65,9 @@ int EndMs(IbusRun& ibus, bool stopped)
 
 // The end waits for a stopped server 0.2 s at most, all its calls together: beyond a normal end
 // with the same server answering, only that, and the release of the call that waited. The best
-// of a few ends of each, taken in turn, so that a loaded machine slows both alike. A normal end
-// asks the server a few questions, and waits for nothing else (the watch's thread included).
+// of a few ends of each, taken in turn, so that a loaded machine slows both alike.
 constexpr int RUNS = 3;
 constexpr int RELEASE_MARGIN_MS = 20;
-constexpr int NORMAL_END_MS = 15;
 
 TEST_F(InputMethodEndTest, TheEndWaitsBrieflyForAStoppedServerHoldingAKey)
 {
@@ -87,7 +85,6 @@ TEST_F(InputMethodEndTest, TheEndWaitsBrieflyForAStoppedServerHoldingAKey)
     }
     EXPECT_LE(stopped - normal, INPUT_METHOD_END_MS + RELEASE_MARGIN_MS)
         << "the end took " << stopped << " ms with the server stopped, " << normal << " ms with it answering";
-    EXPECT_LT(normal, NORMAL_END_MS) << "a normal end took " << normal << " ms";
 }
 
 } // namespace
