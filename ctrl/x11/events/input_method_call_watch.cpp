@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <utility>
 #include <poll.h>
+#include <span>
 #include <sys/socket.h>
 
 // Last: it defines much that other headers do not expect (XESetWireToEvent is declared there).
@@ -32,9 +34,7 @@ Bool (*xlib_selection_notify)(::Display*, XEvent*, xEvent*) = nullptr;
 
 Bool TakeSelectionAnswer(::Display* d, XEvent* e, xEvent* wire)
 {
-    if(!xlib_selection_notify || !xlib_selection_notify(d, e, wire))
-        return 0;
-    return !GetCallWatch().HoldBackRefusal(*e);
+    return xlib_selection_notify && xlib_selection_notify(d, e, wire) && !GetCallWatch().HoldBackRefusal(*e);
 }
 
 } // namespace
@@ -90,9 +90,7 @@ void CallWatch::Stop()
 void CallWatch::Begin(bool opening, Window server)
 {
     // Xlib's own method never waits.
-    if(!opening && !server)
-        return;
-    if(!Connect())
+    if((!opening && !server) || !Connect())
         return;
     // Windows made from here on are the call's own (an id is spent on it only then).
     XID first_id = opening ? XAllocID(display) : 0;
@@ -111,20 +109,18 @@ void CallWatch::Begin(bool opening, Window server)
     wake.notify_one();
 }
 
-// Whether the call was released. Its releasing messages are taken from the queue, so that
-// no later wait of Xlib takes them.
+// The releasing messages are taken from the queue, so that no later wait of Xlib takes them.
 bool CallWatch::End()
 {
-    last_released = false;
-    std::unique_lock<std::mutex> hold(lock);
-    if(!armed)
-        return false;
-    armed = false;
-    bool was_released = released;
-    hold.unlock();
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        last_released = armed && released;
+        if(!std::exchange(armed, false))
+            return false;
+    }
     auto now = std::chrono::steady_clock::now();
     SpendServerWait(int(std::chrono::duration_cast<std::chrono::milliseconds>(now - began).count()));
-    if(!was_released) {
+    if(!last_released) {
         calls_answered++;
         NoteServerAnswer(); // or the call did not wait for it
     }
@@ -142,8 +138,7 @@ bool CallWatch::End()
         // The program's end (no least wait) keeps no server: one released is not asked again.
         silent = server_wait_least_ms == 0 || now - answered >= std::chrono::milliseconds(CALL_LIMIT_MS);
     }
-    last_released = was_released;
-    return was_released;
+    return last_released;
 }
 
 // A server gone has no switches.
@@ -200,13 +195,10 @@ bool CallWatch::Connect()
 void CallWatch::Watch()
 {
     std::unique_lock<std::mutex> hold(lock);
-    for(;;) {
+    while(!quit) {
         wake.wait(hold, [this] { return armed || quit; });
-        if(quit)
-            return;
         while(armed && !quit) {
-            auto now = std::chrono::steady_clock::now();
-            if(now >= deadline || (server && ServerWindowGone(hold))) {
+            if(std::chrono::steady_clock::now() >= deadline || (server && ServerWindowGone(hold))) {
                 Release();
                 // A call that waits again (closing the method waits for each context, then for
                 // the closing) waits for a server that did not answer: it is released again.
@@ -271,24 +263,18 @@ void CallWatch::Release()
         free(e);
 }
 
-// Under the lock: each window Xlib made for the opening gets answers that fail its wait for
-// the locales cleanly, or take its wait for the transport on to the connection request (a
-// "no conversion" there would make Xlib free a name twice).
+// Under the lock: each window Xlib made for the opening gets the answers the watch sends.
 void CallWatch::AnswerOpeningWindows()
 {
-    static const char no_locale[] = "@locale=";
-    static const char x_transport[] = "@transport=X/";
     xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, xcb_window_t(root)), nullptr);
     int n = tree ? xcb_query_tree_children_length(tree) : 0;
     const xcb_window_t* children = tree ? xcb_query_tree_children(tree) : nullptr;
-    for(int i = 0; i < n; i++) {
-        if(!IsOpeningWindow(children[i]))
+    for(xcb_window_t w : std::span(children, n)) {
+        if(!IsOpeningWindow(w))
             continue;
-        xcb_window_t w = children[i];
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, xcb_atom_t(locales), xcb_atom_t(locales), 8,
-                            uint32(strlen(no_locale)), no_locale);
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, xcb_atom_t(transport), xcb_atom_t(transport), 8,
-                            uint32(strlen(x_transport)), x_transport);
+        for(auto [name, value] : { std::pair(locales, "@locale="), std::pair(transport, "@transport=X/") })
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, xcb_atom_t(name), xcb_atom_t(name), 8,
+                                uint32(strlen(value)), value);
         xcb_selection_notify_event_t e = {};
         e.response_type = XCB_SELECTION_NOTIFY;
         e.requestor = w;
@@ -311,11 +297,9 @@ CallWatch& GetCallWatch()
 // An event handled inside another's (a dialog's loop) has a limit of its own: its waits are
 // not the outer event's.
 InputMethodWaits::InputMethodWaits(int limit_ms, int least_ms)
-    : outer(InputMethodDetail::server_wait_left_ms), outer_least(InputMethodDetail::server_wait_least_ms)
-{
-    InputMethodDetail::server_wait_left_ms = limit_ms;
-    InputMethodDetail::server_wait_least_ms = least_ms;
-}
+    : outer(std::exchange(InputMethodDetail::server_wait_left_ms, limit_ms)),
+      outer_least(std::exchange(InputMethodDetail::server_wait_least_ms, least_ms))
+{}
 
 InputMethodWaits::~InputMethodWaits()
 {
