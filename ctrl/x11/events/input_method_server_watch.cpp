@@ -12,6 +12,7 @@
 #include <cstring>
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <unistd.h>
 
 namespace Qor {
@@ -21,15 +22,13 @@ bool awaiting_server = false;
 
 namespace {
 
-// How long the watch for a server waits before it asks again (ScheduleServerRetry): from
-// RETRY_FIRST_MS, longer while no answer comes.
-constexpr int RETRY_FIRST_MS = 100;
-int retry_ms = RETRY_FIRST_MS;
-
 // A server is asked for its transport, as Xlib asks it, before its method is opened: opening
 // it waits for every answer. The first opening (at the first key) and a server's announcing
 // itself wait for the answer (ServerAnswers); otherwise the answer is an event like any other,
-// and a server that gives none is asked again from a timer, less often each time.
+// and a server that gives none is asked again from a timer (ScheduleServerRetry), after
+// RETRY_FIRST_MS, less often each time.
+constexpr int RETRY_FIRST_MS = 100;
+int retry_ms = RETRY_FIRST_MS;
 constexpr int RETRY_LAST_MS = 10000;
 constexpr int RETRY_WITHOUT_SERVER_MS = 1600;
 // A server that answers, but too slowly to be opened, is asked again at least this often: it is
@@ -43,8 +42,8 @@ Window probe_window = 0;
 // asked while none is): when it was asked, and the last one timed and how long its answer took.
 uint32 questions_asked = 0, questions_answered = 0, timed_question = 0, timed_at_ms = 0, last_timed = 0;
 int answer_ms = 0;
-// The question that times the pace of the server in use, and that pace: 0 until it answered.
-uint32 pace_question = 0;
+// Whether the question timed times the pace of the server in use; that pace, 0 until it answered.
+bool pace_timed = false;
 int pace_ms = 0;
 // The questions asked when an opening of the server's method last failed (0: none failed), and
 // the server's pace then: the quickest of the answer that led to the opening and the answers
@@ -59,7 +58,7 @@ constexpr int AT_ONCE_MS = 20;
 
 // Asks the server that owns the selection for its transport as Xlib's XOpenIM asks it, into a
 // property named like the target (some servers answer nothing else). False when no server
-// owns it. The answer comes as a SelectionNotify to the probe window (IsServerAnswer).
+// owns it. The answer comes as a SelectionNotify to the probe window (WatchForServer).
 bool AskServer(Atom server)
 {
     if(!server || !XGetSelectionOwner(display, server))
@@ -90,12 +89,9 @@ bool TakeServerAnswer(const XSelectionEvent& e)
         answer_ms = int(MonotonicMs() - timed_at_ms);
         last_timed = timed_question;
         timed_question = 0;
-    }
-    if(pace_question && questions_answered == pace_question) {
         // An answer later than a call may wait is a stop's (the server went on), not a pace.
-        if(answer_ms < CALL_LIMIT_MS)
+        if(std::exchange(pace_timed, false) && answer_ms < CALL_LIMIT_MS)
             pace_ms = answer_ms;
-        pace_question = 0;
     }
     if(e.property == X_NONE)
         return false;
@@ -103,22 +99,12 @@ bool TakeServerAnswer(const XSelectionEvent& e)
     return true;
 }
 
-bool IsServerAnswer(const XEvent& e)
-{
-    return e.type == SelectionNotify && probe_window && e.xselection.requestor == probe_window &&
-           probe_display == display;
-}
-
-// A server awaited is asked again from a timer, less often while no answer comes. Without a
-// server there is nothing to ask, and its arrival changes XIM_SERVERS: the timer stops after a
-// few tries (a server may list itself a moment before it owns its selection).
+// Without a server there is nothing to ask, and its arrival changes XIM_SERVERS: the timer stops
+// after a few tries (a server may list itself a moment before it owns its selection).
 void RetryServer()
 {
-    if(!awaiting_server)
-        return;
-    if(!AskServer(NamedServerAtom()) && retry_ms > RETRY_WITHOUT_SERVER_MS)
-        return;
-    ScheduleServerRetry();
+    if(awaiting_server && (AskServer(NamedServerAtom()) || retry_ms <= RETRY_WITHOUT_SERVER_MS))
+        ScheduleServerRetry();
 }
 
 // A server awaited answered: its method replaces the stand-in, or ends the wait for one.
@@ -144,7 +130,7 @@ bool TakeUpServer()
     // A server taken up has no pace yet; the answers to questions asked before are not counted.
     questions_answered = questions_asked;
     timed_question = 0;
-    pace_question = 0;
+    pace_timed = false;
     pace_ms = 0;
     if(stand_in) {
         // Xlib's own method answers at once, and holds no keys: its contexts go with it.
@@ -173,7 +159,7 @@ void TimeServerPace()
     // Nothing asked before delays its answer, and so it is the question timed.
     if(questions_answered != questions_asked || !AskServerInUse())
         return;
-    pace_question = questions_asked;
+    pace_timed = true;
 }
 
 void NoteOpening(bool opened)
@@ -244,14 +230,10 @@ void AwaitServer(bool await)
     static ::Display* watched = nullptr;
     awaiting_server = await && display;
     retry_ms = RETRY_FIRST_MS; // a wait begun or ended: the next begins with quick questions
-    if(!awaiting_server) {
+    if(!awaiting_server)
         CancelTimers(&retry_ms);
-        return;
-    }
-    if(watched != display) {
-        watched = display;
+    else if(std::exchange(watched, display) != display)
         SelectMore(root, PropertyChangeMask); // never taken away again
-    }
 }
 
 void ScheduleServerRetry()
@@ -268,7 +250,8 @@ void ScheduleServerRetry()
 // type them). One that does not answer in that time is asked again from the timer.
 bool WatchForServer(const XEvent& e)
 {
-    if(IsServerAnswer(e)) {
+    if(e.type == SelectionNotify && probe_window && e.xselection.requestor == probe_window &&
+       probe_display == display) {
         if(TakeServerAnswer(e.xselection) && TakeUpServer())
             NoteServerMessage(); // of the server in use: the keys it holds it composes
         return true;
@@ -277,9 +260,8 @@ bool WatchForServer(const XEvent& e)
        e.xproperty.atom == AtomOf("XIM_SERVERS")) {
         retry_ms = RETRY_FIRST_MS;
         open_failed_at = 0; // a server starting: an opening that failed tells nothing of it
-        if(ServerAnswers(NamedServerAtom(), CALL_LIMIT_MS) && TakeUpServer())
-            return false;
-        ScheduleServerRetry();
+        if(!ServerAnswers(NamedServerAtom(), CALL_LIMIT_MS) || !TakeUpServer())
+            ScheduleServerRetry();
     }
     return false;
 }
