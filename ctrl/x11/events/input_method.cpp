@@ -303,7 +303,7 @@ bool OfferToInputMethod(XEvent* event)
     bool again = OrderHandedBackKey(*event);
     // A key handed back after the server took keys typed later (End, then letters at once)
     // ends nothing: they may compose.
-    if(!NoteKeyAnswered(k) && CanEndComposition(*event))
+    if(!NoteKeyAnswered(*event) && CanEndComposition(*event))
         NoteServerKey(k, false);
     return again;
 }

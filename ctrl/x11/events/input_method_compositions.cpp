@@ -103,7 +103,7 @@ bool TakeCommit(Window w, XIC xic, Ctrl& c)
                 return false; // dropped: it was stuck
             continue;
         }
-        NoteKeyAnswered(e.xkey);
+        NoteKeyAnswered(e);
         slowest = std::max(slowest, int(MonotonicMs() - start));
         // Through Xlib's filter, as every key it puts back: it marks the commit as its own
         // until its filter sees it, and would take the next key typed for one the server

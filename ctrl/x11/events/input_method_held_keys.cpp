@@ -29,18 +29,16 @@ constexpr int KEY_ANSWER_MS = 400;
 // waits for its press (or for a later key, when the server kept the press), so that a button
 // pushed by Return is let go after it is pushed.
 constexpr int RELEASE_WAIT_MS = 300;
-// Presses whose release the server handed back first while it held a later key that may
-// compose are overtaken: when such a press comes back, it tells nothing of what the server
-// composes now (NoteKeyAnswered). A few are remembered at most.
+// The overtaken presses remembered at most (NoteKeyAnswered).
 constexpr int OVERTAKEN_KEPT = 8;
 
-// One record for each key between its offer to the server and its delivery, in the order read.
+// The records, in the order the keys were read.
 struct KeyInFlight {
     enum State {
         HELD = 1,      // the server has it
         WAITING = 2,   // a release handed back before its press
         PUT_BACK = 4,  // put back on the queue, to be read again without the server
-        OVERTAKEN = 8, // a press the server still has, its release handed back
+        OVERTAKEN = 8, // a press the server still has, its release handed back while it held a later key
     };
     XEvent event;
     State state;
@@ -113,10 +111,9 @@ void ScheduleCheck(int ms)
 // The oldest key held that the server has not vouched for.
 const KeyInFlight* FirstUnvouched()
 {
-    for(const KeyInFlight& k : keys)
-        if(k.state == KeyInFlight::HELD && k.seq > vouched_seq)
-            return &k;
-    return nullptr;
+    auto k = std::find_if(keys.begin(), keys.end(),
+                          [](auto& k) { return k.state == KeyInFlight::HELD && k.seq > vouched_seq; });
+    return k != keys.end() ? k : nullptr;
 }
 
 // A key unvouched for has waited past the limit with the server silent: the server is asked,
@@ -140,26 +137,24 @@ void CheckHeldKeys()
         asked_ms = now;
         asked_seq = held_seq;
         AskServerInUse();
-        patient_since_ms = now;
         switches = ServerSwitches();
-        ScheduleCheck(ServerPatienceMs());
-        return;
     }
-    if(int waited = int(now - patient_since_ms); waited < ServerPatienceMs()) {
+    else if(int waited = int(now - patient_since_ms); waited < ServerPatienceMs()) {
         ScheduleCheck(ServerPatienceMs() - waited);
         return;
     }
     // A server whose loop ran meanwhile works through what came before the question (a server
     // fallen behind, the first keys after it became slow): it is given its patience again, up
     // to the most. A stopped or hung one did not run.
-    if(uint64 now_switches = ServerSwitches();
-       switches && now_switches != switches && int(now - asked_ms) + ServerPatienceMs() <= PATIENCE_MOST_MS) {
+    else if(uint64 now_switches = ServerSwitches();
+            switches && now_switches != switches && int(now - asked_ms) + ServerPatienceMs() <= PATIENCE_MOST_MS)
         switches = now_switches;
-        patient_since_ms = now;
-        ScheduleCheck(ServerPatienceMs());
+    else {
+        DropStuckServer();
         return;
     }
-    DropStuckServer();
+    patient_since_ms = now;
+    ScheduleCheck(ServerPatienceMs());
 }
 
 // Puts keys back at the head of the queue, in order, to be read again without the server
@@ -191,13 +186,12 @@ bool IsPassingKey(const XEvent& e)
 bool OrderHandedBackKey(const XEvent& k)
 {
     // A release whose press, offered before it, is not handed back yet.
-    if(int at = k.type == KeyRelease ? Find(KeyInFlight::HELD, k, SameKey) : -1; at >= 0) {
-        if(int press = Find(KeyInFlight::HELD, k, IsPressOf); press >= 0 && press < at) {
-            keys.Add({ k, KeyInFlight::WAITING });
-            CancelTimers(&release_timer);
-            ScheduleTimer(RELEASE_WAIT_MS, MakeCallback(ReleaseWaiting), &release_timer);
-            return true;
-        }
+    int at = k.type == KeyRelease ? Find(KeyInFlight::HELD, k, SameKey) : -1;
+    if(int press = Find(KeyInFlight::HELD, k, IsPressOf); press >= 0 && press < at) {
+        keys.Add({ k, KeyInFlight::WAITING });
+        CancelTimers(&release_timer);
+        ScheduleTimer(RELEASE_WAIT_MS, MakeCallback(ReleaseWaiting), &release_timer);
+        return true;
     }
     if(!Has(KeyInFlight::WAITING))
         return false;
@@ -208,12 +202,10 @@ bool OrderHandedBackKey(const XEvent& k)
     if(int i = k.type == KeyPress ? Find(KeyInFlight::WAITING, k, released) : -1; i >= 0) {
         PutBack({ keys[i].event });
         keys.Remove(i);
-        if(!Has(KeyInFlight::WAITING))
-            CancelTimers(&release_timer);
         return false;
     }
-    // A later key: the server kept the presses of the releases waiting.
-    CancelTimers(&release_timer);
+    // A later key: the server kept the presses of the releases waiting (the timer then finds
+    // none waiting).
     Vector<XEvent> after = TakeOut(KeyInFlight::WAITING);
     after.Add(k);
     PutBack(after);
@@ -258,15 +250,13 @@ void NoteServerMessage()
 
 // A key came back from the server (or passed it): the server has dealt with every key held
 // up to its copy. A commit answers a key that composes, and with it those composed before it.
-bool NoteKeyAnswered(const XKeyEvent& k)
+bool NoteKeyAnswered(const XEvent& e)
 {
     NoteServerMessage();
-    if(k.type == KeyPress && k.keycode == 0) {
+    if(e.type == KeyPress && e.xkey.keycode == 0) {
         TakeOut(KeyInFlight::HELD);
         return false;
     }
-    XEvent e;
-    e.xkey = k;
     if(int i = Find(KeyInFlight::HELD, e, SameKey); i >= 0) {
         auto may_compose = [](const XEvent& h, const XEvent& k) {
             return h.xkey.window == k.xkey.window && CanEndComposition(h);
@@ -275,7 +265,7 @@ bool NoteKeyAnswered(const XKeyEvent& k)
         // ibus hands a release back before its press, which then finds nothing held.
         for(int j = i; j >= 0; j--)
             if(keys[j].state == KeyInFlight::HELD) {
-                if(j < i && later && k.type == KeyRelease && IsPressOf(keys[j].event, e))
+                if(j < i && later && e.type == KeyRelease && IsPressOf(keys[j].event, e))
                     keys[j].state = KeyInFlight::OVERTAKEN;
                 else
                     keys.Remove(j);

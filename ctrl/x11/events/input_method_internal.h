@@ -173,7 +173,7 @@ bool OrderHandedBackKey(const XEvent& k);
 void NoteServerMessage();
 // True when the server still holds a press of k's window offered after k: k comes back
 // overtaken, and tells nothing of what the server composes now.
-bool NoteKeyAnswered(const XKeyEvent& k);
+bool NoteKeyAnswered(const XEvent& k);
 // Whether a commit or the hand-back of a key held is queued: Xlib read the server's answer in a
 // call's wait.
 bool IsServerKeyQueued();
