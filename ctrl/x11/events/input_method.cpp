@@ -43,33 +43,6 @@ void ServerGone(XIM im, XPointer, XPointer)
         ForgetServer();
 }
 
-// Every window's context and composition, and those of closed windows, are forgotten.
-void ForgetContexts()
-{
-    WindowMap& map = GetWindowMap();
-    for(int i = 0; i < map.GetCount(); i++)
-        if(map.IsLinked(i)) {
-            map[i].xic = nullptr;
-            map[i].composition = Composition();
-        }
-    ClosedWindows& closed = GetHostState().closed_windows;
-    for(int i = 0; i < closed.GetCount(); i++)
-        closed[i].xic = nullptr;
-    CancelTimers(&quiet_timer);
-}
-
-// The method is forgotten with the contexts and compositions and what was learned of its server.
-void ForgetMethod(bool await_server)
-{
-    input_method = nullptr;
-    mark_left = false;
-    server_window = 0;
-    stand_in = false;
-    ForgetContexts();
-    end_answers = EndAnswers();
-    AwaitServer(await_server);
-}
-
 // Xlib is handed the destruction of the server's window w as if the server had gone: it then
 // closes the method and its contexts without a word to the server, takes its filters off the
 // program's windows, and tells (ServerGone).
@@ -107,17 +80,9 @@ void DestroyQuietContexts()
 {
     // A timer's calls share one second, as an event's do.
     InputMethodWaits waits;
-    // A gone server is forgotten with the contexts: it would never answer their closing.
     ForgetInputMethodServerIfGone();
     if(DestroyRetiredContexts(false))
         ScheduleTimer(RETIRED_QUIET_MS, MakeCallback(DestroyQuietContexts), &quiet_timer);
-}
-
-// Whether w's context is focused: Xlib's filter sees the keys of w.
-bool HasFocusedContext(Window w)
-{
-    WindowMapEntry* e = GetWindowMap().Get(w);
-    return e && e->xic && focused_context == w;
 }
 
 } // namespace
@@ -166,6 +131,28 @@ XIM OpenServerMethod(Window& owner, bool answered)
     return im;
 }
 
+// The method is forgotten with every window's context and composition, those of closed windows,
+// and what was learned of its server.
+void ForgetMethod(bool await_server)
+{
+    input_method = nullptr;
+    mark_left = false;
+    server_window = 0;
+    stand_in = false;
+    WindowMap& map = GetWindowMap();
+    for(int i = 0; i < map.GetCount(); i++)
+        if(map.IsLinked(i)) {
+            map[i].xic = nullptr;
+            map[i].composition = Composition();
+        }
+    ClosedWindows& closed = GetHostState().closed_windows;
+    for(int i = 0; i < closed.GetCount(); i++)
+        closed[i].xic = nullptr;
+    CancelTimers(&quiet_timer);
+    end_answers = EndAnswers();
+    AwaitServer(await_server);
+}
+
 // The method and every window's input context are forgotten, never used or destroyed again:
 // Xlib has closed them when it tells, and a gone server would never answer their calls.
 void ForgetServer()
@@ -180,12 +167,6 @@ void ForgetServer()
     // The watch's thread and connection go with the server (a call watched ends first).
     if(!GetCallWatch().IsWatching())
         GetCallWatch().Stop();
-}
-
-void AnswerQueuedPings()
-{
-    for(XEvent ping; TakeQueued(ping, IsPing);)
-        AnswerPing(ping);
 }
 
 // A server gone, or stuck (stopped or hung: it let a call wait past the limit), is dropped, and
@@ -249,12 +230,11 @@ bool OfferToInputMethod(XEvent* event)
         return true;
     if(!input_method)
         return false;
-    if(!UsesInputMethodServer())
-        return XFilterEvent(event, X_NONE); // Xlib's own method answers at once
-    if(event->type != KeyPress && event->type != KeyRelease) {
-        if(event->type != ClientMessage)
-            return XFilterEvent(event, X_NONE);
-        // The server's messages may make Xlib wait for it.
+    // Xlib's own method answers at once; a server's makes Xlib wait only over keys and its messages.
+    bool key = event->type == KeyPress || event->type == KeyRelease;
+    if(!UsesInputMethodServer() || (!key && event->type != ClientMessage))
+        return XFilterEvent(event, X_NONE);
+    if(!key) {
         if(!Watched([&] { return XFilterEvent(event, X_NONE); }) || !UsesInputMethodServer())
             return false;
         NoteServerMessage();
@@ -272,7 +252,6 @@ bool OfferToInputMethod(XEvent* event)
     // back, behind the keys it held before, to be read again. The server's hand-back of a key
     // held is that key: it is held once.
     bool held_now = HoldKey(*event);
-    // A key handed to a gone server's method would wait for its answer for good.
     ForgetInputMethodServerIfGone();
     if(!input_method)
         return true;
@@ -281,7 +260,8 @@ bool OfferToInputMethod(XEvent* event)
     // reaches no filter: the mark stays, and the next key typed into the focused context would
     // pass the server by, ahead of the keys the server still holds. A first offer not taken took
     // the mark away: offered again, it goes to the server, behind them.
-    bool filtered = HasFocusedContext(k.window);
+    WindowMapEntry* entry = GetWindowMap().Get(k.window);
+    bool filtered = entry && entry->xic && focused_context == k.window;
     bool taken = false;
     for(int offers = filtered && mark_left && held_now ? 2 : 1; offers > 0 && !taken; offers--) {
         // A key whose wait for the answer was cut short (its event's time was spent) was sent all
@@ -323,7 +303,6 @@ bool OpenInputMethod()
     // Without the method the environment names, Xlib's own composes with the locale's table.
     XSetLocaleModifiers("@im=none");
     input_method = XOpenIM(display, nullptr, nullptr, nullptr);
-    server_window = 0;
     // A server named but missing may start later: it is taken up when it comes.
     stand_in = input_method && NamedServerAtom();
     if(stand_in) {
@@ -340,7 +319,6 @@ void CloseInputMethod()
     // it is part of has left.
     InputMethodWaits waits(std::min(INPUT_METHOD_END_MS, ServerWaitLeftMs()), 0);
     input_method_requested = false;
-    // A gone server would never answer the closing, a stuck one is not waited for.
     ForgetInputMethodServerIfGone();
     if(input_method)
         DestroyRetiredContexts(true);
@@ -361,7 +339,6 @@ void CloseInputMethod()
 
 void RetireInputContext(Window w, XIC xic)
 {
-    // A gone server is forgotten with every context: it would never answer the closing.
     ForgetInputMethodServerIfGone();
     if(!input_method)
         return;
@@ -421,9 +398,7 @@ void FocusInputContext(Window w, bool focus)
 
 void EnsureInputContext(Window w, bool focused)
 {
-    if(!input_method_requested || !w)
-        return;
-    if(awaiting_server && !input_method)
+    if(!input_method_requested || !w || (awaiting_server && !input_method))
         return;
     WindowMapEntry* e = GetWindowMap().Get(w);
     if(!e || e->xic || !e->ctrl)
@@ -433,10 +408,9 @@ void EnsureInputContext(Window w, bool focused)
         return;
     }
     long filter = 0;
-    XIC xic = CreateInputContext(w, filter);
-    if(!xic)
+    e->xic = CreateInputContext(w, filter);
+    if(!e->xic)
         return;
-    e->xic = xic;
     if(filter & ~KeyPressMask & ~KeyReleaseMask)
         SelectMore(w, filter);
     if(focused)

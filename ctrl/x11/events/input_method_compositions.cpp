@@ -41,8 +41,6 @@ constexpr int COMMIT_WAIT_MS = 500;
 constexpr int COMMIT_WAIT_LEAST_MS = 200;
 constexpr int ENDS_TO_LEARN = 2;
 
-bool IsEndWorthWaitingFor() { return end_answers.brings_text || end_answers.ends_without_text < ENDS_TO_LEARN; }
-
 void NoteEndAnswer(bool text)
 {
     end_answers.brings_text = end_answers.brings_text || text;
@@ -96,24 +94,21 @@ bool TakeCommit(Window w, XIC xic, Ctrl& c)
             slowest = std::max(slowest, 0);
             return false;
         }
-        if(!commit) {
-            NoteServerMessage();
-            Watched([&] { return XFilterEvent(&e, X_NONE); });
-            if(!UsesInputMethodServer())
-                return false; // dropped: it was stuck
-            continue;
+        if(commit) {
+            NoteKeyAnswered(e);
+            slowest = std::max(slowest, int(MonotonicMs() - start));
         }
-        NoteKeyAnswered(e);
-        slowest = std::max(slowest, int(MonotonicMs() - start));
-        // Through Xlib's filter, as every key it puts back: it marks the commit as its own
-        // until its filter sees it, and would take the next key typed for one the server
+        else
+            NoteServerMessage();
+        // A commit goes through Xlib's filter, as every key it puts back: it marks the commit as
+        // its own until its filter sees it, and would take the next key typed for one the server
         // handed back, and let it pass the server by.
         bool taken = Watched([&] { return XFilterEvent(&e, X_NONE); });
-        // A server gone meanwhile took its contexts with it.
+        // A server gone or dropped (stuck) meanwhile took its contexts with it.
         WindowMapEntry* entry = GetWindowMap().Get(w);
         if(!entry || entry->xic != xic)
             return false;
-        if(taken)
+        if(taken || !commit)
             continue;
         KeySym key = 0;
         int status = 0;
@@ -183,7 +178,7 @@ void EndInputComposition(Ctrl& from)
             return; // the whole composition
         }
     }
-    if(!alive || !IsEndWorthWaitingFor())
+    if(!alive || (!end_answers.brings_text && end_answers.ends_without_text >= ENDS_TO_LEARN))
         return;
     bool committed = TakeCommit(w, xic, from);
     if(committed || typed)

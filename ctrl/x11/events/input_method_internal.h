@@ -79,8 +79,7 @@ public:
     // The connection and the thread end (no server in use). Not while a call is watched.
     void Stop();
     bool IsWatching() const { return armed; }
-    // Whether e, as Xlib reads it, is a "no conversion" to the transport question of the
-    // opening watched, to be held back: the opening is then released at once. Any thread.
+    // Whether e, as Xlib reads it, is a refusal of the opening watched, to be held back. Any thread.
     bool HoldBackRefusal(const XEvent& e);
 
 private:
@@ -119,11 +118,8 @@ void SpendServerWait(int ms);
 CallWatch& GetCallWatch();
 
 // input_method.cpp: the method, opened, forgotten with its server, closed; the windows' contexts.
-// A slow server that answers each key a turn of its loop late (uim-xim: each key's call waits
-// for its answer) would hold a window manager's ping queued behind the keys typed meanwhile
-// for all their turns: a ping queued is answered ahead of each call.
-void AnswerQueuedPings();
 XIM OpenServerMethod(Window& owner, bool answered = false);
+void ForgetMethod(bool await_server);
 void ForgetServer();
 void DropStuckServer();
 void GiveContextsToWindows();
@@ -185,14 +181,18 @@ bool CanEndComposition(const XEvent& e);
 void NoteServerKey(const XKeyEvent& k, bool taken);
 
 // Runs a call that may wait for the server under the watch; a call released drops the server,
-// with every window's input context: callers look theirs up again.
+// with every window's input context: callers look theirs up again. A slow server that answers
+// each key a turn of its loop late (uim-xim: each key's call waits for its answer) would hold a
+// window manager's ping queued behind the keys typed meanwhile for all their turns: a ping
+// queued is answered ahead of each call.
 template <class Call>
 auto Watched(Call call)
 {
     struct Watch {
         Watch()
         {
-            AnswerQueuedPings();
+            for(XEvent ping; TakeQueued(ping, IsPing);)
+                AnswerPing(ping);
             GetCallWatch().Begin(false, server_window);
         }
         ~Watch()

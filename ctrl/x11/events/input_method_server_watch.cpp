@@ -136,16 +136,14 @@ bool TakeUpServer()
         // Xlib's own method answers at once, and holds no keys: its contexts go with it.
         WindowMap& map = GetWindowMap();
         for(int i = 0; i < map.GetCount(); i++)
-            if(map.IsLinked(i) && map[i].xic) {
+            if(map.IsLinked(i) && map[i].xic)
                 XDestroyIC(map[i].xic);
-                map[i].xic = nullptr;
-            }
         XCloseIM(input_method);
     }
+    // A stand-in, or a server gone, leaves nothing to forget but its contexts; the wait ends.
+    ForgetMethod(false);
     input_method = im;
     server_window = owner;
-    stand_in = false;
-    AwaitServer(false);
     GiveContextsToWindows();
     return true;
 }
