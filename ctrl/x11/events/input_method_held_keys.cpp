@@ -23,6 +23,11 @@ namespace {
 // once, and the keys it held then are its own (it composes them). One that gives no answer in
 // a second is stuck, and is dropped.
 constexpr int KEY_ANSWER_MS = 400;
+// A server may leave what it has read unanswered until something new comes (uim-xim with its
+// loop late sat on a key and the question for twelve seconds, its loop turning, and answered at
+// once when the program next sent it anything): while it gives no answer, it is asked again
+// this often, each question something new for it.
+constexpr int ASK_AGAIN_MS = 1000;
 
 // A server may hand a key's release back before its press: ibus lets a release through at
 // once while the press, which commits a composition, comes after the commit. Such a release
@@ -136,11 +141,11 @@ void CheckHeldKeys()
             return;
         asked_ms = now;
         asked_seq = held_seq;
-        AskServerInUse();
         switches = ServerSwitches();
     }
     else if(int waited = int(now - patient_since_ms); waited < ServerPatienceMs()) {
-        ScheduleCheck(ServerPatienceMs() - waited);
+        AskServerInUse();
+        ScheduleCheck(std::min(ServerPatienceMs() - waited, ASK_AGAIN_MS));
         return;
     }
     // A server whose loop ran meanwhile works through what came before the question (a server
@@ -153,8 +158,9 @@ void CheckHeldKeys()
         DropStuckServer();
         return;
     }
+    AskServerInUse();
     patient_since_ms = now;
-    ScheduleCheck(ServerPatienceMs());
+    ScheduleCheck(std::min(ServerPatienceMs(), ASK_AGAIN_MS));
 }
 
 // Puts keys back at the head of the queue, in order, to be read again without the server

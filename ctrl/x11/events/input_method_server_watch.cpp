@@ -188,7 +188,14 @@ uint64 ServerSwitches()
         asked_im = input_method;
         pid = same_processes && server_window ? ClientProcess(server_window) : 0;
     }
-    return pid > 0 ? MainThreadSwitches(pid) : 0;
+    // A server started after another went may own a window with the gone one's id, and its
+    // method may take the gone one's memory: a process gone is looked up again.
+    uint64 switches = pid > 0 ? MainThreadSwitches(pid) : 0;
+    if(pid > 0 && !switches) {
+        pid = server_window ? ClientProcess(server_window) : 0;
+        switches = pid > 0 ? MainThreadSwitches(pid) : 0;
+    }
+    return switches;
 }
 
 // The selection a server of the method that XMODIFIERS names owns; None when it names none

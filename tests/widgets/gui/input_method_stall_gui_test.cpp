@@ -8,6 +8,7 @@
 #include "tests/widgets/gui/input_method_field.h"
 
 #include "ctrl/topwindow/top_window.h"
+#include "ctrl/x11/events/input_method_internal.h"
 #include "ctrl/x11/events/x_events.h"
 #include "ctrl/x11/host/window_host.h"
 #include "widgets/edit/edit_field.h"
@@ -494,6 +495,26 @@ int CountSockets()
         closedir(d);
     }
     return n;
+}
+
+// A server started again after it went (uim-xim ended and started anew, as between the cases
+// above) may own a window with the gone one's id, and the program's new method may take the gone
+// one's memory: whether the server runs (ServerSwitches) is asked of the new server's process, or
+// a slow server that runs would be taken for a stopped one and dropped at its first late answer.
+TEST_F(InputMethodStallTest, AServerStartedAgainIsWatchedAsItself)
+{
+    HangGuard guard("a server started again", 120);
+    for(int round = 0; round < 12; round++) {
+        SCOPED_TRACE(round);
+        IbusRun s(IbusRun::UIM, IbusRun::ENGINE_US);
+        ASSERT_TRUE(s.IsRunning());
+        s.UseInThisProcess();
+        Field f;
+        ASSERT_TRUE(f.Ready());
+        ASSERT_TRUE(f.Type("ab", "ab"));
+        ASSERT_TRUE(UsesInputMethodServer());
+        EXPECT_NE(InputMethodDetail::ServerSwitches(), 0u) << "the server's process is known: it runs";
+    }
 }
 
 // The watch over calls to the server (a thread and an X connection) ends with the server: once
