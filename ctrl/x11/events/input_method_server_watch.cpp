@@ -179,20 +179,17 @@ uint64 ServerSwitches()
         checked = display;
         same_processes = probe_window && ClientProcess(probe_window) == getpid();
     }
-    // Asked once for each server taken up: every call to a server asks its switches.
+    // Asked once for each server taken up: every call to a server asks its switches. A server
+    // started after another went may own a window with the gone one's id, and its method take
+    // the gone one's memory: a process gone is looked up again.
     static Window asked = 0;
     static XIM asked_im = nullptr;
     static int pid = 0;
-    if(asked != server_window || asked_im != input_method) {
+    uint64 switches = pid > 0 ? MainThreadSwitches(pid) : 0;
+    if(asked != server_window || asked_im != input_method || (pid > 0 && !switches)) {
         asked = server_window;
         asked_im = input_method;
         pid = same_processes && server_window ? ClientProcess(server_window) : 0;
-    }
-    // A server started after another went may own a window with the gone one's id, and its
-    // method may take the gone one's memory: a process gone is looked up again.
-    uint64 switches = pid > 0 ? MainThreadSwitches(pid) : 0;
-    if(pid > 0 && !switches) {
-        pid = server_window ? ClientProcess(server_window) : 0;
         switches = pid > 0 ? MainThreadSwitches(pid) : 0;
     }
     return switches;
