@@ -263,7 +263,9 @@ void CallWatch::Release()
         free(e);
 }
 
-// Under the lock: each window Xlib made for the opening gets the answers the watch sends.
+// Under the lock: each window Xlib made for the opening gets answers that fail its wait for
+// the locales cleanly, or take its wait for the transport on to the connection request (a
+// "no conversion" there would make Xlib free a name twice).
 void CallWatch::AnswerOpeningWindows()
 {
     xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, xcb_window_t(root)), nullptr);
