@@ -193,7 +193,7 @@ bool OrderHandedBackKey(const XEvent& k)
 {
     // A release whose press, offered before it, is not handed back yet.
     int at = k.type == KeyRelease ? Find(KeyInFlight::HELD, k, SameKey) : -1;
-    if(int press = Find(KeyInFlight::HELD, k, IsPressOf); press >= 0 && press < at) {
+    if(int press = at > 0 ? Find(KeyInFlight::HELD, k, IsPressOf) : -1; press >= 0 && press < at) {
         keys.Add({ k, KeyInFlight::WAITING });
         CancelTimers(&release_timer);
         ScheduleTimer(RELEASE_WAIT_MS, MakeCallback(ReleaseWaiting), &release_timer);

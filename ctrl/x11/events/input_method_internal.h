@@ -79,7 +79,8 @@ public:
     // The connection and the thread end (no server in use). Not while a call is watched.
     void Stop();
     bool IsWatching() const { return armed; }
-    // Whether e, as Xlib reads it, is a refusal of the opening watched, to be held back. Any thread.
+    // Whether e, as Xlib reads it, is a refusal of the opening watched, to be held back: the
+    // opening is then released at once. Any thread.
     bool HoldBackRefusal(const XEvent& e);
 
 private:
