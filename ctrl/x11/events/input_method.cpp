@@ -180,16 +180,6 @@ void DropStuckServer()
         ForgetServer();
 }
 
-// Each open window takes the method up, the focused one focused.
-void GiveContextsToWindows()
-{
-    WindowMap& map = GetWindowMap();
-    Window focus = GetHostState().focus_window;
-    for(int i = 0; i < map.GetCount(); i++)
-        if(map.IsLinked(i) && map[i].ctrl)
-            EnsureInputContext(map.GetWindow(i), map.GetWindow(i) == focus);
-}
-
 XIC LiveContextOf(Window w)
 {
     WindowMapEntry* e = GetWindowMap().Get(w);
@@ -205,20 +195,13 @@ using namespace InputMethodDetail;
 
 void RequestInputMethod() { input_method_requested = true; }
 
-bool IsInputMethodServerThere()
-{
-    if(!input_method || !server_window)
-        return input_method != nullptr;
-    // After the round trip, a notice of the window's destruction sent before is queued: a
-    // restarted server may own the selection with the gone one's window id.
-    return XGetSelectionOwner(display, server_atom) == server_window &&
-           !IsQueued([](const XEvent& e) { return IsDestroyNoticeOf(e, server_window); });
-}
-
 void ForgetInputMethodServerIfGone()
 {
-    // A notice of the window's destruction still queued goes to Xlib before the next opening.
-    if(UsesInputMethodServer() && !IsInputMethodServerThere())
+    // After the round trip, a notice of the window's destruction sent before is queued: a
+    // restarted server may own the selection with the gone one's window id. A notice still
+    // queued goes to Xlib before the next opening.
+    if(UsesInputMethodServer() && (XGetSelectionOwner(display, server_atom) != server_window ||
+                                   IsQueued([](const XEvent& e) { return IsDestroyNoticeOf(e, server_window); })))
         DropStuckServer();
 }
 
@@ -241,7 +224,9 @@ bool OfferToInputMethod(XEvent* event)
         return true;
     }
     XKeyEvent& k = event->xkey;
-    NoteRetiredWindowKey(k.window);
+    // A key of a closed window whose context is kept: the context is not quiet yet.
+    if(ClosedWindow* closed = GetHostState().closed_windows.Find(k.window))
+        closed->key_ms = MonotonicMs();
     // A key put back to be read again without the server.
     if(IsPassingKey(*event))
         return false;
@@ -353,12 +338,6 @@ void RetireInputContext(Window w, XIC xic)
     closed->key_ms = MonotonicMs();
     CancelTimers(&quiet_timer);
     ScheduleTimer(RETIRED_QUIET_MS, MakeCallback(DestroyQuietContexts), &quiet_timer);
-}
-
-void NoteRetiredWindowKey(Window w)
-{
-    if(ClosedWindow* closed = GetHostState().closed_windows.Find(w))
-        closed->key_ms = MonotonicMs();
 }
 
 XIC CreateInputContext(Window w, long& filter)

@@ -123,7 +123,6 @@ XIM OpenServerMethod(Window& owner, bool answered = false);
 void ForgetMethod(bool await_server);
 void ForgetServer();
 void DropStuckServer();
-void GiveContextsToWindows();
 // Window w's input context, once a gone server is forgotten (asked only when w has one, so
 // that a window without a context costs no round trip).
 XIC LiveContextOf(Window w);
@@ -189,21 +188,18 @@ void NoteServerKey(const XKeyEvent& k, bool taken);
 template <class Call>
 auto Watched(Call call)
 {
-    struct Watch {
-        Watch()
-        {
-            for(XEvent ping; TakeQueued(ping, IsPing);)
-                AnswerPing(ping);
-            GetCallWatch().Begin(false, server_window);
-        }
-        ~Watch()
+    for(XEvent ping; TakeQueued(ping, IsPing);)
+        AnswerPing(ping);
+    GetCallWatch().Begin(false, server_window);
+    struct End {
+        ~End()
         {
             if(GetCallWatch().End() && GetCallWatch().IsSilent() && !IsServerKeyQueued() && !GetCallWatch().ServerRan())
                 DropStuckServer();
             if(!UsesInputMethodServer())
                 GetCallWatch().Stop(); // the server went meanwhile
         }
-    } watch;
+    } end;
     return call();
 }
 

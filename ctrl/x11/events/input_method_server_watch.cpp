@@ -132,9 +132,9 @@ bool TakeUpServer()
     timed_question = 0;
     pace_timed = false;
     pace_ms = 0;
+    WindowMap& map = GetWindowMap();
     if(stand_in) {
         // Xlib's own method answers at once, and holds no keys: its contexts go with it.
-        WindowMap& map = GetWindowMap();
         for(int i = 0; i < map.GetCount(); i++)
             if(map.IsLinked(i) && map[i].xic)
                 XDestroyIC(map[i].xic);
@@ -144,7 +144,11 @@ bool TakeUpServer()
     ForgetMethod(false);
     input_method = im;
     server_window = owner;
-    GiveContextsToWindows();
+    // Each open window takes the method up, the focused one focused.
+    Window focus = GetHostState().focus_window;
+    for(int i = 0; i < map.GetCount(); i++)
+        if(map.IsLinked(i) && map[i].ctrl)
+            EnsureInputContext(map.GetWindow(i), map.GetWindow(i) == focus);
     return true;
 }
 

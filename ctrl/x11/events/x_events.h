@@ -89,14 +89,10 @@ XIC CreateInputContext(Window w, long& filter);
 // server may still hold keys typed into it, and destroying it then leaves those keys, and
 // every key typed after them, waiting at the server until the next key comes.
 void RetireInputContext(Window w, XIC xic);
-// A key event of window w was read: a retired context of w is not quiet yet.
-void NoteRetiredWindowKey(Window w);
-// Whether the method in use can be called: Xlib's own, or a server's whose window still owns
-// its selection with no notice of its destruction queued. Changes nothing.
-bool IsInputMethodServerThere();
-// The step before every call that waits for a server's answer: a gone server is forgotten,
-// with the method and every window's input context, as when Xlib tells of it. A caller holding
-// a context or a map entry looks it up again afterwards.
+// The step before every call that waits for a server's answer: a server whose window no longer
+// owns its selection, or whose destruction is queued, is forgotten, with the method and every
+// window's input context, as when Xlib tells of it. A caller holding a context or a map entry
+// looks it up again afterwards.
 void ForgetInputMethodServerIfGone();
 // Gives window w's input context the focus, or takes it away (FocusIn, FocusOut, a closing
 // window giving the focus back). Like every call that waits for the server, it waits at most a
