@@ -1,6 +1,5 @@
-// The keys in flight: a server that neither hands back the keys it holds nor answers anything
-// for a while is asked whether it is still there, and a stuck one is dropped; the keys it held
-// are then the program's own again, in the order typed.
+// The keys in flight, a record each from its offer to a server until it is delivered: a server
+// silent over keys it holds is asked whether it is still there, and a stuck one dropped.
 
 #include "ctrl/x11/events/input_method_internal.h"
 
@@ -9,7 +8,6 @@
 #include "foundation/callback_action.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace Qor {
 namespace InputMethodDetail {
@@ -139,28 +137,24 @@ void CheckHeldKeys()
         ForgetInputMethodServerIfGone();
         if(!UsesInputMethodServer())
             return;
-        asked_ms = now;
+        asked_ms = patient_since_ms = now;
         asked_seq = held_seq;
         switches = ServerSwitches();
     }
-    else if(int waited = int(now - patient_since_ms); waited < ServerPatienceMs()) {
-        AskServerInUse();
-        ScheduleCheck(std::min(ServerPatienceMs() - waited, ASK_AGAIN_MS));
-        return;
-    }
-    // A server whose loop ran meanwhile works through what came before the question (a server
-    // fallen behind, the first keys after it became slow): it is given its patience again, up
-    // to the most. A stopped or hung one did not run.
-    else if(uint64 now_switches = ServerSwitches();
-            switches && now_switches != switches && int(now - asked_ms) + ServerPatienceMs() <= PATIENCE_MOST_MS)
+    else if(int(now - patient_since_ms) >= ServerPatienceMs()) {
+        // A server whose loop ran meanwhile works through what came before the question (a
+        // server fallen behind, the first keys after it became slow): it is given its patience
+        // again, up to the most. A stopped or hung one did not run.
+        uint64 now_switches = ServerSwitches();
+        if(!switches || now_switches == switches || int(now - asked_ms) + ServerPatienceMs() > PATIENCE_MOST_MS) {
+            DropStuckServer();
+            return;
+        }
         switches = now_switches;
-    else {
-        DropStuckServer();
-        return;
+        patient_since_ms = now;
     }
     AskServerInUse();
-    patient_since_ms = now;
-    ScheduleCheck(std::min(ServerPatienceMs(), ASK_AGAIN_MS));
+    ScheduleCheck(std::min(ServerPatienceMs() - int(now - patient_since_ms), ASK_AGAIN_MS));
 }
 
 // Puts keys back at the head of the queue, in order, to be read again without the server
@@ -199,10 +193,9 @@ bool OrderHandedBackKey(const XEvent& k)
         ScheduleTimer(RELEASE_WAIT_MS, MakeCallback(ReleaseWaiting), &release_timer);
         return true;
     }
-    if(!Has(KeyInFlight::WAITING))
+    // None waits, or k is a commit, which comes before the key that made it.
+    if(!Has(KeyInFlight::WAITING) || (k.type == KeyPress && k.xkey.keycode == 0))
         return false;
-    if(k.type == KeyPress && k.xkey.keycode == 0)
-        return false; // a commit comes before the key that made it
     // The press of a release waiting: the release comes right after it.
     auto released = [](const XEvent& w, const XEvent& k) { return IsPressOf(k, w); };
     if(int i = k.type == KeyPress ? Find(KeyInFlight::WAITING, k, released) : -1; i >= 0) {
