@@ -8,7 +8,6 @@
 #include "ctrl/timer/timer.h"
 #include "foundation/callback_action.h"
 
-#include <X11/Xlocale.h>
 #include <algorithm>
 
 namespace Qor {
@@ -35,6 +34,22 @@ char quiet_timer; // the identity of the timer that destroys the contexts of clo
 // How long the server must be quiet about a closed window before its context goes: each key
 // it hands back comes within milliseconds of the one before.
 constexpr int RETIRED_QUIET_MS = 1000;
+
+// The method and every window's input context are forgotten, never used or destroyed again:
+// Xlib has closed them when it tells, and a gone server would never answer their calls.
+void ForgetServer()
+{
+    ForgetMethod(true);
+    if(GetCallWatch().CallsAnswered() == answered_at_opening)
+        NoteOpening(false);
+    // What it held is the program's own again: it is read anew, without the server.
+    ReturnHeldKeys();
+    // A server restarted before the program noticed offers nothing new: it is asked at once.
+    ScheduleServerRetry();
+    // The watch's thread and connection go with the server (a call watched ends first).
+    if(!GetCallWatch().IsWatching())
+        GetCallWatch().Stop();
+}
 
 void ServerGone(XIM im, XPointer, XPointer)
 {
@@ -87,16 +102,15 @@ void DestroyQuietContexts()
 
 } // namespace
 
-// The method of the server the environment names, when that server answers (answered: it did
-// already); Xlib's choice when the environment names none. Sets nothing. Asked only with a
-// display whose locale Xlib supports (a method was opened on it, or is about to be).
-XIM OpenServerMethod(Window& owner, bool answered)
+// The method of the server the environment names, and the server's window, when it answers
+// (answered: it did already); Xlib's choice when the environment names none. Sets nothing. Asked
+// only with a display whose locale Xlib supports (a method was opened on it, or is about to be).
+std::pair<XIM, Window> OpenServerMethod(bool answered)
 {
-    owner = 0;
     Atom server = NamedServerAtom();
     if(server && !answered && !ServerAnswers(server, SERVER_ANSWER_MS))
-        return nullptr;
-    owner = server ? XGetSelectionOwner(display, server) : 0;
+        return {};
+    Window owner = server ? XGetSelectionOwner(display, server) : 0;
     // A restarted server's window may have the id of the gone one's: a notice of the old one's
     // destruction still queued goes to Xlib now, before it could be taken for the new one's.
     XEvent notice;
@@ -118,7 +132,7 @@ XIM OpenServerMethod(Window& owner, bool answered)
         NoteOpening(im != nullptr);
     if(!im) {
         GetCallWatch().Stop();
-        return nullptr;
+        return {};
     }
     answered_at_opening = GetCallWatch().CallsAnswered();
     XIMCallback gone = { nullptr, ServerGone };
@@ -128,7 +142,7 @@ XIM OpenServerMethod(Window& owner, bool answered)
     // the method can see it queued before it waits.
     if(owner)
         SelectMore(owner, StructureNotifyMask);
-    return im;
+    return { im, owner };
 }
 
 // The method is forgotten with every window's context and composition, those of closed windows,
@@ -151,22 +165,6 @@ void ForgetMethod(bool await_server)
     CancelTimers(&quiet_timer);
     end_answers = EndAnswers();
     AwaitServer(await_server);
-}
-
-// The method and every window's input context are forgotten, never used or destroyed again:
-// Xlib has closed them when it tells, and a gone server would never answer their calls.
-void ForgetServer()
-{
-    ForgetMethod(true);
-    if(GetCallWatch().CallsAnswered() == answered_at_opening)
-        NoteOpening(false);
-    // What it held is the program's own again: it is read anew, without the server.
-    ReturnHeldKeys();
-    // A server restarted before the program noticed offers nothing new: it is asked at once.
-    ScheduleServerRetry();
-    // The watch's thread and connection go with the server (a call watched ends first).
-    if(!GetCallWatch().IsWatching())
-        GetCallWatch().Stop();
 }
 
 // A server gone, or stuck (stopped or hung: it let a call wait past the limit), is dropped, and
@@ -197,9 +195,8 @@ void RequestInputMethod() { input_method_requested = true; }
 
 void ForgetInputMethodServerIfGone()
 {
-    // After the round trip, a notice of the window's destruction sent before is queued: a
-    // restarted server may own the selection with the gone one's window id. A notice still
-    // queued goes to Xlib before the next opening.
+    // After the round trip, a notice of the window's destruction sent before is queued (it goes to
+    // Xlib before the next opening): a restarted server may own the selection with the same id.
     if(UsesInputMethodServer() && (XGetSelectionOwner(display, server_atom) != server_window ||
                                    IsQueued([](const XEvent& e) { return IsDestroyNoticeOf(e, server_window); })))
         DropStuckServer();
@@ -279,8 +276,7 @@ bool OpenInputMethod()
         return true;
     if(!display || !XSupportsLocale())
         return false;
-    Window owner = 0;
-    if(XIM im = OpenServerMethod(owner)) {
+    if(auto [im, owner] = OpenServerMethod(); im) {
         input_method = im;
         server_window = owner;
         return true;
@@ -318,7 +314,6 @@ void CloseInputMethod()
     // Windows still open type on without a context, as before the method was asked for.
     ForgetMethod(false);
     ForgetHeldKeys();
-    // No server in use: the watch's connection and thread go until one is.
     GetCallWatch().Stop();
 }
 
@@ -382,7 +377,7 @@ void EnsureInputContext(Window w, bool focused)
     WindowMapEntry* e = GetWindowMap().Get(w);
     if(!e || e->xic || !e->ctrl)
         return;
-    if(!input_method && !OpenInputMethod()) {
+    if(!OpenInputMethod()) {
         input_method_requested = false; // no method for this locale: never try again
         return;
     }

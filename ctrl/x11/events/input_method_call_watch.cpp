@@ -94,7 +94,6 @@ void CallWatch::Begin(bool opening, Window server)
         return;
     // Windows made from here on are the call's own (an id is spent on it only then).
     XID first_id = opening ? XAllocID(display) : 0;
-    // A server released before is not waited for until it answers again.
     int limit = silent ? 0 : std::max(ServerWaitLeftMs(), server_wait_least_ms);
     switches_before = server && !opening ? ServerSwitches() : 0;
     std::lock_guard<std::mutex> hold(lock);

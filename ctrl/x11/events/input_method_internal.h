@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace Qor {
 namespace InputMethodDetail {
@@ -119,9 +120,8 @@ void SpendServerWait(int ms);
 CallWatch& GetCallWatch();
 
 // input_method.cpp: the method, opened, forgotten with its server, closed; the windows' contexts.
-XIM OpenServerMethod(Window& owner, bool answered = false);
+std::pair<XIM, Window> OpenServerMethod(bool answered = false);
 void ForgetMethod(bool await_server);
-void ForgetServer();
 void DropStuckServer();
 // Window w's input context, once a gone server is forgotten (asked only when w has one, so
 // that a window without a context costs no round trip).
@@ -159,8 +159,7 @@ void AwaitServer(bool await);
 void ScheduleServerRetry();
 bool WatchForServer(const XEvent& e);
 
-// input_method_held_keys.cpp: one record for each key from its offer to the server until it is
-// delivered (held by the server, a release waiting for its press, put back to be read again).
+// input_method_held_keys.cpp: the keys in flight, from their offer to the server until delivered.
 bool HoldsKeys(); // whether the server holds a key
 bool HoldKey(const XEvent& e);
 void DropLastHeldKey();

@@ -23,10 +23,9 @@ bool awaiting_server = false;
 namespace {
 
 // A server is asked for its transport, as Xlib asks it, before its method is opened: opening
-// it waits for every answer. The first opening (at the first key) and a server's announcing
-// itself wait for the answer (ServerAnswers); otherwise the answer is an event like any other,
-// and a server that gives none is asked again from a timer (ScheduleServerRetry), after
-// RETRY_FIRST_MS, less often each time.
+// it waits for every answer. Unless an opening waits for it (SERVER_ANSWER_MS), the answer is an
+// event like any other, and a server that gives none is asked again from a timer
+// (ScheduleServerRetry), after RETRY_FIRST_MS, less often each time.
 constexpr int RETRY_FIRST_MS = 100;
 int retry_ms = RETRY_FIRST_MS;
 constexpr int RETRY_LAST_MS = 10000;
@@ -123,8 +122,7 @@ bool TakeUpServer()
         retry_ms = std::min(retry_ms, RETRY_ANSWERING_MS);
         return false; // asked again from the timer
     }
-    Window owner = 0;
-    XIM im = OpenServerMethod(owner, true);
+    auto [im, owner] = OpenServerMethod(true);
     if(!im)
         return false; // asked again from the timer
     // A server taken up has no pace yet; the answers to questions asked before are not counted.
@@ -159,9 +157,8 @@ bool AskServerInUse() { return AskServer(NamedServerAtom()); }
 void TimeServerPace()
 {
     // Nothing asked before delays its answer, and so it is the question timed.
-    if(questions_answered != questions_asked || !AskServerInUse())
-        return;
-    pace_timed = true;
+    if(questions_answered == questions_asked && AskServerInUse())
+        pace_timed = true;
 }
 
 void NoteOpening(bool opened)
@@ -229,8 +226,7 @@ bool ServerAnswers(Atom server, int limit_ms)
 
 // The program watches for a server itself, and never lets Xlib open a method on its own
 // (Xlib's watch opens it inside XFilterEvent, waiting without a limit): a server announces
-// itself in the root window's XIM_SERVERS, and is asked for its transport then and from a
-// timer; its answer opens its method (OfferToInputMethod).
+// itself in the root window's XIM_SERVERS, and its answer opens its method (WatchForServer).
 void AwaitServer(bool await)
 {
     static ::Display* watched = nullptr;
@@ -250,10 +246,9 @@ void ScheduleServerRetry()
 }
 
 // The events of the watch for a server: its answers (taken), and changes of the root window's
-// list of servers, which a server starting makes. A server that announced itself is asked at
-// once, and its answer waited for: the keys typed after it announced itself are read behind
-// the change, and go through the server (read before its answer, Xlib's own method would
-// type them). One that does not answer in that time is asked again from the timer.
+// list of servers, which a server starting makes. It is asked at once, and its answer waited
+// for (SERVER_ANSWER_MS): the keys typed after it announced itself are read behind the change,
+// and go through the server (read before its answer, Xlib's own method would type them).
 bool WatchForServer(const XEvent& e)
 {
     if(e.type == SelectionNotify && probe_window && e.xselection.requestor == probe_window &&
