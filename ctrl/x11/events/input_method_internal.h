@@ -161,9 +161,14 @@ void ScheduleServerRetry();
 bool WatchForServer(const XEvent& e);
 
 // input_method_held_keys.cpp: one record for each key from its offer to the server until it is
-// delivered (held by the server, a release waiting for its press, put back to be read again).
+// delivered (held by the server, a release waiting for its press, put back to be read again,
+// typed after a key the server has not answered yet).
 bool HoldsKeys(); // whether the server holds a key
 bool HoldKey(const XEvent& e);
+// A key typed after k, whose wait for the server's answer was cut short, waits until the server
+// answers (DeferKey takes it, true).
+void NoteAnswerOwed(const XEvent& k);
+bool DeferKey(const XEvent& e);
 void DropLastHeldKey();
 bool IsPassingKey(const XEvent& e);
 bool OrderHandedBackKey(const XEvent& k);
