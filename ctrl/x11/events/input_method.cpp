@@ -227,6 +227,8 @@ bool OfferToInputMethod(XEvent* event)
     // A key put back to be read again without the server.
     if(IsPassingKey(*event))
         return false;
+    if(DeferKey(*event))
+        return true;
     // The first key of a burst times the server's pace: how long it may be silent over keys.
     if(event->type == KeyPress && !HoldsKeys())
         TimeServerPace();
@@ -254,6 +256,8 @@ bool OfferToInputMethod(XEvent* event)
             return true;
     }
     mark_left = !filtered;
+    if(taken && held_now && GetCallWatch().WasReleased())
+        NoteAnswerOwed(*event);
     if(taken) {
         if(CanEndComposition(*event))
             NoteServerKey(k, true);

@@ -42,6 +42,7 @@ struct KeyInFlight {
         WAITING = 2,   // a release handed back before its press
         PUT_BACK = 4,  // put back on the queue, to be read again without the server
         OVERTAKEN = 8, // a press the server still has, its release handed back while it held a later key
+        DEFERRED = 16, // typed after a key the server has not answered, not offered yet
     };
     XEvent event;
     State state;
@@ -58,6 +59,14 @@ uint32 asked_ms = 0, asked_seq = 0, vouched_seq = 0;
 uint32 patient_since_ms = 0;
 uint64 switches = 0;
 char release_timer; // the identity of the timer that ends the releases' wait
+// Xlib forwards a key to a server that answers synchronously (uim-xim) only once the server
+// answered the key before. A wait cut short at the event's bound breaks that: a slow server sent
+// the keys typed meanwhile, unasked, answered them out of order (a space handed back ahead of
+// the commit of the syllable before it). So the keys typed after such a key (its time: owed_time)
+// wait, in order, until the server answers, and then go to it.
+bool answer_owed = false;
+uint32 owed_time = 0;
+char deferred_timer; // the identity of the timer that offers the deferred keys again
 
 // One of a and b is a key; the other may be any event (the types are compared first).
 bool SameKey(const XEvent& a, const XEvent& b)
@@ -171,6 +180,36 @@ void PutBack(const Vector<XEvent>& events)
 // The timer's: the releases waited long enough (a one-shot timer is gone once it fires).
 void ReleaseWaiting() { PutBack(TakeOut(KeyInFlight::WAITING)); }
 
+// The timer's, once the queue is read (the server's hand-backs of keys typed before them, put
+// back by Xlib, come first): the deferred keys are offered again, in order.
+void OfferDeferred()
+{
+    Vector<XEvent> deferred = TakeOut(KeyInFlight::DEFERRED);
+    for(int i = deferred.GetCount() - 1; i >= 0; i--)
+        XPutBackEvent(display, &deferred[i]);
+}
+
+// The server answered the key whose wait was cut short (or a later one): the deferred keys go to
+// it. A key that passed the server by is no answer.
+void NoteOwedAnswer()
+{
+    if(std::exchange(answer_owed, false) && Has(KeyInFlight::DEFERRED))
+        ScheduleTimer(1, MakeCallback(OfferDeferred), &deferred_timer);
+}
+
+// The server answered something: the keys it was asked about are its own.
+void NoteAnswer()
+{
+    GetCallWatch().NoteServerAnswer();
+    answered_ms = MonotonicMs();
+    if(asked_ms) {
+        vouched_seq = asked_seq;
+        asked_ms = 0;
+        if(FirstUnvouched())
+            ScheduleCheck(KEY_ANSWER_MS);
+    }
+}
+
 } // namespace
 
 bool IsPassingKey(const XEvent& e)
@@ -213,6 +252,22 @@ bool OrderHandedBackKey(const XEvent& k)
 
 bool HoldsKeys() { return Has(KeyInFlight::HELD); }
 
+void NoteAnswerOwed(const XEvent& k)
+{
+    answer_owed = true;
+    owed_time = uint32(k.xkey.time);
+}
+
+bool DeferKey(const XEvent& e)
+{
+    // The server's answers (a commit, the hand-back of a key typed before) are never deferred.
+    bool typed_after = int32(uint32(e.xkey.time) - owed_time) > 0 && !(e.type == KeyPress && e.xkey.keycode == 0);
+    if(!typed_after || !(answer_owed || Has(KeyInFlight::DEFERRED)))
+        return false;
+    keys.Add({ e, KeyInFlight::DEFERRED });
+    return true;
+}
+
 // False when e is a copy of a key held already: the server's hand-back of it.
 bool HoldKey(const XEvent& e)
 {
@@ -234,29 +289,24 @@ void DropLastHeldKey()
         }
 }
 
-// The server answered: the keys it was asked about are its own.
 void NoteServerMessage()
 {
-    GetCallWatch().NoteServerAnswer();
-    answered_ms = MonotonicMs();
-    if(asked_ms) {
-        vouched_seq = asked_seq;
-        asked_ms = 0;
-        if(FirstUnvouched())
-            ScheduleCheck(KEY_ANSWER_MS);
-    }
+    NoteAnswer();
+    NoteOwedAnswer();
 }
 
 // A key came back from the server (or passed it): the server has dealt with every key held
 // up to its copy. A commit answers a key that composes, and with it those composed before it.
 bool NoteKeyAnswered(const XEvent& e)
 {
-    NoteServerMessage();
+    NoteAnswer();
     if(e.type == KeyPress && e.xkey.keycode == 0) {
+        NoteOwedAnswer();
         TakeOut(KeyInFlight::HELD);
         return false;
     }
     if(int i = Find(KeyInFlight::HELD, e, SameKey); i >= 0) {
+        NoteOwedAnswer();
         auto may_compose = [](const XEvent& h, const XEvent& k) {
             return h.xkey.window == k.xkey.window && CanEndComposition(h);
         };
@@ -294,7 +344,7 @@ bool IsServerKeyQueued()
 // out, so that the key comes once.
 void ReturnHeldKeys()
 {
-    Vector<XEvent> back = TakeOut(KeyInFlight::HELD | KeyInFlight::WAITING);
+    Vector<XEvent> back = TakeOut(KeyInFlight::HELD | KeyInFlight::WAITING | KeyInFlight::DEFERRED);
     ForgetHeldKeys();
     for(const XEvent& k : back) {
         XEvent twin;
@@ -307,8 +357,10 @@ void ForgetHeldKeys()
 {
     CancelTimers(&keys);
     CancelTimers(&release_timer);
+    CancelTimers(&deferred_timer);
     keys.Clear();
     asked_ms = 0;
+    answer_owed = false;
 }
 
 } // namespace InputMethodDetail

@@ -162,6 +162,10 @@ bool WatchForServer(const XEvent& e);
 // input_method_held_keys.cpp: the keys in flight, from their offer to the server until delivered.
 bool HoldsKeys(); // whether the server holds a key
 bool HoldKey(const XEvent& e);
+// A key typed after k, whose wait for the server's answer was cut short, waits until the server
+// answers (DeferKey takes it, true).
+void NoteAnswerOwed(const XEvent& k);
+bool DeferKey(const XEvent& e);
 void DropLastHeldKey();
 bool IsPassingKey(const XEvent& e);
 bool OrderHandedBackKey(const XEvent& k);

@@ -289,6 +289,21 @@ void TypeThroughASlowServer(IbusRun::Server server, const char* engine, const ch
     }
 }
 
+// Types key and offers its press with its event's second spent, read by the test, not the event
+// loop; true when the input method took it.
+bool TypeWithItsSecondSpent(const char* key)
+{
+    TypeText(key);
+    XEvent press;
+    bool read = false;
+    for(uint32 start = MonotonicMs();
+        !(read = XCheckTypedEvent(display, KeyPress, &press)) && MonotonicMs() - start < 5000;)
+        usleep(5000);
+    EXPECT_TRUE(read) << "the key typed comes";
+    InputMethodWaits spent(0);
+    return read && OfferToInputMethod(&press);
+}
+
 // ibus, fcitx5 and uim-xim slowed, also seconds behind (0.3 s a turn): Latin letters once each,
 // Hangul as Hangul (d k s s u d space g k s space). uim-xim answers each key before the next
 // (each waits a turn of its loop): keys typed at 0.15 s a key queue up behind it.
@@ -347,20 +362,8 @@ TEST_F(InputMethodStallTest, AKeySentAsItsEventsSecondRunsOutComesOnce)
     for(const char* key : { "c", "d", "e" }) {
         SCOPED_TRACE(key);
         ASSERT_TRUE(s.SignalFrontEnd(SIGSTOP));
-        TypeText(key);
         want += key;
-        // Read by the test, not the event loop: the key is offered with its event's second spent.
-        XEvent press;
-        bool read = false;
-        for(uint32 start = MonotonicMs();
-            !(read = XCheckTypedEvent(display, KeyPress, &press)) && MonotonicMs() - start < 5000;)
-            usleep(5000);
-        ASSERT_TRUE(read);
-        bool taken;
-        {
-            InputMethodWaits spent(0);
-            taken = OfferToInputMethod(&press);
-        }
+        bool taken = TypeWithItsSecondSpent(key);
         EXPECT_TRUE(UsesInputMethodServer()) << "the server answered within the event: it is kept";
         EXPECT_TRUE(taken) << "the server has the key";
         usleep(300000);
@@ -369,6 +372,32 @@ TEST_F(InputMethodStallTest, AKeySentAsItsEventsSecondRunsOutComesOnce)
         PumpFor(500);
         EXPECT_EQ(Typed(f), want) << "the key once, handed back by the server";
     }
+}
+
+// Xlib sends uim-xim a key only once it answered the key before. A key whose wait was cut short
+// (its event's second spent) leaves that answer owed: the keys typed after it wait for it, neither
+// sent to the server (a slow server sent keys unasked hands a space back ahead of the commit
+// before it) nor making the program wait, and then go to the server, in order, once each.
+TEST_F(InputMethodStallTest, KeysTypedAfterAnUnansweredKeyWaitForItsAnswer)
+{
+    HangGuard guard("keys typed after an unanswered key", 120);
+    IbusRun s(IbusRun::UIM, IbusRun::ENGINE_US);
+    ASSERT_TRUE(s.IsRunning());
+    s.UseInThisProcess();
+    Field f;
+    ASSERT_TRUE(f.Ready());
+    ASSERT_TRUE(f.Type("ab", "ab"));
+    ASSERT_TRUE(s.SignalFrontEnd(SIGSTOP));
+    EXPECT_TRUE(TypeWithItsSecondSpent("c")) << "the server has the key";
+    PingWatch ping(f.window.GetWindow());
+    TypeText("def");
+    PumpFor(600);
+    EXPECT_LT(ping.LongestMs(), 500) << "the keys typed after the unanswered one make the program wait";
+    ASSERT_TRUE(s.SignalFrontEnd(SIGCONT));
+    PumpUntil([&] { return Typed(f) == "abcdef"; }, 5000);
+    PumpFor(500);
+    EXPECT_EQ(Typed(f), "abcdef") << "every key once, in order";
+    EXPECT_TRUE(UsesInputMethodServer()) << "the server that answered is kept";
 }
 
 // A server stopped long enough to be dropped goes on slowly (its loop 0.3 s late): it then
