@@ -377,27 +377,36 @@ TEST_F(InputMethodStallTest, AKeySentAsItsEventsSecondRunsOutComesOnce)
 // Xlib sends uim-xim a key only once it answered the key before. A key whose wait was cut short
 // (its event's second spent) leaves that answer owed: the keys typed after it wait for it, neither
 // sent to the server (a slow server sent keys unasked hands a space back ahead of the commit
-// before it) nor making the program wait, and then go to the server, in order, once each.
+// before it) nor making the program wait, and then go to the server, in order, once each. A
+// server that never answers is dropped: the keys that waited come with those it held.
 TEST_F(InputMethodStallTest, KeysTypedAfterAnUnansweredKeyWaitForItsAnswer)
 {
-    HangGuard guard("keys typed after an unanswered key", 120);
-    IbusRun s(IbusRun::UIM, IbusRun::ENGINE_US);
-    ASSERT_TRUE(s.IsRunning());
-    s.UseInThisProcess();
-    Field f;
-    ASSERT_TRUE(f.Ready());
-    ASSERT_TRUE(f.Type("ab", "ab"));
-    ASSERT_TRUE(s.SignalFrontEnd(SIGSTOP));
-    EXPECT_TRUE(TypeWithItsSecondSpent("c")) << "the server has the key";
-    PingWatch ping(f.window.GetWindow());
-    TypeText("def");
-    PumpFor(600);
-    EXPECT_LT(ping.LongestMs(), 500) << "the keys typed after the unanswered one make the program wait";
-    ASSERT_TRUE(s.SignalFrontEnd(SIGCONT));
-    PumpUntil([&] { return Typed(f) == "abcdef"; }, 5000);
-    PumpFor(500);
-    EXPECT_EQ(Typed(f), "abcdef") << "every key once, in order";
-    EXPECT_TRUE(UsesInputMethodServer()) << "the server that answered is kept";
+    for(bool goes_on : { true, false }) {
+        SCOPED_TRACE(goes_on ? "the server goes on" : "the server stays stopped");
+        HangGuard guard("keys typed after an unanswered key", 120);
+        IbusRun s(IbusRun::UIM, IbusRun::ENGINE_US);
+        ASSERT_TRUE(s.IsRunning());
+        s.UseInThisProcess();
+        Field f;
+        ASSERT_TRUE(f.Ready());
+        ASSERT_TRUE(f.Type("ab", "ab"));
+        ASSERT_TRUE(s.SignalFrontEnd(SIGSTOP));
+        EXPECT_TRUE(TypeWithItsSecondSpent("c")) << "the server has the key";
+        PingWatch ping(f.window.GetWindow());
+        TypeText("def");
+        PumpFor(600);
+        EXPECT_LT(ping.LongestMs(), 500) << "the keys typed after the unanswered one make the program wait";
+        if(goes_on) {
+            ASSERT_TRUE(s.SignalFrontEnd(SIGCONT));
+        }
+        PumpUntil([&] { return Typed(f) == "abcdef"; }, 15000);
+        EXPECT_EQ(UsesInputMethodServer(), goes_on) << "the server is kept only when it answers";
+        if(!goes_on) {
+            ASSERT_TRUE(s.SignalFrontEnd(SIGCONT));
+        }
+        PumpFor(1000);
+        EXPECT_EQ(Typed(f), "abcdef") << "every key once, in order";
+    }
 }
 
 // A server stopped long enough to be dropped goes on slowly (its loop 0.3 s late): it then
