@@ -140,11 +140,11 @@ bool CallWatch::End()
     return last_released;
 }
 
-// A server gone has no switches.
+// A server gone has no switches. One stopped as the call began switches once as it stops.
 bool CallWatch::ServerRan() const
 {
     uint64 now = ServerSwitches();
-    return switches_before && now && now != switches_before;
+    return switches_before && now && now - switches_before > 1;
 }
 
 bool CallWatch::HoldBackRefusal(const XEvent& e)
