@@ -82,6 +82,9 @@ bool SameEvent(const XEvent& a, const XEvent& b)
     return SameKey(a, b) && uint16(a.xkey.serial) == uint16(b.xkey.serial) && a.xkey.time == b.xkey.time;
 }
 
+// Xlib gives an input method's commit as a press with no key.
+bool IsCommit(const XEvent& e) { return e.type == KeyPress && e.xkey.keycode == 0; }
+
 // The first record in a state of states from `from` on whose event passes test against e, or -1.
 int Find(int states, const XEvent& e, bool (*test)(const XEvent&, const XEvent&), int from = 0)
 {
@@ -233,7 +236,7 @@ bool OrderHandedBackKey(const XEvent& k)
         return true;
     }
     // None waits, or k is a commit, which comes before the key that made it.
-    if(!Has(KeyInFlight::WAITING) || (k.type == KeyPress && k.xkey.keycode == 0))
+    if(!Has(KeyInFlight::WAITING) || IsCommit(k))
         return false;
     // The press of a release waiting: the release comes right after it.
     auto released = [](const XEvent& w, const XEvent& k) { return IsPressOf(k, w); };
@@ -261,7 +264,7 @@ void NoteAnswerOwed(const XEvent& k)
 bool DeferKey(const XEvent& e)
 {
     // The server's answers (a commit, the hand-back of a key typed before) are never deferred.
-    bool typed_after = int32(uint32(e.xkey.time) - owed_time) > 0 && !(e.type == KeyPress && e.xkey.keycode == 0);
+    bool typed_after = int32(uint32(e.xkey.time) - owed_time) > 0 && !IsCommit(e);
     if(!typed_after || !(answer_owed || Has(KeyInFlight::DEFERRED)))
         return false;
     keys.Add({ e, KeyInFlight::DEFERRED });
@@ -300,7 +303,7 @@ void NoteServerMessage()
 bool NoteKeyAnswered(const XEvent& e)
 {
     NoteAnswer();
-    if(e.type == KeyPress && e.xkey.keycode == 0) {
+    if(IsCommit(e)) {
         NoteOwedAnswer();
         TakeOut(KeyInFlight::HELD);
         return false;
@@ -333,9 +336,7 @@ bool NoteKeyAnswered(const XEvent& e)
 
 bool IsServerKeyQueued()
 {
-    return IsQueued([](const XEvent& e) {
-        return Find(KeyInFlight::HELD, e, SameEvent) >= 0 || (e.type == KeyPress && e.xkey.keycode == 0);
-    });
+    return IsQueued([](const XEvent& e) { return Find(KeyInFlight::HELD, e, SameEvent) >= 0 || IsCommit(e); });
 }
 
 // The server was dropped, or went: the keys it held, and the releases that waited for their
