@@ -1,6 +1,6 @@
 // The input method of the locale and the windows' input contexts: the method opened, offered
 // events, forgotten with a server gone or stuck, closed; each window's context made, focused,
-// and kept after the window closes while the server may still hand its keys back.
+// and kept after its window closes while the server may still hand its keys back.
 
 #include "ctrl/x11/events/input_method_internal.h"
 
@@ -18,25 +18,24 @@ Window server_window = 0;
 
 namespace {
 
-// Opening the method parses the locale's compose table, a large share of the start-up:
-// start-up only asks for it, and the first key press opens it.
+// Opening the method parses the locale's compose table, a large share of the start-up: the
+// first key press opens it.
 bool input_method_requested = false;
 // A key was last read while its window's context had no filter (OfferToInputMethod).
 bool mark_left = false;
 // The selection the server whose method is open owns.
 Atom server_atom = X_NONE;
 Window focused_context = 0;
-// The calls answered when the server's method opened: a server dropped before it answered
-// another was not opened after all.
+// The calls answered when the server's method opened: one dropped before another was not opened.
 uint32 answered_at_opening = 0;
 char quiet_timer; // the identity of the timer that destroys the contexts of closed windows
 
-// How long the server must be quiet about a closed window before its context goes: each key
-// it hands back comes within milliseconds of the one before.
+// How long the server must be quiet about a closed window before its context goes (it hands
+// keys back milliseconds apart).
 constexpr int RETIRED_QUIET_MS = 1000;
 
-// The method and every window's input context are forgotten, never used or destroyed again:
-// Xlib has closed them when it tells, and a gone server would never answer their calls.
+// The method and the contexts are forgotten, never used or destroyed again: Xlib has closed them
+// when it tells, and a gone server would never answer their calls.
 void ForgetServer()
 {
     ForgetMethod(true);
@@ -44,9 +43,9 @@ void ForgetServer()
         NoteOpening(false);
     // What it held is the program's own again: it is read anew, without the server.
     ReturnHeldKeys();
-    // A server restarted before the program noticed offers nothing new: it is asked at once.
+    // A server restarted before the program noticed announces nothing new: it is asked at once.
     ScheduleServerRetry();
-    // The watch's thread and connection go with the server (a call watched ends first).
+    // The watch goes with the server (a call watched ends first).
     if(!GetCallWatch().IsWatching())
         GetCallWatch().Stop();
 }
@@ -58,17 +57,12 @@ void ServerGone(XIM im, XPointer, XPointer)
         ForgetServer();
 }
 
-// Xlib is handed the destruction of the server's window w as if the server had gone: it then
-// closes the method and its contexts without a word to the server, takes its filters off the
-// program's windows, and tells (ServerGone).
+// Xlib is shown the server's window w destroyed: it closes the method and its contexts without a
+// word to the server, takes its filters off the program's windows, and tells (ServerGone).
 void ShowServerWindowGone(Window w)
 {
     XEvent e = {};
-    e.xdestroywindow.type = DestroyNotify;
-    e.xdestroywindow.send_event = true;
-    e.xdestroywindow.display = display;
-    e.xdestroywindow.event = w;
-    e.xdestroywindow.window = w;
+    e.xdestroywindow = { DestroyNotify, 0, true, display, w, w };
     XFilterEvent(&e, X_NONE);
 }
 
@@ -103,8 +97,8 @@ void DestroyQuietContexts()
 } // namespace
 
 // The method of the server the environment names, and the server's window, when it answers
-// (answered: it did already); Xlib's choice when the environment names none. Sets nothing. Asked
-// only with a display whose locale Xlib supports (a method was opened on it, or is about to be).
+// (answered: it did already); Xlib's choice when the environment names none. Sets nothing. Only
+// for a display whose locale Xlib supports.
 std::pair<XIM, Window> OpenServerMethod(bool answered)
 {
     Atom server = NamedServerAtom();
@@ -118,8 +112,7 @@ std::pair<XIM, Window> OpenServerMethod(bool answered)
         XFilterEvent(&notice, X_NONE);
     // An empty modifier list takes XMODIFIERS from the environment.
     XSetLocaleModifiers("");
-    // A server's opening is watched; only the limit ends it: Xlib's undoing of an opening is not
-    // to be hurried.
+    // Only the limit ends a server's opening: Xlib's undoing of an opening is not to be hurried.
     GetCallWatch().Begin(server != X_NONE, 0);
     XIM im = XOpenIM(display, nullptr, nullptr, nullptr);
     bool released = GetCallWatch().End();
@@ -138,8 +131,8 @@ std::pair<XIM, Window> OpenServerMethod(bool answered)
     XIMCallback gone = { nullptr, ServerGone };
     XSetIMValues(im, XNDestroyCallback, &gone, nullptr);
     server_atom = server;
-    // The server's window tells of its destruction on this connection too, so that a call into
-    // the method can see it queued before it waits.
+    // The server's window tells of its destruction on this connection too: a call into the
+    // method sees it queued before it waits.
     if(owner)
         SelectMore(owner, StructureNotifyMask);
     return { im, owner };
@@ -168,13 +161,12 @@ void ForgetMethod(bool await_server)
 }
 
 // A server gone, or stuck (stopped or hung: it let a call wait past the limit), is dropped, and
-// taken up again once it answers.
+// taken up again once it answers. Xlib tells of it, unless its method was closed already.
 void DropStuckServer()
 {
-    if(!input_method || !server_window)
-        return;
-    ShowServerWindowGone(server_window);
-    if(input_method && server_window)
+    if(UsesInputMethodServer())
+        ShowServerWindowGone(server_window);
+    if(UsesInputMethodServer())
         ForgetServer();
 }
 
@@ -195,8 +187,8 @@ void RequestInputMethod() { input_method_requested = true; }
 
 void ForgetInputMethodServerIfGone()
 {
-    // After the round trip, a notice of the window's destruction sent before is queued (it goes to
-    // Xlib before the next opening): a restarted server may own the selection with the same id.
+    // After the round trip, a notice of the window's destruction is queued: a restarted server may
+    // own the selection with the same id.
     if(UsesInputMethodServer() && (XGetSelectionOwner(display, server_atom) != server_window ||
                                    IsQueued([](const XEvent& e) { return IsDestroyNoticeOf(e, server_window); })))
         DropStuckServer();
@@ -232,24 +224,21 @@ bool OfferToInputMethod(XEvent* event)
     // The first key of a burst times the server's pace: how long it may be silent over keys.
     if(event->type == KeyPress && !HoldsKeys())
         TimeServerPace();
-    // Held from here on: a server found gone or dropped while the key is offered gives it
-    // back, behind the keys it held before, to be read again. The server's hand-back of a key
-    // held is that key: it is held once.
+    // Held from here on: a server gone or dropped meanwhile gives it back, behind the keys it
+    // held before. The server's hand-back of a key held is held once.
     bool held_now = HoldKey(*event);
     ForgetInputMethodServerIfGone();
     if(!input_method)
         return true;
-    // Xlib marks a hand-back it puts on the queue, and lets the next key its filter sees pass
-    // unasked, taking it for that hand-back. A key read while its window's context is unfocused
-    // reaches no filter: the mark stays, and the next key typed into the focused context would
-    // pass the server by, ahead of the keys the server still holds. A first offer not taken took
-    // the mark away: offered again, it goes to the server, behind them.
+    // Xlib lets the first key its filter sees after a hand-back it queued pass unasked. A key of
+    // an unfocused context reaches no filter and leaves that mark for the next key typed, which
+    // would pass ahead of the keys the server holds: a first offer not taken took the mark away,
+    // and the key is offered again.
     WindowMapEntry* entry = GetWindowMap().Get(k.window);
     bool filtered = entry && entry->xic && focused_context == k.window;
     bool taken = false;
     for(int offers = filtered && mark_left && held_now ? 2 : 1; offers > 0 && !taken; offers--) {
-        // A key whose wait for the answer was cut short (its event's time was spent) was sent all
-        // the same: the server has it, and hands it back or composes it.
+        // A key whose wait was cut short (the event's time spent) was sent all the same.
         taken = Watched([&] { return XFilterEvent(event, X_NONE); }) || GetCallWatch().WasReleased();
         // A server dropped meanwhile gave the key back, to be read again.
         if(!UsesInputMethodServer())
@@ -267,8 +256,7 @@ bool OfferToInputMethod(XEvent* event)
         DropLastHeldKey();
     // Handed back out of order (a release before its press): it comes again, in order.
     bool again = OrderHandedBackKey(*event);
-    // A key handed back after the server took keys typed later (End, then letters at once)
-    // ends nothing: they may compose.
+    // A key handed back after the server took later ones (End, then letters) ends nothing.
     if(!NoteKeyAnswered(*event) && CanEndComposition(*event))
         NoteServerKey(k, false);
     return again;
@@ -300,8 +288,7 @@ bool OpenInputMethod()
 void CloseInputMethod()
 {
     // A server in use answers its closing within milliseconds: one that does not is not waited
-    // for long (a program ending with a stopped server ends at once), nor longer than the end
-    // it is part of has left.
+    // for long, nor longer than the end it is part of has left.
     InputMethodWaits waits(std::min(INPUT_METHOD_END_MS, ServerWaitLeftMs()), 0);
     input_method_requested = false;
     ForgetInputMethodServerIfGone();

@@ -59,8 +59,7 @@ void CallWatch::Stop()
     {
         std::lock_guard<std::mutex> hold(lock);
         quit = true;
-        // The thread may be polling the connection for the server window's destruction: the
-        // connection's end ends the poll, so that the program's end does not wait for it.
+        // The connection's end ends the thread's poll: the program's end does not wait for it.
         if(c)
             shutdown(xcb_get_file_descriptor(c), SHUT_RDWR);
     }
@@ -124,8 +123,7 @@ bool CallWatch::End()
         NoteServerAnswer(); // or the call did not wait for it
     }
     else {
-        // The watch's own round trip has passed its messages to the server: one of this
-        // connection's now finds them all queued.
+        // After the watch's round trip, one of this connection's finds its messages queued.
         XSync(display, false);
         XEvent e;
         while(TakeQueued(e, [this](const XEvent& q) {
@@ -141,10 +139,10 @@ bool CallWatch::End()
 }
 
 // A server gone has no switches. One stopped as the call began switches once as it stops.
-bool CallWatch::ServerRan() const
+bool CallWatch::LeftStuck() const
 {
     uint64 now = ServerSwitches();
-    return switches_before && now && now - switches_before > 1;
+    return last_released && silent && !(switches_before && now && now - switches_before > 1);
 }
 
 bool CallWatch::HoldBackRefusal(const XEvent& e)
@@ -209,8 +207,7 @@ void CallWatch::Watch()
     }
 }
 
-// Whether the server's window is destroyed, heard within a short wait (the lock is let go
-// meanwhile).
+// Whether the server's window is destroyed, heard within a short wait (the lock let go).
 bool CallWatch::ServerWindowGone(std::unique_lock<std::mutex>& hold)
 {
     if(watched != server) {
@@ -262,9 +259,8 @@ void CallWatch::Release()
         free(e);
 }
 
-// Under the lock: each window Xlib made for the opening gets answers that fail its wait for
-// the locales cleanly, or take its wait for the transport on to the connection request (a
-// "no conversion" there would make Xlib free a name twice).
+// Under the lock: each window Xlib made for the opening gets the answers that end its waits
+// (CallWatch).
 void CallWatch::AnswerOpeningWindows()
 {
     xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, xcb_window_t(root)), nullptr);

@@ -18,9 +18,8 @@ namespace InputMethodDetail {
 
 EndAnswers end_answers;
 
-// Whether a key event can begin or end a composition: a press of a key that is no modifier. A
-// commit comes as a press of keycode 0, and the server passes a lone modifier (Shift, the Ctrl
-// of a Ctrl+click) and releases back while it still composes.
+// Whether a key event can begin or end a composition: a press of a key that is no modifier (a
+// commit is a press of keycode 0; a server passes lone modifiers and releases while it composes).
 bool CanEndComposition(const XEvent& e)
 {
     return e.type == KeyPress && e.xkey.keycode &&
@@ -30,13 +29,11 @@ bool CanEndComposition(const XEvent& e)
 namespace {
 
 // A focus move waits for the commit of the composition it ends, so that the text reaches the
-// control as it was (an edit field forgets its cursor when it loses the focus). Nothing tells
-// whether the server still composes anything: a key it took may have left nothing (a
-// composition erased, or committed by the key), and then no commit comes. So the wait is
-// bounded by how fast the server answered before, ten times over, and at least
-// COMMIT_WAIT_LEAST_MS (ibus answers in 3 to 20 ms, but a loaded machine may hold it up for
-// longer); at most COMMIT_WAIT_MS, and that long before its first answer. A commit later still
-// is the control's however late, until another key of its window goes to the server.
+// control as it was (an edit field forgets its cursor when it loses the focus). A key the server
+// took may have left nothing to commit, and nothing tells: the wait is ten times the server's
+// slowest answer before, at least COMMIT_WAIT_LEAST_MS (a loaded machine holds up ibus's 3 to
+// 20 ms), at most COMMIT_WAIT_MS, and that long before its first answer. A later commit is the
+// control's however late, until another key of its window goes to the server.
 constexpr int COMMIT_WAIT_MS = 500;
 constexpr int COMMIT_WAIT_LEAST_MS = 200;
 constexpr int ENDS_TO_LEARN = 2;
@@ -57,8 +54,7 @@ bool TypesCharacter(const XKeyEvent& k)
     return (key > XK_space && key < 0xFE00) || key > 0x1000020;
 }
 
-// Composed text typed into a control: to it and its parents, as the focus would get it, but
-// without the shortcuts a composed character is not.
+// Composed text typed into a control and its parents, as the focus gets it, without shortcuts.
 void TypeComposedText(Ctrl& into, const WString& text)
 {
     WeakPointer<Ctrl> alive(&into);
@@ -67,8 +63,8 @@ void TypeComposedText(Ctrl& into, const WString& text)
             ;
 }
 
-// Waits a while for the server's commit to window w and types it into c. Only
-// the server's messages are read meanwhile: every other event stays queued, in its order.
+// Waits a while for the server's commit to window w and types it into c. Only the server's
+// messages are read meanwhile: every other event stays queued, in its order.
 bool TakeCommit(Window w, XIC xic, Ctrl& c)
 {
     auto is_commit = [w](const XEvent& q) { return q.type == KeyPress && q.xkey.keycode == 0 && q.xkey.window == w; };
@@ -89,8 +85,8 @@ bool TakeCommit(Window w, XIC xic, Ctrl& c)
             WaitForEvent([&] { return (commit = TakeQueued(e, is_commit)) || TakeQueued(e, is_server_message); }, left);
         SpendServerWait(int(MonotonicMs() - waiting));
         if(!came) {
-            // The server composed nothing after all, or drops a composition it is asked to end
-            // (fcitx5 does): the waits to come need not be the longest.
+            // Nothing was composed, or the server drops what it is asked to end (fcitx5): the
+            // waits to come need not be the longest.
             slowest = std::max(slowest, 0);
             return false;
         }
@@ -100,9 +96,8 @@ bool TakeCommit(Window w, XIC xic, Ctrl& c)
         }
         else
             NoteServerMessage();
-        // A commit goes through Xlib's filter, as every key it puts back: it marks the commit as
-        // its own until its filter sees it, and would take the next key typed for one the server
-        // handed back, and let it pass the server by.
+        // A commit goes through Xlib's filter, as every key it puts back: until its filter sees it,
+        // Xlib would take the next key typed for the server's hand-back, and let it pass.
         bool taken = Watched([&] { return XFilterEvent(&e, X_NONE); });
         // A server gone or dropped (stuck) meanwhile took its contexts with it.
         WindowMapEntry* entry = GetWindowMap().Get(w);
@@ -121,9 +116,8 @@ bool TakeCommit(Window w, XIC xic, Ctrl& c)
 
 } // namespace
 
-// A server's key k was taken by the server or let through: a key let through ends the
-// composition before it (the server commits it first). Either ends a hand-over: a commit
-// after it may be of what the key began for the control with the focus now.
+// A server's key k was taken by the server or let through (which ends the composition before
+// it). Either ends a hand-over: a commit after it may be of what the key began, for the focus.
 void NoteServerKey(const XKeyEvent& k, bool taken)
 {
     WindowMapEntry* e = GetWindowMap().Get(k.window);
@@ -195,13 +189,11 @@ bool GiveCommitToComposer(const XKeyEvent& k, const WString& text)
     Composition& c = e->composition;
     c.handing_over = false;
     NoteEndAnswer(true); // late, but the server does give the text up
-    // A composer gone took the text before the composition with it: the commit is not typed
-    // into another control.
+    // A composer gone took the text with it: the commit is not typed into another control.
     Ctrl* composer = c.ctrl;
     if(!composer)
         return true;
-    // Where it was composed, also when the user clicked back into the control meanwhile: the
-    // control's cursor may lie before the text typed before it by now.
+    // Where it was composed, not at the cursor, also when the user clicked back in meanwhile.
     auto* places = dynamic_cast<TypesAtPlace*>(composer);
     if(places && c.place.pos >= 0) {
         places->TypeAt(c.place, text);

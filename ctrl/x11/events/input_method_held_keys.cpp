@@ -14,23 +14,18 @@ namespace InputMethodDetail {
 
 namespace {
 
-// A key offered to a server is handed on asynchronously (ibus): nothing in Xlib waits for it,
-// so a stopped or hung server would keep every key typed for as long as it is stuck. A key the
-// server has neither handed back nor answered in any way for this long has the server asked
-// its transport, a question that waits for nothing: a server composing the key answers it at
-// once, and the keys it held then are its own (it composes them). One that gives no answer in
-// a second is stuck, and is dropped.
+// A key offered to a server is handed on asynchronously (ibus): nothing in Xlib waits for it, so
+// a stuck server would keep every key typed. A key the server has not answered in any way for
+// this long has it asked its transport, a question that waits for nothing: a server that answers
+// composes the keys it held then. One that gives no answer within its patience is dropped.
 constexpr int KEY_ANSWER_MS = 400;
 // A server may leave what it has read unanswered until something new comes (uim-xim with its
-// loop late sat on a key and the question for twelve seconds, its loop turning, and answered at
-// once when the program next sent it anything): while it gives no answer, it is asked again
-// this often, each question something new for it.
+// loop late sat on a key and the question for twelve seconds): it is asked again this often.
 constexpr int ASK_AGAIN_MS = 1000;
 
-// A server may hand a key's release back before its press: ibus lets a release through at
-// once while the press, which commits a composition, comes after the commit. Such a release
-// waits for its press (or for a later key, when the server kept the press), so that a button
-// pushed by Return is let go after it is pushed.
+// ibus hands a key's release back at once, but a press that commits a composition after the commit.
+// Such a release waits for its press (or a later key, when the server kept the press), so that a
+// button pushed by Return is let go after it is pushed.
 constexpr int RELEASE_WAIT_MS = 300;
 // The overtaken presses remembered at most (NoteKeyAnswered).
 constexpr int OVERTAKEN_KEPT = 8;
@@ -58,15 +53,13 @@ uint32 asked_ms = 0, asked_seq = 0, vouched_seq = 0;
 // When the server's patience last began, and its main thread's switches then (ServerSwitches).
 uint32 patient_since_ms = 0;
 uint64 switches = 0;
-char release_timer; // the identity of the timer that ends the releases' wait
-// Xlib forwards a key to a server that answers synchronously (uim-xim) only once the server
-// answered the key before. A wait cut short at the event's bound breaks that: a slow server sent
-// the keys typed meanwhile, unasked, answered them out of order (a space handed back ahead of
-// the commit of the syllable before it). So the keys typed after such a key (its time: owed_time)
-// wait, in order, until the server answers, and then go to it.
+char release_timer, deferred_timer; // the identities of the releases' and the deferred keys' timers
+// Xlib sends a server that answers synchronously (uim-xim) a key only once it answered the key
+// before. A wait cut short at the event's bound breaks that, and a slow server sent the keys
+// typed meanwhile answers them out of order (a space ahead of the commit of the syllable before
+// it). So the keys typed after such a key (owed_time) wait, in order, until the server answers.
 bool answer_owed = false;
 uint32 owed_time = 0;
-char deferred_timer; // the identity of the timer that offers the deferred keys again
 
 // One of a and b is a key; the other may be any event (the types are compared first).
 bool SameKey(const XEvent& a, const XEvent& b)
@@ -154,9 +147,8 @@ void CheckHeldKeys()
         switches = ServerSwitches();
     }
     else if(int(now - patient_since_ms) >= ServerPatienceMs()) {
-        // A server whose loop ran meanwhile works through what came before the question (a
-        // server fallen behind, the first keys after it became slow): it is given its patience
-        // again, up to the most. A stopped or hung one did not run.
+        // A server whose loop ran meanwhile works through what came before the question: it is
+        // given its patience again, up to the most. A stopped or hung one did not run.
         uint64 now_switches = ServerSwitches();
         if(!switches || now_switches == switches || int(now - asked_ms) + ServerPatienceMs() > PATIENCE_MOST_MS) {
             DropStuckServer();
@@ -183,8 +175,8 @@ void PutBack(const Vector<XEvent>& events)
 // The timer's: the releases waited long enough (a one-shot timer is gone once it fires).
 void ReleaseWaiting() { PutBack(TakeOut(KeyInFlight::WAITING)); }
 
-// The timer's, once the queue is read (the server's hand-backs of keys typed before them, put
-// back by Xlib, come first): the deferred keys are offered again, in order.
+// The timer's, once the queue is read (the server's hand-backs that Xlib put back come first):
+// the deferred keys are offered again, in order.
 void OfferDeferred()
 {
     Vector<XEvent> deferred = TakeOut(KeyInFlight::DEFERRED);
@@ -192,16 +184,11 @@ void OfferDeferred()
         XPutBackEvent(display, &deferred[i]);
 }
 
-// The server answered the key whose wait was cut short (or a later one): the deferred keys go to
-// it. A key that passed the server by is no answer.
-void NoteOwedAnswer()
-{
-    if(std::exchange(answer_owed, false) && Has(KeyInFlight::DEFERRED))
-        ScheduleTimer(1, MakeCallback(OfferDeferred), &deferred_timer);
-}
+} // namespace
 
-// The server answered something: the keys it was asked about are its own.
-void NoteAnswer()
+// The keys the server was asked about are its own. An answer to the key whose wait was cut short
+// (a key that passed the server by is none) lets the deferred keys go to it.
+void NoteServerMessage(bool answers_owed)
 {
     GetCallWatch().NoteServerAnswer();
     answered_ms = MonotonicMs();
@@ -211,9 +198,9 @@ void NoteAnswer()
         if(FirstUnvouched())
             ScheduleCheck(KEY_ANSWER_MS);
     }
+    if(answers_owed && std::exchange(answer_owed, false) && Has(KeyInFlight::DEFERRED))
+        ScheduleTimer(1, MakeCallback(OfferDeferred), &deferred_timer);
 }
-
-} // namespace
 
 bool IsPassingKey(const XEvent& e)
 {
@@ -292,24 +279,17 @@ void DropLastHeldKey()
         }
 }
 
-void NoteServerMessage()
-{
-    NoteAnswer();
-    NoteOwedAnswer();
-}
-
 // A key came back from the server (or passed it): the server has dealt with every key held
 // up to its copy. A commit answers a key that composes, and with it those composed before it.
 bool NoteKeyAnswered(const XEvent& e)
 {
-    NoteAnswer();
+    int i = Find(KeyInFlight::HELD, e, SameKey);
+    NoteServerMessage(IsCommit(e) || i >= 0);
     if(IsCommit(e)) {
-        NoteOwedAnswer();
         TakeOut(KeyInFlight::HELD);
         return false;
     }
-    if(int i = Find(KeyInFlight::HELD, e, SameKey); i >= 0) {
-        NoteOwedAnswer();
+    if(i >= 0) {
         auto may_compose = [](const XEvent& h, const XEvent& k) {
             return h.xkey.window == k.xkey.window && CanEndComposition(h);
         };
@@ -327,8 +307,8 @@ bool NoteKeyAnswered(const XEvent& e)
                 keys.Remove(j);
         return later;
     }
-    if(int i = Find(KeyInFlight::OVERTAKEN, e, SameKey); i >= 0) {
-        keys.Remove(i);
+    if(int o = Find(KeyInFlight::OVERTAKEN, e, SameKey); o >= 0) {
+        keys.Remove(o);
         return true;
     }
     return false;
@@ -339,10 +319,9 @@ bool IsServerKeyQueued()
     return IsQueued([](const XEvent& e) { return Find(KeyInFlight::HELD, e, SameEvent) >= 0 || IsCommit(e); });
 }
 
-// The server was dropped, or went: the keys it held, and the releases that waited for their
-// presses, go back to the head of the queue, in the order typed, to be read again without it.
-// A server's hand-back of one that Xlib queued while a call waited is the same key: it is taken
-// out, so that the key comes once.
+// The server was dropped, or went: the keys it held, waiting or deferred go back to the head of
+// the queue, in the order typed, to be read again without it; a hand-back of one that Xlib
+// queued in a call's wait is taken out, so that the key comes once.
 void ReturnHeldKeys()
 {
     Vector<XEvent> back = TakeOut(KeyInFlight::HELD | KeyInFlight::WAITING | KeyInFlight::DEFERRED);

@@ -17,8 +17,7 @@
 namespace Qor {
 namespace InputMethodDetail {
 
-// The program watches for a server that offers the method the environment names: the one in
-// use went away, or it was missing when the method was opened.
+// The program watches for the server the environment names: the one in use went, or was missing.
 extern bool awaiting_server;
 // Xlib's own method, open while the named server is missing (a desktop that starts its
 // programs before its input method): it composes until the server comes, then gives way.
@@ -27,11 +26,9 @@ extern bool stand_in;
 // destroyed, every call that waits for the server's answer would wait for good.
 extern Window server_window;
 
-// What the server in use did when asked to end a composition. A server that drops the
-// composition instead (fcitx5 does) is waited for no more once ENDS_TO_LEARN ends in a row
-// brought nothing and none ever brought text: a click after typing then moves the focus at
-// once. A commit that comes after all still reaches its control (GiveCommitToComposer). Only
-// ends after a typed character count: one with nothing composing teaches nothing.
+// What the server in use did when asked to end a composition. One that drops it instead (fcitx5)
+// is waited for no more once ENDS_TO_LEARN ends in a row after a typed character brought nothing
+// and none ever brought text; a commit after all still reaches its control.
 struct EndAnswers {
     int slowest_commit_ms = -1; // of the commits that answered an end
     int ends_without_text = 0;  // in a row, before the first that brought text
@@ -40,18 +37,17 @@ struct EndAnswers {
 extern EndAnswers end_answers;
 
 // Every call into Xlib that waits for the server's answer (XIM waits in XIfEvent, without a
-// limit) runs under this watch: a thread of its own, on a connection of its own, waits beside
-// it, and when the server's window is destroyed or the call still waits at the limit, sends
-// this program what ends Xlib's wait with a failure (again while the call still waits):
-// - a message of the XIM transport naming a property no window has, which the wait for the
-//   server's message takes and fails to read;
+// limit) runs under this watch: a thread on a connection of its own waits beside it, and when
+// the server's window is destroyed or the call still waits at the limit, sends this program
+// what fails Xlib's wait (again while the call still waits):
+// - an XIM transport message naming a property no window has, which the wait for the server's
+//   message fails to read;
 // - while the method opens, on each window Xlib made for it, LOCALES naming no locale and
 //   TRANSPORT naming the X transport, with a selection answer: the wait for the locales fails;
 //   the wait for the transport goes on to the connection request, answered with a window of
-//   the program's as the server's, and the message above fails the request after that. Never
-//   "no conversion" to the transport question: Xlib then frees the locale's name twice and the
-//   program aborts. One that comes all the same (a server that refuses, or one gone between
-//   the questions) is held back, and the opening released at once.
+//   the program's, which the message above fails. Never "no conversion" to the transport
+//   question: Xlib then frees the locale's name twice and aborts. One that comes all the same
+//   is held back, and the opening released at once.
 // A released call fails; its server is dropped (DropStuckServer) only when it said nothing for
 // CALL_LIMIT_MS, and until it answers again its calls are released at once. The waits of one
 // event share one limit. Nothing connects or starts until a call to a server is watched.
@@ -60,15 +56,13 @@ public:
     ~CallWatch();
 
     void Begin(bool opening, Window server);
-    // Whether the call was released; the server is silent when it said nothing for the limit, or
-    // let a call of the program's end wait past the end's.
+    // Whether the call was released.
     bool End();
-    bool IsSilent() const { return silent; }
-    // Whether the last call watched was released (after its End).
+    // Whether the last call was released with the server silent (it said nothing for the limit,
+    // or let a call of the program's end wait past the end's) and its main thread still
+    // (ServerSwitches): one that ran is slow, not stopped or hung.
+    bool LeftStuck() const;
     bool WasReleased() const { return last_released; }
-    // Whether the server's main thread ran during the last call (ServerSwitches): one that let
-    // the call wait past its limit is slow, not stopped or hung.
-    bool ServerRan() const;
     // How many calls were answered (or did not wait for the server).
     uint32 CallsAnswered() const { return calls_answered; }
     // The server answered: its calls may wait for it again.
@@ -110,9 +104,8 @@ private:
     void AnswerOpeningWindows();
 };
 
-// What the waits for the server of the event being handled may still take, in ms: an
-// InputMethodWaits gives every event CALL_LIMIT_MS; outside one, each wait has that much. A call
-// made once that is spent still has the least wait its InputMethodWaits gives (LEAST_MS outside one).
+// What the waits for the server of the event being handled may still take, in ms (InputMethodWaits);
+// outside an event, each wait has CALL_LIMIT_MS.
 constexpr int CALL_LIMIT_MS = 1000;
 int ServerWaitLeftMs();
 void SpendServerWait(int ms);
@@ -123,32 +116,27 @@ CallWatch& GetCallWatch();
 std::pair<XIM, Window> OpenServerMethod(bool answered = false);
 void ForgetMethod(bool await_server);
 void DropStuckServer();
-// Window w's input context, once a gone server is forgotten (asked only when w has one, so
-// that a window without a context costs no round trip).
+// Window w's input context, once a gone server is forgotten (a window without one costs no
+// round trip).
 XIC LiveContextOf(Window w);
 
 // input_method_server_watch.cpp: finding a server and asking it.
 Atom NamedServerAtom();
-// The first key's opening waits this long for the server's answer; a server that has just
-// announced itself is starting, and is waited for the event's whole second (a loaded machine
-// slows its first answer), so the keys typed behind its announcement go through it.
+// The first key's opening waits this long for the server's answer (one that has just announced
+// itself, the event's whole second: WatchForServer).
 constexpr int SERVER_ANSWER_MS = 200;
 bool ServerAnswers(Atom server, int limit_ms);
 // Asks the server in use its transport; its answer is an event (NoteServerMessage).
 bool AskServerInUse();
-// A server's loop may run late (a loaded machine, a server swapping): its answer to the
-// transport question, asked while it holds no key, comes a turn of its loop late, and a key
-// costs it many turns (ibus-x11 asks its engine with a loop of its own). Asked as the first key
-// of a burst goes to it, ahead of the key; a stopped server gives no answer, and its pace is
-// the one it had.
+// A server's loop may run late (a loaded machine, a server swapping): the answer to the
+// transport question, asked ahead of the first key of a burst, comes a turn of its loop late,
+// and a key costs it many turns. A stopped server gives no answer, and keeps the pace it had.
 void TimeServerPace();
-// Whether an opening of the server's method worked: after one that failed (ran into the limit,
-// was refused, or the server was dropped before it answered a call after it), the server is
-// opened again only once it answers clearly faster than then.
+// Whether an opening of the server's method worked: after one that failed, the server is opened
+// again only once it answers clearly faster than then.
 void NoteOpening(bool opened);
 // How long the server in use may stay silent over keys it holds before it is taken for stuck:
-// CALL_LIMIT_MS, or PACE_TURNS of its pace, up to PATIENCE_MOST_MS. Keys wait for it without
-// holding the program; a call holds it, and is given a second whatever the pace.
+// PACE_TURNS of its pace, CALL_LIMIT_MS to PATIENCE_MOST_MS. Keys wait without holding the program.
 constexpr int PACE_TURNS = 30;
 constexpr int PATIENCE_MOST_MS = 12000;
 int ServerPatienceMs();
@@ -169,7 +157,8 @@ bool DeferKey(const XEvent& e);
 void DropLastHeldKey();
 bool IsPassingKey(const XEvent& e);
 bool OrderHandedBackKey(const XEvent& k);
-void NoteServerMessage();
+// The server answered (answers_owed: the key whose wait was cut short, or a later one).
+void NoteServerMessage(bool answers_owed = true);
 // True when the server still holds a press of k's window offered after k: k comes back
 // overtaken, and tells nothing of what the server composes now.
 bool NoteKeyAnswered(const XEvent& k);
@@ -184,10 +173,9 @@ bool CanEndComposition(const XEvent& e);
 void NoteServerKey(const XKeyEvent& k, bool taken);
 
 // Runs a call that may wait for the server under the watch; a call released drops the server,
-// with every window's input context: callers look theirs up again. A slow server that answers
-// each key a turn of its loop late (uim-xim: each key's call waits for its answer) would hold a
-// window manager's ping queued behind the keys typed meanwhile for all their turns: a ping
-// queued is answered ahead of each call.
+// with every window's input context: callers look theirs up again. A ping queued is answered
+// first: behind keys that a slow server answers a turn of its loop late each (uim-xim), it would
+// wait for all their turns.
 template <class Call>
 auto Watched(Call call)
 {
@@ -197,7 +185,7 @@ auto Watched(Call call)
     struct End {
         ~End()
         {
-            if(GetCallWatch().End() && GetCallWatch().IsSilent() && !IsServerKeyQueued() && !GetCallWatch().ServerRan())
+            if(GetCallWatch().End() && GetCallWatch().LeftStuck() && !IsServerKeyQueued())
                 DropStuckServer();
             if(!UsesInputMethodServer())
                 GetCallWatch().Stop(); // the server went meanwhile

@@ -22,10 +22,9 @@ bool awaiting_server = false;
 
 namespace {
 
-// A server is asked for its transport, as Xlib asks it, before its method is opened: opening
-// it waits for every answer. Unless an opening waits for it (SERVER_ANSWER_MS), the answer is an
-// event like any other, and a server that gives none is asked again from a timer
-// (ScheduleServerRetry), after RETRY_FIRST_MS, less often each time.
+// A server is asked for its transport, as Xlib asks it, before its method is opened (opening it
+// waits for every answer). Unless an opening waits for it, the answer is an event like any
+// other; a server that gives none is asked again from a timer, less often each time.
 constexpr int RETRY_FIRST_MS = 100;
 int retry_ms = RETRY_FIRST_MS;
 constexpr int RETRY_LAST_MS = 10000;
@@ -37,27 +36,26 @@ constexpr int RETRY_ANSWERING_MS = 1000;
 // destroyed meanwhile gets an error for it.
 ::Display* probe_display = nullptr;
 Window probe_window = 0;
-// The questions asked and answered (answers come in order). One at a time is timed (the first
-// asked while none is): when it was asked, and the last one timed and how long its answer took.
+// The questions asked and answered (in order). One at a time is timed: when it was asked, and the
+// last one timed and how long its answer took.
 uint32 questions_asked = 0, questions_answered = 0, timed_question = 0, timed_at_ms = 0, last_timed = 0;
 int answer_ms = 0;
 // Whether the question timed times the pace of the server in use; that pace, 0 until it answered.
 bool pace_timed = false;
 int pace_ms = 0;
 // The questions asked when an opening of the server's method last failed (0: none failed), and
-// the server's pace then: the quickest of the answer that led to the opening and the answers
-// to questions asked since (a stopped one going on answers every question asked meanwhile at
-// once, each late; the first after a failure may wait behind what is left of the opening). No
-// opening ends sooner than the server's round trips, none may wait past an event's second: the
-// server is opened again only once a later answer takes half that pace at most, or comes at once.
+// the server's pace then: the quickest of the answer that led to the opening and those since (a
+// stopped one going on answers all at once, each late; the first after a failure may wait behind
+// what is left of the opening). No opening is quicker than the server's round trips, and none may
+// take over an event's second: it is opened again once an answer takes half that pace at most,
+// or comes at once.
 uint32 open_failed_at = 0;
 int open_failed_pace_ms = 0;
 bool paced_since_failure = false;
 constexpr int AT_ONCE_MS = 20;
 
-// Asks the server that owns the selection for its transport as Xlib's XOpenIM asks it, into a
-// property named like the target (some servers answer nothing else). False when no server
-// owns it. The answer comes as a SelectionNotify to the probe window (WatchForServer).
+// Asks the server that owns the selection for its transport as XOpenIM asks it, into a property
+// named like the target (some servers answer nothing else); false when none owns it.
 bool AskServer(Atom server)
 {
     if(!server || !XGetSelectionOwner(display, server))
@@ -98,8 +96,8 @@ bool TakeServerAnswer(const XSelectionEvent& e)
     return true;
 }
 
-// Without a server there is nothing to ask, and its arrival changes XIM_SERVERS: the timer stops
-// after a few tries (a server may list itself a moment before it owns its selection).
+// Without a server the timer stops after a few tries: its arrival changes XIM_SERVERS (and it may
+// list itself a moment before it owns its selection).
 void RetryServer()
 {
     if(awaiting_server && (AskServer(NamedServerAtom()) || retry_ms <= RETRY_WITHOUT_SERVER_MS))
@@ -180,9 +178,8 @@ uint64 ServerSwitches()
         checked = display;
         same_processes = probe_window && ClientProcess(probe_window) == getpid();
     }
-    // Asked once for each server taken up: every call to a server asks its switches. A server
-    // started after another went may own a window with the gone one's id, and its method take
-    // the gone one's memory: a process gone is looked up again.
+    // Its process is asked once for each server taken up, and again when gone: a server started
+    // after another went may own a window with the gone one's id, and its method the same memory.
     static Window asked = 0;
     static XIM asked_im = nullptr;
     static int pid = 0;
@@ -224,9 +221,8 @@ bool ServerAnswers(Atom server, int limit_ms)
     return answered && TakeServerAnswer(e.xselection);
 }
 
-// The program watches for a server itself, and never lets Xlib open a method on its own
-// (Xlib's watch opens it inside XFilterEvent, waiting without a limit): a server announces
-// itself in the root window's XIM_SERVERS, and its answer opens its method (WatchForServer).
+// The program watches for a server itself (Xlib's watch opens a method inside XFilterEvent,
+// waiting without a limit): a server announces itself in the root window's XIM_SERVERS.
 void AwaitServer(bool await)
 {
     static ::Display* watched = nullptr;
@@ -246,9 +242,9 @@ void ScheduleServerRetry()
 }
 
 // The events of the watch for a server: its answers (taken), and changes of the root window's
-// list of servers, which a server starting makes. It is asked at once, and its answer waited
-// for (SERVER_ANSWER_MS): the keys typed after it announced itself are read behind the change,
-// and go through the server (read before its answer, Xlib's own method would type them).
+// list of servers, which a server starting makes. It is asked at once, and waited for the
+// event's second (a loaded machine slows its first answer): the keys typed behind the change
+// then go through it, not through Xlib's own method.
 bool WatchForServer(const XEvent& e)
 {
     if(e.type == SelectionNotify && probe_window && e.xselection.requestor == probe_window &&
