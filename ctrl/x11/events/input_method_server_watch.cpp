@@ -29,11 +29,9 @@ constexpr int RETRY_FIRST_MS = 100;
 int retry_ms = RETRY_FIRST_MS;
 constexpr int RETRY_LAST_MS = 10000;
 constexpr int RETRY_WITHOUT_SERVER_MS = 1600;
-// A server that answers, but too slowly to be opened, is asked again at least this often: it is
-// taken up within a moment of keeping pace again.
+// A server that answers, but too slowly to be opened, is asked again about this often.
 constexpr int RETRY_ANSWERING_MS = 1000;
-// The window the answers come to, kept for the display's life: a server answering a window
-// destroyed meanwhile gets an error for it.
+// The window the answers come to, kept for the display's life: a late answer never finds it gone.
 ::Display* probe_display = nullptr;
 Window probe_window = 0;
 // The questions asked and answered (in order). One at a time is timed: when it was asked, and the
@@ -116,10 +114,8 @@ bool TakeUpServer()
         open_failed_pace_ms = std::min(open_failed_pace_ms, answer_ms);
         paced_since_failure = true;
     }
-    if(open_failed_at) {
-        retry_ms = std::min(retry_ms, RETRY_ANSWERING_MS);
+    if(open_failed_at)
         return false; // asked again from the timer
-    }
     auto [im, owner] = OpenServerMethod(true);
     if(!im)
         return false; // asked again from the timer
@@ -249,8 +245,15 @@ bool WatchForServer(const XEvent& e)
 {
     if(e.type == SelectionNotify && probe_window && e.xselection.requestor == probe_window &&
        probe_display == display) {
-        if(TakeServerAnswer(e.xselection) && TakeUpServer())
+        if(!TakeServerAnswer(e.xselection))
+            return true;
+        if(TakeUpServer())
             NoteServerMessage(); // of the server in use: the keys it holds it composes
+        else if(retry_ms > 2 * RETRY_ANSWERING_MS) {
+            // The timer set while it was silent (at half retry_ms) would ask it again past a second.
+            retry_ms = RETRY_ANSWERING_MS;
+            ScheduleServerRetry();
+        }
         return true;
     }
     if(awaiting_server && e.type == PropertyNotify && e.xproperty.window == root &&
