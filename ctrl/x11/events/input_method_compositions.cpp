@@ -67,7 +67,7 @@ void TypeComposedText(Ctrl& into, const WString& text)
 // messages are read meanwhile: every other event stays queued, in its order.
 bool TakeCommit(Window w, XIC xic, Ctrl& c)
 {
-    auto is_commit = [w](const XEvent& q) { return q.type == KeyPress && q.xkey.keycode == 0 && q.xkey.window == w; };
+    auto is_commit = [w](const XEvent& q) { return IsCommit(q) && q.xkey.window == w; };
     // The messages of Xlib's transport to the server (its replies and commits).
     auto is_server_message = [protocol = AtomOf("_XIM_PROTOCOL"), more = AtomOf("_XIM_MOREDATA")](const XEvent& e) {
         return e.type == ClientMessage && (e.xclient.message_type == protocol || e.xclient.message_type == more);

@@ -75,9 +75,6 @@ bool SameEvent(const XEvent& a, const XEvent& b)
     return SameKey(a, b) && uint16(a.xkey.serial) == uint16(b.xkey.serial) && a.xkey.time == b.xkey.time;
 }
 
-// Xlib gives an input method's commit as a press with no key.
-bool IsCommit(const XEvent& e) { return e.type == KeyPress && e.xkey.keycode == 0; }
-
 // The first record in a state of states from `from` on whose event passes test against e, or -1.
 int Find(int states, const XEvent& e, bool (*test)(const XEvent&, const XEvent&), int from = 0)
 {

@@ -168,6 +168,9 @@ bool IsServerKeyQueued();
 void ReturnHeldKeys();
 void ForgetHeldKeys();
 
+// Xlib gives an input method's commit as a press with no key.
+inline bool IsCommit(const XEvent& e) { return e.type == KeyPress && e.xkey.keycode == 0; }
+
 // input_method_compositions.cpp: what the server composes (each window's Composition).
 bool CanEndComposition(const XEvent& e);
 void NoteServerKey(const XKeyEvent& k, bool taken);
