@@ -3,12 +3,11 @@
 // 16-bit text, and the case operations driven by the character table.
 #pragma once
 
+#include "foundation/string.h"
 #include "foundation/types.h"
+#include "foundation/wstring.h"
 
 namespace Qor {
-
-class String;
-class WString;
 
 enum { CHARSET_DEFAULT = 0, CHARSET_UTF8 = 255 };
 

@@ -9,8 +9,10 @@
 //
 // compiles the code where it stands and keeps its text in open_example;
 // EXPECT_TRUE(PageShowsCode("filesel.md", open_example)) then finds a ``` block of the page
-// holding that text, compared token by token as the compiler sees it: spacing, line breaks
-// and // comments do not count. PageShows finds a plain text of a page.
+// holding that text after the #include lines it starts with, compared token by token as the
+// compiler sees it: spacing, line breaks and // comments do not count. (The includes a block
+// shows are checked by compiling it alone: tests/compile/page_examples.py.) PageShows finds
+// a plain text of a page.
 #pragma once
 
 #include "tests/support/source_folder.h"
@@ -94,12 +96,28 @@ inline std::vector<std::string> PageCodeBlocks(const std::string& page)
     return blocks;
 }
 
-// Whether a ``` block of docs/<page> is the example, token for token.
+// A block less the #include lines (and blank lines) it starts with.
+inline std::string CodeAfterIncludes(const std::string& block)
+{
+    size_t at = 0;
+    while(at < block.size()) {
+        size_t end = block.find('\n', at);
+        end = end == std::string::npos ? block.size() : end + 1;
+        std::string line = block.substr(at, end - at);
+        size_t first = line.find_first_not_of(" \t\r\n");
+        if(first != std::string::npos && line.compare(first, 8, "#include") != 0)
+            break;
+        at = end;
+    }
+    return block.substr(at);
+}
+
+// Whether a ``` block of docs/<page> is the example, token for token, after its includes.
 inline ::testing::AssertionResult PageShowsCode(const char* page, const char* example)
 {
     std::string want = CodeTokens(example);
     for(const std::string& block : PageCodeBlocks(ReadPage(page)))
-        if(CodeTokens(block) == want)
+        if(CodeTokens(CodeAfterIncludes(block)) == want)
             return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "docs/" << page << " has no code block that reads\n" << want;
 }

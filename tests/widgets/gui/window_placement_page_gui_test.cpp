@@ -65,7 +65,7 @@ TEST_F(WindowPlacementPageGuiTest, AWindowComesBackWhereItWas)
 {
     EXPECT_TRUE(PageShowsCode("window_core.md", placement_example));
     TempFolder folder{ "qor_placement" };
-    std::string path = folder.Path() + "/window";
+    String path = String(folder.Path().c_str()) + "/window";
 
     const Rect put(Point(150, 120), Size(360, 240));
     const Rect moved(Point(220, 90), Size(400, 260));
@@ -74,7 +74,7 @@ TEST_F(WindowPlacementPageGuiTest, AWindowComesBackWhereItWas)
         first.AllowResize().SetRect(put);
         // clang-format off
         QOR_PAGE_EXAMPLE(first_run_example,
-            LoadPlacement(first, path.c_str()); // before the window opens
+            LoadPlacement(first, path.Begin()); // before the window opens
         )
         // clang-format on
         EXPECT_TRUE(PageShowsCode("window_core.md", first_run_example));
@@ -83,7 +83,7 @@ TEST_F(WindowPlacementPageGuiTest, AWindowComesBackWhereItWas)
         ASSERT_TRUE(PumpUntil([&] { return ServerRect(first) == moved; }));
         // clang-format off
         QOR_PAGE_EXAMPLE(end_example,
-            SavePlacement(first, path.c_str()); // as the program ends, the window still open
+            SavePlacement(first, path.Begin()); // as the program ends, the window still open
         )
         // clang-format on
         EXPECT_TRUE(PageShowsCode("window_core.md", end_example));
@@ -92,17 +92,17 @@ TEST_F(WindowPlacementPageGuiTest, AWindowComesBackWhereItWas)
     {
         TopWindow next;
         next.AllowResize().SetRect(put);
-        LoadPlacement(next, path.c_str());
+        LoadPlacement(next, path.Begin());
         EXPECT_EQ(OpenAndPlace(next), moved) << "the next run's window comes back where the last one was";
     }
 
     // A file cut short leaves the window where the program put it.
-    String stored = ReadWholeFile(path.c_str());
+    String stored = ReadWholeFile(path.Begin());
     ASSERT_GT(stored.GetLength(), 4);
-    ASSERT_TRUE(WriteWholeFile(path.c_str(), String(stored.Begin(), 4)));
+    ASSERT_TRUE(WriteWholeFile(path.Begin(), String(stored.Begin(), 4)));
     TopWindow damaged;
     damaged.AllowResize().SetRect(put);
-    LoadPlacement(damaged, path.c_str());
+    LoadPlacement(damaged, path.Begin());
     EXPECT_EQ(OpenAndPlace(damaged), put);
 }
 
