@@ -5,7 +5,11 @@
 #include "foundation/values/convert.h"
 #include "foundation/values/date_text.h"
 #include "foundation/values/format.h"
+#include "foundation/values/number_scan.h"
+#include "foundation/values/number_text.h"
 #include "foundation/values/value.h"
+#include "foundation/values/value_array.h"
+#include "foundation/values/value_map.h"
 
 #include "tests/support/page_example.h"
 #include "tests/support/printers.h"
@@ -129,6 +133,94 @@ TEST(PathsPage, ThePathHelpersAndTheCommandLineActAsThePageSays)
     EXPECT_EQ(FolderOfPath("notes.txt"), String(""));
     EXPECT_EQ(JoinPath("", "notes.txt"), String("notes.txt"));
     EXPECT_EQ(JoinPath("/home/ana/", "notes.txt"), String("/home/ana/notes.txt"));
+}
+
+TEST(ValuesPage, MapsAndArraysAreReadAsThePageSays)
+{
+    // clang-format off
+    QOR_PAGE_EXAMPLE(containers_example,
+        ValueMap book;
+        book.Add("title", "Dune");
+        book.Add("year", 1965);
+        String title = book["title"].GetString(); // "Dune"
+        int year = book["year"].ToInt();          // 1965
+        bool no_isbn = IsError(book["isbn"]);     // true: no such key
+        int where = book.Find("year");            // 1, the key's place; -1 for a missing key
+
+        ValueArray shelf;
+        shelf.Add(book);
+        shelf.Add(ValueMap());
+        int books = shelf.GetCount();               // 2
+        ValueMap first = shelf[0];                  // a ValueMap of a Value; empty for another type
+        Value stored = shelf;                       // what StoreAsString takes, say
+        String again = stored[0]["title"].GetString(); // "Dune"
+        bool past_end = IsError(stored[5]);         // true
+    )
+    // clang-format on
+    EXPECT_TRUE(PageShowsCode("foundation.md", containers_example));
+    EXPECT_EQ(title, String("Dune"));
+    EXPECT_EQ(year, 1965);
+    EXPECT_TRUE(no_isbn);
+    EXPECT_TRUE(IsNullInt(book["isbn"].ToInt())) << "an error value's accessors give Null";
+    EXPECT_EQ(where, 1);
+    EXPECT_EQ(book.Find("isbn"), -1);
+    EXPECT_EQ(books, 2);
+    EXPECT_TRUE(first == book);
+    EXPECT_TRUE(ValueMap(Value(12)).IsEmpty()) << "a map of another type";
+    EXPECT_EQ(again, String("Dune"));
+    EXPECT_TRUE(past_end);
+    EXPECT_TRUE(IsError(shelf[1]["title"])) << "the empty map's key";
+    EXPECT_EQ(book.GetKey(0), Value("title"));
+    EXPECT_EQ(book.GetValue(1), Value(1965));
+}
+
+// clang-format off
+QOR_PAGE_EXAMPLE(percent_example,
+// A share in percent: shown as "15%", typed with or without the sign.
+struct ConvertPercent : Convert {
+    Value Format(const Value& q) const override
+    {
+        if(q.IsNull())
+            return String(); // an empty field or cell
+        return IntToText(q.ToInt()) + "%";
+    }
+    Value Scan(const Value& text) const override
+    {
+        String typed = text.GetString();
+        if(typed.IsEmpty())
+            return Value(); // Null: nothing typed
+        const char* end = nullptr;
+        int percent = ScanIntText(typed.Begin(), &end);
+        if(!IsNullInt(percent) && *end == '%')
+            end++;
+        if(IsNullInt(percent) || *end || percent < 0 || percent > 100)
+            return ErrorValue("Type a share from 0% to 100%");
+        return percent;
+    }
+    int Filter(int chr) const override { return (chr >= '0' && chr <= '9') || chr == '%' ? chr : 0; }
+};
+)
+// clang-format on
+
+TEST(ValuesPage, AConverterOfOnesOwnReadsAndRefusesAsThePageSays)
+{
+    EXPECT_TRUE(PageShowsCode("foundation.md", percent_example));
+    ConvertPercent percent;
+    EXPECT_EQ(percent.Scan("15%"), Value(15));
+    EXPECT_EQ(percent.Scan("15"), Value(15));
+    EXPECT_EQ(percent.Format(15), Value("15%"));
+    EXPECT_TRUE(percent.Scan("").IsNull());
+    EXPECT_FALSE(IsError(percent.Scan("")));
+    EXPECT_EQ(percent.Format(Value()), Value(""));
+    for(const char* typed : { "150", "-1", "%", "15%%", "15 %", "abc", "1e2" }) {
+        Value v = percent.Scan(typed);
+        EXPECT_TRUE(IsError(v)) << typed;
+        EXPECT_EQ(ErrorValueText(v), String("Type a share from 0% to 100%")) << typed;
+    }
+    EXPECT_EQ(percent.Filter('7'), '7');
+    EXPECT_EQ(percent.Filter('%'), '%');
+    EXPECT_EQ(percent.Filter('a'), 0);
+    EXPECT_EQ(percent.Filter('-'), 0);
 }
 
 // clang-format off
