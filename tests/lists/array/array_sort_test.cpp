@@ -1,14 +1,18 @@
 // Sorting by a column from its header tab: direction, stability, Nulls, converted values,
-// moved tabs, the tab arrows, and rows travelling whole.
+// moved tabs, the tab arrows, and rows travelling whole; an ordered choice sorted by the
+// program as docs/lists.md shows.
 #include "tests/lists/array/array_fixture.h"
 
 #include "foundation/values/convert.h"
 #include "lists/array/separator_display.h"
 #include "tests/support/page_example.h"
+#include "tests/support/printers.h"
 #include "widgets/images/ctrl_img.h"
 
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -255,3 +259,86 @@ TEST_F(ArraySort, NamesSortInTheOrderThePageShows)
               "`கவியா` < `สมชาย` < `王伟` < `42 Club` < `Ян` < `Борис` < `Anna Berg` < `Émile Roux` < `Zoë Martin`");
     EXPECT_TRUE(PageShows("lists.md", line));
 }
+
+namespace {
+
+using namespace Qor;
+using namespace QorTest;
+
+// clang-format off
+QOR_PAGE_EXAMPLE(priority_compare_example,
+static const char* const priorities[] = { "High", "Normal", "Low" }; // in their order
+
+int PriorityRank(const Value& v)
+{
+    for(int i = 0; i < 3; i++)
+        if(v.GetString() == priorities[i])
+            return i;
+    return 3; // none chosen: last
+}
+
+int ComparePriorities(const Value& a, const Value& b) { return PriorityRank(a) - PriorityRank(b); }
+)
+// clang-format on
+
+std::vector<std::string> Column(const ArrayCtrl& list, int column)
+{
+    std::vector<std::string> v;
+    for(int row = 0; row < list.GetCount(); row++)
+        v.push_back(Std(list.Get(row, column).GetString()));
+    return v;
+}
+
+// The page's ordered choice, sorted by the program itself: by the choice's own order in both
+// directions, not by name, and sorted again after a change.
+TEST(ArraySortPage, APriorityColumnSortsInItsOwnOrderAsThePageShows)
+{
+    // clang-format off
+    QOR_PAGE_EXAMPLE(priority_sort_example,
+        ArrayCtrl list;
+        list.AddColumn("Task", 4);
+        list.AddColumn("Priority", 1).SetCompare(ComparePriorities);
+        list.SetRow(0, { "Water the plants", "Low" });
+        list.SetRow(1, { "Pay the rent", "High" });
+        list.SetRow(2, { "Call Ravi", "Normal" });
+        list.OnHeaderClick(1); // High, Normal, Low
+    )
+    // clang-format on
+    std::vector<std::string> ascending = Column(list, 1);
+    bool descending_first = list.IsSortDescending();
+    int sorted_by = list.GetSortColumn();
+    // clang-format off
+    QOR_PAGE_EXAMPLE(priority_resort_example,
+        list.OnHeaderClick(1); // Low, Normal, High
+    )
+    // clang-format on
+    std::vector<std::string> descending = Column(list, 1);
+    // clang-format off
+    QOR_PAGE_EXAMPLE(priority_change_example,
+        list.Set(0, 1, "Normal");
+        list.DoColumnSort();   // still by priority, descending
+    )
+    // clang-format on
+    EXPECT_TRUE(PageShowsCode("lists.md", (std::string(priority_compare_example) + " " + priority_sort_example + " " +
+                                           priority_resort_example + " " + priority_change_example)
+                                              .c_str()));
+    EXPECT_EQ(ascending, (std::vector<std::string>{ "High", "Normal", "Low" }));
+    EXPECT_FALSE(descending_first);
+    EXPECT_EQ(sorted_by, 1);
+    EXPECT_EQ(descending, (std::vector<std::string>{ "Low", "Normal", "High" }));
+    EXPECT_TRUE(list.IsSortDescending());
+    EXPECT_EQ(Column(list, 0), (std::vector<std::string>{ "Water the plants", "Call Ravi", "Pay the rent" }))
+        << "the changed row and its equal keep their order";
+    EXPECT_EQ(Column(list, 1), (std::vector<std::string>{ "Normal", "Normal", "High" }));
+    EXPECT_EQ(PriorityRank(Value()), 3) << "a row without a priority goes last";
+
+    // Without the comparison the same rows sort by name.
+    ArrayCtrl by_name;
+    by_name.AddColumn("Priority");
+    for(const char* p : { "Low", "High", "Normal" })
+        by_name.AddValue(p);
+    by_name.OnHeaderClick(0);
+    EXPECT_EQ(Column(by_name, 0), (std::vector<std::string>{ "High", "Low", "Normal" }));
+}
+
+} // namespace
