@@ -74,11 +74,19 @@ bool FindReplacementFont(Font font, int ch, Font& out);
 // Whether ch is a mark that combines with the letter before it (from the blocks of marks that
 // serve many scripts): a replacement face draws it at its letter's size.
 bool IsCombiningMark(int ch);
+// The ink drawn at one letter so far, the letter's own and its marks', in 26.6 pixels from
+// the baseline (top above it, bottom below it, negative); not known until its first mark.
+struct MarkStack {
+    bool known = false;
+    int top = 0;
+    int bottom = 0;
+};
 // Where a mark drawn in font r (the text's own or a replacement face) at the pen stands over
 // (or under) the base letter drawn in base_font at base_dx from the pen: the shift, in
-// pixels, that centres its ink on the letter's and keeps its gap above (or below) the letter
-// as r keeps it over (or under) its own small letters.
-Point PlaceCombiningMark(Font base_font, int base, int base_dx, Font r, int mark);
+// pixels, that centres its ink on the letter's and keeps its gap above (or below) the ink
+// already drawn there (stack: the letter, then the marks before it) as r keeps it over (or
+// under) its own small letters. The stack then holds the mark's ink too.
+Point PlaceCombiningMark(Font base_font, int base, int base_dx, Font r, int mark, MarkStack& stack);
 
 void SetStandardFont(Font font);
 // Average character width of the standard font, height of its bold variant.

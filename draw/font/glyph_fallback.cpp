@@ -249,18 +249,22 @@ bool IsCombiningMark(int ch)
 }
 
 // A face places its marks, unshaped, over its own small letters: 'x' shows where, and the
-// letter the text has is measured against it. Marks are rare: measured as they are drawn.
-Point PlaceCombiningMark(Font base_font, int base, int base_dx, Font r, int mark)
+// ink the letter already has (its own, and its marks before) is measured against it, so that
+// marks stack as the face keeps one mark over 'x'. Marks are rare: measured as they are drawn.
+Point PlaceCombiningMark(Font base_font, int base, int base_dx, Font r, int mark, MarkStack& stack)
 {
-    int mark_top, mark_bottom, base_top, base_bottom, x_top, x_bottom;
-    if(!GetGlyphInkSys(r, mark, mark_top, mark_bottom) || !GetGlyphInkSys(base_font, base, base_top, base_bottom) ||
-       !GetGlyphInkSys(r, 'x', x_top, x_bottom))
+    int mark_top, mark_bottom, x_top, x_bottom;
+    if(!stack.known && GetGlyphInkSys(base_font, base, stack.top, stack.bottom))
+        stack.known = true;
+    if(!stack.known || !GetGlyphInkSys(r, mark, mark_top, mark_bottom) || !GetGlyphInkSys(r, 'x', x_top, x_bottom))
         return Point(0, 0);
     Point shift(0, 0);
-    if(mark_bottom >= 0 && base_top > x_top)
-        shift.y = -((base_top - x_top + 32) >> 6);
-    else if(mark_top <= 0 && base_bottom < x_bottom)
-        shift.y = (x_bottom - base_bottom + 32) >> 6;
+    if(mark_bottom >= 0 && stack.top > x_top)
+        shift.y = -((stack.top - x_top + 32) >> 6);
+    else if(mark_top <= 0 && stack.bottom < x_bottom)
+        shift.y = (x_bottom - stack.bottom + 32) >> 6;
+    stack.top = std::max(stack.top, mark_top - 64 * shift.y);
+    stack.bottom = std::min(stack.bottom, mark_bottom - 64 * shift.y);
     GlyphMetrics b = GetGlyphMetrics(base_font, base);
     GlyphMetrics m = GetGlyphMetrics(r, mark);
     if(b.IsPresent() && m.IsPresent())

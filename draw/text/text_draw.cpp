@@ -84,11 +84,12 @@ void DrawTextCore(Draw& w, int x, int y, int angle, const wchar16* text, Font fo
         ComputeAngleSinCos(angle, pen.sin, pen.cos);
     FontMetrics fm = font.GetMetrics();
     int64 off = 0;
-    // The last letter drawn, that a combining mark stands over.
+    // The last letter drawn, that a combining mark stands over, and the ink drawn at it.
     struct {
         int ch = -1;
         Font font;
         int64 off = 0;
+        MarkStack stack;
     } base;
     for(int i = 0; i < n;) {
         int ch = TextCharAt(text, i, n);
@@ -107,6 +108,7 @@ void DrawTextCore(Draw& w, int x, int y, int angle, const wchar16* text, Font fo
             for(;;) {
                 base.ch = ch;
                 base.off = off + advance;
+                base.stack = MarkStack();
                 advance += m.advance;
                 j += ch > 0xFFFF ? 2 : 1;
                 if(j >= n)
@@ -136,7 +138,7 @@ void DrawTextCore(Draw& w, int x, int y, int angle, const wchar16* text, Font fo
         }
         Font drawn = font;
         if(m.IsPresent() && angle == 0 && base.ch >= 0 && IsCombiningMark(ch)) {
-            Point shift = PlaceCombiningMark(base.font, base.ch, int(base.off - off), font, ch);
+            Point shift = PlaceCombiningMark(base.font, base.ch, int(base.off - off), font, ch, base.stack);
             pen.CharAt(off, shift.x, shift.y, ch, font);
         }
         else if(m.IsPresent())
@@ -148,7 +150,7 @@ void DrawTextCore(Draw& w, int x, int y, int angle, const wchar16* text, Font fo
                 // At the size of the letter it combines with when that comes from the same face.
                 if(base.font.GetFace() == r.GetFace())
                     r = base.font;
-                shift = PlaceCombiningMark(base.font, base.ch, int(base.off - off), r, ch);
+                shift = PlaceCombiningMark(base.font, base.ch, int(base.off - off), r, ch, base.stack);
             }
             pen.CharAt(off, shift.x, fm.ascent - r.GetAscent() + shift.y, ch, r);
             ResolveGlyphReplacement(m, font, ch);
@@ -169,6 +171,7 @@ void DrawTextCore(Draw& w, int x, int y, int angle, const wchar16* text, Font fo
             base.ch = ch;
             base.font = drawn;
             base.off = off;
+            base.stack = MarkStack();
         }
         // A glyph nothing can show takes no room.
         off += dx ? dx[i] : m.IsPresent() ? m.advance : 0;

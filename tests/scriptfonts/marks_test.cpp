@@ -1,6 +1,6 @@
 // Combining marks with a desktop font that has none (Nimbus Sans): drawn from the replacement
 // face at their letter's size and standing over (or under) it as far as the precomposed
-// letter's accent does, on screen and on paper.
+// letter's accent does, on screen and on paper; a second mark above stands over the first.
 
 #include "tests/scriptfonts/script_fonts_support.h"
 
@@ -66,22 +66,31 @@ Rect InkOnScreen(const char* family, const char* text, int pixels)
 }
 
 // The same on paper: ten times the size in dots, read back at 60 dots an inch, the same pixels.
-Rect InkOnPaper(const char* family, const char* text, int pixels)
+RenderedPage PaperPage(const char* family, const char* text, int pixels)
 {
     PdfDraw w;
     w.Init(6000, 2000, 0, false);
     w.DrawText(600, 600, DecodeUtf8(text), Qor::Font(FindFontFace(family), pixels * 10), Black());
     w.EndPage();
-    RenderedPage page = RenderFirstPage(w.Finish(), 60);
+    return RenderFirstPage(w.Finish(), 60);
+}
+
+// The box of the pixels of r (the whole page when empty) that are not white.
+Rect InkOnPage(const RenderedPage& page, Rect r = Rect())
+{
+    if(r.IsEmpty())
+        r = Rect(0, 0, page.width, page.height);
     Rect box(0, 0, 0, 0);
-    for(int y = 0; y < page.height; y++)
-        for(int x = 0; x < page.width; x++)
+    for(int y = r.top; y < r.bottom; y++)
+        for(int x = r.left; x < r.right; x++)
             if(page.Pixel(x, y) != 0xFFFFFF)
                 box = box.IsEmpty() ? Rect(x, y, x + 1, y + 1)
                                     : Rect(std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
                                            std::max(box.bottom, y + 1));
     return box;
 }
+
+Rect InkOnPaper(const char* family, const char* text, int pixels) { return InkOnPage(PaperPage(family, text, pixels)); }
 
 using CombiningMarks = ScriptFontsTest;
 
@@ -106,6 +115,85 @@ TEST_F(CombiningMarks, OfTheFontItselfStandOverCapitals)
         [](const char* text, int pixels) { return InkOnScreen("DejaVu Sans", text, pixels); }, { 8, 13, 20, 32 });
     ExpectMarksStandLikePrecomposed(
         [](const char* text, int pixels) { return InkOnPaper("DejaVu Sans", text, pixels); });
+}
+
+// The number of runs of inked rows between top and the letter's own top: one per mark
+// standing apart above it.
+int BandsAbove(int top, int letter_top, const std::function<bool(int y)>& inked)
+{
+    int bands = 0;
+    bool in_band = false;
+    for(int y = top; y < letter_top; y++) {
+        bool row = inked(y);
+        bands += row && !in_band;
+        in_band = row;
+    }
+    return bands;
+}
+
+struct TwoMarks {
+    const char* decomposed;
+    const char* base;
+};
+
+// Letters with two marks above, decomposed, each mark from the desktop font itself (DejaVu
+// Sans) or from a replacement face (Nimbus Sans has none).
+const TwoMarks two_marks[] = {
+    { "e\xCC\x82\xCC\x81", "e" }, // ế
+    { "e\xCC\x82\xCC\x80", "e" }, // ề
+    { "e\xCC\x82\xCC\x89", "e" }, // ể
+    { "o\xCC\x82\xCC\x83", "o" }, // ỗ
+    { "u\xCC\x88\xCC\x81", "u" }, // ǘ
+    { "u\xCC\x88\xCC\x80", "u" }, // ǜ
+};
+
+// The second mark stands above the first, apart from it, and the ink is as tall as GTK 2's
+// label: GTK 2 draws DejaVu Sans's precomposed letter, whose marks the face made flatter or
+// set side by side (and beside Nimbus Sans's letter the marks side by side), so the marks
+// stacked here stand up to 0.3 of the size taller, never shorter.
+TEST_F(CombiningMarks, TwoAboveOneLetterStackOnScreen)
+{
+    for(const char* family : { "DejaVu Sans", "Nimbus Sans" })
+        for(int pixels : { 20, 32 })
+            for(const TwoMarks& l : two_marks) {
+                SCOPED_TRACE(std::string(l.decomposed) + " in " + family + " at " + std::to_string(pixels));
+                Qor::Font font(FindFontFace(family), pixels);
+                Image drawn = DrawnText(DecodeUtf8(l.decomposed), font);
+                Rect ours = InkOf(drawn), letter = InkOf(DrawnText(DecodeUtf8(l.base), font));
+                Rect theirs = GtkLabelInk(l.decomposed, pixels, family);
+                ASSERT_FALSE(ours.IsEmpty());
+                ASSERT_FALSE(theirs.IsEmpty());
+                int bands = BandsAbove(ours.top, letter.top, [&](int y) {
+                    return !InkOf(drawn, Rect(ours.left, y, ours.right, y + 1)).IsEmpty();
+                });
+                std::printf("%s in %s at %d: %d bands of ink above the letter, ink height %d against GTK 2's %d\n",
+                            l.decomposed, family, pixels, bands, ours.Height(), theirs.Height());
+                std::string boxes = ::testing::PrintToString(ours) + ", letter " + ::testing::PrintToString(letter) +
+                                    ", GTK 2's " + ::testing::PrintToString(theirs);
+                EXPECT_EQ(bands, 2) << "both marks, apart: " << boxes;
+                EXPECT_GE(ours.Height(), theirs.Height()) << boxes;
+                EXPECT_LE(ours.Height(), theirs.Height() + pixels * 3 / 10) << boxes;
+            }
+}
+
+// On paper the marks stack the same way.
+TEST_F(CombiningMarks, TwoAboveOneLetterStackOnPaper)
+{
+    for(const char* family : { "DejaVu Sans", "Nimbus Sans" })
+        for(int pixels : { 20, 32 })
+            for(const TwoMarks& l : two_marks) {
+                SCOPED_TRACE(std::string(l.decomposed) + " in " + family + " at " + std::to_string(pixels));
+                RenderedPage page = PaperPage(family, l.decomposed, pixels);
+                Rect ours = InkOnPage(page), letter = InkOnPaper(family, l.base, pixels);
+                ASSERT_FALSE(ours.IsEmpty());
+                int bands = BandsAbove(ours.top, letter.top, [&](int y) {
+                    return !InkOnPage(page, Rect(ours.left, y, ours.right, y + 1)).IsEmpty();
+                });
+                std::printf("%s in %s at %d on paper: %d bands of ink above the letter, ink height %d\n", l.decomposed,
+                            family, pixels, bands, ours.Height());
+                EXPECT_EQ(bands, 2) << "both marks, apart: " << ::testing::PrintToString(ours) << ", letter "
+                                    << ::testing::PrintToString(letter);
+            }
 }
 
 } // namespace
