@@ -204,6 +204,12 @@ bool OfferToInputMethod(XEvent* event)
         return false;
     // Xlib's own method answers at once; a server's makes Xlib wait only over keys and its messages.
     bool key = event->type == KeyPress || event->type == KeyRelease;
+    // A click acts after the keys typed before it, and ends what composes where it was typed.
+    bool pointer = event->type == ButtonPress || event->type == ButtonRelease || event->type == MotionNotify;
+    if(pointer && UsesInputMethodServer() && !IsPassingKey(*event) && HoldClick(*event))
+        return true;
+    if(event->type == ButtonPress && event->xbutton.button <= Button3 && UsesInputMethodServer())
+        EndCompositionAt(event->xbutton.window);
     if(!UsesInputMethodServer() || (!key && event->type != ClientMessage))
         return XFilterEvent(event, X_NONE);
     if(!key) {

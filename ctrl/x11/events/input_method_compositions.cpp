@@ -124,6 +124,12 @@ void NoteServerKey(const XKeyEvent& k, bool taken)
     if(!e)
         return; // closed: nothing of it is ended any more
     Composition& c = e->composition;
+    // A server may pass a shortcut (Ctrl+A) on and keep composing (ibus's Hangul engine): the
+    // composition is ended before the shortcut acts, or the next key would type it over a selection.
+    if(!taken && c.open && (k.state & (ControlMask | AltModifierMask())) && c.ctrl.Get()) {
+        EndInputComposition(*c.ctrl);
+        return;
+    }
     c.handing_over = false;
     c.open = taken;
     c.typed = taken && TypesCharacter(k);
@@ -131,6 +137,13 @@ void NoteServerKey(const XKeyEvent& k, bool taken)
         c.ctrl = GetCtrlGlobalRefs().focus_ctrl.Get();
         c.place = TypingPlace();
     }
+}
+
+void EndCompositionAt(Window w)
+{
+    WindowMapEntry* e = GetWindowMap().Get(w);
+    if(Ctrl* c = e && e->composition.open ? e->composition.ctrl.Get() : nullptr)
+        EndInputComposition(*c);
 }
 
 } // namespace InputMethodDetail

@@ -38,6 +38,7 @@ struct KeyInFlight {
         PUT_BACK = 4,  // put back on the queue, to be read again without the server
         OVERTAKEN = 8, // a press the server still has, its release handed back while it held a later key
         DEFERRED = 16, // typed after a key the server has not answered, not offered yet
+        BEHIND = 32,   // a click (or a move after it) read while keys typed before it were in flight
     };
     XEvent event;
     State state;
@@ -53,7 +54,7 @@ uint32 asked_ms = 0, asked_seq = 0, vouched_seq = 0;
 // When the server's patience last began, and its main thread's switches then (ServerSwitches).
 uint32 patient_since_ms = 0;
 uint64 switches = 0;
-char release_timer, deferred_timer; // the identities of the releases' and the deferred keys' timers
+char release_timer, deferred_timer, click_timer; // the identities of the releases', deferred keys' and clicks' timers
 // Xlib sends a server that answers synchronously (uim-xim) a key only once it answered the key
 // before. A wait cut short at the event's bound breaks that, and a slow server sent the keys
 // typed meanwhile answers them out of order (a space ahead of the commit of the syllable before
@@ -130,7 +131,8 @@ void CheckHeldKeys()
         return;
     uint32 now = MonotonicMs();
     if(!asked_ms) {
-        int quiet = std::min(int(now - first->ms), int(now - answered_ms));
+        // A click waiting behind the keys has the server asked at once.
+        int quiet = Has(KeyInFlight::BEHIND) ? KEY_ANSWER_MS : std::min(int(now - first->ms), int(now - answered_ms));
         if(quiet < KEY_ANSWER_MS) {
             ScheduleCheck(KEY_ANSWER_MS - quiet);
             return;
@@ -169,14 +171,52 @@ void PutBack(const Vector<XEvent>& events)
     }
 }
 
+// The clicks that no key typed before them still waits for go back to the head of the queue, to
+// be read again past the server. A key the server composes is given up by the hand-back of its
+// release; one that never comes back (a press held through the click) is waited for until the
+// server, having answered a question asked after it, was silent for its patience.
+void LetClicksGo()
+{
+    // A hand-back queued is read first, and lets them go when it is the last they wait for.
+    if(!Has(KeyInFlight::BEHIND) || IsServerKeyQueued())
+        return;
+    CancelTimers(&click_timer);
+    uint32 now = MonotonicMs();
+    int quiet = ServerPatienceMs(), wait = 0;
+    bool unvouched = false;
+    Vector<XEvent> go;
+    for(int i = 0; i < keys.GetCount() && !wait && !unvouched;)
+        if(keys[i].state == KeyInFlight::HELD && keys[i].seq > vouched_seq)
+            unvouched = true;
+        else if(keys[i].state == KeyInFlight::HELD && quiet > int(now - std::max(keys[i].ms, answered_ms)))
+            wait = quiet - int(now - std::max(keys[i].ms, answered_ms));
+        else if(keys[i].state & (KeyInFlight::WAITING | KeyInFlight::DEFERRED | KeyInFlight::PUT_BACK))
+            break;
+        else if(keys[i].state == KeyInFlight::BEHIND) {
+            go.Add(keys[i].event);
+            keys.Remove(i);
+        }
+        else
+            i++;
+    PutBack(go);
+    if(wait && Has(KeyInFlight::BEHIND))
+        ScheduleTimer(wait, MakeCallback(LetClicksGo), &click_timer);
+    if(unvouched && !asked_ms)
+        CheckHeldKeys();
+}
+
 // The timer's: the releases waited long enough (a one-shot timer is gone once it fires).
-void ReleaseWaiting() { PutBack(TakeOut(KeyInFlight::WAITING)); }
+void ReleaseWaiting()
+{
+    PutBack(TakeOut(KeyInFlight::WAITING));
+    LetClicksGo();
+}
 
 // The timer's, once the queue is read (the server's hand-backs that Xlib put back come first):
-// the deferred keys are offered again, in order.
+// the deferred keys are offered again, in order, with the clicks among them, which wait anew.
 void OfferDeferred()
 {
-    Vector<XEvent> deferred = TakeOut(KeyInFlight::DEFERRED);
+    Vector<XEvent> deferred = TakeOut(KeyInFlight::DEFERRED | KeyInFlight::BEHIND);
     for(int i = deferred.GetCount() - 1; i >= 0; i--)
         XPutBackEvent(display, &deferred[i]);
 }
@@ -197,14 +237,27 @@ void NoteServerMessage(bool answers_owed)
     }
     if(answers_owed && std::exchange(answer_owed, false) && Has(KeyInFlight::DEFERRED))
         ScheduleTimer(1, MakeCallback(OfferDeferred), &deferred_timer);
+    LetClicksGo();
 }
 
 bool IsPassingKey(const XEvent& e)
 {
     int i = Find(KeyInFlight::PUT_BACK, e, SameEvent);
-    if(i >= 0)
+    if(i >= 0) {
         keys.Remove(i);
+        LetClicksGo();
+    }
     return i >= 0;
+}
+
+bool HoldClick(const XEvent& e)
+{
+    int before = KeyInFlight::HELD | KeyInFlight::WAITING | KeyInFlight::DEFERRED | KeyInFlight::PUT_BACK;
+    if(!Has(KeyInFlight::BEHIND) && (e.type == MotionNotify || Find(before, {}, Any) < 0))
+        return false;
+    keys.Add({ e, KeyInFlight::BEHIND });
+    LetClicksGo();
+    return true;
 }
 
 // A key the server handed back (k, not taken): true when it waits, or was put back to come
@@ -272,8 +325,9 @@ void DropLastHeldKey()
     for(int i = keys.GetCount() - 1; i >= 0; i--)
         if(keys[i].state == KeyInFlight::HELD) {
             keys.Remove(i);
-            return;
+            break;
         }
+    LetClicksGo();
 }
 
 // A key came back from the server (or passed it): the server has dealt with every key held
@@ -282,6 +336,9 @@ bool NoteKeyAnswered(const XEvent& e)
 {
     int i = Find(KeyInFlight::HELD, e, SameKey);
     NoteServerMessage(IsCommit(e) || i >= 0);
+    struct Go {
+        ~Go() { LetClicksGo(); }
+    } go;
     if(IsCommit(e)) {
         TakeOut(KeyInFlight::HELD);
         return false;
@@ -321,7 +378,8 @@ bool IsServerKeyQueued()
 // queued in a call's wait is taken out, so that the key comes once.
 void ReturnHeldKeys()
 {
-    Vector<XEvent> back = TakeOut(KeyInFlight::HELD | KeyInFlight::WAITING | KeyInFlight::DEFERRED);
+    Vector<XEvent> back =
+        TakeOut(KeyInFlight::HELD | KeyInFlight::WAITING | KeyInFlight::DEFERRED | KeyInFlight::BEHIND);
     ForgetHeldKeys();
     for(const XEvent& k : back) {
         XEvent twin;
@@ -335,6 +393,7 @@ void ForgetHeldKeys()
     CancelTimers(&keys);
     CancelTimers(&release_timer);
     CancelTimers(&deferred_timer);
+    CancelTimers(&click_timer);
     keys.Clear();
     asked_ms = 0;
     answer_owed = false;

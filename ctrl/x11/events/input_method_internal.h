@@ -156,6 +156,9 @@ void NoteAnswerOwed(const XEvent& k);
 bool DeferKey(const XEvent& e);
 void DropLastHeldKey();
 bool IsPassingKey(const XEvent& e);
+// A click or a pointer move read while keys typed before it are in flight, or behind such a click,
+// waits for them (true); once they are delivered, it is put back to be read again.
+bool HoldClick(const XEvent& e);
 bool OrderHandedBackKey(const XEvent& k);
 // The server answered (answers_owed: the key whose wait was cut short, or a later one).
 void NoteServerMessage(bool answers_owed = true);
@@ -174,6 +177,8 @@ inline bool IsCommit(const XEvent& e) { return e.type == KeyPress && e.xkey.keyc
 // input_method_compositions.cpp: what the server composes (each window's Composition).
 bool CanEndComposition(const XEvent& e);
 void NoteServerKey(const XKeyEvent& k, bool taken);
+// A click into window w ends the composition open in it, as a focus move does.
+void EndCompositionAt(Window w);
 
 // Runs a call that may wait for the server under the watch; a call released drops the server,
 // with every window's input context: callers look theirs up again. A ping queued is answered
