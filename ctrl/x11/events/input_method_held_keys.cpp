@@ -190,10 +190,16 @@ void LetClicksGo()
             unvouched = true;
         else if(keys[i].state == KeyInFlight::HELD && quiet > int(now - std::max(keys[i].ms, answered_ms)))
             wait = quiet - int(now - std::max(keys[i].ms, answered_ms));
-        else if(keys[i].state & (KeyInFlight::WAITING | KeyInFlight::DEFERRED | KeyInFlight::PUT_BACK))
+        else if(keys[i].state & (KeyInFlight::WAITING | KeyInFlight::DEFERRED))
             break;
-        else if(keys[i].state == KeyInFlight::BEHIND) {
-            go.Add(keys[i].event);
+        else if(keys[i].state == KeyInFlight::PUT_BACK &&
+                IsQueued([&](const XEvent& q) { return SameEvent(q, keys[i].event); }))
+            break;
+        // A move put back and merged into a later one is read no more.
+        else if(keys[i].state == KeyInFlight::BEHIND ||
+                (keys[i].state == KeyInFlight::PUT_BACK && keys[i].event.type == MotionNotify)) {
+            if(keys[i].state == KeyInFlight::BEHIND)
+                go.Add(keys[i].event);
             keys.Remove(i);
         }
         else
