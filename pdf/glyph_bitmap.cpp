@@ -5,7 +5,6 @@
 #include "draw/font/font_metrics.h"
 #include "draw/image/pixel_buffer.h"
 #include "draw/image/pixel_format.h"
-#include "draw/target/image_any_draw.h"
 #include "draw/text/text_chars.h"
 #include "draw/target/draw_hooks.h"
 
@@ -47,35 +46,12 @@ void DrawnInk(Font font, int ch, int& above, int& below)
 
 } // namespace
 
-// Drawn once on black and once on white: where the two differ the glyph lets the paper through, so the
-// difference is its transparency, and the drawing on black its colour already multiplied by its opacity.
-Image RenderGlyphPicture(Font font, int ch, Color ink, Size size)
+GlyphPicture RenderGlyphPicture(Font font, int ch, Color ink)
 {
-    if(size.cx <= 0 || size.cy <= 0 || !IsImageDrawFactorySet())
-        return Image();
-    auto drawn = [&](Color paper) {
-        ImageAnyDraw w(size);
-        w.DrawRect(0, 0, size.cx, size.cy, paper);
-        wchar16 units[2];
-        w.DrawText(0, 0, units, font, ink, TextCharUnits(ch, units));
-        return w.GetImage();
-    };
-    Image on_black = drawn(Black()), on_white = drawn(White());
-    if(on_black.GetSize() != size || on_white.GetSize() != size)
-        return Image();
-    PixelBuffer b(size.cx, size.cy);
-    bool partial = false, opaque = true;
-    for(int y = 0; y < size.cy; y++)
-        for(int x = 0; x < size.cx; x++) {
-            RGBA k = on_black[y][x], w = on_white[y][x];
-            int through = ((w.r - k.r) + (w.g - k.g) + (w.b - k.b)) / 3;
-            int a = std::clamp(255 - through, 0, 255);
-            b[y][x] = MakeRGBA(std::min<int>(k.r, a), std::min<int>(k.g, a), std::min<int>(k.b, a), a);
-            partial |= a > 0 && a < 255;
-            opaque &= a == 255;
-        }
-    b.SetKind(opaque ? IMAGE_OPAQUE : partial ? IMAGE_ALPHA : IMAGE_MASK);
-    return Image(std::move(b));
+    GlyphPicture p;
+    if(RenderGlyphSys(font, ch, ink, p.image, p.box))
+        p.box.Offset(0, font.GetAscent());
+    return p;
 }
 
 GlyphBitmap RenderGlyphBitmap(Font font, int ch)

@@ -4,6 +4,7 @@
 #include "draw/font/font.h"
 #include "draw/image/image.h"
 #include "foundation/string.h"
+#include "foundation/values/rect.h"
 
 namespace Qor {
 
@@ -22,8 +23,15 @@ struct GlyphBitmap {
 // can draw are left white, so the bitmap always holds every row it claims.
 GlyphBitmap RenderGlyphBitmap(Font font, int ch);
 
-// The character as the drawing layer shows it in ink, in its own colours where its glyph has them, on a
-// transparent cx × cy image with the top of its line at the top; an empty Image when nothing can draw it.
-Image RenderGlyphPicture(Font font, int ch, Color ink, Size size);
+// A glyph of a face of strikes as a picture, and where it lies in pixels of the font from the top-left corner of
+// the character's cell.
+struct GlyphPicture {
+    Image image;
+    Rectf box;
+};
+
+// The character in its own colours where its glyph has them, else in ink, on a transparent image at the
+// strike's own pixels, drawn by FreeType with or without a window system; an empty image when it has no ink.
+GlyphPicture RenderGlyphPicture(Font font, int ch, Color ink);
 
 } // namespace Qor

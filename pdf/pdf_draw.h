@@ -165,9 +165,11 @@ private:
     // The font objects of every instance, in instance order.
     void PutFonts(Vector<int>& font_objects);
     int PutToUnicode(int instance);
-    // 0 when the font's file no longer opens or subsets, which leaves the instance to a Type 3 font.
-    int PutTrueTypeFont(int instance, int to_unicode);
-    int PutType3Font(int instance, Font font, int to_unicode);
+    // The instance's characters in a subset of the face's file, with the widths of the font given, else of the
+    // face; 0 when the file no longer opens or subsets, which leaves the instance to a Type 3 font.
+    int PutTrueTypeFont(int instance, Font face, int to_unicode, const Font* widths = nullptr);
+    // Glyphs of 1-bit images of the characters; empty glyphs of their widths unless drawn.
+    int PutType3Font(int instance, Font font, int to_unicode, bool drawn);
     // The colour space object standing for sRGB.
     int PutColorProfile();
     int PutMetadata();

@@ -1,6 +1,7 @@
 // PdfDraw: the font objects of the font instances - ToUnicode maps, embedded TrueType subsets and Type 3 fonts.
 #include "pdf/pdf_draw.h"
 
+#include "draw/font/font_backend.h"
 #include "draw/font/font_metrics.h"
 #include "foundation/charset_utf8.h"
 #include "pdf/glyph_bitmap.h"
@@ -52,12 +53,18 @@ void PdfDraw::PutFonts(Vector<int>& font_objects)
     for(int i = 0; i < fonts.GetCount(); i++) {
         int to_unicode = PutToUnicode(i);
         int font = 0;
-        if(fonts[i].GetHeightCode() < 0)
-            font = PutTrueTypeFont(i, to_unicode);
+        bool outlines = fonts[i].GetHeightCode() < 0;
+        // The text of a face of strikes lies invisible over its pictures: any glyphs do, but a reader places and
+        // sizes text by a TrueType font's widths, where it guesses a Type 3 font's size from its glyphs' widths.
+        bool invisible = !outlines && IsStrikeFont(fonts[i]);
+        if(outlines)
+            font = PutTrueTypeFont(i, Font(fonts[i]).Height(FALLBACK_HEIGHT), to_unicode);
+        else if(invisible)
+            font = PutTrueTypeFont(i, Font(Font::SANSSERIF, FALLBACK_HEIGHT), to_unicode, &fonts[i]);
         // A font whose file has turned unusable still shows its text, drawn from bitmaps.
         if(!font)
-            font = PutType3Font(i, fonts[i].GetHeightCode() < 0 ? Font(fonts[i]).Height(FALLBACK_HEIGHT) : fonts[i],
-                                to_unicode);
+            font =
+                PutType3Font(i, outlines ? Font(fonts[i]).Height(FALLBACK_HEIGHT) : fonts[i], to_unicode, !invisible);
         font_objects.Add(font);
     }
 }
@@ -81,10 +88,10 @@ int PdfDraw::PutToUnicode(int instance)
     return PutStream(TakeText(map));
 }
 
-int PdfDraw::PutTrueTypeFont(int instance, int to_unicode)
+int PdfDraw::PutTrueTypeFont(int instance, Font face, int to_unicode, const Font* widths)
 {
     TTFReader ttf;
-    if(!ttf.Open(GetFontFile(fonts[instance])))
+    if(!ttf.Open(GetFontFile(face), false, false, GetFontFaceIndex(face)))
         return 0;
     // A character no face has shows the white square; the ToUnicode map keeps the character.
     Vector<int> chars;
@@ -107,15 +114,17 @@ int PdfDraw::PutTrueTypeFont(int instance, int to_unicode)
     int font = BeginObj();
     PdfAppend(out, "<< /Type /Font\n/Subtype /TrueType\n/BaseFont /", name, "\n/FirstChar 0\n/LastChar ",
               chars.GetCount() - 1, "\n/Widths [ ");
-    for(int ch : chars) {
-        int advance = ttf.glyphInfo[ttf.GetGlyph(ch)].advanceWidth;
-        PdfAppend(out, advance * 1000 / em, " ");
+    int scale = widths ? std::max(widths->GetHeight(), 1) : em;
+    for(int k = 0; k < chars.GetCount(); k++) {
+        int advance = widths ? std::max(widths->GetCharWidth(instanceChars[instance][k]), 0)
+                             : ttf.glyphInfo[ttf.GetGlyph(chars[k])].advanceWidth;
+        PdfAppend(out, advance * 1000 / scale, " ");
     }
     PdfAppend(out, "]\n/FontDescriptor ", descriptor, " 0 R\n/ToUnicode ", to_unicode, " 0 R\n>>\nendobj\n\n");
     return font;
 }
 
-int PdfDraw::PutType3Font(int instance, Font font, int to_unicode)
+int PdfDraw::PutType3Font(int instance, Font font, int to_unicode, bool drawn)
 {
     const Vector<int>& chars = instanceChars[instance];
     // The em is the font's height, the size " Tf" selects the font at, so that glyphs come out at their drawn size
@@ -127,10 +136,15 @@ int PdfDraw::PutType3Font(int instance, Font font, int to_unicode)
     Vector<int> widths;
     int first = offsets.GetCount() + 1;
     for(int ch : chars) {
-        GlyphBitmap g = RenderGlyphBitmap(font, ch);
         int advance = scaled(std::max(font.GetCharWidth(ch), 0));
         widths.Add(advance);
         TextBuffer proc;
+        if(!drawn) {
+            PdfAppend(proc, advance, " 0 0 0 0 0 d1");
+            PutStream(TakeText(proc));
+            continue;
+        }
+        GlyphBitmap g = RenderGlyphBitmap(font, ch);
         // The image's foot: the line's, lowered by the rows the ink needs below it. The glyph box's top, the
         // image's height, lies at or above the image's top, as the foot lies at or below the baseline.
         int foot = -descent - (g.cy - g.y0 - std::max(font.GetMetrics().height, 0));

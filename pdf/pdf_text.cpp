@@ -3,7 +3,6 @@
 
 #include "draw/font/font_backend.h"
 #include "draw/font/font_metrics.h"
-#include "draw/target/draw_hooks.h"
 #include "draw/text/text_chars.h"
 #include "foundation/charset_utf8.h"
 #include "foundation/numeric.h"
@@ -52,7 +51,7 @@ TrueTypeInfo PdfDraw::GetTrueTypeInfo(Font font)
         return *known;
     TrueTypeInfo info;
     TTFReader ttf;
-    info.isTrueType = ttf.Open(GetFontFile(font), false, true);
+    info.isTrueType = ttf.Open(GetFontFile(font), false, true, GetFontFaceIndex(font));
     info.strikesOnly = IsStrikeFont(font);
     if(info.isTrueType) {
         info.synthesizeItalic = font.IsItalic() && !(ttf.head.macStyle & MAC_ITALIC);
@@ -87,19 +86,20 @@ int PdfDraw::GetCharCode(KeyMap<int, int>& codes, Font key, int ch)
     return packed;
 }
 
-// A face of bitmap strikes only has no outline to embed: each character is an image of its glyph, one line
-// of the font high.
+// A face of bitmap strikes only has no outline to embed: each character is a picture of its glyph, which its
+// text, written invisibly over it, lets a reader copy and find.
 void PdfDraw::DrawGlyphPictures(int x, int y, const wchar16* text, Font font, Color ink, int n, const int* dx)
 {
-    int cy = font.GetMetrics().height;
     int64 l = 0;
     for(int i = 0; i < n; i++) {
         int ch = TextCharAt(text, i, n);
-        int advance = ch == TEXT_NO_CHAR ? 0 : TextCharWidth(font, text, i, n);
-        Image picture = ch == TEXT_NO_CHAR ? Image() : RenderGlyphPicture(font, ch, ink, Size(advance, cy));
-        if(!picture.IsEmpty())
-            DrawImageScaled(int(x + l), y, advance, cy, picture, Rect(picture.GetSize()), Color());
-        l += dx ? dx[i] : advance;
+        GlyphPicture p = ch == TEXT_NO_CHAR ? GlyphPicture() : RenderGlyphPicture(font, ch, ink);
+        if(!p.image.IsEmpty()) {
+            Rect r(RoundToInt(x + l + p.box.left), RoundToInt(y + p.box.top), RoundToInt(x + l + p.box.right),
+                   RoundToInt(y + p.box.bottom));
+            DrawImageScaled(r.left, r.top, r.Width(), r.Height(), p.image, Rect(p.image.GetSize()), Color());
+        }
+        l += dx ? dx[i] : ch == TEXT_NO_CHAR ? 0 : TextCharWidth(font, text, i, n);
     }
 }
 
@@ -110,12 +110,13 @@ void PdfDraw::DrawTextRun(int x, int y, int angle, const wchar16* text, Font fon
     Font text_font = UsableHeight(font);
     int height = text_font.GetHeight();
     TrueTypeInfo info = GetTrueTypeInfo(text_font);
-    if(info.strikesOnly && angle == 0 && IsImageDrawFactorySet()) {
+    // A face of strikes is shown by pictures and its text is invisible (render mode 3, which PDF 1.3 has), in a
+    // font of the face's widths (PutFonts). Turned, it has no pictures: its text shows the white square.
+    bool pictures = info.strikesOnly && angle == 0;
+    if(pictures)
         DrawGlyphPictures(x, y, text, text_font, ink, n, dx);
-        return;
-    }
     Font key = text_font;
-    if(info.isTrueType)
+    if(info.isTrueType && !info.strikesOnly)
         key.Height(TRUETYPE_KEY_HEIGHT);
     key.Underline(false);
     // The codes are taken once, in text order: every bold pass prints the same ones.
@@ -143,10 +144,10 @@ void PdfDraw::DrawTextRun(int x, int y, int angle, const wchar16* text, Font fon
     int rise_x = RoundToInt(ascent * sin), rise_y = RoundToInt(ascent * cos);
 
     // Bold the file lacks is imitated by printing the text again, shifted along the baseline.
-    int bold_reach = info.synthesizeBold ? height / 30 : 0;
+    int bold_reach = info.synthesizeBold && !pictures ? height / 30 : 0;
     int bold_step = std::max(std::min(bold_reach, 5), 1);
     for(int offset = 0; offset <= bold_reach; offset += bold_step) {
-        page.Append("BT ");
+        page.Append(pictures ? "BT 3 Tr " : "BT ");
         // The previous point is kept in dots: a step scaled once is the same distance as the
         // difference of two scaled points, without the rounding noise that lengthens the text.
         double px = 0, py = 0;
@@ -175,7 +176,7 @@ void PdfDraw::DrawTextRun(int x, int y, int angle, const wchar16* text, Font fon
             py = dots_y;
             l += dx ? dx[i] : TextCharWidth(text_font, text, i, n);
         }
-        page.Append("ET\n");
+        page.Append(pictures ? "0 Tr ET\n" : "ET\n");
     }
 }
 

@@ -60,17 +60,22 @@ static uint32 Get32(TTFReader::TTFStreamIn& in)
     return v;
 }
 
-void TTFReader::ReadDirectory()
+// The face's offset table starts at start; its tables' offsets count from the file's start, in a collection too.
+void TTFReader::ReadDirectory(int start)
 {
     TTFStreamIn in;
     in.beg = in.s = (const byte*)font.Begin();
     in.lim = in.beg + font.GetLength();
-    in.Seek(4);
+    in.Seek(start);
+    uint32 version = Get32(in);
+    if(version != 0x00010000 && version != 0x74727565) // 'true'
+        throw Fail();
     int count = in.Get16();
     for(int i = 0; i < count; i++) {
-        in.Seek(12 + 16 * i);
+        int entry = start + 12 + 16 * i;
+        in.Seek(entry);
         String tag = in.Get(4);
-        in.Seek(12 + 16 * i + 8);
+        in.Seek(entry + 8);
         uint32 offset = Get32(in);
         uint32 length = Get32(in);
         // A table reaching outside the font is taken as absent, so nothing beyond the font is ever read.
@@ -288,18 +293,29 @@ void TTFReader::ReadName()
     }
 }
 
-bool TTFReader::Open(const String& font_data, bool symbol, bool justCheck)
+bool TTFReader::Open(const String& font_data, bool symbol, bool justCheck, int face)
 {
     ReleasePages();
     tables.Clear();
     glyphInfo.Clear();
     font = font_data;
     try {
-        if(font.GetLength() < 4)
-            throw Fail();
-        if(std::memcmp(font.Begin(), "\0\1\0\0", 4) != 0 && std::memcmp(font.Begin(), "true", 4) != 0)
-            throw Fail();
-        ReadDirectory();
+        int start = 0;
+        if(font.GetLength() >= 4 && std::memcmp(font.Begin(), "ttcf", 4) == 0) {
+            // A collection: its header lists where each face's offset table starts.
+            TTFStreamIn in;
+            in.beg = in.s = (const byte*)font.Begin();
+            in.lim = in.beg + font.GetLength();
+            in.Seek(8);
+            if(face < 0 || uint32(face) >= Get32(in))
+                throw Fail();
+            in.Seek(12 + 4 * face);
+            uint32 at = Get32(in);
+            if(at > uint32(font.GetLength()))
+                throw Fail();
+            start = int(at);
+        }
+        ReadDirectory(start);
         TTFStreamIn in;
         Seek("head", in);
         head.Serialize(in);

@@ -127,8 +127,8 @@ public:
     TTFReader& operator=(const TTFReader&) = delete;
 
     // False for anything that is not a usable TrueType font; the reader's tables are then not to be used.
-    // With justCheck only the head, maxp and post tables are read.
-    bool Open(const String& font, bool symbol = false, bool justCheck = false);
+    // With justCheck only the head, maxp and post tables are read. Of a collection, face is the one read.
+    bool Open(const String& font, bool symbol = false, bool justCheck = false, int face = 0);
     // Sets in to cover exactly the table; throws Fail when the table is absent.
     void Seek(const char* tag, TTFStreamIn& in) const;
     // The table's bytes; the void String when the table is absent.
@@ -170,7 +170,7 @@ private:
 
     void ReleasePages();
     void SetGlyph(int ch, int glyph);
-    void ReadDirectory();
+    void ReadDirectory(int start);
     void ReadMetrics();
     void ReadLocations();
     void ReadCharMap(bool symbol);

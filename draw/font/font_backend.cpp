@@ -3,6 +3,7 @@
 #include "draw/font/font_backend.h"
 
 #include "draw/font/open_font_cache.h"
+#include "draw/image/pixel_buffer.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -243,6 +244,12 @@ FT_Face GetFreeTypeFace(Font font, String* path)
     return f->face;
 }
 
+int GetFontFaceIndex(Font font)
+{
+    FT_Face face = GetFreeTypeFace(font);
+    return face ? int(face->face_index & 0xFFFF) : 0;
+}
+
 void FlushFontFaceCache() { Faces().Forget(); }
 
 void GetFontMetricsSys(FontMetrics& m, Font font)
@@ -315,6 +322,53 @@ bool IsStrikeFont(Font font)
 {
     FT_Face face = GetFreeTypeFace(font);
     return face && face->generic.data;
+}
+
+bool RenderGlyphSys(Font font, int ch, Color ink, Image& image, Rectf& box)
+{
+    FT_Face face = GetFreeTypeFace(font);
+    FT_UInt index = face ? FT_Get_Char_Index(face, (FT_ULong)ch) : 0;
+    if(index == 0 || LoadGlyph(face, index, 0) != 0)
+        return false;
+    FT_GlyphSlot slot = face->glyph;
+    if(slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+        return false;
+    const FT_Bitmap& bm = slot->bitmap;
+    int cx = int(bm.width), cy = int(bm.rows);
+    image.Clear();
+    double scale = face->generic.data ? double(Scaled(face, 1 << 16)) / (1 << 16) : 1;
+    box = Rectf(slot->bitmap_left * scale, -slot->bitmap_top * scale, (slot->bitmap_left + cx) * scale,
+                (cy - slot->bitmap_top) * scale);
+    if(cx == 0 || cy == 0)
+        return true; // a space: nothing to draw, rightly
+    auto inked = [&](int a) { return MakeRGBA(ink.GetR() * a / 255, ink.GetG() * a / 255, ink.GetB() * a / 255, a); };
+    PixelBuffer b(cx, cy);
+    bool partial = false, opaque = true;
+    for(int y = 0; y < cy; y++) {
+        const unsigned char* row = bm.buffer + y * bm.pitch;
+        for(int x = 0; x < cx; x++)
+            switch(bm.pixel_mode) {
+            case FT_PIXEL_MODE_BGRA:
+                b[y][x] = MakeRGBA(row[4 * x + 2], row[4 * x + 1], row[4 * x], row[4 * x + 3]);
+                break;
+            case FT_PIXEL_MODE_MONO:
+                b[y][x] = inked(row[x >> 3] & (0x80 >> (x & 7)) ? 255 : 0);
+                break;
+            case FT_PIXEL_MODE_GRAY:
+                b[y][x] = inked(bm.num_grays > 1 ? row[x] * 255 / (bm.num_grays - 1) : 0);
+                break;
+            default:
+                return false;
+            }
+        for(int x = 0; x < cx; x++) {
+            int a = b[y][x].a;
+            partial |= a > 0 && a < 255;
+            opaque &= a == 255;
+        }
+    }
+    b.SetKind(opaque ? IMAGE_OPAQUE : partial ? IMAGE_ALPHA : IMAGE_MASK);
+    image = std::move(b);
+    return true;
 }
 
 } // namespace Qor

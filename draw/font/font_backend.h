@@ -5,6 +5,8 @@
 
 #include "draw/font/font.h"
 #include "draw/font/font_metrics.h"
+#include "draw/image/image.h"
+#include "foundation/values/rect.h"
 
 typedef struct _FcPattern FcPattern;
 typedef struct FT_FaceRec_* FT_Face;
@@ -20,6 +22,8 @@ FT_Face OpenFreeTypeFace(FcPattern* match, String* path = nullptr);
 // Through the cache of open faces (OpenFontCache), which keeps as many as the program keeps
 // coming back to; a font that could not be opened stays cached as null.
 FT_Face GetFreeTypeFace(Font font, String* path = nullptr);
+// Which face of its file the font opens: a collection (.ttc) holds several; 0 for a lone face.
+int GetFontFaceIndex(Font font);
 // Every cached face is closed, and opened again on next use.
 void FlushFontFaceCache();
 // The family fontconfig offers for a character in the font's style; the void String when no
@@ -37,5 +41,11 @@ bool GetGlyphInkSys(Font font, int ch, int& top, int& bottom);
 // Whether the font's face draws from bitmap strikes only (colour emoji): it has no outline,
 // and its measures are its strike's scaled to the font's size.
 bool IsStrikeFont(Font font);
+// The glyph as FreeType draws it, for output that has no window system to draw with: an
+// outline's coverage as the alpha of ink, a colour glyph in its own colours (premultiplied).
+// box is where the image lies from the pen on the baseline (y down) in pixels of the font; a
+// strike's image keeps the strike's pixels and its box is scaled to the font's size. False
+// when the font lacks the glyph or FreeType cannot draw it.
+bool RenderGlyphSys(Font font, int ch, Color ink, Image& image, Rectf& box);
 
 } // namespace Qor

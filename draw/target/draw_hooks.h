@@ -34,7 +34,7 @@ void SetGlyphToImageHook(Image (*renderer)(int cx, int x, Font font, int ch, int
 void SetDrawingToPdfHook(String (*converter)(const Vector<Drawing>& pages, Size page_size, int margin, bool pdfa));
 
 // A white cx × cy image with ch drawn in black at (x, -y): through the glyph hook when it
-// is installed, else through an ImageAnyDraw; empty when neither can.
+// is installed, else through an ImageAnyDraw, else (no window system) by FreeType.
 Image RenderGlyphImage(int cx, int x, Font font, int ch, int y, int cy);
 
 } // namespace Qor

@@ -2,6 +2,8 @@
 
 #include "draw/target/image_any_draw.h"
 
+#include "draw/font/font_backend.h"
+#include "draw/image/pixel_buffer.h"
 #include "draw/target/nil_draw.h"
 #include "draw/text/text_chars.h"
 #include "foundation/wstring.h"
@@ -35,12 +37,49 @@ void SetDrawingToPdfHook(String (*converter)(const Vector<Drawing>& pages, Size 
     DrawingToPdfHook = converter;
 }
 
+namespace {
+
+// The glyph in black over the buffer, the top of the font's line at top.
+void PutGlyph(PixelBuffer& b, Font font, int ch, int left, int top)
+{
+    Image glyph;
+    Rectf box;
+    if(RenderGlyphSys(font, ch, Black(), glyph, box) && !glyph.IsEmpty())
+        b.BlendImage(Point(left + int(box.left), top + font.GetAscent() + int(box.top)), glyph, Rect(glyph.GetSize()));
+}
+
+// Without a window system FreeType draws the glyph, or what the drawing layer shows in its place.
+Image RenderGlyphFreeType(int cx, int x, Font font, int ch, int y, int cy)
+{
+    PixelBuffer b(cx, cy);
+    FillPixels(b.Begin(), MakeRGBA(255, 255, 255, 255), int(b.GetLength()));
+    Font f = font.Resolved();
+    GlyphMetrics m = GetGlyphMetrics(f, ch);
+    ComposedGlyph c;
+    if(m.IsPresent())
+        PutGlyph(b, f, ch, x, -y);
+    else if(m.IsReplaced()) {
+        Font r = Font(f).Face(m.left_bearing).Height(m.right_bearing);
+        PutGlyph(b, r, ch, x, f.GetAscent() - r.GetAscent() - y);
+    }
+    else if(m.IsComposed() && ComposeGlyph(f, ch, c)) {
+        PutGlyph(b, f, c.base, x, -y);
+        PutGlyph(b, c.accent_font, c.accent, x + c.accent_dx, c.accent_dy - y);
+    }
+    else
+        PutGlyph(b, Font(Font::SANSSERIF, f.GetHeight()), TEXT_WHITE_SQUARE, x, -y);
+    b.SetKind(IMAGE_OPAQUE);
+    return Image(std::move(b));
+}
+
+} // namespace
+
 Image RenderGlyphImage(int cx, int x, Font font, int ch, int y, int cy)
 {
     if(GlyphToImageHook)
         return GlyphToImageHook(cx, x, font, ch, y, cy);
     if(!IsImageDrawFactorySet())
-        return Image();
+        return cx > 0 && cy > 0 ? RenderGlyphFreeType(cx, x, font, ch, y, cy) : Image();
     ImageAnyDraw w(cx, cy);
     w.DrawRect(0, 0, cx, cy, White());
     // A character beyond U+FFFF is drawn from its pair, one character.

@@ -188,9 +188,9 @@ TEST(FontBackend, FaceListFlagsFromTheSystemList)
 {
     const Vector<FontFaceInfo>& list = GetFontFaceList();
     int families = 0;
-    for(const char* name :
-        { "DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono", "Qor Latin", "Qor Latin Mono", "Qor Pair Sans",
-          "Qor Pair Serif", "Qor Missing", "Qor Broken A", "Qor Slant", "Qor Astral", "Qor Han", "Qor Tall" }) {
+    for(const char* name : { "DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono", "Qor Latin", "Qor Latin Mono",
+                             "Qor Pair Sans", "Qor Pair Serif", "Qor Missing", "Qor Broken A", "Qor Slant",
+                             "Qor Astral", "Qor Han", "Qor Tall", "Qor Cubic" }) {
         int face = TestFace(name);
         ASSERT_GT(face, 3) << name;
         EXPECT_EQ(list[face].flags & 2, 2u) << name;

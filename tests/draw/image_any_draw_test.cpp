@@ -143,7 +143,18 @@ Image TestGlyphRenderer(int cx, int x, Font, int ch, int y, int cy)
 
 TEST(ImageAnyDraw, RenderGlyphImageFallsBackThroughTheHooks)
 {
-    InFreshProcess([] { return !IsImageDrawFactorySet() && RenderGlyphImage(8, 1, Font(2, 12), 'A', 2, 10).IsEmpty(); });
+    // Without either, FreeType draws the glyph: black ink on white.
+    InFreshProcess([] {
+        Image img = RenderGlyphImage(8, 1, Font(2, 12), 'A', 2, 10);
+        int black = 0, white = 0;
+        for(int y = 0; y < img.GetHeight(); y++)
+            for(int x = 0; x < img.GetWidth(); x++) {
+                RGBA c = img[y][x];
+                black += c.r < 64 && c.g < 64 && c.b < 64 && c.a == 255;
+                white += c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+            }
+        return !IsImageDrawFactorySet() && img.GetSize() == Size(8, 10) && black > 0 && white > black;
+    });
     InFreshProcess([] {
         InstallTestFactory();
         Image img = RenderGlyphImage(8, 1, Font(2, 12), 'A', 2, 10);

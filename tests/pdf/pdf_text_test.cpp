@@ -28,11 +28,12 @@ namespace {
 Font Face(const char* name, int height) { return Font(FindFontFace(name), height); }
 
 // Sans is DejaVu Sans, a TrueType file with a bold file of its own. Qor Latin has no bold or italic file; Qor
-// Pair is a collection and Qor Missing has no file, so neither is embedded; the A of Qor Broken A cannot be
-// subset.
+// Pair Serif is the second face of a collection; Qor Cubic has PostScript outlines and Qor Missing no file, so
+// neither is embedded; the A of Qor Broken A cannot be subset.
 Font Sans(int height = 100) { return Font(Font::SANSSERIF, height); }
 Font Latin(int height = 100) { return Face("Qor Latin", height); }
 Font Pair(int height = 100) { return Face("Qor Pair Serif", height); }
+Font Cubic(int height = 100) { return Face("Qor Cubic", height); }
 Font Missing(int height = 100) { return Face("Qor Missing", height); }
 Font BrokenA(int height = 100) { return Face("Qor Broken A", height); }
 
@@ -88,7 +89,7 @@ std::vector<std::string> PassStarts(const std::string& content)
 
 TEST(PdfText, TwoLettersTakeCodesOneAndTwoAfterTheSpace)
 {
-    for(Font font : { Sans(), Pair() }) {
+    for(Font font : { Sans(), Cubic() }) {
         PdfReading pdf(Document([&](PdfDraw& w) { Text(w, 100, 200, u"AB", font); }));
         double x = 0.12 * 100, y = 0.12 * (6000 - 200 - font.GetMetrics().ascent);
         // Each step is the advance in dots scaled once.
@@ -123,9 +124,9 @@ TEST(PdfText, RepeatedCharactersKeepTheirCodes)
 TEST(PdfText, SizesOfAType3FontAreInstancesOfTheirOwn)
 {
     PdfReading pdf(Document([&](PdfDraw& w) {
-        Text(w, 100, 200, u"A", Pair());
-        Text(w, 100, 400, u"A", Pair(200));
-        Text(w, 100, 600, u"A", Pair());
+        Text(w, 100, 200, u"A", Cubic());
+        Text(w, 100, 400, u"A", Cubic(200));
+        Text(w, 100, 600, u"A", Cubic());
     }));
     const std::string& content = pdf.Object(1).data;
     EXPECT_EQ(CountOf(content, "/F1 12 Tf"), 2);
@@ -136,8 +137,8 @@ TEST(PdfText, SizesOfAType3FontAreInstancesOfTheirOwn)
 TEST(PdfText, UnderlinedTextSharesTheInstanceAndTheDrawingLayerDrawsItsLine)
 {
     PdfReading pdf(Document([&](PdfDraw& w) {
-        w.DrawText(100, 200, "Hi", Pair(), Black());
-        w.DrawText(100, 400, "Hi", Pair().Underline(), Black());
+        w.DrawText(100, 200, "Hi", Cubic(), Black());
+        w.DrawText(100, 400, "Hi", Cubic().Underline(), Black());
     }));
     const std::string& content = pdf.Object(1).data;
     EXPECT_EQ(CountOf(content, "/F1 12 Tf"), 1) << content;
@@ -179,7 +180,7 @@ TEST(PdfText, MissingStylesAreImitated)
         { "bold at 29", Latin(29).Bold(), 0, { 0 }, "" },
         { "bold at 300", Latin(300).Bold(), 0, { 0, 5, 10 }, "" },
         { "bold file", Sans(100).Bold(), 0, { 0 }, "" },
-        { "bold of a font not embedded", Pair(100).Bold(), 0, { 0 }, "" },
+        { "bold of a font not embedded", Cubic(100).Bold(), 0, { 0 }, "" },
         { "italic", Latin(100).Italic(), 0, { 0 }, "1 0 0.165 1 " },
         { "a quarter turn", Sans(100), 900, { 0 }, "0 1 -1 0 " },
     };
@@ -268,7 +269,8 @@ TEST(PdfText, ToolsReadBackFontsAndText)
         { "embedded", Sans(), u"Sphinx of black quartz", "TrueType", "DejaVuSans.ttf" },
         { "embedded bold", Sans().Bold(), u"judge my vow", "TrueType", "DejaVuSans-Bold.ttf" },
         { "imitated italic", Latin().Italic(), u"\u00C9t\u00E9 na\u00EFf", "TrueType", "QorLatin.ttf" },
-        { "collection", Pair(), u"Pack my box", "Type 3", nullptr },
+        { "second face of a collection", Pair(), u"Pack my box", "TrueType", "QorPair.ttc#1" },
+        { "PostScript outlines", Cubic(), u"with five dozen", "Type 3", nullptr },
         { "no file", Missing(), u"quiz", "Type 3", nullptr },
         { "subset fails", BrokenA(), u"A dozen", "Type 3", nullptr },
     };
@@ -315,7 +317,7 @@ TEST(PdfText, ToolsReadBackFontsAndText)
     for(const PdfObjectText* o : files)
         if(o->data.compare(0, 4, std::string("\0\1\0\0", 4)) == 0)
             subsets.push_back(o);
-    ASSERT_EQ(subsets.size(), 3u);
+    ASSERT_EQ(subsets.size(), 4u);
     std::vector<std::vector<std::string>> maps = UnicodeMaps(pdf);
     for(size_t i = 0; i < subsets.size(); i++) {
         std::u16string chars;
@@ -357,12 +359,13 @@ TEST(PdfText, GlyphBitmapsHoldEveryRow)
         Image (*hook)(int, int, Font, int, int, int);
         Font font;
         int ch;
-        int fill;    // every byte of the rows
+        int fill;    // every byte of the rows; -1: the glyph's own ink, black and white bytes
         bool within; // the glyph's ink within the line: the bitmap one line high
     } cases[] = {
-        { "black boxes", BlackBox, Pair(100), 'M', 0x00, true },
-        { "tall glyphs come in bands", BlackBox, Pair(600), 'W', 0x00, true },
-        { "no renderer leaves the rows white", nullptr, Pair(100), 'M', 0xFF, true },
+        { "black boxes", BlackBox, Cubic(100), 'M', 0x00, true },
+        { "tall glyphs come in bands", BlackBox, Cubic(600), 'W', 0x00, true },
+        // No window system here: FreeType draws the glyph.
+        { "no window system", nullptr, Cubic(100), 'M', -1, true },
         // Drawn from a replacement face shrunk into a line one pixel high.
         { "a font without a file", BlackBox, Missing(100), 'M', 0x00, false },
     };
@@ -377,11 +380,19 @@ TEST(PdfText, GlyphBitmapsHoldEveryRow)
             EXPECT_GT(g.cy, c.font.GetMetrics().height) << c.what;
         EXPECT_EQ(g.x0, 0) << c.what;
         ASSERT_EQ(g.data.GetLength(), g.cy * ((g.cx + 7) / 8)) << c.what;
-        int row = (g.cx + 7) / 8, wrong = 0;
+        int row = (g.cx + 7) / 8, wrong = 0, black = 0, white = 0;
         for(int y = 0; y < g.cy; y++)
-            for(int i = 0; i < g.cx / 8; i++) // whole bytes: the padding bits are not the glyph's
-                wrong += g.data[y * row + i] != c.fill;
+            for(int i = 0; i < g.cx / 8; i++) { // whole bytes: the padding bits are not the glyph's
+                int b = byte(g.data[y * row + i]);
+                wrong += c.fill >= 0 && b != c.fill;
+                black += b == 0x00;
+                white += b == 0xFF;
+            }
         EXPECT_EQ(wrong, 0) << c.what;
+        if(c.fill < 0) {
+            EXPECT_GT(black, 0) << c.what;
+            EXPECT_GT(white, black) << c.what;
+        }
     }
 }
 
@@ -390,7 +401,7 @@ TEST(PdfText, Type3GlyphsKeepTheirDrawnSize)
     auto* renderer = GlyphToImageHook;
     SetGlyphToImageHook(BlackBox);
     // One glyph a line of the font high at an inch from the top; at 72 pixels per inch a dot is 0.12 pixels.
-    Font font = Pair(600);
+    Font font = Cubic(600);
     String document = Document([&](PdfDraw& w) { Text(w, 600, 600, u"M", font); });
     SetGlyphToImageHook(renderer);
     RenderedPage page = RenderFirstPage(document);
@@ -418,7 +429,7 @@ namespace {
 // the two letters) a single time.
 TEST(PdfText, Type3FontsNameEachKeyOnce)
 {
-    PdfReading pdf(Document([&](PdfDraw& w) { Text(w, 100, 200, u"AB", Pair()); }));
+    PdfReading pdf(Document([&](PdfDraw& w) { Text(w, 100, 200, u"AB", Cubic()); }));
     std::vector<const PdfObjectText*> fonts = Objects(pdf, "/Subtype /Type3");
     ASSERT_EQ(fonts.size(), 1u);
     for(const char* key : { "/FirstChar ", "/LastChar ", "/Widths ", "/ToUnicode ", "/Resources " })
@@ -449,7 +460,7 @@ std::string TextReadBack(const String& document, const char* name)
 TEST(PdfText, CharactersBeyondTheBasicPlaneReadBackWhole)
 {
     const std::u16string text = u"a\U0001F600b \U00010000\U0010FFFF\U0001D11E\U0001F600";
-    for(Font font : { Sans(), Pair() }) {
+    for(Font font : { Sans(), Cubic() }) {
         SCOPED_TRACE(font == Sans() ? "TrueType" : "Type 3");
         String document = Document([&](PdfDraw& w) { Text(w, 200, 200, text, font); });
         EXPECT_EQ(QpdfProblems(document), "");
@@ -571,7 +582,7 @@ TEST(PdfText, ReplacementGlyphsAsLargeAsTheLineHolds)
 TEST(PdfText, CharactersNoFaceHasReadBackAsThemselves)
 {
     const WString text((const wchar16*)u"a\uA9B2\uA98Fb", 4);
-    for(Font font : { Sans(), Pair() }) {
+    for(Font font : { Sans(), Cubic() }) {
         SCOPED_TRACE(font == Sans() ? "TrueType" : "Type 3");
         ASSERT_EQ(GetGlyphMetrics(font.Resolved(), 0xA9B2).left_bearing, GlyphMetrics::NO_FALLBACK) << "a face has U+A9B2";
         String document = Document([&](PdfDraw& w) { w.DrawText(200, 200, text, font, Black()); });

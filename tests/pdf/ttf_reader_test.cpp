@@ -1,6 +1,8 @@
 // TTFReader on the installed DejaVu fonts and on fonts damaged or assembled from their tables.
 #include "pdf/ttf_reader.h"
 
+#include "foundation/file_io.h"
+#include "tests/draw/support/test_fonts.h"
 #include "tests/pdf/support/font_bytes.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +148,32 @@ TEST(TTFReader, TrueSignatureOpens)
     TTFReader r;
     EXPECT_TRUE(r.Open(ToString(f)));
     EXPECT_NE(GlyphOf(r, 'x'), 0);
+}
+
+// Of a collection the face asked for is read; a face it does not list, or one listed past its end, is refused.
+TEST(TTFReader, CollectionsOpenTheFaceAskedFor)
+{
+    const std::string pair = Std(ReadWholeFile((TestFontFolder() + "/QorPair.ttc").c_str()));
+    ASSERT_EQ(pair.substr(0, 4), "ttcf");
+    std::string past_end = pair;
+    Put32(past_end, 12 + 4, uint32(pair.size()) - 2);
+    struct Case {
+        std::string font;
+        int face;
+        const char* name; // null: refused
+    } cases[] = {
+        { pair, 0, "QorPairSans" }, { pair, 1, "QorPairSerif" }, { pair, 2, nullptr },
+        { pair, -1, nullptr },      { past_end, 1, nullptr },    { pair.substr(0, 14), 1, nullptr },
+    };
+    for(const Case& c : cases) {
+        TTFReader r;
+        bool opened = r.Open(ToString(c.font), false, false, c.face);
+        EXPECT_EQ(opened, c.name != nullptr) << c.face;
+        if(opened) {
+            EXPECT_EQ(r.psName, c.name);
+            EXPECT_NE(GlyphOf(r, 'x'), 0);
+        }
+    }
 }
 
 TEST(TTFReader, TruncatedFontsNeverReadPastTheirEnd)

@@ -7,6 +7,7 @@
 #include "foundation/charset.h"
 #include "pdf/pdf_draw.h"
 #include "tests/pdf/pdf_reading.h"
+#include "tests/printfonts/printed_page.h"
 #include "tests/support/printers.h"
 
 #include <memory>
@@ -88,6 +89,16 @@ TEST_F(EmojiShown, OnPaperAsAnImageOfTheGlyph)
     ASSERT_FALSE(colored.IsEmpty()) << "no emoji on paper";
     EXPECT_GE(colored.Height(), 24 * 6 / 10) << ::testing::PrintToString(colored);
     EXPECT_LE(colored.Height(), 24 * 3 / 2) << ::testing::PrintToString(colored);
+}
+
+// With the window system started, each emoji printed as a picture still reads back as its
+// character, and the Chinese of a font collection shows its ink, with both desktop fonts.
+TEST_F(EmojiShown, PrintedKeepingTheirTextAndInk)
+{
+    for(const char* family : { "DejaVu Sans", "Nimbus Sans" }) {
+        SCOPED_TRACE(family);
+        ExpectEveryCharacterPrinted(family);
+    }
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #                     ascent and descent, so taller replacement glyphs must shrink to fit it
 #   QorLatinMono.ttf  "Qor Latin Mono": the same cut of the monospaced face
 #   QorPair.ttc       "Qor Pair Sans" and "Qor Pair Serif" in one collection
+#   QorCubic.otf      "Qor Cubic": Latin-1 of the serif face in PostScript (CFF) outlines,
+#                     which no TrueType reader embeds
 #   QorMissing.ttf    "Qor Missing": listed, but the configuration sends its matches to
 #                     a file that does not exist, so it can never be opened
 #   QorBrokenA.ttf    "Qor Broken A": ASCII, with the outline of A cut shorter than an
@@ -105,6 +107,28 @@ def break_glyph(path, char):
         f.write(data)
 
 
+def to_cff(path, target):
+    """The font's outlines as cubic curves in a CFF table, in place of its TrueType ones."""
+    from fontTools.fontBuilder import FontBuilder
+    from fontTools.pens.t2CharStringPen import T2CharStringPen
+    font = TTFont(path)
+    glyphs = font.getGlyphSet()
+    strings = {}
+    for name in font.getGlyphOrder():
+        pen = T2CharStringPen(font["hmtx"][name][0], glyphs)
+        glyphs[name].draw(pen)
+        strings[name] = pen.getCharString()
+    for tag in ("glyf", "loca", "fpgm", "cvt ", "prep", "gasp"):
+        if tag in font:
+            del font[tag]
+    font.sfntVersion = "OTTO"
+    family = font["name"].getDebugName(1)
+    FontBuilder(font=font, isTTF=False).setupCFF(family.replace(" ", ""), {"FullName": family}, strings, {})
+    font["maxp"].tableVersion = 0x00005000
+    font.save(target)
+    os.remove(path)
+
+
 def write_configuration(out, folder):
     aliases = (("sans-serif", "DejaVu Sans"), ("sansserif", "DejaVu Sans"),
                ("serif", "DejaVu Serif"), ("monospace", "DejaVu Sans Mono"))
@@ -153,6 +177,10 @@ def cut_fonts(out):
     mono = os.path.join(out, "QorLatinMono.ttf")
     cut("DejaVuSansMono.ttf", mono, LATIN)
     rename(mono, "Qor Latin Mono")
+    cubic = os.path.join(out, "QorCubic.part")
+    cut("DejaVuSerif.ttf", cubic, LATIN)
+    rename(cubic, "Qor Cubic")
+    to_cff(cubic, os.path.join(out, "QorCubic.otf"))
     parts = []
     for source, family in (("DejaVuSans.ttf", "Qor Pair Sans"), ("DejaVuSerif.ttf", "Qor Pair Serif")):
         part = os.path.join(out, family.replace(" ", "") + ".part")

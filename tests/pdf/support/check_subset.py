@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # Loads a subset font with every table checksum verified and compares its glyphs with the font it was cut from.
 #   check_subset.py SUBSET SOURCE FIRST HEX...
+# SOURCE may name a face of a collection as PATH#INDEX.
 # HEX are the characters given to the subset, in order; the character at position i has code FIRST + i.
 # Prints "glyphs N" and one "composite GLYPH: COMPONENT..." line per composite glyph; any fault exits with 1.
 import sys
@@ -41,7 +42,8 @@ def main():
             glyf[name].expand(glyf)
     except Exception as e:  # every kind of load failure is the fault being looked for
         fail("fontTools cannot load the subset: %r" % e)
-    source = TTFont(source_path)
+    source_path, _, face = source_path.partition("#")
+    source = TTFont(source_path, fontNumber=int(face or 0))
     source_map = source.getBestCmap()
     cmap = subset["cmap"].getcmap(1, 0)
     if cmap is None:
