@@ -34,7 +34,8 @@ void SetGlyphToImageHook(Image (*renderer)(int cx, int x, Font font, int ch, int
 void SetDrawingToPdfHook(String (*converter)(const Vector<Drawing>& pages, Size page_size, int margin, bool pdfa));
 
 // A white cx × cy image with ch drawn in black at (x, -y): through the glyph hook when it
-// is installed, else through an ImageAnyDraw, else (no window system) by FreeType.
+// is installed, else through an ImageAnyDraw; by FreeType when neither draws it (no window
+// system, or one not started).
 Image RenderGlyphImage(int cx, int x, Font font, int ch, int y, int cy);
 
 } // namespace Qor

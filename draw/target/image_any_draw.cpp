@@ -76,16 +76,21 @@ Image RenderGlyphFreeType(int cx, int x, Font font, int ch, int y, int cy)
 
 Image RenderGlyphImage(int cx, int x, Font font, int ch, int y, int cy)
 {
+    Image img;
     if(GlyphToImageHook)
-        return GlyphToImageHook(cx, x, font, ch, y, cy);
-    if(!IsImageDrawFactorySet())
-        return cx > 0 && cy > 0 ? RenderGlyphFreeType(cx, x, font, ch, y, cy) : Image();
-    ImageAnyDraw w(cx, cy);
-    w.DrawRect(0, 0, cx, cy, White());
-    // A character beyond U+FFFF is drawn from its pair, one character.
-    wchar16 units[2];
-    w.DrawText(x, -y, units, font, Black(), TextCharUnits(ch, units));
-    return w.GetImage();
+        img = GlyphToImageHook(cx, x, font, ch, y, cy);
+    else if(IsImageDrawFactorySet()) {
+        ImageAnyDraw w(cx, cy);
+        w.DrawRect(0, 0, cx, cy, White());
+        // A character beyond U+FFFF is drawn from its pair, one character.
+        wchar16 units[2];
+        w.DrawText(x, -y, units, font, Black(), TextCharUnits(ch, units));
+        img = w.GetImage();
+    }
+    // A window system linked but not started draws nothing.
+    if(img.IsEmpty() && cx > 0 && cy > 0)
+        img = RenderGlyphFreeType(cx, x, font, ch, y, cy);
+    return img;
 }
 
 ImageAnyDraw::ImageAnyDraw(Size size)
