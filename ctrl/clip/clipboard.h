@@ -28,7 +28,7 @@ void ClearClipboard();
 //     AppendClipboard(ImageClipFormatName(), image, AsPrivate);
 //     AppendClipboard("image/bmp", image, AsBmp);
 //
-//     TransferSession paste; // one bounded wait for the whole paste (transfer_session.h)
+//     TransferSession paste; // the paste's reads bounded together (transfer_session.h)
 //     TransferOffer offer;
 //     Image pasted = ReadOfferImage(offer); // empty when no image is offered
 void AppendClipboard(const char* formats, const Value& data, TransferRender render = nullptr);

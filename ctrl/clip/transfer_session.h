@@ -4,11 +4,11 @@
 
 namespace Qor {
 
-// While one is alive, the reads of other programs' selections share one bound: an owner
+// While one is alive, the reads of other programs' selections are bounded together: an owner
 // that failed to answer once is not asked again (nor by later sessions while it owns the
-// selection), the waits for answers add up to one read's bound, and INCR transfers share
-// one overall time limit. What an owner lists
-// (TARGETS) is asked once per selection. Sessions nest; the outermost one counts.
+// selection and has not answered late), each read waits its own bound, and INCR transfers
+// share one overall time limit. What an owner lists (TARGETS) is asked once per selection.
+// Sessions nest; the outermost one counts.
 class TransferSession {
 public:
     TransferSession();

@@ -10,6 +10,10 @@ namespace Qor {
 struct SelectionLimits {
     int read_rounds = 20; // waits for the answer to a conversion
     int round_ms = 10;
+    // An owner that missed a read's bound may still answer a moment later (a program busy for
+    // a while, or slowed by a loaded machine): the keys typed after the read wait this long
+    // past its bound for that answer, so that the pastes among them find the owner alive.
+    int late_answer_ms = 200;
     int incr_chunk_wait_ms = 5000; // a requestor that takes no chunk for this long is dropped
     int incr_total_ms = 120000;    // and so is a transfer that runs longer than this
     int max_transfers = 16;        // outgoing INCR transfers at once; the oldest goes first
@@ -36,6 +40,9 @@ bool DropTransfersTo(Window requestor);
 // An answer about selection came after its read gave up: its owner, remembered silent, is
 // asked again by the next read.
 void ForgetSilentOwners(Atom selection);
+// How long the keys typed after a read whose owner fell silent still wait for its late answer,
+// in ms; 0 when they need not (no owner fell silent lately, or it answered).
+int LateAnswerWaitMs();
 // A window ended: when it was an owner remembered silent, and ended after it fell silent, the
 // next read asks the selection's owner of the moment (which may have the same window id).
 // True when it was one.

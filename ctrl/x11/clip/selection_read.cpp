@@ -12,6 +12,8 @@
 #include "ctrl/x11/display/x11_windows_internal.h"
 #include "foundation/process.h"
 
+#include <algorithm>
+
 namespace Qor {
 
 namespace {
@@ -35,8 +37,7 @@ bool IsOwnerSelectionEvent(const XEvent& e, Window w)
 struct SessionState {
     int serial = 0;
     bool gave_up = false;     // an owner failed to answer: nothing more is asked
-    int rounds_left = 0;      // of the waits for answers, shared by all reads
-    int transfer_ms_left = 0; // of the INCR transfers, shared as well
+    int transfer_ms_left = 0; // of the INCR transfers, shared by all reads
     Vector<Atom> target_selections;
     Vector<String> target_lists; // the TARGETS answer of each selection in target_selections
 };
@@ -51,6 +52,7 @@ struct SilentOwner {
     Atom selection;
     Window owner;
     unsigned long asked; // the request that found it the owner: an end notice before is another window's
+    uint32 asked_ms;     // when it was asked: the keys typed after wait a while for a late answer
 };
 
 Vector<SilentOwner>& SilentOwners()
@@ -67,9 +69,9 @@ bool IsRememberedSilent(Atom selection, Window owner)
     return false;
 }
 
-void RememberSilentOwner(Atom selection, Window owner, unsigned long asked)
+void RememberSilentOwner(Atom selection, Window owner, unsigned long asked, uint32 asked_ms)
 {
-    SilentOwners().Add({ display, selection, owner, asked });
+    SilentOwners().Add({ display, selection, owner, asked, asked_ms });
     // The owner may be gone by the time it is selected on: its error comes under the trap.
     bool trap = BeginErrorTrap();
     SelectMore(owner, StructureNotifyMask);
@@ -77,12 +79,17 @@ void RememberSilentOwner(Atom selection, Window owner, unsigned long asked)
     EndErrorTrap(trap);
 }
 
-// Whether owner, remembered silent for selection, still owns it. It was asked for just now,
-// so the notice of its window's end is queued when it ended.
+// Whether owner, remembered silent for selection, still owns it and has not answered. It was
+// asked for just now, so the notice of its window's end is queued when it ended; a late answer
+// may be queued behind keys typed before it came, and counts before they are decided.
 bool IsStillSilent(Atom selection, Window owner)
 {
+    Window w = GetClipboardOwnerWindow();
     XEvent e;
-    while(TakeQueued(e, [owner](const XEvent& q) { return IsDestroyNoticeOf(q, owner); }))
+    while(TakeQueued(e, [owner, selection, w](const XEvent& q) {
+        return IsDestroyNoticeOf(q, owner) ||
+               (q.type == SelectionNotify && q.xselection.requestor == w && q.xselection.selection == selection);
+    }))
         HandleSelectionEvent(e);
     return IsRememberedSilent(selection, owner);
 }
@@ -96,7 +103,6 @@ SessionState* OpenSession()
     if(state.serial != serial) {
         state = SessionState();
         state.serial = serial;
-        state.rounds_left = limits.read_rounds;
         state.transfer_ms_left = GetPropertyReadLimits().total_ms;
     }
     return &state;
@@ -134,7 +140,7 @@ bool ReadSelection(Atom format, Atom selection, Atom property, String& data)
     if(!display)
         return false;
     SessionState* session = OpenSession();
-    if(session && (session->gave_up || session->rounds_left <= 0))
+    if(session && session->gave_up)
         return false;
     Window owner = X_NONE;
     unsigned long asked = NextRequest(display);
@@ -145,13 +151,15 @@ bool ReadSelection(Atom format, Atom selection, Atom property, String& data)
         // Another owner, or the silent one's window ended: asked afresh.
         ForgetSilentOwners(selection);
     }
-    int rounds = session ? session->rounds_left : limits.read_rounds;
     Window w = GetClipboardOwnerWindow();
     // What an earlier, abandoned read left behind must not pass for this answer.
     XDeleteProperty(display, w, property);
     XConvertSelection(display, selection, format, property, w, X_CURRENT_TIME);
     XFlush(display);
-    for(int round = 0; round < rounds; round++) {
+    uint32 asked_ms = MonotonicMs();
+    // Each read waits its own bound: an owner that takes most of it for the targets still has
+    // the whole of it for the data.
+    for(int round = 0; round < limits.read_rounds; round++) {
         XEvent e;
         while(TakeQueued(e, [w](const XEvent& q) { return IsOwnerSelectionEvent(q, w); })) {
             if(e.type == SelectionRequest) {
@@ -167,8 +175,6 @@ bool ReadSelection(Atom format, Atom selection, Atom property, String& data)
             // A late answer to an earlier request names another target or property.
             if(n.selection != selection || n.target != format || (n.property != X_NONE && n.property != property))
                 continue;
-            if(session)
-                session->rounds_left -= round;
             if(n.property == X_NONE)
                 return false;
             return TakeAnswer(w, property, data, session);
@@ -176,12 +182,22 @@ bool ReadSelection(Atom format, Atom selection, Atom property, String& data)
         SleepMs(limits.round_ms);
     }
     if(session) {
-        session->rounds_left = 0;
         session->gave_up = true;
         if(owner != X_NONE)
-            RememberSilentOwner(selection, owner, asked);
+            RememberSilentOwner(selection, owner, asked, asked_ms);
     }
     return false;
+}
+
+int LateAnswerWaitMs()
+{
+    int left = 0;
+    uint32 waits = uint32(limits.read_rounds * limits.round_ms + limits.late_answer_ms);
+    uint32 now = MonotonicMs();
+    for(const SilentOwner& s : SilentOwners())
+        if(s.on == display)
+            left = std::max(left, int32(s.asked_ms + waits - now)); // the clock may wrap
+    return left;
 }
 
 void ForgetSilentOwners(Atom selection)

@@ -7,7 +7,9 @@
 #include "ctrl/loop/caret.h"
 #include "ctrl/loop/event_loop.h"
 #include "ctrl/timer/timer.h"
+#include "ctrl/x11/clip/selection_internal.h"
 #include "ctrl/x11/display/x11_display.h"
+#include "ctrl/x11/display/x11_queue_internal.h"
 #include "ctrl/x11/host/window_host.h"
 #include "draw/image_cache/made_image.h"
 #include "foundation/process.h"
@@ -78,17 +80,45 @@ bool IsKeyLeftForOuterLoop(Ctrl* ctrl)
     return next.type == KeyPress || next.type == KeyRelease;
 }
 
-bool HasInput() { return HasKeyRepeats() || XPending(display); }
+bool IsKeyEvent(const XEvent& e) { return e.type == KeyPress || e.type == KeyRelease; }
+
+// While the owner of a selection that fell silent on a paste may still answer, the keys typed
+// after the paste stay queued, in order, and the other events go on: the pastes among the keys
+// are decided once the answer came (or could no longer come), and the program answers
+// meanwhile.
+bool KeysWait() { return LateAnswerWaitMs() > 0; }
+
+// Whether an event is queued that may be dispatched now.
+bool HasQueuedInput()
+{
+    if(KeysWait())
+        return IsQueued([](const XEvent& e) { return !IsKeyEvent(e); });
+    return XQLength(display) > 0 || HasKeyRepeats();
+}
+
+bool HasInput()
+{
+    if(KeysWait())
+        return XPending(display) && HasQueuedInput();
+    return HasKeyRepeats() || XPending(display);
+}
 
 // The repeats of held keys still to come are the head of the input, ahead of X's queue.
 // False when nothing could be dispatched.
 bool DispatchNextInput()
 {
+    XEvent e;
+    if(KeysWait()) {
+        // Taken past the waiting keys: the closed windows they may be addressed to are kept.
+        if(!TakeQueued(e, [](const XEvent& q) { return !IsKeyEvent(q); }))
+            return false;
+        DispatchXEvent(&e);
+        return true;
+    }
     if(DispatchKeyRepeats())
         return true;
     if(!XPending(display))
         return false;
-    XEvent e;
     XNextEvent(display, &e);
     // Read in the queue's order (the dispatch may take later events ahead): no event still to
     // come is addressed to a window destroyed before this one was sent.
@@ -114,7 +144,7 @@ int WaitForEvents(int ms)
     }
     // Flushing may have read events while the connection was blocked for writing: then the
     // socket need not wake the wait, so it does not wait at all.
-    if(XQLength(display) > 0 || HasKeyRepeats())
+    if(HasQueuedInput())
         ms = 0;
     timeval tv;
     tv.tv_sec = ms / 1000;
@@ -188,10 +218,11 @@ bool HasInvalidWindows()
 // leaving a window is an event), as nothing writes to the wake-up pipe.
 int IdleWaitMs(bool step_owed)
 {
-    if(XQLength(display) > 0 || HasKeyRepeats() || HasInvalidWindows())
+    if(HasQueuedInput() || HasInvalidWindows())
         return 0;
     int wait = step_owed ? 1 : -1;
-    for(int due : { GetTimerWaitMs(), GetCaretWaitMs(MonotonicMs()) })
+    int keys = LateAnswerWaitMs();
+    for(int due : { GetTimerWaitMs(), GetCaretWaitMs(MonotonicMs()), keys > 0 ? keys : -1 })
         if(due >= 0 && (wait < 0 || due < wait))
             wait = due;
     return wait;

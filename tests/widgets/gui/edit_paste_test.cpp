@@ -272,4 +272,75 @@ TEST_F(EditPasteTest, ABurstOfPastesWaitsForASilentOwnerOnce)
     EXPECT_TRUE(PumpUntil([&] { return text() == "keptxcaf\xc3\xa9"; }, 5000)) << text();
 }
 
+// Owners that answer, if late: each paste from them arrives, in the order typed, and only the
+// one whose answer missed its read's bound is lost. A paste reads the owner's targets and then
+// its text, and each read waits its own bound (20 rounds of 10 ms), so an owner 0.12 s late on
+// every request is late on neither read. An owner busy 0.3 s with the first paste of a burst
+// answers the others at once: the keys typed after that paste wait for its late answer, while
+// the program runs on, and not longer than a moment past the read's bound, so a burst against
+// an owner that never answers is still over within half a second.
+TEST_F(EditPasteTest, PastesFromAnOwnerThatAnswersArrive)
+{
+    struct SlowOwnerCase {
+        const char* mode;
+        int pastes;
+        bool burst;    // typed at once, as a typing tool does; else each once the one before arrived
+        int at_least;  // pasted
+        int within_ms; // the pastes and the key typed after them, from the first key; 0: no limit
+    };
+    const SlowOwnerCase cases[] = {
+        { "first-late", 38, true, 37, 0 },
+        { "lagging", 3, false, 3, 0 },
+        { "silent", 38, true, 0, 500 },
+    };
+    OpenAndType("");
+    ::Display* d = display;
+    KeyCode ctrl = XKeysymToKeycode(d, XK_Control_L), v = XKeysymToKeycode(d, XK_v), x = XKeysymToKeycode(d, XK_x);
+    auto pasted = [&] {
+        std::string t = Text();
+        int n = 0;
+        for(size_t at = t.find("slow"); at != std::string::npos; at = t.find("slow", at + 4))
+            n++;
+        return n;
+    };
+    for(const SlowOwnerCase& c : cases) {
+        SCOPED_TRACE(c.mode);
+        form.field.SetText(WString());
+        PeerProcess owner;
+        ASSERT_TRUE(StartSelectionPeer(owner, c.mode));
+        uint32 start = MonotonicMs();
+        if(c.burst) {
+            XTestFakeKeyEvent(d, ctrl, true, 0);
+            for(int i = 0; i < c.pastes; i++) {
+                XTestFakeKeyEvent(d, v, true, 0);
+                XTestFakeKeyEvent(d, v, false, 0);
+            }
+            XTestFakeKeyEvent(d, ctrl, false, 0);
+            XTestFakeKeyEvent(d, x, true, 0);
+            XTestFakeKeyEvent(d, x, false, 0);
+            XFlush(d);
+        }
+        else {
+            for(int i = 0; i < c.pastes; i++) {
+                Paste(CTRL_V);
+                PumpUntil([&] { return pasted() > i; }, 2000);
+            }
+            TypeText("x");
+        }
+        ASSERT_TRUE(PumpUntil([&] { return !Text().empty() && Text().back() == 'x'; }, 15000)) << Text();
+        uint32 took = MonotonicMs() - start;
+        int n = pasted();
+        std::cout << "[ PASTE    ] " << c.mode << " owner: " << n << " of " << c.pastes << " pasted, the key after in "
+                  << took << " ms" << std::endl;
+        EXPECT_GE(n, c.at_least);
+        std::string want;
+        for(int i = 0; i < n; i++)
+            want += "slow";
+        EXPECT_EQ(Text(), want + "x") << "the key typed after the pastes comes after them";
+        if(c.within_ms) {
+            EXPECT_LT(took, (uint32)c.within_ms);
+        }
+    }
+}
+
 } // namespace

@@ -91,6 +91,20 @@ TEST_F(ClipTest, SilentOwnerIsNotWaitedForAgainWhileItOwnsTheSelection)
     }
 }
 
+// An owner's late answer may wait in the queue behind keys typed before it came: the paste those
+// keys make takes it as a sign of life and asks the owner afresh.
+TEST_F(ClipTest, AQueuedLateAnswerCountsBeforeTheNextPaste)
+{
+    PeerProcess owner;
+    ASSERT_TRUE(StartSelectionPeer(owner, "first-late"));
+    UseRealLimits();
+    ASSERT_FALSE(IsClipboardTextAvailable()) << "the first read gives up before the answer";
+    // The answer comes while nothing reads the connection.
+    SleepMs(500);
+    EXPECT_TRUE(IsClipboardTextAvailable());
+    EXPECT_EQ(EncodeUtf8(ReadClipboardText()), "slow");
+}
+
 TEST_F(ClipTest, TargetsAreAskedOncePerSession)
 {
     PeerProcess peer;

@@ -9,6 +9,8 @@ Usage: selection_peer.py MODE [SELECTION]
               before answering that one ("late" for the held one, "fresh" for the new)
   refuse-utf8 lists UTF8_STRING and STRING, refuses UTF8_STRING, gives "caf\\xe9" as STRING
   slow        answers each request 0.4 s late: lists UTF8_STRING and STRING, gives "slow"
+  lagging     the same, each request 0.12 s late
+  first-late  the same, the first request 0.3 s late and the others at once
 Prints "ready" once it owns the selection, then "request TARGET" for each request it gets;
 runs until killed or the selection is lost.
 """
@@ -44,6 +46,7 @@ def main():
         req.requestor.change_property(prop, type_atom, fmt, data)
         reply(req, prop)
 
+    delays = {"slow": 0.4, "lagging": 0.12, "first-late": 0.3}
     held = None
     streams = set()  # (requestor window id, property) of the endless transfers
     chunk = b"e" * 65536
@@ -61,8 +64,10 @@ def main():
         print("request " + d.get_atom_name(e.target), flush=True)
         if mode == "silent":
             continue
-        if mode == "slow":
-            time.sleep(0.4)
+        # Asleep, as a busy program is: the requests that come meanwhile wait their turn.
+        time.sleep(delays.get(mode, 0))
+        if mode == "first-late":
+            delays[mode] = 0
         if mode == "late":
             if held is not None:
                 put(held, utf8, 8, b"late")
@@ -80,7 +85,7 @@ def main():
             e.requestor.change_attributes(event_mask=X.PropertyChangeMask)
             streams.add((e.requestor.id, e.property or e.target))
             put(e, incr, 32, [1 << 30])
-        elif mode == "slow" and e.target == utf8:
+        elif mode in delays and e.target == utf8:
             put(e, utf8, 8, b"slow")
         elif mode == "refuse-utf8" and e.target == Xatom.STRING:
             put(e, Xatom.STRING, 8, "caf\u00e9".encode("latin-1"))
