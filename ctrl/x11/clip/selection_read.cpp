@@ -157,30 +157,32 @@ bool ReadSelection(Atom format, Atom selection, Atom property, String& data)
     XConvertSelection(display, selection, format, property, w, X_CURRENT_TIME);
     XFlush(display);
     uint32 asked_ms = MonotonicMs();
-    // Each read waits its own bound: an owner that takes most of it for the targets still has
-    // the whole of it for the data.
-    for(int round = 0; round < limits.read_rounds; round++) {
-        XEvent e;
-        while(TakeQueued(e, [w](const XEvent& q) { return IsOwnerSelectionEvent(q, w); })) {
-            if(e.type == SelectionRequest) {
-                // A read from a selection this program owns must not wait for itself.
-                HandleSelectionEvent(e);
-                continue;
+    // The answer is taken as it comes, not at the end of a sleep: a burst of pastes from a
+    // prompt owner would otherwise sleep for every read. Each read waits its own bound: an owner
+    // that takes most of it for the targets still has the whole of it for the data.
+    XEvent e;
+    bool answered = WaitForEvent(
+        [&] {
+            while(TakeQueued(e, [w](const XEvent& q) { return IsOwnerSelectionEvent(q, w); })) {
+                if(e.type == SelectionRequest) {
+                    // A read from a selection this program owns must not wait for itself.
+                    HandleSelectionEvent(e);
+                    continue;
+                }
+                if(e.type == SelectionClear) {
+                    ApplySelectionClear(e.xselectionclear);
+                    continue;
+                }
+                const XSelectionEvent& n = e.xselection;
+                // A late answer to an earlier request names another target or property.
+                if(n.selection == selection && n.target == format && (n.property == X_NONE || n.property == property))
+                    return true;
             }
-            if(e.type == SelectionClear) {
-                ApplySelectionClear(e.xselectionclear);
-                continue;
-            }
-            const XSelectionEvent& n = e.xselection;
-            // A late answer to an earlier request names another target or property.
-            if(n.selection != selection || n.target != format || (n.property != X_NONE && n.property != property))
-                continue;
-            if(n.property == X_NONE)
-                return false;
-            return TakeAnswer(w, property, data, session);
-        }
-        SleepMs(limits.round_ms);
-    }
+            return false;
+        },
+        limits.read_rounds * limits.round_ms);
+    if(answered)
+        return e.xselection.property != X_NONE && TakeAnswer(w, property, data, session);
     if(session) {
         session->gave_up = true;
         if(owner != X_NONE)

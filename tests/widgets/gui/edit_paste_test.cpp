@@ -273,7 +273,8 @@ TEST_F(EditPasteTest, ABurstOfPastesWaitsForASilentOwnerOnce)
 }
 
 // Owners that answer, if late: each paste from them arrives, in the order typed, and only the
-// one whose answer missed its read's bound is lost. A paste reads the owner's targets and then
+// one whose answer missed its read's bound is lost. An owner that answers at once is read as
+// soon as it answers, so a burst of 38 keeps up with it. A paste reads the owner's targets and then
 // its text, and each read waits its own bound (20 rounds of 10 ms), so an owner 0.12 s late on
 // every request is late on neither read. An owner busy 0.3 s with the first paste of a burst
 // answers the others at once: the keys typed after that paste wait for its late answer, while
@@ -289,6 +290,7 @@ TEST_F(EditPasteTest, PastesFromAnOwnerThatAnswersArrive)
         int within_ms; // the pastes and the key typed after them, from the first key; 0: no limit
     };
     const SlowOwnerCase cases[] = {
+        { "prompt", 38, true, 38, 600 },
         { "first-late", 38, true, 37, 0 },
         { "lagging", 3, false, 3, 0 },
         { "silent", 38, true, 0, 500 },

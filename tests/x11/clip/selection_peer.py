@@ -11,6 +11,7 @@ Usage: selection_peer.py MODE [SELECTION]
   slow        answers each request 0.4 s late: lists UTF8_STRING and STRING, gives "slow"
   lagging     the same, each request 0.12 s late
   first-late  the same, the first request 0.3 s late and the others at once
+  prompt      the same, every request at once
 Prints "ready" once it owns the selection, then "request TARGET" for each request it gets;
 runs until killed or the selection is lost.
 """
@@ -46,7 +47,7 @@ def main():
         req.requestor.change_property(prop, type_atom, fmt, data)
         reply(req, prop)
 
-    delays = {"slow": 0.4, "lagging": 0.12, "first-late": 0.3}
+    delays = {"slow": 0.4, "lagging": 0.12, "first-late": 0.3, "prompt": 0}
     held = None
     streams = set()  # (requestor window id, property) of the endless transfers
     chunk = b"e" * 65536
