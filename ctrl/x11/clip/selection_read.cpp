@@ -53,6 +53,7 @@ struct SilentOwner {
     Window owner;
     unsigned long asked; // the request that found it the owner: an end notice before is another window's
     uint32 asked_ms;     // when it was asked: the keys typed after wait a while for a late answer
+    bool keys_wait;      // until that while is over; then never again, however the clock turns
 };
 
 Vector<SilentOwner>& SilentOwners()
@@ -71,7 +72,7 @@ bool IsRememberedSilent(Atom selection, Window owner)
 
 void RememberSilentOwner(Atom selection, Window owner, unsigned long asked, uint32 asked_ms)
 {
-    SilentOwners().Add({ display, selection, owner, asked, asked_ms });
+    SilentOwners().Add({ display, selection, owner, asked, asked_ms, true });
     // The owner may be gone by the time it is selected on: its error comes under the trap.
     bool trap = BeginErrorTrap();
     SelectMore(owner, StructureNotifyMask);
@@ -157,30 +158,31 @@ bool ReadSelection(Atom format, Atom selection, Atom property, String& data)
     XConvertSelection(display, selection, format, property, w, X_CURRENT_TIME);
     XFlush(display);
     uint32 asked_ms = MonotonicMs();
-    // The answer is taken as it comes, not at the end of a sleep: a burst of pastes from a
-    // prompt owner would otherwise sleep for every read. Each read waits its own bound: an owner
-    // that takes most of it for the targets still has the whole of it for the data.
+    // The answer is taken as it comes, not at the end of a round's sleep: a burst of pastes from
+    // a prompt owner would otherwise sleep for every read. Each read waits its own rounds: an
+    // owner that takes most of them for the targets still has all of them for the data.
     XEvent e;
-    bool answered = WaitForEvent(
-        [&] {
-            while(TakeQueued(e, [w](const XEvent& q) { return IsOwnerSelectionEvent(q, w); })) {
-                if(e.type == SelectionRequest) {
-                    // A read from a selection this program owns must not wait for itself.
-                    HandleSelectionEvent(e);
-                    continue;
-                }
-                if(e.type == SelectionClear) {
-                    ApplySelectionClear(e.xselectionclear);
-                    continue;
-                }
-                const XSelectionEvent& n = e.xselection;
-                // A late answer to an earlier request names another target or property.
-                if(n.selection == selection && n.target == format && (n.property == X_NONE || n.property == property))
-                    return true;
+    auto take = [&] {
+        while(TakeQueued(e, [w](const XEvent& q) { return IsOwnerSelectionEvent(q, w); })) {
+            if(e.type == SelectionRequest) {
+                // A read from a selection this program owns must not wait for itself.
+                HandleSelectionEvent(e);
+                continue;
             }
-            return false;
-        },
-        limits.read_rounds * limits.round_ms);
+            if(e.type == SelectionClear) {
+                ApplySelectionClear(e.xselectionclear);
+                continue;
+            }
+            const XSelectionEvent& n = e.xselection;
+            // A late answer to an earlier request names another target or property.
+            if(n.selection == selection && n.target == format && (n.property == X_NONE || n.property == property))
+                return true;
+        }
+        return false;
+    };
+    bool answered = false;
+    for(int round = 0; round < limits.read_rounds && !answered; round++)
+        answered = WaitForEvent(take, limits.round_ms);
     if(answered)
         return e.xselection.property != X_NONE && TakeAnswer(w, property, data, session);
     if(session) {
@@ -196,9 +198,12 @@ int LateAnswerWaitMs()
     int left = 0;
     uint32 waits = uint32(limits.read_rounds * limits.round_ms + limits.late_answer_ms);
     uint32 now = MonotonicMs();
-    for(const SilentOwner& s : SilentOwners())
-        if(s.on == display)
-            left = std::max(left, int32(s.asked_ms + waits - now)); // the clock may wrap
+    for(SilentOwner& s : SilentOwners())
+        if(s.on == display && s.keys_wait) {
+            int ms = int32(s.asked_ms + waits - now); // the clock may wrap
+            s.keys_wait = ms > 0;
+            left = std::max(left, ms);
+        }
     return left;
 }
 
