@@ -181,10 +181,12 @@ void TopWindow::Close()
 int TopWindow::RunLoop(bool appmodal)
 {
     WeakPointer<Ctrl> alive(this);
+    // A run of the same window nested in its own leaves it running modal.
+    bool nested = modal == MODAL_RUNNING;
     if(!IsInOpenWindow())
         OpenAs(GetPlatform().GetDefaultOwner(), true);
-    else if(!modal) {
-        modal = true;
+    else if(!nested) {
+        modal = MODAL_RUNNING;
         SyncHints();
     }
     if(!IsVisibleUpward())
@@ -213,6 +215,12 @@ int TopWindow::RunLoop(bool appmodal)
         }
     }
     ReEnableDisabledWindows(disabled);
+    if(!nested) {
+        modal = MODAL_RAN;
+        // Its owner is within reach again.
+        if(IsOpen())
+            SyncHints();
+    }
     int code = GetExitCode();
     SetInLoop(was_in_loop);
     SetExitCode(saved_code);

@@ -283,7 +283,7 @@ void TopWindow::OpenWithOwner(Ctrl* owner) { OpenAs(owner, false); }
 void TopWindow::OpenAs(Ctrl* owner, bool m)
 {
     // Known before the window manager first looks at the window.
-    modal = m;
+    modal = m ? MODAL_RUNNING : MODAL_NEVER;
     GetPlatform().OpenTopWindow(*this, owner);
 }
 

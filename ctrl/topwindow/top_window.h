@@ -85,7 +85,10 @@ public:
     // Whether the window runs, or ran since it opened, a modal loop (RunLoop): a window with
     // an owner is then a dialog to the window manager, otherwise a plain window that belongs
     // with its owner.
-    bool IsModal() const { return modal; }
+    bool IsModal() const { return modal != MODAL_NEVER; }
+    // Whether it runs a modal loop now: a window with an owner then keeps the owner out of
+    // reach, and the window manager is told so (it brings the dialog in the owner's place).
+    bool IsRunningModal() const { return modal == MODAL_RUNNING; }
 
     // ---- Setters; each returns the window.
     TopWindow& SetTitle(const char* text);
@@ -153,7 +156,8 @@ private:
     Image icon;
     Image large_icon;
     bool stay_on_top;
-    bool modal = false;
+    enum : byte { MODAL_NEVER, MODAL_RAN, MODAL_RUNNING };
+    byte modal = MODAL_NEVER;
     Callback close_action;
 
     Abreak& FindAddBreak(int code);

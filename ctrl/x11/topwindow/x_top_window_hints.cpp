@@ -70,6 +70,11 @@ void SyncTopWindowHints(TopWindow& w)
     if(w.IsUrgent())
         h->flags |= XUrgencyHint;
     SendNetWmState(win, w.IsUrgent(), AtomOf("_NET_WM_STATE_DEMANDS_ATTENTION"), 0);
+    // While a modal run keeps the owner out of reach, the window manager brings the dialog
+    // where the owner is asked for (Alt+Tab passes over the owner, a taskbar's activation of
+    // it raises the dialog), and the user can still leave for another program.
+    if(owner)
+        SendNetWmState(win, w.IsRunningModal(), AtomOf("_NET_WM_STATE_MODAL"), 0);
     // h->input is the opening's (OpenTopWindow): false for a window that must not take the
     // keyboard as it maps.
     h->initial_state = NormalState;

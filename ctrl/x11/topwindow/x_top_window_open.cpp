@@ -305,6 +305,9 @@ void OpenTopWindow(TopWindow& w, Ctrl* owner)
     // looks at the window.
     w.SyncIcon();
     w.SyncHints();
+    // A window not mapped yet carries its state itself; a request would reach no manager.
+    if(owner && w.IsRunningModal())
+        SetCardinal(win, "_NET_WM_STATE", XA_ATOM, long(AtomOf("_NET_WM_STATE_MODAL")));
     XSizeHints* size = w.hints->size;
     size->win_gravity = StaticGravity;
     auto set_size_hints = [&] {

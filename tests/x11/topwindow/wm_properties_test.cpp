@@ -127,7 +127,8 @@ std::vector<long> WindowTypes(std::initializer_list<const char*> names)
 }
 
 // An owned window is transient for its owner; it is a dialog to the window manager only while
-// it runs modal, whether the run opened it or it was open before; a modal run opens a dialog.
+// it runs modal, whether the run opened it or it was open before; a modal run opens a dialog,
+// modal as it maps.
 TEST_F(WmPropertiesTest, DialogWithOwnerIsTransientAndToolWindowTypesComeInOrder)
 {
     TopWindow owner;
@@ -159,8 +160,10 @@ TEST_F(WmPropertiesTest, DialogWithOwnerIsTransientAndToolWindowTypesComeInOrder
 
     TopWindow prompt;
     prompt.SetRect(Rect(0, 0, 200, 100));
+    std::vector<long> state;
     ScheduleTimer(50, Lambda([&] {
                       running = PropertyItems(GetHostWindow(prompt), "_NET_WM_WINDOW_TYPE");
+                      state = PropertyItems(GetHostWindow(prompt), "_NET_WM_STATE");
                       transient = 0;
                       XGetTransientForHint(display, GetHostWindow(prompt), &transient);
                       prompt.Break(IDOK);
@@ -170,6 +173,9 @@ TEST_F(WmPropertiesTest, DialogWithOwnerIsTransientAndToolWindowTypesComeInOrder
     EXPECT_TRUE(prompt.IsModal());
     EXPECT_EQ(transient, GetHostWindow(owner));
     EXPECT_EQ(running, WindowTypes({ "DIALOG", "NORMAL" }));
+    // Modal to the window manager from its first look at the window, before it is mapped.
+    EXPECT_EQ(state, std::vector<long>{ long(AtomOf("_NET_WM_STATE_MODAL")) });
+    EXPECT_EQ(PropertyItems(GetHostWindow(owner), "_NET_WM_STATE"), std::vector<long>{});
     prompt.Close();
     // Opened again without a run, it is a plain window again.
     prompt.OpenWithOwner(&owner);
