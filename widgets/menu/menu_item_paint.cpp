@@ -174,6 +174,11 @@ void PaintTopItem(Draw& w, const MenuItemBase& item, int s)
             w.DrawBorder(0, 0, sz.cx, sz.cy, s == ITEM_HOT ? GetThinOutsetBorder() : GetThinInsetBorder());
         return;
     }
+    // A style that draws nothing for a hot entry lights one only where it is selected (the
+    // host look: GTK 2 lights no bar entry under the pointer alone); the entry with the
+    // keyboard is drawn selected, so that F10 and Alt show where the keyboard went.
+    if(s == ITEM_HOT && item.HasFocus() && st.top_item_look[ITEM_HOT].IsNull())
+        s = ITEM_PUSHED;
     if(transparent && s == ITEM_NORMAL) {
         Color ink = GetLabelTextColor(&item);
         PaintMenuText(w, 6, ty, text, item.font, enabled, false, ak, ink, ink, menu_mark);
