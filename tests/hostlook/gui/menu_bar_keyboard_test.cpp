@@ -18,7 +18,8 @@
 
 #include <X11/keysym.h>
 
-#include <string>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -41,6 +42,17 @@ std::vector<Color> Shown(Ctrl& item)
 {
     PumpFor(150);
     return GrabPixels(root, item.GetRectOnScreen()).colors;
+}
+
+// How many pixels differ between two pictures of one entry.
+int Differing(const std::vector<Color>& a, const std::vector<Color>& b)
+{
+    if(a.size() != b.size())
+        return int(std::max(a.size(), b.size()));
+    int n = 0;
+    for(size_t i = 0; i < a.size(); i++)
+        n += a[i] != b[i];
+    return n;
 }
 
 class HostMenuBarKeyboard : public ::testing::TestWithParam<const char*> {};
@@ -68,31 +80,33 @@ TEST_P(HostMenuBarKeyboard, TheEntryWithTheKeyboardIsDrawnLit)
     };
     ASSERT_TRUE(press(XK_F10, file)) << "F10 gives the bar the keyboard";
     std::vector<Color> file_lit = Shown(file);
-    EXPECT_NE(file_lit, file_normal) << "after F10 File is drawn lit";
-    EXPECT_EQ(Shown(edit), edit_normal);
+    EXPECT_GT(Differing(file_lit, file_normal), 0) << "after F10 File is drawn lit";
+    EXPECT_EQ(Differing(Shown(edit), edit_normal), 0);
 
     ASSERT_TRUE(press(XK_Right, edit));
     std::vector<Color> edit_lit = Shown(edit);
-    EXPECT_NE(edit_lit, edit_normal) << "after Right Edit is drawn lit";
-    EXPECT_EQ(Shown(file), file_normal) << "and File no more";
+    EXPECT_GT(Differing(edit_lit, edit_normal), 0) << "after Right Edit is drawn lit";
+    EXPECT_EQ(Differing(Shown(file), file_normal), 0) << "and File no more";
 
     // Lit as the theme draws the selected item, which is how it shows with its pull-down open.
     TypeKey(XK_Down);
     ASSERT_TRUE(PumpUntil([&] { return w.PullDown(1).IsOpen(); }));
-    EXPECT_EQ(Shown(edit), edit_lit) << "the lit entry is drawn as the selected one";
+    EXPECT_EQ(Differing(Shown(edit), edit_lit), 0) << "the lit entry is drawn as the selected one";
     w.bar.CloseMenu();
     w.field.SetFocus();
     ASSERT_TRUE(PumpUntil([&] { return w.field.HasFocus(); }));
-    EXPECT_EQ(Shown(edit), edit_normal);
+    EXPECT_EQ(Differing(Shown(edit), edit_normal), 0);
 
     ASSERT_TRUE(press(XK_Alt_L, file)) << "a lone Alt gives the bar the keyboard";
-    EXPECT_EQ(Shown(file), file_lit) << "after a lone Alt File is drawn lit";
+    std::vector<Color> after_alt = Shown(file);
+    EXPECT_GT(Differing(after_alt, file_normal), 0) << "after a lone Alt File is drawn lit";
+    EXPECT_EQ(Differing(after_alt, file_lit), 0) << "as after F10";
     ASSERT_TRUE(press(XK_Alt_L, w.field));
-    EXPECT_EQ(Shown(file), file_normal);
+    EXPECT_EQ(Differing(Shown(file), file_normal), 0);
 
     // The pointer alone over an entry, the bar without the keyboard, lights nothing.
     MovePointer(root, file.GetRectOnScreen().CenterPoint());
-    EXPECT_EQ(Shown(file), file_normal) << "the pointer alone lights no entry";
+    EXPECT_EQ(Differing(Shown(file), file_normal), 0) << "the pointer alone lights no entry";
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, HostMenuBarKeyboard, ::testing::Values("Raleigh", "Clearlooks"));
