@@ -112,6 +112,10 @@ void FileSel::OkPressed()
     }
     // Return in the search field acts on what the search found, as in the list.
     if(list.HasFocus() || type.HasFocus() || search.HasFocus()) {
+        if(SavesFieldName()) {
+            Finish();
+            return;
+        }
         if(OpenItem())
             list.PlaceOwnCursor(0);
         return;

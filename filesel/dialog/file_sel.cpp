@@ -56,11 +56,11 @@ FileSel::FileSel()
     wire(togglefiles, &FileSel::ToggleFiles);
 
     ok.SetAction(MakeCallback(this, &FileSel::OkPressed));
-    list.SetAction(MakeCallback(this, &FileSel::UpdateFileInfo));
+    list.SetAction(MakeCallback(this, &FileSel::ListCursorMoved));
     file.SetAction(MakeCallback(this, &FileSel::FileEdited));
     // The accept button follows the name field whoever changed it: a name the program puts
     // there after SetFolder lists an empty folder is one Enter saves under.
-    file.WhenTextChanged = MakeCallback(this, &FileSel::UpdateOkButton);
+    file.WhenTextChanged = MakeCallback(this, &FileSel::FileTextChanged);
     list.WhenRename = MakeCallback(this, &FileSel::RenameFile);
 
     AllowResize(true);

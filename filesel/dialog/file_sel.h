@@ -9,7 +9,9 @@
 // screen. The dialog opens with the focus in the list; typed letters go to the search
 // field, Alt+F to the file name field. In save mode the file name field holds the name the
 // program put there (file.SetText after SetFolder), or nothing, until the user moves the
-// list's cursor onto a file; Enter with an empty field saves nothing.
+// list's cursor onto a file; Enter with an empty field saves nothing. Enter and the accept
+// button save the name in the field in the folder shown, unless the user moved the list's
+// cursor onto a folder since, which they then enter.
 //
 // The library links the GTK host look, whose start-up registration makes every skin change
 // run the host skin: a program linking the selector takes the GTK theme's look. For the
@@ -126,8 +128,8 @@ public:
     FileList list;
     ArrayCtrl places;
 
-    // The accept button reads "Open", and in save mode "Save" unless the list's cursor is on a
-    // folder, which accepting then opens.
+    // The accept button reads "Open", and in save mode "Save" unless the field is empty or the
+    // user moved the list's cursor onto a folder, which accepting then opens.
     int mode = MODE_OPEN;
     bool confirm = true;
     bool multiselect = false;
@@ -168,6 +170,17 @@ private:
     // The file field's action: the user changed the text.
     void FileEdited();
     bool HoldsPickedName() const;
+
+    // Whether the user put the list's cursor on a folder since the name field last changed:
+    // only then does accepting from the list enter that folder rather than save the name.
+    bool folder_chosen = false;
+    // The list's action: the cursor moved (or was clicked where it stands).
+    void ListCursorMoved();
+    // The name field's text changed, whoever changed it.
+    void FileTextChanged();
+    // In save mode, whether accepting from the list saves the name in the field in the
+    // folder shown, rather than entering the folder under the cursor.
+    bool SavesFieldName() const;
 };
 
 } // namespace Qor

@@ -99,6 +99,26 @@ void FileSel::UpdateFileInfo()
     UpdateOkButton();
 }
 
+void FileSel::ListCursorMoved()
+{
+    UpdateFileInfo();
+    // Set after the field took a file's name, which forgets an earlier choice of a folder.
+    int cursor = list.GetCursor();
+    folder_chosen = cursor >= 0 && list.GetFile(cursor).folder && !list.IsPlacingOwnCursor();
+    UpdateOkButton();
+}
+
+void FileSel::FileTextChanged()
+{
+    folder_chosen = false;
+    UpdateOkButton();
+}
+
+// A cursor the list placed itself (as the dialog opens, or on the first entry of a folder
+// entered) may stand on a folder: it does not replace the name the program proposed or the
+// user typed, which is saved in the folder shown.
+bool FileSel::SavesFieldName() const { return mode == MODE_SAVE && !folder_chosen && !file.GetText().IsEmpty(); }
+
 void FileSel::UpdateOkButton()
 {
     if(mode == MODE_FOLDER) {
@@ -108,7 +128,7 @@ void FileSel::UpdateOkButton()
     int cursor = list.GetCursor();
     ok.Enable(cursor >= 0 || !file.GetText().IsEmpty());
     bool on_file = cursor < 0 || !list.GetFile(cursor).folder;
-    ok.SetLabel(mode == MODE_SAVE && on_file ? Translate("Save") : Translate("Open"));
+    ok.SetLabel(mode == MODE_SAVE && (on_file || SavesFieldName()) ? Translate("Save") : Translate("Open"));
 }
 
 } // namespace Qor

@@ -157,9 +157,13 @@ void FileSel::Reload()
             list.Sort(FileListSortName());
     }
     // What a search found alone is what Return and the accept button act on. It is the list's
-    // own cursor: in save mode it proposes no existing file.
-    if(!search_text.IsEmpty() && list.GetCount() == 1)
+    // own cursor: in save mode it proposes no existing file, while a folder found is the one
+    // the user looked for and is entered rather than the name in the field saved.
+    folder_chosen = false;
+    if(!search_text.IsEmpty() && list.GetCount() == 1) {
         list.PlaceOwnCursor(0);
+        folder_chosen = list.GetFile(0).folder;
+    }
     UpdateFileInfo();
 }
 

@@ -3,7 +3,8 @@
 // nothing, until the user moves the list's cursor himself. Return then saves the program's
 // name, or nothing; an arrow puts the name of the entry it reaches into the field. Without a
 // window manager and under openbox. A name the program proposes saves in a folder that lists
-// no file of the mask too.
+// no file of the mask too, and in one that lists a subfolder first, where the list's own
+// cursor stands on that folder.
 #include "tests/filesel/gui/selector_fixture.h"
 
 #include "tests/support/x11/openbox_run.h"
@@ -22,6 +23,7 @@ class SaveNameTest : public SelectorTest {
 protected:
     void CheckSaveNames();
     void CheckProposedName();
+    void CheckBesideASubfolder();
 };
 
 class SaveNameUnderOpenbox : public SaveNameTest {
@@ -165,7 +167,91 @@ void SaveNameTest::CheckProposedName()
     }
 }
 
+// Over a folder holding sub/ and a.txt the list's own cursor stands on sub as the dialog
+// opens: Return and the accept button still save the proposed name in the folder shown. Only
+// a cursor the user moved onto sub makes Return enter it.
+void SaveNameTest::CheckBesideASubfolder()
+{
+    enum How { RETURN, BUTTON };
+    struct Case {
+        const char* folder;
+        std::vector<KeySym> keys; // before the Return or the click
+        How how;
+        bool saves; // else the dialog enters sub and stays open
+    } cases[] = {
+        { "return", {}, RETURN, true },
+        { "button", {}, BUTTON, true },
+        { "home-return", { XK_Home }, RETURN, false },
+        { "down-up-return", { XK_Down, XK_Up }, RETURN, false },
+        { "down-up-button", { XK_Down, XK_Up }, BUTTON, false },
+    };
+    for(const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        MakeFolder(c.folder);
+        MakeFolder((std::string(c.folder) + "/sub").c_str());
+        MakeFile((std::string(c.folder) + "/a.txt").c_str(), 1);
+        FileSel fs;
+        fs.mode = FileSel::MODE_SAVE;
+        fs.masks.Add("*.txt");
+        fs.type.Add(0, "Texts (*.txt)");
+        fs.type.SetValue(0);
+        fs.SetFolder(PathOf(c.folder));
+        fs.file.SetText(WString("report.txt"));
+        PromptsAnswered prompts("Cancel");
+        std::string cursor_at_opening, label_at_opening, label_before, folder_after;
+        bool open_after = false;
+        int code = RunSelector(
+            fs,
+            [&](FileSel& d) {
+                ASSERT_TRUE(PumpUntil([&] { return d.list.HasFocus() && d.list.GetCursor() >= 0; }, 5000));
+                cursor_at_opening = CursorName(d);
+                label_at_opening = Std(d.ok.GetLabel());
+                for(KeySym k : c.keys)
+                    TypeKey(k);
+                if(!c.keys.empty()) // the keys handled: the user's cursor on sub
+                    PumpUntil([&] { return CursorName(d) == "sub" && Std(d.ok.GetLabel()) == "Open"; }, 5000);
+                PumpFor(20);
+                label_before = Std(d.ok.GetLabel());
+                if(c.how == RETURN)
+                    TypeKey(XK_Return);
+                else
+                    Click(GetHostWindow(d), CtrlPoint(d, d.ok));
+                if(!c.saves)
+                    PumpUntil([&] { return d.GetFolder() != PathOf(c.folder); }, 5000);
+                PumpFor(300); // what a Return or a click does, it does at once
+                open_after = d.IsOpen() && d.IsInLoop();
+                folder_after = Std(d.GetFolder());
+                if(open_after)
+                    TypeKey(XK_Escape);
+            },
+            15000);
+        EXPECT_EQ(cursor_at_opening, "sub") << "the list's own cursor on the folder listed first";
+        EXPECT_EQ(label_at_opening, "Save");
+        EXPECT_EQ(label_before, c.saves ? "Save" : "Open");
+        EXPECT_EQ(prompts.texts, std::vector<std::string>{}) << "nothing asked";
+        if(c.saves) {
+            EXPECT_EQ(code, IDOK);
+            ASSERT_EQ(fs.result.GetCount(), 1);
+            EXPECT_EQ(Std(fs.GetFilePath(fs.result[0].Begin())), Std(PathOf(c.folder)) + "/report.txt")
+                << "saved in the folder shown";
+            continue;
+        }
+        EXPECT_EQ(code, IDCANCEL) << (fs.result.GetCount() ? fs.result[0].Begin() : "");
+        EXPECT_TRUE(open_after);
+        EXPECT_EQ(folder_after, Std(PathOf(c.folder)) + "/sub") << "the folder the user moved onto is entered";
+    }
+}
+
 TEST_F(SaveNameTest, TheFieldHoldsTheProgramsNameUntilTheUserMovesTheCursor) { CheckSaveNames(); }
+
+TEST_F(SaveNameTest, AProposedNameIsSavedInTheFolderShownBesideASubfolder) { CheckBesideASubfolder(); }
+
+TEST_F(SaveNameUnderOpenbox, AProposedNameIsSavedInTheFolderShownBesideASubfolder)
+{
+    if(RunUnderOpenbox(1024, 768, 120000))
+        return;
+    CheckBesideASubfolder();
+}
 
 TEST_F(SaveNameUnderOpenbox, TheFieldHoldsTheProgramsNameUntilTheUserMovesTheCursor)
 {
