@@ -271,7 +271,7 @@ void GetFontMetricsSys(FontMetrics& m, Font font)
         return;
     }
     const FT_Size_Metrics& sm = face->size->metrics;
-    m.ascent = FloorPixels(Scaled(face, sm.ascender));
+    m.ascent = std::max(FloorPixels(Scaled(face, sm.ascender)), GetAccentedCapitalsTop(font));
     m.descent = -FloorPixels(Scaled(face, sm.descender));
     m.height = m.ascent + m.descent;
     m.line_height = FloorPixels(Scaled(face, sm.height));
@@ -316,6 +316,26 @@ bool GetGlyphInkSys(Font font, int ch, int& top, int& bottom)
     top = (int)Scaled(face, gm.horiBearingY);
     bottom = (int)Scaled(face, gm.horiBearingY - gm.height);
     return true;
+}
+
+int GetAccentedCapitalsTop(Font font)
+{
+    static const int capitals[] = { 0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC8, 0xC9, 0xCA, 0xCB, 0xCC, 0xCD, 0xCE,
+                                    0xCF, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD9, 0xDA, 0xDB, 0xDC, 0xDD };
+    FT_Face face = GetFreeTypeFace(font);
+    int top = 0;
+    if(!face)
+        return top;
+    for(int ch : capitals) {
+        FT_UInt index = FT_Get_Char_Index(face, (FT_ULong)ch);
+        // The outline rounded up, and as the usual hintings draw it: the X server's renderer
+        // hints as the desktop asks, and both back ends must give the one ascent.
+        for(FT_Int32 flags :
+            { FT_Int32(FT_LOAD_NO_HINTING), FT_Int32(FT_LOAD_DEFAULT), FT_Int32(FT_LOAD_TARGET_LIGHT) })
+            if(index && LoadGlyph(face, index, flags) == 0)
+                top = std::max(top, -FloorPixels(-Scaled(face, face->glyph->metrics.horiBearingY)));
+    }
+    return top;
 }
 
 bool IsStrikeFont(Font font)

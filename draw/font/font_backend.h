@@ -30,6 +30,13 @@ void FlushFontFaceCache();
 // font of the system has the character. Costs a match: callers keep the answer.
 String FindFamilyForChar(Font font, int ch);
 
+// The top of the ink of the font's accented capitals (those of Latin-1), in whole pixels above
+// the baseline, the highest of the outlines rounded up and as the usual hintings draw them; 0
+// when it has none. A font's own ascent (its hhea or OS/2 value) often ends below their marks,
+// while text is drawn from the top of its line and cut at a control's edge: both back ends
+// take the ascent as at least this, so that they agree.
+int GetAccentedCapitalsTop(Font font);
+
 // Through FontMetricsHook when installed, else FreeType. A font that cannot be opened
 // still gets usable measures: height 1, advances 0.
 void GetFontMetricsSys(FontMetrics& m, Font font);

@@ -149,7 +149,10 @@ void SyncStandardFontSize()
     standard_font_size_ready = true;
     Font standard = GetStandardFont();
     standard_font_size.cx = LookupFontMetrics(standard).average_width;
-    standard_font_size.cy = LookupFontMetrics(standard.Bold()).height;
+    // Rows and fields sized by it show the font and its bold alike (folders and files in
+    // one list): with the ascent taken from the accented capitals' ink, either may be the
+    // taller.
+    standard_font_size.cy = std::max(LookupFontMetrics(standard.Bold()).height, LookupFontMetrics(standard).height);
 }
 
 } // namespace

@@ -48,8 +48,15 @@ TEST(FontBackend, MetricsFromTheMatchedFile)
         EXPECT_EQ(m.fixed_pitch, c.fixed);
         EXPECT_EQ(m.truetype, 1);
         EXPECT_EQ(m.height, m.ascent + m.descent);
-        // DejaVu's ascent and descent are 1901 and 483 of 2048 units per em.
-        EXPECT_NEAR(m.ascent, 20 * 1901 / 2048.0, 1.0);
+        // DejaVu's ascent and descent are 1901 and 483 of 2048 units per em; the ascent also
+        // holds the marks of its capitals, which stand a little above it.
+        EXPECT_GE(m.ascent, 20 * 1901 / 2048.0 - 1);
+        EXPECT_LE(m.ascent, 20 * 1901 / 2048.0 + 3);
+        for(int ch : { 0xC5, 0xC9, 0xD6 }) {
+            int top, bottom;
+            ASSERT_TRUE(GetGlyphInkSys(c.font, ch, top, bottom));
+            EXPECT_GE(m.ascent * 64, top) << "the ink of U+" << std::hex << ch;
+        }
         EXPECT_NEAR(m.descent, 20 * 483 / 2048.0, 1.0);
         EXPECT_GT(m.line_height, 0);
         EXPECT_EQ(m.average_width, m.max_width);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace Qor {
 namespace {
 
@@ -109,7 +111,10 @@ TEST(FontMetricsCache, StandardFontChangeHook)
     SetStandardFont(Font(Font::SANSSERIF, 12));
     Size sz = GetStandardFontSize();
     EXPECT_EQ(sz.cx, Font(Font::SANSSERIF, 12).GetMetrics().average_width);
-    EXPECT_EQ(sz.cy, Font(Font::SANSSERIF, 12).Bold().GetMetrics().height);
+    // Rows sized by it hold the font and its bold.
+    int bold = Font(Font::SANSSERIF, 12).Bold().GetMetrics().height;
+    int regular = Font(Font::SANSSERIF, 12).GetMetrics().height;
+    EXPECT_EQ(sz.cy, std::max(bold, regular));
     EXPECT_EQ(GetStandardFont(), Font(Font::SANSSERIF, 12));
 }
 

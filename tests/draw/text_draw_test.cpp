@@ -205,6 +205,10 @@ TEST(TextDraw, PairsAndEscapedBytes)
     Font square(Font::SANSSERIF, 30);
     ASSERT_TRUE(IsGlyphPresent(sans, 0x1F600)) << "DejaVu Sans has U+1F600";
     static const int tens[] = {10, 10, 0, 10};
+    // A face of its own stands on the line's baseline: its top moves by the difference of the
+    // ascents (DejaVu's holds its accented capitals, the test faces have none).
+    int on_astral = 7 + sans.GetAscent() - astral.GetAscent();
+    int on_han = 7 + sans.GetAscent() - han.GetAscent();
     struct Case {
         const char* what;
         WString text;
@@ -214,13 +218,13 @@ TEST(TextDraw, PairsAndEscapedBytes)
         {"a pair the font has stays in the run", Units({'a', 0xD83D, 0xDE00, 'b'}), nullptr,
          {TextRun(5, 7, 0, "a\\uD83D\\uDE00b", sans)}},
         {"a pair from the face fontconfig offers", Units({'a', 0xD800, 0xDC00, 'b'}), nullptr,
-         {TextRun(5, 7, 0, "a", sans), TextRun(5 + W(sans, 'a'), 7, 0, "\\uD800\\uDC00", astral),
+         {TextRun(5, 7, 0, "a", sans), TextRun(5 + W(sans, 'a'), on_astral, 0, "\\uD800\\uDC00", astral),
           TextRun(5 + W(sans, 'a') + W(astral, 'H'), 7, 0, "b", sans)}},
         {"given advances: the second unit's is added", Units({'a', 0xD834, 0xDD1E, 'b'}), tens,
-         {TextRun(5, 7, 0, "a", sans, "[10]"), TextRun(15, 7, 0, "\\uD834\\uDD1E", astral),
+         {TextRun(5, 7, 0, "a", sans, "[10]"), TextRun(15, on_astral, 0, "\\uD834\\uDD1E", astral),
           TextRun(25, 7, 0, "b", sans, "[10]")}},
         {"a script no listed face has", Units({0x4E2D, 'q'}), nullptr,
-         {TextRun(5, 7, 0, "\\u4E2D", han), TextRun(5 + W(han, 'M'), 7, 0, "q", sans)}},
+         {TextRun(5, on_han, 0, "\\u4E2D", han), TextRun(5 + W(han, 'M'), 7, 0, "q", sans)}},
         {"a lone surrogate is a box", Units({0xD83D, 'q'}), nullptr,
          {TextRun(5, 7, 0, "\\u25A1", square), TextRun(5 + W(square, 0x25A1), 7, 0, "q", sans)}},
         {"an escaped byte beyond ASCII is one box, escaped ASCII its letter", DecodeUtf8("n\xe9.txt"), nullptr,

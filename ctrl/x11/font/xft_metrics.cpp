@@ -8,6 +8,7 @@
 
 #include <X11/Xft/Xft.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace Qor {
@@ -61,11 +62,11 @@ void GetFontMetricsXft(FontMetrics& m, Font font)
         FreeTypeFontMetrics(m, font);
         return;
     }
-    m.ascent = f->ascent;
+    m.ascent = std::max(f->ascent, GetAccentedCapitalsTop(font));
     m.descent = f->descent;
     m.external_leading = 0;
     m.internal_leading = 0;
-    m.height = f->ascent + f->descent;
+    m.height = m.ascent + m.descent;
     m.line_height = f->height;
     m.overhang = 0;
     m.average_width = m.max_width = f->max_advance_width;
