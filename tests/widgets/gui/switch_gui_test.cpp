@@ -33,7 +33,8 @@ public:
     {
         take_keys = false;
         lines.SetLabels("&Contains\n&Starts With\nE&xact Match\nSoundex");
-        lines.SetRect(10, 10, 200, 70);
+        // Room for the four lines of a font up to 17 pixels high, marks over capitals included.
+        lines.SetRect(10, 10, 200, 76);
         AppendChild(lines);
         row.SetLabels("&Red\n&Green\n&Blue");
         row.SetRect(10, 90, 300, 20);
