@@ -29,13 +29,42 @@ constexpr int RELEASE_AGAIN_MS = 20;
 int server_wait_left_ms = -1;
 int server_wait_least_ms = InputMethodWaits::LEAST_MS;
 
-// Xlib's own conversion of a SelectionNotify from the wire, which the watch's goes through first.
-Bool (*xlib_selection_notify)(::Display*, XEvent*, xEvent*) = nullptr;
+// Xlib's own conversions from the wire of the events the watch converts (by type), which the
+// watch's go through first.
+using Conversion = Bool (*)(::Display*, XEvent*, xEvent*);
+Conversion xlib_conversion[LASTEvent] = {};
+
+Bool Convert(::Display* d, XEvent* e, xEvent* wire)
+{
+    Conversion xlib = xlib_conversion[wire->u.u.type & 0x7F];
+    return xlib && xlib(d, e, wire);
+}
 
 Bool TakeSelectionAnswer(::Display* d, XEvent* e, xEvent* wire)
 {
-    return xlib_selection_notify && xlib_selection_notify(d, e, wire) && !GetCallWatch().HoldBackRefusal(*e);
+    return Convert(d, e, wire) && !GetCallWatch().HoldBackRefusal(*e);
 }
+
+// Keys sent at once (a typing tool) come with one serial and one time, and a server hands a key
+// back with both: each key read is given a serial of its own, below the last one given in the
+// same millisecond, so that neither the held keys nor Xlib's filter take a key typed anew for
+// the hand-back of one before it. Below, not above: no key seems to follow a request it preceded.
+Bool TakeKey(::Display* d, XEvent* e, xEvent* wire)
+{
+    static ::Time last_time = 0;
+    static unsigned long last_serial = 0;
+    if(!Convert(d, e, wire))
+        return false;
+    if(e->xkey.time == last_time && last_serial > 0)
+        e->xkey.serial = std::min(e->xkey.serial, last_serial - 1);
+    last_time = e->xkey.time;
+    last_serial = e->xkey.serial;
+    return true;
+}
+
+constexpr std::pair<int, Conversion> CONVERTED[] = { { SelectionNotify, TakeSelectionAnswer },
+                                                     { KeyPress, TakeKey },
+                                                     { KeyRelease, TakeKey } };
 
 } // namespace
 
@@ -80,9 +109,10 @@ void CallWatch::Stop()
     hold.unlock();
     if(w) {
         XDestroyWindow(display, w);
-        // Xlib converts its selection answers alone again: nothing is held back without a watch.
-        if(xlib_selection_notify)
-            XESetWireToEvent(display, SelectionNotify, xlib_selection_notify);
+        // Xlib converts alone again: nothing is held back without a watch, no key handed back.
+        for(auto [type, watch] : CONVERTED)
+            if(xlib_conversion[type])
+                XESetWireToEvent(display, type, xlib_conversion[type]);
     }
 }
 
@@ -177,9 +207,9 @@ bool CallWatch::Connect()
     nowhere = AtomOf("QOR_INPUT_METHOD_NOWHERE");
     locales = AtomOf("LOCALES");
     transport = AtomOf("TRANSPORT");
-    auto previous = XESetWireToEvent(display, SelectionNotify, TakeSelectionAnswer);
-    if(previous != TakeSelectionAnswer)
-        xlib_selection_notify = previous;
+    for(auto [type, watch] : CONVERTED)
+        if(Conversion previous = XESetWireToEvent(display, type, watch); previous != watch)
+            xlib_conversion[type] = previous;
     XFlush(display);
     std::lock_guard<std::mutex> hold(lock);
     connected_to = display;

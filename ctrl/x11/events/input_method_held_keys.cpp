@@ -8,6 +8,8 @@
 #include "foundation/callback_action.h"
 
 #include <algorithm>
+#include <set>
+#include <tuple>
 
 namespace Qor {
 namespace InputMethodDetail {
@@ -96,13 +98,13 @@ bool Has(KeyInFlight::State state) { return Find(state, {}, Any) >= 0; }
 Vector<XEvent> TakeOut(int states)
 {
     Vector<XEvent> taken;
-    for(int i = 0; i < keys.GetCount();)
+    Vector<int> at;
+    for(int i = 0; i < keys.GetCount(); i++)
         if(keys[i].state & states) {
             taken.Add(keys[i].event);
-            keys.Remove(i);
+            at.Add(i);
         }
-        else
-            i++;
+    keys.Remove(at);
     return taken;
 }
 
@@ -381,16 +383,30 @@ bool IsServerKeyQueued()
 
 // The server was dropped, or went: the keys it held, waiting or deferred go back to the head of
 // the queue, in the order typed, to be read again without it; a hand-back of one that Xlib
-// queued in a call's wait is taken out, so that the key comes once.
+// queued in a call's wait is taken out, so that the key comes once. The queue is read through
+// once (a burst of keys may fill it with thousands).
 void ReturnHeldKeys()
 {
     Vector<XEvent> back =
         TakeOut(KeyInFlight::HELD | KeyInFlight::WAITING | KeyInFlight::DEFERRED | KeyInFlight::BEHIND);
     ForgetHeldKeys();
-    for(const XEvent& k : back) {
-        XEvent twin;
-        TakeQueued(twin, [&](const XEvent& e) { return SameEvent(e, k); });
+    auto identity = [](const XEvent& k) {
+        return std::tuple(k.type, k.xkey.window, k.xkey.keycode, k.xkey.state, uint16(k.xkey.serial), k.xkey.time);
+    };
+    std::multiset<decltype(identity(XEvent()))> twins;
+    for(const XEvent& k : back)
+        twins.insert(identity(k));
+    Vector<XEvent> queued;
+    for(XEvent e; XQLength(display) > 0;) {
+        XNextEvent(display, &e);
+        auto twin = e.type == KeyPress || e.type == KeyRelease ? twins.find(identity(e)) : twins.end();
+        if(twin != twins.end())
+            twins.erase(twin);
+        else
+            queued.Add(e);
     }
+    for(int i = queued.GetCount() - 1; i >= 0; i--)
+        XPutBackEvent(display, &queued[i]);
     PutBack(back);
 }
 
