@@ -206,7 +206,7 @@ bool OfferToInputMethod(XEvent* event)
     bool key = event->type == KeyPress || event->type == KeyRelease;
     // A click acts after the keys typed before it, and ends what composes where it was typed.
     bool pointer = event->type == ButtonPress || event->type == ButtonRelease || event->type == MotionNotify;
-    if(pointer && UsesInputMethodServer() && !IsPassingKey(*event) && HoldClick(*event))
+    if(pointer && UsesInputMethodServer() && !IsPassingKey(*event) && WaitBehindHeldKeys(*event))
         return true;
     if(event->type == ButtonPress && event->xbutton.button <= Button3 && UsesInputMethodServer())
         EndCompositionAt(event->xbutton.window);
@@ -227,6 +227,11 @@ bool OfferToInputMethod(XEvent* event)
         return false;
     if(DeferKey(*event))
         return true;
+    WindowMapEntry* entry = GetWindowMap().Get(k.window);
+    bool filtered = entry && entry->xic && focused_context == k.window;
+    // Unfocused, it reaches no filter: it comes after the keys the server holds.
+    if(!filtered && WaitBehindHeldKeys(*event))
+        return true;
     // The first key of a burst times the server's pace: how long it may be silent over keys.
     if(event->type == KeyPress && !HoldsKeys())
         TimeServerPace();
@@ -240,8 +245,6 @@ bool OfferToInputMethod(XEvent* event)
     // an unfocused context reaches no filter and leaves that mark for the next key typed, which
     // would pass ahead of the keys the server holds: a first offer not taken took the mark away,
     // and the key is offered again.
-    WindowMapEntry* entry = GetWindowMap().Get(k.window);
-    bool filtered = entry && entry->xic && focused_context == k.window;
     bool taken = false;
     for(int offers = filtered && mark_left && held_now ? 2 : 1; offers > 0 && !taken; offers--) {
         // A key whose wait was cut short (the event's time spent) was sent all the same.

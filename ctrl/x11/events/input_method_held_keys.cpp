@@ -40,7 +40,8 @@ struct KeyInFlight {
         PUT_BACK = 4,  // put back on the queue, to be read again without the server
         OVERTAKEN = 8, // a press the server still has, its release handed back while it held a later key
         DEFERRED = 16, // typed after a key the server has not answered, not offered yet
-        BEHIND = 32,   // a click (or a move after it) read while keys typed before it were in flight
+        BEHIND = 32,   // a click (or a move after it), or a key of an unfocused context, read while
+                       // keys typed before it were in flight
     };
     XEvent event;
     State state;
@@ -56,7 +57,7 @@ uint32 asked_ms = 0, asked_seq = 0, vouched_seq = 0;
 // When the server's patience last began, and its main thread's switches then (ServerSwitches).
 uint32 patient_since_ms = 0;
 uint64 switches = 0;
-char release_timer, deferred_timer, click_timer; // the identities of the releases', deferred keys' and clicks' timers
+char release_timer, deferred_timer, behind_timer; // the identities of the releases', deferred and behind timers
 // Xlib sends a server that answers synchronously (uim-xim) a key only once it answered the key
 // before. A wait cut short at the event's bound breaks that, and a slow server sent the keys
 // typed meanwhile answers them out of order (a space ahead of the commit of the syllable before
@@ -173,16 +174,16 @@ void PutBack(const Vector<XEvent>& events)
     }
 }
 
-// The clicks that no key typed before them still waits for go back to the head of the queue, to
-// be read again past the server. A key the server composes is given up by the hand-back of its
+// The clicks and keys behind that no key typed before them still waits for go back to the head of
+// the queue, to be read again past the server. A key the server composes is given up by the hand-back of its
 // release; one that never comes back (a press held through the click) is waited for until the
 // server, having answered a question asked after it, was silent for its patience.
-void LetClicksGo()
+void LetBehindGo()
 {
     // A hand-back queued is read first, and lets them go when it is the last they wait for.
     if(!Has(KeyInFlight::BEHIND) || IsServerKeyQueued())
         return;
-    CancelTimers(&click_timer);
+    CancelTimers(&behind_timer);
     uint32 now = MonotonicMs();
     int quiet = ServerPatienceMs(), wait = 0;
     bool unvouched = false;
@@ -208,7 +209,7 @@ void LetClicksGo()
             i++;
     PutBack(go);
     if(wait && Has(KeyInFlight::BEHIND))
-        ScheduleTimer(wait, MakeCallback(LetClicksGo), &click_timer);
+        ScheduleTimer(wait, MakeCallback(LetBehindGo), &behind_timer);
     if(unvouched && !asked_ms)
         CheckHeldKeys();
 }
@@ -217,7 +218,7 @@ void LetClicksGo()
 void ReleaseWaiting()
 {
     PutBack(TakeOut(KeyInFlight::WAITING));
-    LetClicksGo();
+    LetBehindGo();
 }
 
 // The timer's, once the queue is read (the server's hand-backs that Xlib put back come first):
@@ -245,7 +246,7 @@ void NoteServerMessage(bool answers_owed)
     }
     if(answers_owed && std::exchange(answer_owed, false) && Has(KeyInFlight::DEFERRED))
         ScheduleTimer(1, MakeCallback(OfferDeferred), &deferred_timer);
-    LetClicksGo();
+    LetBehindGo();
 }
 
 bool IsPassingKey(const XEvent& e)
@@ -253,18 +254,22 @@ bool IsPassingKey(const XEvent& e)
     int i = Find(KeyInFlight::PUT_BACK, e, SameEvent);
     if(i >= 0) {
         keys.Remove(i);
-        LetClicksGo();
+        LetBehindGo();
     }
     return i >= 0;
 }
 
-bool HoldClick(const XEvent& e)
+bool WaitBehindHeldKeys(const XEvent& e)
 {
+    // The server's commit, and its hand-back of a key it holds, are no input of their own.
+    bool key = e.type == KeyPress || e.type == KeyRelease;
+    if(key && (IsCommit(e) || Find(KeyInFlight::HELD, e, SameEvent) >= 0))
+        return false;
     int before = KeyInFlight::HELD | KeyInFlight::WAITING | KeyInFlight::DEFERRED | KeyInFlight::PUT_BACK;
     if(!Has(KeyInFlight::BEHIND) && (e.type == MotionNotify || Find(before, {}, Any) < 0))
         return false;
     keys.Add({ e, KeyInFlight::BEHIND });
-    LetClicksGo();
+    LetBehindGo();
     return true;
 }
 
@@ -335,7 +340,7 @@ void DropLastHeldKey()
             keys.Remove(i);
             break;
         }
-    LetClicksGo();
+    LetBehindGo();
 }
 
 // A key came back from the server (or passed it): the server has dealt with every key held
@@ -345,7 +350,7 @@ bool NoteKeyAnswered(const XEvent& e)
     int i = Find(KeyInFlight::HELD, e, SameKey);
     NoteServerMessage(IsCommit(e) || i >= 0);
     struct Go {
-        ~Go() { LetClicksGo(); }
+        ~Go() { LetBehindGo(); }
     } go;
     if(IsCommit(e)) {
         TakeOut(KeyInFlight::HELD);
@@ -415,7 +420,7 @@ void ForgetHeldKeys()
     CancelTimers(&keys);
     CancelTimers(&release_timer);
     CancelTimers(&deferred_timer);
-    CancelTimers(&click_timer);
+    CancelTimers(&behind_timer);
     keys.Clear();
     asked_ms = 0;
     answer_owed = false;

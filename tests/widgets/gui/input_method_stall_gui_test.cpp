@@ -144,9 +144,20 @@ Typist::Step FocusAwayAndBack(Window program)
     };
 }
 
+// The keyboard to window w (the root: the window under the pointer gets the keys, its context
+// unfocused).
+Typist::Step FocusTo(Window w)
+{
+    return [w](::Display* d) {
+        XSetInputFocus(d, w ? w : DefaultRootWindow(d), RevertToParent, X_CURRENT_TIME);
+        XSync(d, false);
+    };
+}
+
 // Letters every 60 ms through stops of ibus's front end, one stop of each length: two letters,
-// the stop, two letters, the keyboard away and back, two letters, the server going on when the
-// stop has lasted its time. The letters come once each.
+// the stop, two letters, the keyboard to the root and two letters typed into the window under
+// the pointer (its context unfocused), the keyboard back, away and back, two letters, the server
+// going on when the stop has lasted its time. The letters come once each, in order.
 std::string TypeThroughStops(IbusRun& ibus, Field& f, const std::vector<int>& stops_ms, ServerKept& kept)
 {
     std::string want;
@@ -166,6 +177,10 @@ std::string TypeThroughStops(IbusRun& ibus, Field& f, const std::vector<int>& st
         }));
         steps.push_back(letter());
         steps.push_back(letter());
+        steps.push_back(FocusTo(0));
+        steps.push_back(letter());
+        steps.push_back(letter());
+        steps.push_back(FocusTo(f.window.GetWindow()));
         steps.push_back(FocusAwayAndBack(f.window.GetWindow()));
         steps.push_back(letter());
         steps.push_back(letter());
