@@ -37,6 +37,9 @@ protected:
     {
         PrivateDisplayTest::SetUp();
         ASSERT_TRUE(HasXTest());
+        // A program makes its list after the window system starts; this one was made before
+        // its display opened, when the standard font still had its measure without it.
+        list.SetItemHeight(std::max(GetStandardFontSize().cy, 16));
         for(const char* n : { "report.pdf", "notes.txt", "archive.tar.gz", "folder" })
             list.Add(n, Image(), GetStandardFont(), Color(0, 0, 0), strcmp(n, "folder") == 0, 10, Qor::Time(), Color(),
                      "", GetStandardFont(), Value(), Color(), false, false);
