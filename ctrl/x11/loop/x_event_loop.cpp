@@ -80,12 +80,16 @@ bool IsKeyLeftForOuterLoop(Ctrl* ctrl)
     return next.type == KeyPress || next.type == KeyRelease;
 }
 
-bool IsKeyEvent(const XEvent& e) { return e.type == KeyPress || e.type == KeyRelease; }
+// Keys and clicks: a click typed after keys acts after them.
+bool IsKeyEvent(const XEvent& e)
+{
+    return e.type == KeyPress || e.type == KeyRelease || e.type == ButtonPress || e.type == ButtonRelease;
+}
 
-// While the owner of a selection that fell silent on a paste may still answer, the keys typed
-// after the paste stay queued, in order, and the other events go on: the pastes among the keys
-// are decided once the answer came (or could no longer come), and the program answers
-// meanwhile.
+// While the owner of a selection that fell silent on a paste may still answer, the keys and
+// clicks given after the paste stay queued, in order, and the other events go on: the pastes
+// among the keys are decided once the answer came (or could no longer come), and the program
+// answers meanwhile.
 bool KeysWait() { return LateAnswerWaitMs() > 0; }
 
 // Whether an event is queued that may be dispatched now.

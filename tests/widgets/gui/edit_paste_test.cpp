@@ -11,6 +11,7 @@
 #include "ctrl/topwindow/top_window.h"
 #include "ctrl/x11/clip/selection_internal.h"
 #include "ctrl/x11/display/x11_properties_internal.h"
+#include "widgets/button/button.h"
 #include "foundation/charset.h"
 #include "foundation/process.h"
 
@@ -343,6 +344,41 @@ TEST_F(EditPasteTest, PastesFromAnOwnerThatAnswersArrive)
             EXPECT_LT(took, (uint32)c.within_ms);
         }
     }
+}
+
+// A click given after keys acts after them, also while the keys wait for a silent owner's late
+// answer to the paste among them: a Search pressed after Ctrl+V and a letter reads the letter.
+TEST_F(EditPasteTest, AClickAfterAPasteFromASilentOwnerActsAfterTheKeysBeforeIt)
+{
+    struct SearchForm : Ctrl {
+        EditField field;
+        Button search;
+        std::string seen;
+        bool pressed = false;
+        SearchForm()
+        {
+            AppendChild(field);
+            AppendChild(search);
+            field.SetRect(10, 10, 200, 24);
+            field.SetEditable();
+            search.SetRect(220, 10, 70, 24);
+            search.SetAction(Lambda([this] {
+                seen = EncodeUtf8(field.GetText()).Begin();
+                pressed = true;
+            }));
+        }
+    } f;
+    OpenInput w(f, Rect(Point(40, 40), Size(300, 100)));
+    ASSERT_TRUE(w.IsOpen());
+    Click(w.GetWindow(), Point(15, 20));
+    ASSERT_TRUE(PumpUntil([&] { return f.field.HasFocus(); }));
+    PeerProcess silent;
+    ASSERT_TRUE(StartSelectionPeer(silent, "silent"));
+    TypeKey(XK_v, { XK_Control_L });
+    TypeText("x");
+    Click(w.GetWindow(), Point(250, 20));
+    ASSERT_TRUE(PumpUntil([&] { return f.pressed; }, 5000));
+    EXPECT_EQ(f.seen, "x") << "the click acted before the key typed ahead of it";
 }
 
 } // namespace
