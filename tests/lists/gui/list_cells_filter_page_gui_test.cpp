@@ -154,8 +154,8 @@ TEST_F(ListCellsPageGuiTest, TheListFollowsEveryKeyTypedIntoTheSearch)
     };
     for(const Step& step : steps) {
         TypeKey(step.key);
-        EXPECT_TRUE(PumpUntil([&] { return Shown() == step.shown; })) << "after " << XKeysymToString(step.key)
-                                                                      << ": " << ::testing::PrintToString(Shown());
+        EXPECT_TRUE(PumpUntil([&] { return Shown() == step.shown; }))
+            << "after " << XKeysymToString(step.key) << ": " << ::testing::PrintToString(Shown());
     }
     for(int i = 0; i < 3; i++)
         TypeKey(XK_BackSpace);

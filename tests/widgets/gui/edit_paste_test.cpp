@@ -163,8 +163,8 @@ struct HostileCase {
 TEST_F(EditPasteTest, HostileOwnerHoldsTheWindowBriefly)
 {
     // Each conversion of a paste waits its own answer rounds, and none follows one that went
-    // unanswered; a transfer announced by INCR waits so long for each chunk and so long in all. Few long rounds and polls, so that a loaded machine
-    // stretches few sleeps, and waits that a slow peer's answers fit in.
+    // unanswered; a transfer announced by INCR waits so long for each chunk and so long in all. Few long rounds and
+    // polls, so that a loaded machine stretches few sleeps, and waits that a slow peer's answers fit in.
     SelectionLimits reads;
     reads.read_rounds = 30;
     reads.round_ms = 100;
