@@ -238,7 +238,11 @@ bool OfferToInputMethod(XEvent* event)
     // Held from here on: a server gone or dropped meanwhile gives it back, behind the keys it
     // held before. The server's hand-back of a key held is held once.
     bool held_now = HoldKey(*event);
-    ForgetInputMethodServerIfGone();
+    // A key asks nothing of the X server: the server's window tells of its destruction on this
+    // connection, behind the keys typed before it (a restarted server's selection is checked
+    // where a call waits without a key's hand-back to follow).
+    if(IsQueued([](const XEvent& e) { return IsDestroyNoticeOf(e, server_window); }))
+        DropStuckServer();
     if(!input_method)
         return true;
     // Xlib lets the first key its filter sees after a hand-back it queued pass unasked. A key of

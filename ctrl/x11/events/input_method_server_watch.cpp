@@ -51,6 +51,7 @@ uint32 open_failed_at = 0;
 int open_failed_pace_ms = 0;
 bool paced_since_failure = false;
 constexpr int AT_ONCE_MS = 20;
+constexpr int PACE_KEPT_MS = 1000;
 
 // Asks the server that owns the selection for its transport as XOpenIM asks it, into a property
 // named like the target (some servers answer nothing else); false when none owns it.
@@ -150,9 +151,14 @@ bool AskServerInUse() { return AskServer(NamedServerAtom()); }
 
 void TimeServerPace()
 {
-    // Nothing asked before delays its answer, and so it is the question timed.
-    if(questions_answered == questions_asked && AskServerInUse())
+    // Nothing asked before delays its answer, and so it is the question timed. Keys typed at a
+    // person's pace each begin a burst: the pace is timed again only once it is PACE_KEPT_MS old.
+    static uint32 timed_ms = 0;
+    if(questions_answered == questions_asked && (!pace_ms || int(MonotonicMs() - timed_ms) >= PACE_KEPT_MS) &&
+       AskServerInUse()) {
         pace_timed = true;
+        timed_ms = MonotonicMs();
+    }
 }
 
 void NoteOpening(bool opened)

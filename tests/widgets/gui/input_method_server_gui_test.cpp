@@ -9,6 +9,7 @@
 #include "tests/support/x11/ibus_run.h"
 #include "tests/support/x11/input_window.h"
 #include "tests/support/x11/ping_watch.h"
+#include "tests/support/x11/request_record.h"
 #include "tests/widgets/gui/field_form.h"
 #include "tests/widgets/gui/input_method_field.h"
 #include "tests/widgets/gui/menu_and_field.h"
@@ -19,6 +20,7 @@
 #include "foundation/charset.h"
 #include "widgets/prompt/prompt.h"
 
+#include <X11/Xproto.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -630,6 +632,37 @@ TEST_F(InputMethodServerTest, UimXimTypesHangulStartedBeforeOrAfterTheProgram)
         PumpFor(200);
         EXPECT_EQ(Utf8(run.w.Typed()), "a\uD55C ") << "every key through the server, none lost or doubled";
         EXPECT_TRUE(UsesInputMethodServer());
+    }
+}
+
+// Letters typed at a person's pace (150 ms a key) through ibus and fcitx5: a key asks the X
+// server nothing of the input method's selection, and the server's pace is timed about once a
+// second, not once a key.
+TEST_F(InputMethodServerTest, AKeyAtAPersonsPaceAsksNoQuestionOfItsOwn)
+{
+    for(IbusRun::Server server : { IbusRun::IBUS, IbusRun::FCITX5 }) {
+        SCOPED_TRACE(IbusRun::MethodName(server));
+        IbusRun s(server, IbusRun::ENGINE_US);
+        ASSERT_TRUE(s.IsRunning());
+        s.UseInThisProcess();
+        Field f;
+        ASSERT_TRUE(f.Ready());
+        ASSERT_TRUE(f.Type("a", "a"));
+        PumpFor(300);
+        const std::string letters = "thequickbrownfoxjumpsoverthel";
+        RequestRecord record({ X_GetSelectionOwner, X_ConvertSelection });
+        ASSERT_TRUE(record.IsRecording());
+        uint32 start = MonotonicMs();
+        for(char c : letters) {
+            TypeText(std::string(1, c).c_str());
+            PumpFor(150);
+        }
+        int seconds = int(MonotonicMs() - start + 999) / 1000;
+        EXPECT_TRUE(PumpUntil([&] { return f.Text() == "a" + letters; }, 5000)) << f.Text();
+        ASSERT_TRUE(record.Stop());
+        EXPECT_TRUE(f.HasInputContext()) << "the keys went through the server";
+        EXPECT_LE(record.Count(X_ConvertSelection), seconds + 1) << "questions in " << seconds << " s";
+        EXPECT_LE(record.Count(X_GetSelectionOwner), seconds + 1) << "owner queries in " << seconds << " s";
     }
 }
 
