@@ -180,8 +180,14 @@ void PutBack(const Vector<XEvent>& events)
 // server, having answered a question asked after it, was silent for its patience.
 void LetBehindGo()
 {
-    // A hand-back queued is read first, and lets them go when it is the last they wait for.
-    if(!Has(KeyInFlight::BEHIND) || IsServerKeyQueued())
+    // A hand-back queued of a key typed before them is read first, and lets them go when it is
+    // the last they wait for (those of keys typed after them come after them).
+    int first = Find(KeyInFlight::BEHIND, {}, Any);
+    auto before = [first](const XEvent& e) {
+        int i = Find(KeyInFlight::HELD, e, SameEvent);
+        return (i >= 0 && i < first) || IsCommit(e);
+    };
+    if(first < 0 || IsQueued(before))
         return;
     CancelTimers(&behind_timer);
     uint32 now = MonotonicMs();

@@ -60,8 +60,8 @@ protected:
 
 // "hello world" typed at 10 to 20 ms a key, the program reading as it comes, then at once a
 // click: on Search in even rounds (it must read the whole text), on the other field in odd ones
-// (every letter stays in the first field). Also with ibus's loop 0.3 s late a turn, which hands
-// the keys back long after the click was read.
+// (every letter stays in the first field, and those typed right after the click go to the other).
+// Also with ibus's loop 0.3 s late a turn, which hands the keys back long after the click was read.
 TEST_F(ClicksBehindKeysTest, AClickActsAfterTheKeysTypedBeforeIt)
 {
     HangGuard guard("clicks behind keys", 500);
@@ -99,9 +99,14 @@ TEST_F(ClicksBehindKeysTest, AClickActsAfterTheKeysTypedBeforeIt)
             ASSERT_TRUE(PumpUntil([&] { return form.field.HasFocus(); }, 10000));
             for(const char* p = TEXT; *p; p++) {
                 TypeText(std::string(1, *p).c_str());
-                PumpFor(10 + (round + int(p - TEXT)) % 11);
+                // The click comes at once after the last key, which the server still holds.
+                if(p[1])
+                    PumpFor(10 + (round + int(p - TEXT)) % 11);
             }
             Click(window.GetWindow(), on_search ? SEARCH : OTHER);
+            // Typed on at once into the field clicked, its keys handed back right behind the rest.
+            const char* const AFTER = on_search ? "" : "xy";
+            TypeText(AFTER);
             if(on_search) {
                 EXPECT_TRUE(PumpUntil([&] { return !form.searched.empty(); }, 30000)) << "Search acted";
                 EXPECT_EQ(form.searched, std::vector<std::string>{ TEXT }) << "Search read the whole text";
@@ -111,8 +116,10 @@ TEST_F(ClicksBehindKeysTest, AClickActsAfterTheKeysTypedBeforeIt)
             PumpUntil([&] { return form.Field() == TEXT; }, 30000);
             PumpFor(100);
             EXPECT_EQ(form.Field(), TEXT);
-            EXPECT_EQ(form.Other(), "") << "no key typed before the click went to the field clicked";
-            whole += form.Field() == TEXT && form.Other().empty() &&
+            PumpUntil([&] { return form.Other() == AFTER; }, 30000);
+            EXPECT_EQ(form.Other(), AFTER)
+                << "the keys typed before the click in the first field, those after in the other";
+            whole += form.Field() == TEXT && form.Other() == AFTER &&
                      (!on_search || form.searched == std::vector<std::string>{ TEXT });
         }
         RecordProperty(std::string(c.what) + " whole", whole);
