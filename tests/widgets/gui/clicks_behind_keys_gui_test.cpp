@@ -65,17 +65,17 @@ protected:
 TEST_F(ClicksBehindKeysTest, AClickActsAfterTheKeysTypedBeforeIt)
 {
     HangGuard guard("clicks behind keys", 500);
-    // ibus 0.3 s late a turn hands a key back two seconds after the one before: a word of two
-    // letters, four rounds.
+    // ibus 0.3 s late a turn hands a key back two seconds after the one before: a letter before
+    // the click, and one after it.
     const struct {
         const char* what;
         IbusRun::Server server;
         int lag_ms;
         const char* text;
-        int rounds;
-    } cases[] = { { "ibus", IbusRun::IBUS, 0, "hello world", 20 },
-                  { "fcitx5", IbusRun::FCITX5, 0, "hello world", 20 },
-                  { "ibus 0.3 s late a turn", IbusRun::IBUS, 300, "ab", 4 } };
+        const char* after; // typed at once after a click on the other field
+    } cases[] = { { "ibus", IbusRun::IBUS, 0, "hello world", "xy" },
+                  { "fcitx5", IbusRun::FCITX5, 0, "hello world", "xy" },
+                  { "ibus 0.3 s late a turn", IbusRun::IBUS, 300, "a", "x" } };
     for(const auto& c : cases) {
         const char* const TEXT = c.text;
         SCOPED_TRACE(c.what);
@@ -89,7 +89,7 @@ TEST_F(ClicksBehindKeysTest, AClickActsAfterTheKeysTypedBeforeIt)
             ASSERT_TRUE(server.SlowFrontEnd(c.lag_ms));
         }
         int whole = 0;
-        for(int round = 0; round < c.rounds; round++) {
+        for(int round = 0; round < 20; round++) {
             SCOPED_TRACE("round " + std::to_string(round));
             bool on_search = round % 2 == 0;
             form.field.SetText(WString());
@@ -105,7 +105,7 @@ TEST_F(ClicksBehindKeysTest, AClickActsAfterTheKeysTypedBeforeIt)
             }
             Click(window.GetWindow(), on_search ? SEARCH : OTHER);
             // Typed on at once into the field clicked, its keys handed back right behind the rest.
-            const char* const AFTER = on_search ? "" : "xy";
+            const char* const AFTER = on_search ? "" : c.after;
             TypeText(AFTER);
             if(on_search) {
                 EXPECT_TRUE(PumpUntil([&] { return !form.searched.empty(); }, 30000)) << "Search acted";
