@@ -55,6 +55,9 @@ public:
     bool SignalAll(int signal) const { return daemon > 0 && kill(-daemon, signal) == 0; }
     // Sends the signal to the server's first process only (ibus-daemon, behind its front end).
     bool SignalLeader(int signal) const { return daemon > 0 && kill(daemon, signal) == 0; }
+    // The process group of every process of the server (its first process's id); -1 when
+    // none runs.
+    pid_t ProcessGroup() const { return daemon; }
     // Starts the server again on the same session bus; false (with a test failure) when it did
     // not come up within limit_ms.
     bool Start(int limit_ms = 30000);

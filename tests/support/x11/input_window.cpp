@@ -13,11 +13,14 @@ namespace QorTest {
 
 using namespace Qor;
 
+namespace {
+std::unique_ptr<XvfbServer> server;
+}
+
 bool RequirePrivateDisplay()
 {
     if(display)
         return true;
-    static std::unique_ptr<XvfbServer> server;
     if(!server) {
         server = std::make_unique<XvfbServer>(1024, 768, 24);
         if(server->GetName().empty()) {
@@ -28,6 +31,8 @@ bool RequirePrivateDisplay()
     }
     return RequireDisplay();
 }
+
+pid_t PrivateDisplayServer() { return server ? server->GetPid() : -1; }
 
 void PrivateDisplayTest::TearDown()
 {

@@ -10,6 +10,7 @@
 #include "ctrl/x11/x11.h"
 
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace QorTest {
@@ -17,6 +18,8 @@ namespace QorTest {
 // Starts the process's private server and makes it the window system's display, unless a
 // display was already brought up in this process (then that one is used).
 bool RequirePrivateDisplay();
+// The process id of the private server RequirePrivateDisplay started; -1 when it started none.
+pid_t PrivateDisplayServer();
 
 class PrivateDisplayTest : public ::testing::Test {
 protected:

@@ -64,6 +64,8 @@ public:
 
     // Whether every event has been played (the process ended having sent them all).
     bool Done();
+    // The process that types.
+    pid_t GetPid() const { return pid; }
 
 private:
     pid_t pid = -1;

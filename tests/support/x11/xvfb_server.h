@@ -24,6 +24,8 @@ public:
 
     // The display name (":N"); empty when the server did not start.
     const std::string& GetName() const { return name; }
+    // The server's process; -1 when it did not start.
+    pid_t GetPid() const { return name.empty() ? -1 : pid; }
     // A connection to it, closed with the server; null (with a test failure) when it did
     // not start.
     ::Display* Open();

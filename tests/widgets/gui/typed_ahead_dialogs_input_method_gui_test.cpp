@@ -1,0 +1,190 @@
+// Dialogs typed ahead through an input method server on a starved machine: a window whose
+// Ctrl+D opens a one-line text dialog (Return is OK), and a typing tool that types Ctrl+D, a, b,
+// c, Return thirty times at 10 ms a key. Every dialog opens and reads "abc", in order, and no key
+// reaches the main window's field, with fcitx5 and ibus, while the X server, the input method
+// server and the program share two CPUs with stress-ng's workers.
+#include "tests/support/lambda_callback.h"
+#include "tests/support/x11/ibus_run.h"
+#include "tests/support/x11/queued_input.h"
+#include "tests/support/x11/starved_machine.h"
+#include "tests/support/x11/typed_ahead.h"
+#include "tests/widgets/gui/input_method_field.h"
+
+#include "ctrl/loop/event_loop.h"
+#include "ctrl/timer/timer.h"
+#include "ctrl/topwindow/top_window.h"
+#include "ctrl/x11/events/x_events.h"
+#include "ctrl/x11/host/window_host.h"
+#include "foundation/callback_action.h"
+#include "widgets/button/button.h"
+#include "widgets/edit/edit_field.h"
+#include "widgets/menu/menu_bar.h"
+
+#include <X11/keysym.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Qor;
+using namespace QorTest;
+
+std::string Text(const EditField& f) { return String(f.GetText()).Begin(); }
+
+struct LineDialog : TopWindow {
+    EditField line;
+    Button ok;
+
+    LineDialog()
+    {
+        SetTitle("Line");
+        line.StretchHorizontal(8, 8).PlaceTop(8, 24);
+        AppendChild(line);
+        ok.SetLabel("OK");
+        ok.MakeOk().PlaceRight(8, 80).PlaceBottom(8, 28);
+        SetValidateBreakAction(ok, IDOK);
+        AppendChild(ok);
+        SetRect(0, 0, 300, 80);
+    }
+};
+
+struct LinesWindow : TopWindow {
+    MenuBar menu;
+    EditField field;
+    std::vector<std::string> lines; // each dialog's text as it closed, in order
+
+    LinesWindow()
+    {
+        SetTitle("Lines");
+        AddFrame(menu);
+        menu.AddSubMenu(Lambda<Bar&>([this](Bar& b) {
+                b.AddItem(Lambda([this] { AskLine(); })).Text("&Line").Key(K_CTRL | K_D);
+            }))
+            .Text("&Edit");
+        field.StretchHorizontal(8, 8).PlaceTop(8, 24);
+        AppendChild(field);
+    }
+    void AskLine()
+    {
+        LineDialog d;
+        d.RunThenClose();
+        lines.push_back(Text(d.line));
+    }
+};
+
+bool IsDialogOpen()
+{
+    for(Ctrl* c : GetTopCtrls())
+        if(dynamic_cast<LineDialog*>(c))
+            return true;
+    return false;
+}
+
+// A dialog left open by a lost Return would hold its loop: once the wait gives up, every
+// dialog's loop is ended (the id only names the timers).
+void EndDialogs(int* id)
+{
+    if(Ctrl* dialog = LoopCtrl(); dynamic_cast<LineDialog*>(dialog))
+        dialog->EndLoop(IDCANCEL);
+    ScheduleTimer(100, MakeCallbackArg(&EndDialogs, id), id);
+}
+
+constexpr int DIALOGS = 30;
+// A typing tool's pace.
+constexpr int KEY_PAUSE_MS = 10;
+
+class TypedAheadDialogsThroughInputMethod : public PrivateDisplayTest,
+                                            public ::testing::WithParamInterface<IbusRun::Server> {
+protected:
+    void TearDown() override
+    {
+        CloseInputMethod();
+        unsetenv("XMODIFIERS");
+        PrivateDisplayTest::TearDown();
+    }
+};
+
+// Thirty rounds typed at once; the window's lines and field are checked once the typing ended and
+// nothing happened for a while.
+void TypeDialogs(LinesWindow& w, StarvedMachine* starved)
+{
+    w.lines.clear();
+    w.field.SetText(WString());
+    Burst keys;
+    for(int i = 0; i < DIALOGS; i++) {
+        keys.insert(keys.end(), { KeyDown(XK_Control_L), KeyDown(XK_d), KeyUp(XK_d), KeyUp(XK_Control_L) });
+        for(KeySym k : { XK_a, XK_b, XK_c, XK_Return })
+            keys.insert(keys.end(), { KeyDown(k), KeyUp(k) });
+    }
+    uint32 start = MonotonicMs();
+    Typist typist(keys, KEY_PAUSE_MS);
+    if(starved)
+        starved->Spare(typist.GetPid());
+    int give_up = 0;
+    ScheduleTimer(60000, MakeCallbackArg(&EndDialogs, &give_up), &give_up);
+    // Done, or nothing more for 5 s after the typing ended.
+    size_t seen = 0;
+    uint32 last_change = MonotonicMs();
+    bool finished = PumpUntil(
+        [&] {
+            if(w.lines.size() != seen || IsDialogOpen() || !typist.Done()) {
+                seen = w.lines.size();
+                last_change = MonotonicMs();
+            }
+            return typist.Done() && (w.lines.size() >= size_t(DIALOGS) || MonotonicMs() - last_change > 5000);
+        },
+        70000);
+    CancelTimers(&give_up);
+    if(IsDialogOpen()) {
+        EndDialogs(&give_up);
+        PumpUntil([] { return !IsDialogOpen(); }, 5000);
+        CancelTimers(&give_up);
+    }
+    PumpFor(300);
+    std::printf("%d dialogs in %.1f s, main field \"%s\"%s\n", int(w.lines.size()), (MonotonicMs() - start) / 1000.0,
+                Text(w.field).c_str(), starved ? (", " + starved->Describe()).c_str() : "");
+    EXPECT_TRUE(finished && typist.Done()) << "the typing ended and the dialogs came within the limit";
+    EXPECT_EQ(w.lines, std::vector<std::string>(DIALOGS, "abc")) << "every dialog, in order, with its keys";
+    EXPECT_EQ(Text(w.field), "") << "keys typed for a dialog reached the window behind it";
+    EXPECT_EQ(XInputFocus(), GetHostWindow(w)) << "the window has the keyboard again";
+}
+
+TEST_P(TypedAheadDialogsThroughInputMethod, EveryDialogTypedAheadOnAStarvedMachineReadsItsKeys)
+{
+    HangGuard guard("dialogs typed ahead through an input method", 300);
+    IbusRun server(GetParam(), IbusRun::ENGINE_US);
+    ASSERT_TRUE(server.IsRunning());
+    server.UseInThisProcess();
+    LinesWindow w;
+    w.SetRect(Rect(100, 100, 400, 200));
+    w.OpenWithOwner(nullptr);
+    ASSERT_TRUE(w.IsOpen());
+    // The keyboard is the window's, as a window manager gives it; the pointer is away from it.
+    XSetInputFocus(display, GetHostWindow(w), RevertToParent, X_CURRENT_TIME);
+    MovePointer(root, Point(1000, 740));
+    w.field.SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return XInputFocus() == GetHostWindow(w) && w.field.HasFocus(); }, 5000));
+    {
+        SCOPED_TRACE("the machine not starved");
+        TypeDialogs(w, nullptr);
+    }
+    WindowMapEntry* e = GetWindowMapEntry(w);
+    ASSERT_TRUE(e && e->xic && UsesInputMethodServer()) << "the keys go through the server";
+    StarvedMachine starved(PrivateDisplayServer(), server);
+    ASSERT_TRUE(starved.IsStarving()) << starved.Describe();
+    for(int run = 0; run < 3; run++) {
+        SCOPED_TRACE("starved, run " + std::to_string(run + 1));
+        TypeDialogs(w, &starved);
+    }
+    w.Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, TypedAheadDialogsThroughInputMethod,
+                         ::testing::Values(IbusRun::FCITX5, IbusRun::IBUS),
+                         [](const ::testing::TestParamInfo<IbusRun::Server>& info) {
+                             return std::string(IbusRun::MethodName(info.param));
+                         });
+
+} // namespace
