@@ -96,9 +96,8 @@ void DestroyQuietContexts()
 
 } // namespace
 
-// The method of the server the environment names, and the server's window, when it answers
-// (answered: it did already); Xlib's choice when the environment names none. Sets nothing. Only
-// for a display whose locale Xlib supports.
+// The method of the server the environment names, and the server's window, when it answers (answered: it did already);
+// Xlib's choice when the environment names none. Sets nothing. Only for a display whose locale Xlib supports.
 std::pair<XIM, Window> OpenServerMethod(bool answered)
 {
     Atom server = NamedServerAtom();
@@ -222,15 +221,15 @@ bool OfferToInputMethod(XEvent* event)
     // A key of a closed window whose context is kept: the context is not quiet yet.
     if(ClosedWindow* closed = GetHostState().closed_windows.Find(k.window))
         closed->key_ms = MonotonicMs();
+    WindowMapEntry* entry = GetWindowMap().Get(k.window);
+    bool filtered = entry && entry->xic && focused_context == k.window;
     // A key put back to be read again without the server.
     if(IsPassingKey(*event))
         return false;
     if(DeferKey(*event))
         return true;
-    WindowMapEntry* entry = GetWindowMap().Get(k.window);
-    bool filtered = entry && entry->xic && focused_context == k.window;
-    // Unfocused, it reaches no filter: it comes after the keys the server holds.
-    if(!filtered && WaitBehindHeldKeys(*event))
+    // Unfocused, it reaches no filter: it comes after the keys the server holds (focused, other windows').
+    if(WaitBehindHeldKeys(*event, filtered))
         return true;
     // The first key of a burst times the server's pace: how long it may be silent over keys.
     if(event->type == KeyPress && !HoldsKeys())

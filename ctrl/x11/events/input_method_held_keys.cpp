@@ -265,14 +265,16 @@ bool IsPassingKey(const XEvent& e)
     return i >= 0;
 }
 
-bool WaitBehindHeldKeys(const XEvent& e)
+bool WaitBehindHeldKeys(const XEvent& e, bool filtered)
 {
     // The server's commit, and its hand-back of a key it holds, are no input of their own.
     bool key = e.type == KeyPress || e.type == KeyRelease;
     if(key && (IsCommit(e) || Find(KeyInFlight::HELD, e, SameEvent) >= 0))
         return false;
+    auto other = [](const XEvent& h, const XEvent& k) { return h.xkey.window != k.xkey.window; };
     int before = KeyInFlight::HELD | KeyInFlight::WAITING | KeyInFlight::DEFERRED | KeyInFlight::PUT_BACK;
-    if(!Has(KeyInFlight::BEHIND) && (e.type == MotionNotify || Find(before, {}, Any) < 0))
+    if(filtered ? Find(before | KeyInFlight::BEHIND, e, other) < 0
+                : !Has(KeyInFlight::BEHIND) && (e.type == MotionNotify || Find(before, {}, Any) < 0))
         return false;
     keys.Add({ e, KeyInFlight::BEHIND });
     LetBehindGo();
@@ -301,8 +303,7 @@ bool OrderHandedBackKey(const XEvent& k)
         keys.Remove(i);
         return false;
     }
-    // A later key: the server kept the presses of the releases waiting (the timer then finds
-    // none waiting).
+    // A later key: the server kept the presses of the releases waiting (the timer then finds none waiting).
     Vector<XEvent> after = TakeOut(KeyInFlight::WAITING);
     after.Add(k);
     PutBack(after);
@@ -392,10 +393,9 @@ bool IsServerKeyQueued()
     return IsQueued([](const XEvent& e) { return Find(KeyInFlight::HELD, e, SameEvent) >= 0 || IsCommit(e); });
 }
 
-// The server was dropped, or went: the keys it held, waiting or deferred go back to the head of
-// the queue, in the order typed, to be read again without it; a hand-back of one that Xlib
-// queued in a call's wait is taken out, so that the key comes once. The queue is read through
-// once (a burst of keys may fill it with thousands).
+// The server was dropped, or went: the keys it held, waiting or deferred go back to the head of the queue, in the order
+// typed, to be read again without it; a hand-back of one that Xlib queued in a call's wait is taken out, so that the
+// key comes once. The queue is read through once (a burst of keys may fill it with thousands).
 void ReturnHeldKeys()
 {
     Vector<XEvent> back =
