@@ -18,8 +18,7 @@ Window server_window = 0;
 
 namespace {
 
-// Opening the method parses the locale's compose table, a large share of the start-up: the
-// first key press opens it.
+// Opening the method parses the locale's compose table, a large share of the start-up: the first key press opens it.
 bool input_method_requested = false;
 // A key was last read while its window's context had no filter (OfferToInputMethod).
 bool mark_left = false;
@@ -66,8 +65,7 @@ void ShowServerWindowGone(Window w)
     XFilterEvent(&e, X_NONE);
 }
 
-// Destroys the contexts of closed windows, all or those the server has been quiet about; true
-// when some are kept.
+// Destroys the contexts of closed windows, all or those the server has been quiet about; true when some are kept.
 bool DestroyRetiredContexts(bool all)
 {
     CancelTimers(&quiet_timer);
@@ -370,7 +368,9 @@ void FocusInputContext(Window w, bool focus)
         focused_context = w;
     else if(focused_context == w)
         focused_context = 0;
-    Watched([&] { focus ? XSetICFocus(xic) : XUnsetICFocus(xic); });
+    // fcitx5 keeps the keys it holds of a context unfocused meanwhile until its next unfocus, behind later ones.
+    if(focus || !HoldsKeys())
+        Watched([&] { focus ? XSetICFocus(xic) : XUnsetICFocus(xic); });
 }
 
 void EnsureInputContext(Window w, bool focused)
