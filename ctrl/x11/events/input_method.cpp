@@ -18,7 +18,8 @@ Window server_window = 0;
 
 namespace {
 
-// Opening the method parses the locale's compose table, a large share of the start-up: the first key press opens it.
+// Opening the method parses the locale's compose table, a large share of the start-up: the
+// first key press opens it.
 bool input_method_requested = false;
 // A key was last read while its window's context had no filter (OfferToInputMethod).
 bool mark_left = false;
@@ -65,7 +66,8 @@ void ShowServerWindowGone(Window w)
     XFilterEvent(&e, X_NONE);
 }
 
-// Destroys the contexts of closed windows, all or those the server has been quiet about; true when some are kept.
+// Destroys the contexts of closed windows, all or those the server has been quiet about; true
+// when some are kept.
 bool DestroyRetiredContexts(bool all)
 {
     CancelTimers(&quiet_timer);
@@ -94,8 +96,9 @@ void DestroyQuietContexts()
 
 } // namespace
 
-// The method of the server the environment names, and the server's window, when it answers (answered: it did already);
-// Xlib's choice when the environment names none. Sets nothing. Only for a display whose locale Xlib supports.
+// The method of the server the environment names, and the server's window, when it answers
+// (answered: it did already); Xlib's choice when the environment names none. Sets nothing. Only
+// for a display whose locale Xlib supports.
 std::pair<XIM, Window> OpenServerMethod(bool answered)
 {
     Atom server = NamedServerAtom();
@@ -226,7 +229,8 @@ bool OfferToInputMethod(XEvent* event)
         return false;
     if(DeferKey(*event))
         return true;
-    // Unfocused, it reaches no filter: it comes after the keys the server holds (focused, other windows').
+    // Unfocused, it reaches no filter: it comes after the keys the server holds; focused, after
+    // those of other windows.
     if(WaitBehindHeldKeys(*event, filtered))
         return true;
     // The first key of a burst times the server's pace: how long it may be silent over keys.
@@ -368,7 +372,8 @@ void FocusInputContext(Window w, bool focus)
         focused_context = w;
     else if(focused_context == w)
         focused_context = 0;
-    // fcitx5 keeps the keys it holds of a context unfocused meanwhile until its next unfocus, behind later ones.
+    // fcitx5 keeps the keys it holds of a context unfocused meanwhile until its next unfocus,
+    // behind later ones.
     if(focus || !HoldsKeys())
         Watched([&] { focus ? XSetICFocus(xic) : XUnsetICFocus(xic); });
 }

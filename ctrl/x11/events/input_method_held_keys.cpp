@@ -303,7 +303,8 @@ bool OrderHandedBackKey(const XEvent& k)
         keys.Remove(i);
         return false;
     }
-    // A later key: the server kept the presses of the releases waiting (the timer then finds none waiting).
+    // A later key: the server kept the presses of the releases waiting (the timer then finds
+    // none waiting).
     Vector<XEvent> after = TakeOut(KeyInFlight::WAITING);
     after.Add(k);
     PutBack(after);
@@ -393,9 +394,10 @@ bool IsServerKeyQueued()
     return IsQueued([](const XEvent& e) { return Find(KeyInFlight::HELD, e, SameEvent) >= 0 || IsCommit(e); });
 }
 
-// The server was dropped, or went: the keys it held, waiting or deferred go back to the head of the queue, in the order
-// typed, to be read again without it; a hand-back of one that Xlib queued in a call's wait is taken out, so that the
-// key comes once. The queue is read through once (a burst of keys may fill it with thousands).
+// The server was dropped, or went: the keys it held, waiting or deferred go back to the head of
+// the queue, in the order typed, to be read again without it; a hand-back of one that Xlib
+// queued in a call's wait is taken out, so that the key comes once. The queue is read through
+// once (a burst of keys may fill it with thousands).
 void ReturnHeldKeys()
 {
     Vector<XEvent> back =

@@ -156,9 +156,10 @@ void NoteAnswerOwed(const XEvent& k);
 bool DeferKey(const XEvent& e);
 void DropLastHeldKey();
 bool IsPassingKey(const XEvent& e);
-// A click or a pointer move, or a key of an unfocused context (which reaches no filter), read while keys typed before
-// it are in flight, or behind such an input, waits for them (true); a key of a focused context (filtered) waits only
-// for another window's (the server keeps each context's keys in order, not one context's behind another's). Once
+// A click or a pointer move, or a key of an unfocused context (which reaches no filter), read
+// while keys typed before it are in flight, or behind such an input, waits for them (true); a key
+// of a focused context (filtered) waits only for another window's (the server keeps each
+// context's keys in order, not one context's behind another's). Once
 // they are delivered, it is put back to be read again.
 bool WaitBehindHeldKeys(const XEvent& e, bool filtered = false);
 bool OrderHandedBackKey(const XEvent& k);
