@@ -5,6 +5,7 @@
 #include "tests/support/lambda_callback.h"
 #include "tests/support/x11/ibus_run.h"
 #include "tests/support/x11/input_window.h"
+#include "tests/support/x11/starved_machine.h"
 #include "tests/widgets/gui/input_method_field.h"
 
 #include "ctrl/x11/events/x_events.h"
@@ -14,6 +15,7 @@
 
 #include <X11/keysym.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,10 +63,11 @@ protected:
 // "hello world" typed at 10 to 20 ms a key, the program reading as it comes, then at once a
 // click: on Search in even rounds (it must read the whole text), on the other field in odd ones
 // (every letter stays in the first field, and those typed right after the click go to the other).
-// Also with ibus's loop 0.3 s late a turn, which hands the keys back long after the click was read.
+// Also on a starved machine, and with ibus's loop 0.3 s late a turn, which hands the keys back
+// long after the click was read.
 TEST_F(ClicksBehindKeysTest, AClickActsAfterTheKeysTypedBeforeIt)
 {
-    HangGuard guard("clicks behind keys", 500);
+    HangGuard guard("clicks behind keys", 560);
     // ibus 0.3 s late a turn hands a key back two seconds after the one before: a letter before
     // the click, and one after it.
     const struct {
@@ -73,9 +76,12 @@ TEST_F(ClicksBehindKeysTest, AClickActsAfterTheKeysTypedBeforeIt)
         int lag_ms;
         const char* text;
         const char* after; // typed at once after a click on the other field
-    } cases[] = { { "ibus", IbusRun::IBUS, 0, "hello world", "xy" },
-                  { "fcitx5", IbusRun::FCITX5, 0, "hello world", "xy" },
-                  { "ibus 0.3 s late a turn", IbusRun::IBUS, 300, "a", "x" } };
+        bool starved;      // the X server, the server and the program pinned to two busy CPUs
+    } cases[] = { { "ibus", IbusRun::IBUS, 0, "hello world", "xy", false },
+                  { "fcitx5", IbusRun::FCITX5, 0, "hello world", "xy", false },
+                  { "ibus, starved", IbusRun::IBUS, 0, "hello world", "xy", true },
+                  { "fcitx5, starved", IbusRun::FCITX5, 0, "hello world", "xy", true },
+                  { "ibus 0.3 s late a turn", IbusRun::IBUS, 300, "a", "x", false } };
     for(const auto& c : cases) {
         const char* const TEXT = c.text;
         SCOPED_TRACE(c.what);
@@ -87,6 +93,11 @@ TEST_F(ClicksBehindKeysTest, AClickActsAfterTheKeysTypedBeforeIt)
         ASSERT_TRUE(window.IsOpen());
         if(c.lag_ms) {
             ASSERT_TRUE(server.SlowFrontEnd(c.lag_ms));
+        }
+        std::unique_ptr<StarvedMachine> starved;
+        if(c.starved) {
+            starved = std::make_unique<StarvedMachine>(PrivateDisplayServer(), server);
+            ASSERT_TRUE(starved->IsStarving()) << starved->Describe();
         }
         int whole = 0;
         for(int round = 0; round < 20; round++) {
