@@ -24,28 +24,6 @@ namespace {
 using namespace Qor;
 using namespace QorTest;
 
-// An edit field that notes every character it is typed, in order.
-struct NotingField : EditField {
-    std::string typed;
-    bool ProcessKey(dword key, int count) override
-    {
-        if(key >= ' ' && key < 0x80)
-            typed += char(key);
-        return EditField::ProcessKey(key, count);
-    }
-};
-
-struct FieldWindow : TopWindow {
-    NotingField field;
-
-    FieldWindow()
-    {
-        AppendChild(field);
-        field.SetRect(10, 10, 280, 24);
-        field.SetEditable();
-    }
-};
-
 using Field = InputMethodField<FieldWindow>;
 
 // The letters a to z over and over, count of them: a run typed twice or lost shows in place.
@@ -124,9 +102,9 @@ void TypeThroughAStop(IbusRun::Server server, int stop_ms, int count)
         PumpUntil([&] { return burst.Done() && int(MonotonicMs() - stopped_at) >= stop_ms; }, 60000);
     }
     ASSERT_TRUE(s.SignalFrontEnd(SIGCONT));
-    PumpUntil([&] { return f.form.field.typed == want; }, 30000);
+    PumpUntil([&] { return Typed(f) == want; }, 30000);
     PumpFor(1500); // nothing more comes, also from a server taken up again
-    EXPECT_EQ(f.form.field.typed, want) << "every key once, in order";
+    EXPECT_EQ(Typed(f), want) << "every key once, in order";
     EXPECT_LT(ping.LongestMs(), PING_MS) << "the program answers a window manager within a second";
     EXPECT_GT(ping.Answered(), 0);
 }
@@ -184,9 +162,9 @@ TEST_F(InputMethodBurstTest, ASlowServerDroppedWithAFullQueueGivesItsKeysBackAtO
     int64 took_ms = cpu_ms() - start;
     EXPECT_FALSE(UsesInputMethodServer());
     EXPECT_LT(took_ms, 150) << "putting the keys back (a time growing with the keys times the queue: 0.35 s)";
-    PumpUntil([&] { return f.form.field.typed == want; }, 30000);
+    PumpUntil([&] { return Typed(f) == want; }, 30000);
     PumpFor(500);
-    EXPECT_EQ(f.form.field.typed, want) << "every key once, in order";
+    EXPECT_EQ(Typed(f), want) << "every key once, in order";
     ASSERT_TRUE(s.SlowFrontEnd(0));
 }
 

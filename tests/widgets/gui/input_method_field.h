@@ -1,12 +1,15 @@
-// What the input method server tests share: an edit field to type into, focused by a click,
-// and a guard that ends a test whose call into a gone server never returns.
+// What the input method server tests share: an edit field to type into, focused by a click, a
+// window holding one that notes what it is typed, and a guard that ends a test whose call into a
+// gone server never returns.
 #pragma once
 
 #include "tests/support/x11/input_window.h"
 
+#include "ctrl/topwindow/top_window.h"
 #include "ctrl/x11/events/x_events.h"
 #include "ctrl/x11/host/window_host.h"
 #include "foundation/charset.h"
+#include "widgets/edit/edit_field.h"
 
 #include <csignal>
 #include <cstring>
@@ -49,6 +52,36 @@ struct InputMethodField {
         return Text() == want;
     }
 };
+
+// An edit field that also notes every character it is typed, in order (the keyboard coming
+// back to the window may select the text, and the next letter replace it).
+struct NotingField : Qor::EditField {
+    std::u16string typed;
+    bool ProcessKey(Qor::dword key, int count) override
+    {
+        if(key >= ' ' && key < 0x10000)
+            typed += char16_t(key);
+        return EditField::ProcessKey(key, count);
+    }
+};
+
+// A top window with one edit field: it answers a window manager's ping.
+struct FieldWindow : Qor::TopWindow {
+    NotingField field;
+
+    FieldWindow()
+    {
+        AppendChild(field);
+        field.SetRect(10, 10, 280, 24);
+        field.SetEditable();
+    }
+};
+
+// What the field of a FieldWindow was typed, a byte a character (the tests type ASCII).
+inline std::string Typed(const InputMethodField<FieldWindow>& f)
+{
+    return std::string(f.form.field.typed.begin(), f.form.field.typed.end());
+}
 
 // A call that waits for a gone server's answer never returns to the test: past the limit the
 // process ends, failing, and says where it hung.

@@ -46,18 +46,6 @@ protected:
     }
 };
 
-// A top window with one edit field: it answers a window manager's ping.
-struct FieldWindow : TopWindow {
-    EditField field;
-
-    FieldWindow()
-    {
-        AppendChild(field);
-        field.SetRect(10, 10, 200, 24);
-        field.SetEditable();
-    }
-};
-
 using Field = InputMethodField<FieldWindow>;
 
 // How long a window manager may wait for the program's answer while a server fails it: a

@@ -33,33 +33,7 @@ namespace {
 using namespace Qor;
 using namespace QorTest;
 
-// An edit field that also notes every character it is typed, in order (the keyboard coming
-// back to the window may select the text, and the next letter replace it).
-struct NotingField : EditField {
-    std::u16string typed;
-    bool ProcessKey(dword key, int count) override
-    {
-        if(key >= ' ' && key < 0x10000)
-            typed += char16_t(key);
-        return EditField::ProcessKey(key, count);
-    }
-};
-
-// A top window with one edit field: it answers a window manager's ping.
-struct FieldWindow : TopWindow {
-    NotingField field;
-
-    FieldWindow()
-    {
-        AppendChild(field);
-        field.SetRect(10, 10, 280, 24);
-        field.SetEditable();
-    }
-};
-
 using Field = InputMethodField<FieldWindow>;
-
-std::string Typed(const Field& f) { return std::string(f.form.field.typed.begin(), f.form.field.typed.end()); }
 
 class InputMethodStallTest : public PrivateDisplayTest {
 protected:
