@@ -40,7 +40,7 @@ void ForgetServer()
 {
     ForgetMethod(true);
     if(GetCallWatch().CallsAnswered() == answered_at_opening)
-        NoteOpening(false);
+        GetServerQuestions().NoteOpening(false);
     // What it held is the program's own again: it is read anew, without the server.
     ReturnHeldKeys();
     // A server restarted before the program noticed announces nothing new: it is asked at once.
@@ -122,7 +122,7 @@ std::pair<XIM, Window> OpenServerMethod(bool answered)
         im = nullptr;
     }
     if(server)
-        NoteOpening(im != nullptr);
+        GetServerQuestions().NoteOpening(im != nullptr);
     if(!im) {
         GetCallWatch().Stop();
         return {};

@@ -121,6 +121,54 @@ void DropStuckServer();
 XIC LiveContextOf(Window w);
 
 // input_method_server_watch.cpp: finding a server and asking it.
+
+// The questions asked of a server for its transport, and what their answers tell: how quickly it
+// answers, and when to open its method again after an opening failed. Each question goes to one
+// of WINDOWS windows in turn and an answer counts for the last question its window was asked, so
+// that the answers lost with a killed server leave the later ones matched (counted in order, one
+// lost made every later answer seem the next question's, a retry late, and a server once failed
+// was never opened again). Numbers and times only: no X.
+class ServerQuestions {
+public:
+    static constexpr int WINDOWS = 8;
+    // A question asked at ms; the window it goes to. One at a time is timed (pace: a question of
+    // the pace of the server in use, asked when nothing asked before delays its answer).
+    int Ask(uint32 ms, bool pace = false);
+    // An answer that came to window at ms. False for a question asked before the server was
+    // taken up or one counted already.
+    bool Answer(int window, uint32 ms);
+    bool AllAnswered() const { return answered == asked; }
+    // A server taken up has no pace yet; the answers to questions asked before are not counted.
+    void TakeUp();
+    // An opening of its method ended. After one that failed it is opened again only once it
+    // answers clearly faster than then (MayOpen).
+    void NoteOpening(bool opened);
+    bool MayOpen() const { return !failed_at; }
+    // A server starting: an opening that failed tells nothing of it.
+    void ServerStarting() { failed_at = 0; }
+    // The pace of the server in use, 0 until timed; the last answer timed, in ms.
+    int PaceMs() const { return pace_ms; }
+    int AnswerMs() const { return answer_ms; }
+
+private:
+    struct Question {
+        uint32 number = 0, ms = 0;
+    };
+    Question last_on[WINDOWS];
+    uint32 asked = 0, answered = 0, timed = 0;
+    bool pace_timed = false;
+    int answer_ms = 0, pace_ms = 0;
+    // The questions asked when an opening last failed (0: none failed), and the server's pace then:
+    // the quickest of the answer that led to the opening and those since (a stopped one going on
+    // answers all at once, each late; the first after a failure may wait behind what is left of
+    // the opening). No opening is quicker than the server's round trips, and none may take over an
+    // event's second: it is opened again once an answer takes half that pace at most, or comes at
+    // once.
+    uint32 failed_at = 0;
+    int failed_pace_ms = 0;
+    bool paced_since_failure = false;
+};
+
 Atom NamedServerAtom();
 // The first key's opening waits this long for the server's answer (one that has just announced
 // itself, the event's whole second: WatchForServer).
@@ -132,9 +180,7 @@ bool AskServerInUse();
 // transport question, asked ahead of the first key of a burst, comes a turn of its loop late,
 // and a key costs it many turns. A stopped server gives no answer, and keeps the pace it had.
 void TimeServerPace();
-// Whether an opening of the server's method worked: after one that failed, the server is opened
-// again only once it answers clearly faster than then.
-void NoteOpening(bool opened);
+ServerQuestions& GetServerQuestions();
 // How long the server in use may stay silent over keys it holds before it is taken for stuck:
 // PACE_TURNS of its pace, CALL_LIMIT_MS to PATIENCE_MOST_MS. Keys wait without holding the program.
 constexpr int PACE_TURNS = 30;

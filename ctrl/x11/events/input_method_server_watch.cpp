@@ -31,64 +31,42 @@ constexpr int RETRY_LAST_MS = 10000;
 constexpr int RETRY_WITHOUT_SERVER_MS = 1600;
 // A server that answers, but too slowly to be opened, is asked again about this often.
 constexpr int RETRY_ANSWERING_MS = 1000;
-// The window the answers come to, kept for the display's life: a late answer never finds it gone.
+// The windows the answers come to, kept for the display's life: a late answer never finds one gone.
 ::Display* probe_display = nullptr;
-Window probe_window = 0;
-// The questions asked and answered (in order). One at a time is timed: when it was asked, and the
-// last one timed and how long its answer took.
-uint32 questions_asked = 0, questions_answered = 0, timed_question = 0, timed_at_ms = 0, last_timed = 0;
-int answer_ms = 0;
-// Whether the question timed times the pace of the server in use; that pace, 0 until it answered.
-bool pace_timed = false;
-int pace_ms = 0;
-// The questions asked when an opening of the server's method last failed (0: none failed), and
-// the server's pace then: the quickest of the answer that led to the opening and those since (a
-// stopped one going on answers all at once, each late; the first after a failure may wait behind
-// what is left of the opening). No opening is quicker than the server's round trips, and none may
-// take over an event's second: it is opened again once an answer takes half that pace at most,
-// or comes at once.
-uint32 open_failed_at = 0;
-int open_failed_pace_ms = 0;
-bool paced_since_failure = false;
+Window probe_windows[ServerQuestions::WINDOWS] = {};
+ServerQuestions questions;
 constexpr int AT_ONCE_MS = 20;
 constexpr int PACE_KEPT_MS = 1000;
 
+int ProbeIndex(Window w)
+{
+    auto at = std::find(std::begin(probe_windows), std::end(probe_windows), w);
+    return probe_display == display && w && at != std::end(probe_windows) ? int(at - probe_windows) : -1;
+}
+
 // Asks the server that owns the selection for its transport as XOpenIM asks it, into a property
 // named like the target (some servers answer nothing else); false when none owns it.
-bool AskServer(Atom server)
+bool AskServer(Atom server, bool pace = false)
 {
     if(!server || !XGetSelectionOwner(display, server))
         return false;
-    if(probe_display != display || !probe_window) {
+    if(probe_display != display) {
         probe_display = display;
-        probe_window = XCreateSimpleWindow(display, root, -10, -10, 1, 1, 0, 0, 0);
+        for(Window& w : probe_windows)
+            w = XCreateSimpleWindow(display, root, -10, -10, 1, 1, 0, 0, 0);
     }
     Atom transport = AtomOf("TRANSPORT");
-    XConvertSelection(display, server, transport, transport, probe_window, X_CURRENT_TIME);
+    Window to = probe_windows[questions.Ask(MonotonicMs(), pace)];
+    XConvertSelection(display, server, transport, transport, to, X_CURRENT_TIME);
     XFlush(display);
-    if(!timed_question) {
-        timed_question = questions_asked + 1;
-        timed_at_ms = MonotonicMs();
-    }
-    questions_asked++;
     return true;
 }
 
 // An answer to AskServer: true when it names a transport (and so the server is listening).
 bool TakeServerAnswer(const XSelectionEvent& e)
 {
-    XDeleteProperty(display, probe_window, AtomOf("TRANSPORT"));
-    // An answer to a question asked of a server before it was taken up is not counted.
-    if(questions_answered != questions_asked)
-        questions_answered++;
-    if(timed_question && questions_answered == timed_question) {
-        answer_ms = int(MonotonicMs() - timed_at_ms);
-        last_timed = timed_question;
-        timed_question = 0;
-        // An answer later than a call may wait is a stop's (the server went on), not a pace.
-        if(std::exchange(pace_timed, false) && answer_ms < CALL_LIMIT_MS)
-            pace_ms = answer_ms;
-    }
+    XDeleteProperty(display, e.requestor, AtomOf("TRANSPORT"));
+    questions.Answer(ProbeIndex(e.requestor), MonotonicMs());
     if(e.property == X_NONE)
         return false;
     GetCallWatch().NoteServerAnswer();
@@ -109,22 +87,12 @@ bool TakeUpServer()
 {
     if(!awaiting_server || (input_method && !stand_in))
         return true;
-    if(open_failed_at && last_timed > open_failed_at) {
-        if(paced_since_failure && answer_ms <= std::max(open_failed_pace_ms / 2, AT_ONCE_MS))
-            open_failed_at = 0;
-        open_failed_pace_ms = std::min(open_failed_pace_ms, answer_ms);
-        paced_since_failure = true;
-    }
-    if(open_failed_at)
+    if(!questions.MayOpen())
         return false; // asked again from the timer
     auto [im, owner] = OpenServerMethod(true);
     if(!im)
         return false; // asked again from the timer
-    // A server taken up has no pace yet; the answers to questions asked before are not counted.
-    questions_answered = questions_asked;
-    timed_question = 0;
-    pace_timed = false;
-    pace_ms = 0;
+    questions.TakeUp();
     WindowMap& map = GetWindowMap();
     if(stand_in) {
         // Xlib's own method answers at once, and holds no keys: its contexts go with it.
@@ -147,6 +115,58 @@ bool TakeUpServer()
 
 } // namespace
 
+int ServerQuestions::Ask(uint32 ms, bool pace)
+{
+    asked++;
+    if(!timed) {
+        timed = asked;
+        pace_timed = pace;
+    }
+    last_on[asked % WINDOWS] = { asked, ms };
+    return int(asked % WINDOWS);
+}
+
+bool ServerQuestions::Answer(int window, uint32 ms)
+{
+    if(window < 0 || window >= WINDOWS || last_on[window].number <= answered)
+        return false;
+    // The server answers in order: the questions before this one that it did not answer are lost.
+    answered = last_on[window].number;
+    if(!timed || answered < timed)
+        return true;
+    // The question timed, or one after it when that was lost, is timed (not a pace then).
+    bool pace = std::exchange(pace_timed, false) && timed == answered;
+    timed = 0;
+    answer_ms = int(ms - last_on[window].ms);
+    // An answer later than a call may wait is a stop's (the server went on), not a pace.
+    if(pace && answer_ms < CALL_LIMIT_MS)
+        pace_ms = answer_ms;
+    if(failed_at && answered > failed_at) {
+        if(paced_since_failure && answer_ms <= std::max(failed_pace_ms / 2, AT_ONCE_MS))
+            failed_at = 0;
+        failed_pace_ms = std::min(failed_pace_ms, answer_ms);
+        paced_since_failure = true;
+    }
+    return true;
+}
+
+void ServerQuestions::TakeUp()
+{
+    answered = asked;
+    timed = 0;
+    pace_timed = false;
+    pace_ms = 0;
+}
+
+void ServerQuestions::NoteOpening(bool opened)
+{
+    failed_at = opened ? 0 : asked;
+    failed_pace_ms = answer_ms;
+    paced_since_failure = false;
+}
+
+ServerQuestions& GetServerQuestions() { return questions; }
+
 bool AskServerInUse() { return AskServer(NamedServerAtom()); }
 
 void TimeServerPace()
@@ -154,21 +174,12 @@ void TimeServerPace()
     // Nothing asked before delays its answer, and so it is the question timed. Keys typed at a
     // person's pace each begin a burst: the pace is timed again only once it is PACE_KEPT_MS old.
     static uint32 timed_ms = 0;
-    if(questions_answered == questions_asked && (!pace_ms || int(MonotonicMs() - timed_ms) >= PACE_KEPT_MS) &&
-       AskServerInUse()) {
-        pace_timed = true;
+    if(questions.AllAnswered() && (!questions.PaceMs() || int(MonotonicMs() - timed_ms) >= PACE_KEPT_MS) &&
+       AskServer(NamedServerAtom(), true))
         timed_ms = MonotonicMs();
-    }
 }
 
-void NoteOpening(bool opened)
-{
-    open_failed_at = opened ? 0 : questions_asked;
-    open_failed_pace_ms = answer_ms;
-    paced_since_failure = false;
-}
-
-int ServerPatienceMs() { return std::clamp(PACE_TURNS * pace_ms, CALL_LIMIT_MS, PATIENCE_MOST_MS); }
+int ServerPatienceMs() { return std::clamp(PACE_TURNS * questions.PaceMs(), CALL_LIMIT_MS, PATIENCE_MOST_MS); }
 
 // The X server names processes as this program sees them when it names this one rightly (it
 // may not, from another pid namespace).
@@ -176,9 +187,9 @@ uint64 ServerSwitches()
 {
     static ::Display* checked = nullptr;
     static bool same_processes = false;
-    if(checked != display && probe_display == display && probe_window) {
+    if(checked != display && probe_display == display) {
         checked = display;
-        same_processes = probe_window && ClientProcess(probe_window) == getpid();
+        same_processes = ClientProcess(probe_windows[0]) == getpid();
     }
     // Its process is asked once for each server taken up, and again when gone: a server started
     // after another went may own a window with the gone one's id, and its method the same memory.
@@ -217,7 +228,10 @@ bool ServerAnswers(Atom server, int limit_ms)
         return false;
     uint32 asked_at = MonotonicMs();
     XEvent e;
-    bool answered = WaitForEvent([&] { return XCheckTypedWindowEvent(display, probe_window, SelectionNotify, &e); },
+    auto is_answer = [](::Display*, XEvent* q, XPointer) -> Bool {
+        return q->type == SelectionNotify && ProbeIndex(q->xselection.requestor) >= 0;
+    };
+    bool answered = WaitForEvent([&] { return XCheckIfEvent(display, &e, is_answer, nullptr); },
                                  std::min(limit_ms, ServerWaitLeftMs()));
     SpendServerWait(int(MonotonicMs() - asked_at));
     return answered && TakeServerAnswer(e.xselection);
@@ -249,8 +263,7 @@ void ScheduleServerRetry()
 // then go through it, not through Xlib's own method.
 bool WatchForServer(const XEvent& e)
 {
-    if(e.type == SelectionNotify && probe_window && e.xselection.requestor == probe_window &&
-       probe_display == display) {
+    if(e.type == SelectionNotify && ProbeIndex(e.xselection.requestor) >= 0) {
         if(!TakeServerAnswer(e.xselection))
             return true;
         if(TakeUpServer())
@@ -265,7 +278,7 @@ bool WatchForServer(const XEvent& e)
     if(awaiting_server && e.type == PropertyNotify && e.xproperty.window == root &&
        e.xproperty.atom == AtomOf("XIM_SERVERS")) {
         retry_ms = RETRY_FIRST_MS;
-        open_failed_at = 0; // a server starting: an opening that failed tells nothing of it
+        questions.ServerStarting();
         if(!ServerAnswers(NamedServerAtom(), CALL_LIMIT_MS) || !TakeUpServer())
             ScheduleServerRetry();
     }

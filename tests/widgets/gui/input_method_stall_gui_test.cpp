@@ -498,6 +498,39 @@ TEST_F(InputMethodStallTest, AServerSlowFromTheStartIsTakenUpOnceItKeepsPace)
     }
 }
 
+// A server killed while a question to it waited for its answer (stopped, a key held) is started
+// again, and its loop is 300 ms late as the program first opens its method, which then fails:
+// once it keeps pace again it is taken up within seconds. The answer lost with the killed server
+// must not make every later answer look a retry late.
+TEST_F(InputMethodStallTest, AServerStartedAgainAfterOneWentUnansweredIsTakenUpOnceItKeepsPace)
+{
+    for(IbusRun::Server server : { IbusRun::FCITX5, IbusRun::IBUS }) {
+        SCOPED_TRACE(IbusRun::MethodName(server));
+        HangGuard guard("a server started again after one went unanswered", 120);
+        IbusRun s(server, IbusRun::ENGINE_US);
+        ASSERT_TRUE(s.IsRunning());
+        s.UseInThisProcess();
+        Field f;
+        ASSERT_TRUE(f.Ready());
+        ASSERT_TRUE(f.Type("ab", "ab"));
+        PumpFor(1100); // the pace is a second old: the next key asks the server
+        ASSERT_TRUE(s.SignalFrontEnd(SIGSTOP));
+        TypeText("c");
+        PumpFor(300);
+        ASSERT_TRUE(s.Stop(10000, SIGKILL));
+        EXPECT_TRUE(PumpUntil([&] { return Typed(f) == "abc"; }, 5000)) << "the key held comes without the server";
+        // Started and slowed before the program reads that it is there.
+        ASSERT_TRUE(s.Start());
+        ASSERT_TRUE(s.SlowFrontEnd(300));
+        PumpFor(4000);
+        ASSERT_FALSE(UsesInputMethodServer()) << "an opening through a loop 300 ms late should not end in a second";
+        ASSERT_TRUE(s.SlowFrontEnd(0));
+        EXPECT_TRUE(PumpUntil([&] { return UsesInputMethodServer() && f.HasInputContext(); }, 15000))
+            << "the server that keeps pace again is taken up";
+        EXPECT_TRUE(f.Type("de", "abcde")) << f.Text();
+    }
+}
+
 int CountThreads()
 {
     int n = 0;

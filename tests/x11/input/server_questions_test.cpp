@@ -1,0 +1,117 @@
+// The questions put to an input method server and what their answers tell, without an X server:
+// answers matched to their questions when some are lost, the pace, and when a server whose
+// opening failed is opened again.
+// GoogleTest first: Xlib's headers define Bool as a macro.
+#include <gtest/gtest.h>
+
+#include "ctrl/x11/events/input_method_internal.h"
+
+#include <vector>
+
+namespace {
+
+using Qor::uint32;
+using Qor::InputMethodDetail::ServerQuestions;
+
+// Asks a question at ms and answers it answer_ms later; whether the answer counted.
+bool AskAndAnswer(ServerQuestions& q, uint32 ms, int answer_ms, bool pace = false)
+{
+    int window = q.Ask(ms, pace);
+    return q.Answer(window, ms + uint32(answer_ms));
+}
+
+TEST(ServerQuestionsTest, EachAnswerIsTimedAgainstItsOwnQuestion)
+{
+    ServerQuestions q;
+    EXPECT_TRUE(AskAndAnswer(q, 1000, 30, true));
+    EXPECT_EQ(q.AnswerMs(), 30);
+    EXPECT_EQ(q.PaceMs(), 30);
+    EXPECT_TRUE(q.AllAnswered());
+    // Asked while another waits: only the first is timed.
+    int first = q.Ask(2000), second = q.Ask(2100);
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(q.AllAnswered());
+    EXPECT_TRUE(q.Answer(first, 2050));
+    EXPECT_EQ(q.AnswerMs(), 50);
+    EXPECT_TRUE(q.Answer(second, 2120));
+    EXPECT_EQ(q.AnswerMs(), 50);
+    EXPECT_TRUE(q.AllAnswered());
+    // An answer counted already, or to no window of the questions', counts nothing.
+    EXPECT_FALSE(q.Answer(second, 2200));
+    EXPECT_FALSE(q.Answer(-1, 2200));
+    EXPECT_FALSE(q.Answer(ServerQuestions::WINDOWS, 2200));
+}
+
+// A server killed with a question unanswered: the next server's answers are its own questions',
+// not each the one before's. Counted in order, each seemed a retry late, and the server, once
+// its opening failed, was never opened again.
+TEST(ServerQuestionsTest, AnAnswerLostWithItsServerLeavesTheLaterOnesTimedRight)
+{
+    ServerQuestions q;
+    EXPECT_TRUE(AskAndAnswer(q, 0, 10, true));
+    q.Ask(1000, true); // the server is killed before it answers
+    // The new server answers slowly while its method fails to open.
+    EXPECT_TRUE(AskAndAnswer(q, 5000, 400));
+    EXPECT_EQ(q.AnswerMs(), 400) << "a lost question is not timed through a later one's answer";
+    EXPECT_TRUE(q.AllAnswered()) << "the lost question is counted gone";
+    q.NoteOpening(false);
+    EXPECT_FALSE(q.MayOpen());
+    // It is asked again every second, and answers at once once it keeps pace.
+    EXPECT_TRUE(AskAndAnswer(q, 6000, 300));
+    EXPECT_FALSE(q.MayOpen()) << "the first answer after a failure may wait behind the opening";
+    EXPECT_TRUE(AskAndAnswer(q, 7000, 5));
+    EXPECT_TRUE(q.MayOpen());
+}
+
+// After an opening failed the server is opened again only once it answers half as fast as then
+// (the first answer after the failure not counted), or at once.
+TEST(ServerQuestionsTest, AServerWhoseOpeningFailedIsOpenedAgainOnceItAnswersClearlyFaster)
+{
+    const struct {
+        int failure_answer_ms;
+        std::vector<int> answers_ms;
+        bool opens;
+    } cases[] = {
+        { 400, { 400, 380, 300, 250 }, false }, // steady: it would fail again
+        { 400, { 150, 150 }, false },           // steady at a pace of 150 ms since
+        { 400, { 300, 150 }, true },            // half as slow
+        { 400, { 10 }, false },                 // the first answer after the failure
+        { 400, { 600, 15 }, true },             // at once
+        { 30, { 30, 20 }, true },               // at once, whatever the pace was
+        { 30, { 30, 25 }, false },
+    };
+    for(const auto& c : cases) {
+        ServerQuestions q;
+        uint32 ms = 0;
+        AskAndAnswer(q, ms, c.failure_answer_ms);
+        q.NoteOpening(false);
+        for(int answer_ms : c.answers_ms)
+            AskAndAnswer(q, ms += 1000, answer_ms);
+        EXPECT_EQ(q.MayOpen(), c.opens) << "failed at " << c.failure_answer_ms << " ms, then " << c.answers_ms.size()
+                                        << " answers";
+        q.ServerStarting();
+        EXPECT_TRUE(q.MayOpen()) << "a server starting is opened whatever the failure before";
+    }
+}
+
+// The pace is that of the server in use: timed only by pace questions answered within a call's
+// limit, and none once another server is taken up.
+TEST(ServerQuestionsTest, ThePaceIsTimedOnlyByTheServerInUsesQuickAnswers)
+{
+    ServerQuestions q;
+    AskAndAnswer(q, 0, 40);
+    EXPECT_EQ(q.PaceMs(), 0) << "a question of the watch for a server times no pace";
+    AskAndAnswer(q, 1000, 40, true);
+    EXPECT_EQ(q.PaceMs(), 40);
+    AskAndAnswer(q, 2000, 3000, true);
+    EXPECT_EQ(q.PaceMs(), 40) << "an answer after a stop is no pace";
+    int before = q.Ask(6000);
+    q.TakeUp();
+    EXPECT_EQ(q.PaceMs(), 0);
+    EXPECT_FALSE(q.Answer(before, 6010)) << "an answer to a question asked before the take-up";
+    EXPECT_TRUE(q.AllAnswered());
+    AskAndAnswer(q, 7000, 60, true);
+    EXPECT_EQ(q.PaceMs(), 60);
+}
+
+} // namespace
