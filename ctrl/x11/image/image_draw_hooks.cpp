@@ -3,6 +3,7 @@
 #include "ctrl/x11/image/image_draw.h"
 
 #include "draw/target/draw_hooks.h"
+#include "draw/text/text_chars.h"
 #include "foundation/wstring.h"
 
 namespace Qor {
@@ -25,8 +26,9 @@ Image RenderGlyphXft(int cx, int x, Font font, int ch, int y, int cy)
         return Image();
     ImageDraw iw(cx, cy);
     iw.DrawRect(0, 0, cx, cy, White());
-    wchar16 c = (wchar16)ch;
-    iw.DrawText(x, -y, WString(&c, 1), font, Black());
+    // A character beyond U+FFFF is drawn from its pair (a page's glyph of a bitmap font).
+    wchar16 units[2];
+    iw.DrawText(x, -y, units, font, Black(), TextCharUnits(ch, units));
     return iw.GetImage();
 }
 

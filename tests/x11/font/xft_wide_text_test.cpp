@@ -74,6 +74,9 @@ TEST_F(XftWideText, CharacterBeyondFfffIsOneGlyphOfTheFace)
     Image alone = Draw(Size(200, 60), 10 + wx + advance, 5, Chars({ 'x' }), sans);
     Rect last = InkBox(run, Rect(10 + wx + advance, 0, 200, 60));
     EXPECT_EQ(last, InkBox(alone));
+
+    // Rendered alone, as a page's bitmap glyph is: the same glyph, not the character's low 16 bits.
+    EXPECT_EQ(RenderGlyphXft(200, 10, sans, 0x1F600, -5, 60), face);
 }
 
 // Characters whose face is found only by asking fontconfig: drawn in that face, as wide as
