@@ -38,9 +38,10 @@ constexpr int RETIRED_QUIET_MS = 1000;
 // when it tells, and a gone server would never answer their calls.
 void ForgetServer()
 {
+    bool answered = GetCallWatch().CallsAnswered() != answered_at_opening;
     ForgetMethod(true);
-    if(GetCallWatch().CallsAnswered() == answered_at_opening)
-        GetServerQuestions().NoteOpening(false);
+    if(!answered)
+        GetServerState().OpeningFailed();
     // What it held is the program's own again: it is read anew, without the server.
     ReturnHeldKeys();
     // A server restarted before the program noticed announces nothing new: it is asked at once.
@@ -112,6 +113,8 @@ std::pair<XIM, Window> OpenServerMethod(bool answered)
         XFilterEvent(&notice, X_NONE);
     // An empty modifier list takes XMODIFIERS from the environment.
     XSetLocaleModifiers("");
+    if(server)
+        GetServerState().BeginOpening();
     // Only the limit ends a server's opening: Xlib's undoing of an opening is not to be hurried.
     GetCallWatch().Begin(server != X_NONE, 0);
     XIM im = XOpenIM(display, nullptr, nullptr, nullptr);
@@ -121,8 +124,8 @@ std::pair<XIM, Window> OpenServerMethod(bool answered)
         ShowServerWindowGone(owner);
         im = nullptr;
     }
-    if(server)
-        GetServerQuestions().NoteOpening(im != nullptr);
+    if(server && !im)
+        GetServerState().OpeningFailed();
     if(!im) {
         GetCallWatch().Stop();
         return {};
@@ -138,10 +141,18 @@ std::pair<XIM, Window> OpenServerMethod(bool answered)
     return { im, owner };
 }
 
+void UseMethod(XIM im, Window owner)
+{
+    input_method = im;
+    server_window = owner;
+    GetServerState().Use(owner != 0);
+}
+
 // The method is forgotten with every window's context and composition, those of closed windows,
 // and what was learned of its server.
 void ForgetMethod(bool await_server)
 {
+    GetServerState().Forget();
     input_method = nullptr;
     mark_left = false;
     server_window = 0;
@@ -164,10 +175,12 @@ void ForgetMethod(bool await_server)
 // taken up again once it answers. Xlib tells of it, unless its method was closed already.
 void DropStuckServer()
 {
-    if(UsesInputMethodServer())
-        ShowServerWindowGone(server_window);
+    if(!UsesInputMethodServer())
+        return;
+    ShowServerWindowGone(server_window);
     if(UsesInputMethodServer())
         ForgetServer();
+    GetServerState().Drop();
 }
 
 XIC LiveContextOf(Window w)
@@ -194,7 +207,7 @@ void ForgetInputMethodServerIfGone()
         DropStuckServer();
 }
 
-bool UsesInputMethodServer() { return input_method && server_window; }
+bool UsesInputMethodServer() { return GetServerState().InUse(); }
 
 bool OfferToInputMethod(XEvent* event)
 {
@@ -283,8 +296,7 @@ bool OpenInputMethod()
     if(!display || !XSupportsLocale())
         return false;
     if(auto [im, owner] = OpenServerMethod(); im) {
-        input_method = im;
-        server_window = owner;
+        UseMethod(im, owner);
         return true;
     }
     // Without the method the environment names, Xlib's own composes with the locale's table.

@@ -98,7 +98,6 @@ void CallWatch::Stop()
     std::unique_lock<std::mutex> hold(lock);
     quit = false;
     armed = false;
-    silent = false;
     if(c)
         xcb_disconnect(c);
     c = nullptr;
@@ -123,7 +122,7 @@ void CallWatch::Begin(bool opening, Window server)
         return;
     // Windows made from here on are the call's own (an id is spent on it only then).
     XID first_id = opening ? XAllocID(display) : 0;
-    int limit = silent ? 0 : std::max(ServerWaitLeftMs(), server_wait_least_ms);
+    int limit = GetServerState().Get() == ServerState::SILENT ? 0 : std::max(ServerWaitLeftMs(), server_wait_least_ms);
     switches_before = server && !opening ? ServerSwitches() : 0;
     std::lock_guard<std::mutex> hold(lock);
     armed = true;
@@ -163,7 +162,8 @@ bool CallWatch::End()
         }))
             ;
         // The program's end (no least wait) keeps no server: one released is not asked again.
-        silent = server_wait_least_ms == 0 || now - answered >= std::chrono::milliseconds(CALL_LIMIT_MS);
+        GetServerState().CallReleased(server_wait_least_ms == 0 ||
+                                      now - answered >= std::chrono::milliseconds(CALL_LIMIT_MS));
     }
     return last_released;
 }
@@ -172,7 +172,14 @@ bool CallWatch::End()
 bool CallWatch::LeftStuck() const
 {
     uint64 now = ServerSwitches();
-    return last_released && silent && !(switches_before && now && now - switches_before > 1);
+    return last_released && GetServerState().Get() == ServerState::SILENT &&
+           !(switches_before && now && now - switches_before > 1);
+}
+
+void CallWatch::NoteServerAnswer()
+{
+    GetServerState().Answered();
+    answered = std::chrono::steady_clock::now();
 }
 
 bool CallWatch::HoldBackRefusal(const XEvent& e)

@@ -66,11 +66,7 @@ public:
     // How many calls were answered (or did not wait for the server).
     uint32 CallsAnswered() const { return calls_answered; }
     // The server answered: its calls may wait for it again.
-    void NoteServerAnswer()
-    {
-        silent = false;
-        answered = std::chrono::steady_clock::now();
-    }
+    void NoteServerAnswer();
     // The connection and the thread end (no server in use). Not while a call is watched.
     void Stop();
     bool IsWatching() const { return armed; }
@@ -83,7 +79,7 @@ private:
     std::condition_variable wake;
     std::thread thread;
     bool armed = false, released = false, opening = false, quit = false;
-    bool silent = false, last_released = false; // of the caller's thread only
+    bool last_released = false; // of the caller's thread only
     uint32 calls_answered = 0;
     uint64 switches_before = 0;
     std::chrono::steady_clock::time_point deadline, began, answered;
@@ -114,6 +110,8 @@ CallWatch& GetCallWatch();
 
 // input_method.cpp: the method, opened, forgotten with its server, closed; the windows' contexts.
 std::pair<XIM, Window> OpenServerMethod(bool answered = false);
+// The method im becomes the program's, of the server whose window owner is (0: Xlib's own).
+void UseMethod(XIM im, Window owner);
 void ForgetMethod(bool await_server);
 void DropStuckServer();
 // Window w's input context, once a gone server is forgotten (a window without one costs no
@@ -122,14 +120,42 @@ XIC LiveContextOf(Window w);
 
 // input_method_server_watch.cpp: finding a server and asking it.
 
-// The questions asked of a server for its transport, and what their answers tell: how quickly it
-// answers, and when to open its method again after an opening failed. Each question goes to one
-// of WINDOWS windows in turn and an answer counts for the last question its window was asked, so
-// that the answers lost with a killed server leave the later ones matched (counted in order, one
-// lost made every later answer seem the next question's, a retry late, and a server once failed
-// was never opened again). Numbers and times only: no X.
-class ServerQuestions {
+// Where the server the environment names stands, and the questions put to it for its transport
+// with what their answers tell (how quickly it answers, when to open it again after an opening
+// failed). Numbers and times only: no X.
+//   ABSENT          none in use: none named, none owns its selection, or it went
+//   OPENING         its method is being opened
+//   IN_USE          its method is open: calls to it wait for its answers
+//   SILENT          in use, but it let a call wait past the limit and said nothing since: its
+//                   calls are released at once until it answers
+//   DROPPED         it was stuck (stopped, hung): it is taken up again once it answers
+//   FAILED_OPENING  an opening failed (or it was dropped before it answered a call): it is opened
+//                   again only once it answers clearly faster than then, or a server starts
+// Each question goes to one of WINDOWS windows in turn and an answer counts for the last question
+// its window was asked, so that the answers lost with a killed server leave the later ones matched
+// (counted in order, one lost made every later answer seem the next question's, a retry late, and
+// a server whose opening had failed was never opened again).
+class ServerState {
 public:
+    enum State { ABSENT, OPENING, IN_USE, SILENT, DROPPED, FAILED_OPENING };
+    State Get() const { return state; }
+    bool InUse() const { return state == IN_USE || state == SILENT; }
+    bool MayOpen() const { return state != FAILED_OPENING; }
+
+    void BeginOpening() { state = OPENING; }
+    // An opening that failed (or a server dropped before it answered a call); one that worked is
+    // in use once its method is the program's (Use; false: the method is Xlib's own).
+    void OpeningFailed();
+    void Use(bool server) { state = server ? IN_USE : ABSENT; }
+    // A call to the server in use was released: silent, it had said nothing for the limit.
+    void CallReleased(bool silent);
+    void Answered();
+    // Its method forgotten (gone); Drop: it was stuck.
+    void Forget();
+    void Drop();
+    // A server starting: an opening that failed tells nothing of it.
+    void ServerStarting();
+
     static constexpr int WINDOWS = 8;
     // A question asked at ms; the window it goes to. One at a time is timed (pace: a question of
     // the pace of the server in use, asked when nothing asked before delays its answer).
@@ -140,12 +166,6 @@ public:
     bool AllAnswered() const { return answered == asked; }
     // A server taken up has no pace yet; the answers to questions asked before are not counted.
     void TakeUp();
-    // An opening of its method ended. After one that failed it is opened again only once it
-    // answers clearly faster than then (MayOpen).
-    void NoteOpening(bool opened);
-    bool MayOpen() const { return !failed_at; }
-    // A server starting: an opening that failed tells nothing of it.
-    void ServerStarting() { failed_at = 0; }
     // The pace of the server in use, 0 until timed; the last answer timed, in ms.
     int PaceMs() const { return pace_ms; }
     int AnswerMs() const { return answer_ms; }
@@ -154,20 +174,22 @@ private:
     struct Question {
         uint32 number = 0, ms = 0;
     };
+    State state = ABSENT;
     Question last_on[WINDOWS];
     uint32 asked = 0, answered = 0, timed = 0;
     bool pace_timed = false;
     int answer_ms = 0, pace_ms = 0;
-    // The questions asked when an opening last failed (0: none failed), and the server's pace then:
-    // the quickest of the answer that led to the opening and those since (a stopped one going on
-    // answers all at once, each late; the first after a failure may wait behind what is left of
-    // the opening). No opening is quicker than the server's round trips, and none may take over an
-    // event's second: it is opened again once an answer takes half that pace at most, or comes at
-    // once.
+    // The questions asked when an opening last failed, and the server's pace then: the quickest of
+    // the answer that led to the opening and those since (a stopped one going on answers all at
+    // once, each late; the first after a failure may wait behind what is left of the opening). No
+    // opening is quicker than the server's round trips, and none may take over an event's second:
+    // it is opened again once an answer takes half that pace at most, or comes at once.
     uint32 failed_at = 0;
     int failed_pace_ms = 0;
     bool paced_since_failure = false;
 };
+
+ServerState& GetServerState();
 
 Atom NamedServerAtom();
 // The first key's opening waits this long for the server's answer (one that has just announced
@@ -180,7 +202,6 @@ bool AskServerInUse();
 // transport question, asked ahead of the first key of a burst, comes a turn of its loop late,
 // and a key costs it many turns. A stopped server gives no answer, and keeps the pace it had.
 void TimeServerPace();
-ServerQuestions& GetServerQuestions();
 // How long the server in use may stay silent over keys it holds before it is taken for stuck:
 // PACE_TURNS of its pace, CALL_LIMIT_MS to PATIENCE_MOST_MS. Keys wait without holding the program.
 constexpr int PACE_TURNS = 30;

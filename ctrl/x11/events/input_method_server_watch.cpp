@@ -33,8 +33,8 @@ constexpr int RETRY_WITHOUT_SERVER_MS = 1600;
 constexpr int RETRY_ANSWERING_MS = 1000;
 // The windows the answers come to, kept for the display's life: a late answer never finds one gone.
 ::Display* probe_display = nullptr;
-Window probe_windows[ServerQuestions::WINDOWS] = {};
-ServerQuestions questions;
+Window probe_windows[ServerState::WINDOWS] = {};
+ServerState server_state;
 constexpr int AT_ONCE_MS = 20;
 constexpr int PACE_KEPT_MS = 1000;
 
@@ -56,7 +56,7 @@ bool AskServer(Atom server, bool pace = false)
             w = XCreateSimpleWindow(display, root, -10, -10, 1, 1, 0, 0, 0);
     }
     Atom transport = AtomOf("TRANSPORT");
-    Window to = probe_windows[questions.Ask(MonotonicMs(), pace)];
+    Window to = probe_windows[server_state.Ask(MonotonicMs(), pace)];
     XConvertSelection(display, server, transport, transport, to, X_CURRENT_TIME);
     XFlush(display);
     return true;
@@ -66,7 +66,7 @@ bool AskServer(Atom server, bool pace = false)
 bool TakeServerAnswer(const XSelectionEvent& e)
 {
     XDeleteProperty(display, e.requestor, AtomOf("TRANSPORT"));
-    questions.Answer(ProbeIndex(e.requestor), MonotonicMs());
+    server_state.Answer(ProbeIndex(e.requestor), MonotonicMs());
     if(e.property == X_NONE)
         return false;
     GetCallWatch().NoteServerAnswer();
@@ -87,12 +87,12 @@ bool TakeUpServer()
 {
     if(!awaiting_server || (input_method && !stand_in))
         return true;
-    if(!questions.MayOpen())
+    if(!server_state.MayOpen())
         return false; // asked again from the timer
     auto [im, owner] = OpenServerMethod(true);
     if(!im)
         return false; // asked again from the timer
-    questions.TakeUp();
+    server_state.TakeUp();
     WindowMap& map = GetWindowMap();
     if(stand_in) {
         // Xlib's own method answers at once, and holds no keys: its contexts go with it.
@@ -103,8 +103,7 @@ bool TakeUpServer()
     }
     // A stand-in, or a server gone, leaves nothing to forget but its contexts; the wait ends.
     ForgetMethod(false);
-    input_method = im;
-    server_window = owner;
+    UseMethod(im, owner);
     // Each open window takes the method up, the focused one focused.
     Window focus = GetHostState().focus_window;
     for(int i = 0; i < map.GetCount(); i++)
@@ -115,7 +114,46 @@ bool TakeUpServer()
 
 } // namespace
 
-int ServerQuestions::Ask(uint32 ms, bool pace)
+void ServerState::OpeningFailed()
+{
+    state = FAILED_OPENING;
+    failed_at = asked;
+    failed_pace_ms = answer_ms;
+    paced_since_failure = false;
+}
+
+void ServerState::CallReleased(bool silent)
+{
+    if(InUse())
+        state = silent ? SILENT : IN_USE;
+}
+
+void ServerState::Answered()
+{
+    if(state == SILENT)
+        state = IN_USE;
+}
+
+void ServerState::Forget()
+{
+    if(InUse())
+        state = ABSENT;
+}
+
+// Its method may be forgotten already (Xlib told of it), and a failed opening stays one.
+void ServerState::Drop()
+{
+    if(InUse() || state == ABSENT)
+        state = DROPPED;
+}
+
+void ServerState::ServerStarting()
+{
+    if(state == FAILED_OPENING)
+        state = ABSENT;
+}
+
+int ServerState::Ask(uint32 ms, bool pace)
 {
     asked++;
     if(!timed) {
@@ -126,7 +164,7 @@ int ServerQuestions::Ask(uint32 ms, bool pace)
     return int(asked % WINDOWS);
 }
 
-bool ServerQuestions::Answer(int window, uint32 ms)
+bool ServerState::Answer(int window, uint32 ms)
 {
     if(window < 0 || window >= WINDOWS || last_on[window].number <= answered)
         return false;
@@ -141,16 +179,16 @@ bool ServerQuestions::Answer(int window, uint32 ms)
     // An answer later than a call may wait is a stop's (the server went on), not a pace.
     if(pace && answer_ms < CALL_LIMIT_MS)
         pace_ms = answer_ms;
-    if(failed_at && answered > failed_at) {
+    if(state == FAILED_OPENING && answered > failed_at) {
         if(paced_since_failure && answer_ms <= std::max(failed_pace_ms / 2, AT_ONCE_MS))
-            failed_at = 0;
+            state = ABSENT;
         failed_pace_ms = std::min(failed_pace_ms, answer_ms);
         paced_since_failure = true;
     }
     return true;
 }
 
-void ServerQuestions::TakeUp()
+void ServerState::TakeUp()
 {
     answered = asked;
     timed = 0;
@@ -158,14 +196,7 @@ void ServerQuestions::TakeUp()
     pace_ms = 0;
 }
 
-void ServerQuestions::NoteOpening(bool opened)
-{
-    failed_at = opened ? 0 : asked;
-    failed_pace_ms = answer_ms;
-    paced_since_failure = false;
-}
-
-ServerQuestions& GetServerQuestions() { return questions; }
+ServerState& GetServerState() { return server_state; }
 
 bool AskServerInUse() { return AskServer(NamedServerAtom()); }
 
@@ -174,12 +205,12 @@ void TimeServerPace()
     // Nothing asked before delays its answer, and so it is the question timed. Keys typed at a
     // person's pace each begin a burst: the pace is timed again only once it is PACE_KEPT_MS old.
     static uint32 timed_ms = 0;
-    if(questions.AllAnswered() && (!questions.PaceMs() || int(MonotonicMs() - timed_ms) >= PACE_KEPT_MS) &&
+    if(server_state.AllAnswered() && (!server_state.PaceMs() || int(MonotonicMs() - timed_ms) >= PACE_KEPT_MS) &&
        AskServer(NamedServerAtom(), true))
         timed_ms = MonotonicMs();
 }
 
-int ServerPatienceMs() { return std::clamp(PACE_TURNS * questions.PaceMs(), CALL_LIMIT_MS, PATIENCE_MOST_MS); }
+int ServerPatienceMs() { return std::clamp(PACE_TURNS * server_state.PaceMs(), CALL_LIMIT_MS, PATIENCE_MOST_MS); }
 
 // The X server names processes as this program sees them when it names this one rightly (it
 // may not, from another pid namespace).
@@ -278,7 +309,7 @@ bool WatchForServer(const XEvent& e)
     if(awaiting_server && e.type == PropertyNotify && e.xproperty.window == root &&
        e.xproperty.atom == AtomOf("XIM_SERVERS")) {
         retry_ms = RETRY_FIRST_MS;
-        questions.ServerStarting();
+        server_state.ServerStarting();
         if(!ServerAnswers(NamedServerAtom(), CALL_LIMIT_MS) || !TakeUpServer())
             ScheduleServerRetry();
     }

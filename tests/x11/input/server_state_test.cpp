@@ -1,4 +1,5 @@
-// The questions put to an input method server and what their answers tell, without an X server:
+// Where an input method server stands and what the answers to the questions put to it tell,
+// without an X server: its moves from absent to in use, silent, dropped and failed opening,
 // answers matched to their questions when some are lost, the pace, and when a server whose
 // opening failed is opened again.
 // GoogleTest first: Xlib's headers define Bool as a macro.
@@ -6,23 +7,102 @@
 
 #include "ctrl/x11/events/input_method_internal.h"
 
+#include <string>
 #include <vector>
 
 namespace {
 
 using Qor::uint32;
-using Qor::InputMethodDetail::ServerQuestions;
+using Qor::InputMethodDetail::ServerState;
+
+using State = ServerState::State;
+
+// Each move from each state: a table of what the program does and what the server then is.
+TEST(ServerStateTest, MovesFromEachState)
+{
+    enum Move { OPEN, FAIL, USE, USE_OWN, RELEASED_SILENT, RELEASED_ANSWERING, ANSWERED, FORGET, DROP, STARTING };
+    const char* names[] = { "open",   "fail",   "use",  "use Xlib's own",   "released silent", "released answering",
+                            "answer", "forget", "drop", "a server starting" };
+    // A state reached from a new one through these moves.
+    const struct {
+        std::vector<Move> path;
+        State state;
+    } reached[] = {
+        { {}, ServerState::ABSENT },
+        { { OPEN }, ServerState::OPENING },
+        { { OPEN, USE }, ServerState::IN_USE },
+        { { OPEN, USE_OWN }, ServerState::ABSENT },
+        { { OPEN, FAIL }, ServerState::FAILED_OPENING },
+        { { OPEN, USE, RELEASED_SILENT }, ServerState::SILENT },
+        { { OPEN, USE, RELEASED_SILENT, RELEASED_ANSWERING }, ServerState::IN_USE },
+        { { OPEN, USE, RELEASED_SILENT, ANSWERED }, ServerState::IN_USE },
+        { { OPEN, USE, RELEASED_ANSWERING }, ServerState::IN_USE },
+        { { OPEN, USE, ANSWERED }, ServerState::IN_USE },
+        { { OPEN, USE, FORGET }, ServerState::ABSENT },
+        { { OPEN, USE, RELEASED_SILENT, FORGET }, ServerState::ABSENT },
+        { { OPEN, USE, FORGET, DROP }, ServerState::DROPPED },
+        { { OPEN, USE, FORGET, FAIL, DROP }, ServerState::FAILED_OPENING }, // dropped before it answered
+        { { OPEN, FAIL, STARTING }, ServerState::ABSENT },
+        { { OPEN, FAIL, FORGET, DROP, RELEASED_SILENT, ANSWERED }, ServerState::FAILED_OPENING },
+        { { OPEN, USE, FORGET, DROP, STARTING, RELEASED_SILENT }, ServerState::DROPPED },
+        { { OPEN, USE, STARTING, DROP }, ServerState::DROPPED },
+        { { OPEN, USE, RELEASED_SILENT, DROP }, ServerState::DROPPED },
+        { { OPEN, USE, FORGET, DROP, OPEN, USE }, ServerState::IN_USE },
+    };
+    for(const auto& r : reached) {
+        ServerState s;
+        std::string path;
+        for(Move m : r.path) {
+            path += std::string(" ") + names[m] + ",";
+            switch(m) {
+            case OPEN:
+                s.BeginOpening();
+                break;
+            case FAIL:
+                s.OpeningFailed();
+                break;
+            case USE:
+                s.Use(true);
+                break;
+            case USE_OWN:
+                s.Use(false);
+                break;
+            case RELEASED_SILENT:
+                s.CallReleased(true);
+                break;
+            case RELEASED_ANSWERING:
+                s.CallReleased(false);
+                break;
+            case ANSWERED:
+                s.Answered();
+                break;
+            case FORGET:
+                s.Forget();
+                break;
+            case DROP:
+                s.Drop();
+                break;
+            case STARTING:
+                s.ServerStarting();
+                break;
+            }
+        }
+        EXPECT_EQ(s.Get(), r.state) << "after" << path;
+        EXPECT_EQ(s.InUse(), r.state == ServerState::IN_USE || r.state == ServerState::SILENT) << "after" << path;
+        EXPECT_EQ(s.MayOpen(), r.state != ServerState::FAILED_OPENING) << "after" << path;
+    }
+}
 
 // Asks a question at ms and answers it answer_ms later; whether the answer counted.
-bool AskAndAnswer(ServerQuestions& q, uint32 ms, int answer_ms, bool pace = false)
+bool AskAndAnswer(ServerState& q, uint32 ms, int answer_ms, bool pace = false)
 {
     int window = q.Ask(ms, pace);
     return q.Answer(window, ms + uint32(answer_ms));
 }
 
-TEST(ServerQuestionsTest, EachAnswerIsTimedAgainstItsOwnQuestion)
+TEST(ServerStateTest, EachAnswerIsTimedAgainstItsOwnQuestion)
 {
-    ServerQuestions q;
+    ServerState q;
     EXPECT_TRUE(AskAndAnswer(q, 1000, 30, true));
     EXPECT_EQ(q.AnswerMs(), 30);
     EXPECT_EQ(q.PaceMs(), 30);
@@ -39,22 +119,22 @@ TEST(ServerQuestionsTest, EachAnswerIsTimedAgainstItsOwnQuestion)
     // An answer counted already, or to no window of the questions', counts nothing.
     EXPECT_FALSE(q.Answer(second, 2200));
     EXPECT_FALSE(q.Answer(-1, 2200));
-    EXPECT_FALSE(q.Answer(ServerQuestions::WINDOWS, 2200));
+    EXPECT_FALSE(q.Answer(ServerState::WINDOWS, 2200));
 }
 
 // A server killed with a question unanswered: the next server's answers are its own questions',
 // not each the one before's. Counted in order, each seemed a retry late, and the server, once
 // its opening failed, was never opened again.
-TEST(ServerQuestionsTest, AnAnswerLostWithItsServerLeavesTheLaterOnesTimedRight)
+TEST(ServerStateTest, AnAnswerLostWithItsServerLeavesTheLaterOnesTimedRight)
 {
-    ServerQuestions q;
+    ServerState q;
     EXPECT_TRUE(AskAndAnswer(q, 0, 10, true));
     q.Ask(1000, true); // the server is killed before it answers
     // The new server answers slowly while its method fails to open.
     EXPECT_TRUE(AskAndAnswer(q, 5000, 400));
     EXPECT_EQ(q.AnswerMs(), 400) << "a lost question is not timed through a later one's answer";
     EXPECT_TRUE(q.AllAnswered()) << "the lost question is counted gone";
-    q.NoteOpening(false);
+    q.OpeningFailed();
     EXPECT_FALSE(q.MayOpen());
     // It is asked again every second, and answers at once once it keeps pace.
     EXPECT_TRUE(AskAndAnswer(q, 6000, 300));
@@ -65,7 +145,7 @@ TEST(ServerQuestionsTest, AnAnswerLostWithItsServerLeavesTheLaterOnesTimedRight)
 
 // After an opening failed the server is opened again only once it answers half as fast as then
 // (the first answer after the failure not counted), or at once.
-TEST(ServerQuestionsTest, AServerWhoseOpeningFailedIsOpenedAgainOnceItAnswersClearlyFaster)
+TEST(ServerStateTest, AServerWhoseOpeningFailedIsOpenedAgainOnceItAnswersClearlyFaster)
 {
     const struct {
         int failure_answer_ms;
@@ -81,10 +161,10 @@ TEST(ServerQuestionsTest, AServerWhoseOpeningFailedIsOpenedAgainOnceItAnswersCle
         { 30, { 30, 25 }, false },
     };
     for(const auto& c : cases) {
-        ServerQuestions q;
+        ServerState q;
         uint32 ms = 0;
         AskAndAnswer(q, ms, c.failure_answer_ms);
-        q.NoteOpening(false);
+        q.OpeningFailed();
         for(int answer_ms : c.answers_ms)
             AskAndAnswer(q, ms += 1000, answer_ms);
         EXPECT_EQ(q.MayOpen(), c.opens) << "failed at " << c.failure_answer_ms << " ms, then " << c.answers_ms.size()
@@ -96,9 +176,9 @@ TEST(ServerQuestionsTest, AServerWhoseOpeningFailedIsOpenedAgainOnceItAnswersCle
 
 // The pace is that of the server in use: timed only by pace questions answered within a call's
 // limit, and none once another server is taken up.
-TEST(ServerQuestionsTest, ThePaceIsTimedOnlyByTheServerInUsesQuickAnswers)
+TEST(ServerStateTest, ThePaceIsTimedOnlyByTheServerInUsesQuickAnswers)
 {
-    ServerQuestions q;
+    ServerState q;
     AskAndAnswer(q, 0, 40);
     EXPECT_EQ(q.PaceMs(), 0) << "a question of the watch for a server times no pace";
     AskAndAnswer(q, 1000, 40, true);
