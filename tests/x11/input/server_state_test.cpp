@@ -20,9 +20,21 @@ using State = ServerState::State;
 // Each move from each state: a table of what the program does and what the server then is.
 TEST(ServerStateTest, MovesFromEachState)
 {
-    enum Move { OPEN, FAIL, USE, USE_OWN, RELEASED_SILENT, RELEASED_ANSWERING, ANSWERED, FORGET, DROP, STARTING };
-    const char* names[] = { "open",   "fail",   "use",  "use Xlib's own",   "released silent", "released answering",
-                            "answer", "forget", "drop", "a server starting" };
+    // Each move once, named: what the program does.
+    struct Move {
+        const char* name;
+        void (*make)(ServerState&);
+    };
+    const Move OPEN{ "open", [](ServerState& s) { s.BeginOpening(); } };
+    const Move FAIL{ "fail", [](ServerState& s) { s.OpeningFailed(); } };
+    const Move USE{ "use", [](ServerState& s) { s.Use(true); } };
+    const Move USE_OWN{ "use Xlib's own", [](ServerState& s) { s.Use(false); } };
+    const Move RELEASED_SILENT{ "released silent", [](ServerState& s) { s.CallReleased(true); } };
+    const Move RELEASED_ANSWERING{ "released answering", [](ServerState& s) { s.CallReleased(false); } };
+    const Move ANSWERED{ "answer", [](ServerState& s) { s.Answered(); } };
+    const Move FORGET{ "forget", [](ServerState& s) { s.Forget(); } };
+    const Move DROP{ "drop", [](ServerState& s) { s.Drop(); } };
+    const Move STARTING{ "a server starting", [](ServerState& s) { s.ServerStarting(); } };
     // A state reached from a new one through these moves.
     const struct {
         std::vector<Move> path;
@@ -52,40 +64,9 @@ TEST(ServerStateTest, MovesFromEachState)
     for(const auto& r : reached) {
         ServerState s;
         std::string path;
-        for(Move m : r.path) {
-            path += std::string(" ") + names[m] + ",";
-            switch(m) {
-            case OPEN:
-                s.BeginOpening();
-                break;
-            case FAIL:
-                s.OpeningFailed();
-                break;
-            case USE:
-                s.Use(true);
-                break;
-            case USE_OWN:
-                s.Use(false);
-                break;
-            case RELEASED_SILENT:
-                s.CallReleased(true);
-                break;
-            case RELEASED_ANSWERING:
-                s.CallReleased(false);
-                break;
-            case ANSWERED:
-                s.Answered();
-                break;
-            case FORGET:
-                s.Forget();
-                break;
-            case DROP:
-                s.Drop();
-                break;
-            case STARTING:
-                s.ServerStarting();
-                break;
-            }
+        for(const Move& m : r.path) {
+            path += std::string(" ") + m.name + ",";
+            m.make(s);
         }
         EXPECT_EQ(s.Get(), r.state) << "after" << path;
         EXPECT_EQ(s.InUse(), r.state == ServerState::IN_USE || r.state == ServerState::SILENT) << "after" << path;
