@@ -177,7 +177,7 @@ void PutBack(const Vector<XEvent>& events)
 // The clicks and keys behind that no key typed before them still waits for go back to the head of
 // the queue, to be read again past the server. A key the server composes is given up by the hand-back of its
 // release; one that never comes back (a press held through the click) is waited for until the
-// server, having answered a question asked after it, was silent for its patience.
+// server, having answered a question asked after it, was silent for its hand-back patience.
 void LetBehindGo()
 {
     // A hand-back queued of a key typed before them is read first, and lets them go when it is
@@ -191,7 +191,7 @@ void LetBehindGo()
         return;
     CancelTimers(&behind_timer);
     uint32 now = MonotonicMs();
-    int quiet = ServerPatienceMs(), wait = 0;
+    int quiet = GetServerState().HandBackPatienceMs(), wait = 0;
     bool unvouched = false;
     Vector<XEvent> go;
     for(int i = 0; i < keys.GetCount() && !wait && !unvouched;)
@@ -365,6 +365,7 @@ bool NoteKeyAnswered(const XEvent& e)
         return false;
     }
     if(i >= 0) {
+        GetServerState().HandedBack(int(MonotonicMs() - keys[i].ms));
         auto may_compose = [](const XEvent& h, const XEvent& k) {
             return h.xkey.window == k.xkey.window && CanEndComposition(h);
         };

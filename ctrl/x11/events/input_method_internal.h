@@ -8,6 +8,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -169,6 +170,14 @@ public:
     // The pace of the server in use, 0 until timed; the last answer timed, in ms.
     int PaceMs() const { return pace_ms; }
     int AnswerMs() const { return answer_ms; }
+    // A key of the server in use handed back ms after it was offered.
+    void HandedBack(int ms) { hand_back_ms = std::max(ms, hand_back_ms / 2); }
+    // How long the server, having answered, may keep keys typed before a click without a word
+    // before the click goes ahead (a press it composes never comes back): PACE_TURNS of its pace or
+    // of its last answer timed, or twice its slowest recent hand-back, whichever is the longest,
+    // from CALL_LIMIT_MS to PATIENCE_MOST_MS. A server over CALL_LIMIT_MS a turn has no pace, and
+    // one question can find its loop about to turn: neither alone tells how late its keys come.
+    int HandBackPatienceMs() const;
 
 private:
     struct Question {
@@ -179,6 +188,7 @@ private:
     uint32 asked = 0, answered = 0, timed = 0;
     bool pace_timed = false;
     int answer_ms = 0, pace_ms = 0;
+    int hand_back_ms = 0; // the slowest recent hand-back, halved by each one since
     // The questions asked when an opening last failed, and the server's pace then: the quickest of
     // the answer that led to the opening and those since (a stopped one going on answers all at
     // once, each late; the first after a failure may wait behind what is left of the opening). No

@@ -194,6 +194,13 @@ void ServerState::TakeUp()
     timed = 0;
     pace_timed = false;
     pace_ms = 0;
+    hand_back_ms = 0;
+}
+
+int ServerState::HandBackPatienceMs() const
+{
+    int turns = PACE_TURNS * std::max(pace_ms, answer_ms);
+    return std::clamp(std::max(turns, 2 * hand_back_ms), CALL_LIMIT_MS, PATIENCE_MOST_MS);
 }
 
 ServerState& GetServerState() { return server_state; }

@@ -265,14 +265,26 @@ bool IbusRun::SignalFrontEnd(int signal)
 
 bool IbusRun::SlowFrontEnd(int delay_ms)
 {
+    pid_t pid = FrontEnd();
+    return server == UIM ? SlowLoop(pid, delay_ms) : SlowWaits(pid, delay_ms);
+}
+
+bool IbusRun::SlowDaemon(int delay_ms)
+{
+    if(server != IBUS) {
+        ADD_FAILURE() << "only ibus has a daemon behind its front end";
+        return false;
+    }
+    return SlowWaits(daemon, delay_ms);
+}
+
+bool IbusRun::SlowWaits(pid_t pid, int delay_ms)
+{
     if(slowing > 0) {
         kill(slowing, SIGTERM); // strace lets the process go on as it was
         WaitChild(slowing, 5000);
         slowing = -1;
     }
-    pid_t pid = FrontEnd();
-    if(server == UIM)
-        return SlowLoop(pid, delay_ms);
     if(delay_ms <= 0 || pid <= 0)
         return pid > 0;
     const std::string waits = "poll,ppoll,select,pselect6,epoll_wait,epoll_pwait";

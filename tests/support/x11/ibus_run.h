@@ -50,6 +50,9 @@ public:
     // starts delay_ms late, until this is called with 0 or the server stops. False (with a
     // test failure) when it could not be slowed.
     bool SlowFrontEnd(int delay_ms);
+    // Slows ibus-daemon, behind the front end, the same way (at most one process is slowed):
+    // the front end answers at once while the keys come back late, as with a busy engine.
+    bool SlowDaemon(int delay_ms);
     // Sends the signal to every process of the server (from any thread: a kill at a random
     // moment); Stop then waits for the end.
     bool SignalAll(int signal) const { return daemon > 0 && kill(-daemon, signal) == 0; }
@@ -85,6 +88,7 @@ private:
     bool StartBus(int limit_ms);
     pid_t FrontEnd() const;
     bool SlowLoop(pid_t pid, int delay_ms);
+    bool SlowWaits(pid_t pid, int delay_ms);
     std::string SlowLoopFile() const;
     bool WaitOffered(bool offered, int limit_ms);
     std::string Log() const;
@@ -98,7 +102,7 @@ private:
     std::string bus_address;
     pid_t bus = -1;
     pid_t daemon = -1;  // leads the process group of the server's processes
-    pid_t slowing = -1; // strace, delaying the front end's waits (not uim-xim's: SlowLoop)
+    pid_t slowing = -1; // strace, delaying a process's waits (not uim-xim's: SlowLoop)
     bool running = false;
     bool used_here = false;
 };

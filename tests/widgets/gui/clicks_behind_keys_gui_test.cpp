@@ -64,24 +64,30 @@ protected:
 // click: on Search in even rounds (it must read the whole text), on the other field in odd ones
 // (every letter stays in the first field, and those typed right after the click go to the other).
 // Also on a starved machine, and with ibus's loop 0.3 s late a turn, which hands the keys back
-// long after the click was read.
+// long after the click was read; and with the daemon behind it late, while the front end answers
+// every question at once.
 TEST_F(ClicksBehindKeysTest, AClickActsAfterTheKeysTypedBeforeIt)
 {
-    HangGuard guard("clicks behind keys", 560);
+    HangGuard guard("clicks behind keys", 580);
     // ibus 0.3 s late a turn hands a key back two seconds after the one before: a letter before
     // the click, and one after it.
     const struct {
         const char* what;
         IbusRun::Server server;
         int lag_ms;
+        bool daemon_late; // ibus-daemon late a turn, not the front end
         const char* text;
         const char* after; // typed at once after a click on the other field
         bool starved;      // the X server, the server and the program pinned to two busy CPUs
-    } cases[] = { { "ibus", IbusRun::IBUS, 0, "hello world", "xy", false },
-                  { "fcitx5", IbusRun::FCITX5, 0, "hello world", "xy", false },
-                  { "ibus, starved", IbusRun::IBUS, 0, "hello world", "xy", true },
-                  { "fcitx5, starved", IbusRun::FCITX5, 0, "hello world", "xy", true },
-                  { "ibus 0.3 s late a turn", IbusRun::IBUS, 300, "a", "x", false } };
+        int rounds = 20;
+        // A key typed and handed back first: how late the server's keys come is then known.
+        bool warmed = false;
+    } cases[] = { { "ibus", IbusRun::IBUS, 0, false, "hello world", "xy", false },
+                  { "fcitx5", IbusRun::FCITX5, 0, false, "hello world", "xy", false },
+                  { "ibus, starved", IbusRun::IBUS, 0, false, "hello world", "xy", true },
+                  { "fcitx5, starved", IbusRun::FCITX5, 0, false, "hello world", "xy", true },
+                  { "ibus 0.3 s late a turn", IbusRun::IBUS, 300, false, "a", "x", false },
+                  { "ibus-daemon 0.8 s late a turn", IbusRun::IBUS, 800, true, "a", "x", false, 6, true } };
     for(const auto& c : cases) {
         const char* const TEXT = c.text;
         SCOPED_TRACE(c.what);
@@ -92,15 +98,21 @@ TEST_F(ClicksBehindKeysTest, AClickActsAfterTheKeysTypedBeforeIt)
         OpenInput window(form, Rect(Point(40, 40), Size(300, 100)));
         ASSERT_TRUE(window.IsOpen());
         if(c.lag_ms) {
-            ASSERT_TRUE(server.SlowFrontEnd(c.lag_ms));
+            ASSERT_TRUE(c.daemon_late ? server.SlowDaemon(c.lag_ms) : server.SlowFrontEnd(c.lag_ms));
         }
         std::unique_ptr<StarvedMachine> starved;
         if(c.starved) {
             starved = std::make_unique<StarvedMachine>(PrivateDisplayServer(), server);
             ASSERT_TRUE(starved->IsStarving()) << starved->Describe();
         }
+        if(c.warmed) {
+            Click(window.GetWindow(), FIELD);
+            ASSERT_TRUE(PumpUntil([&] { return form.field.HasFocus(); }, 10000));
+            TypeText("w");
+            ASSERT_TRUE(PumpUntil([&] { return form.Field() == "w"; }, 30000)) << "the key typed first";
+        }
         int whole = 0;
-        for(int round = 0; round < 20; round++) {
+        for(int round = 0; round < c.rounds; round++) {
             SCOPED_TRACE("round " + std::to_string(round));
             bool on_search = round % 2 == 0;
             form.field.SetText(WString());
@@ -135,7 +147,7 @@ TEST_F(ClicksBehindKeysTest, AClickActsAfterTheKeysTypedBeforeIt)
         }
         RecordProperty(std::string(c.what) + " whole", whole);
         if(c.lag_ms) {
-            ASSERT_TRUE(server.SlowFrontEnd(0));
+            ASSERT_TRUE(c.daemon_late ? server.SlowDaemon(0) : server.SlowFrontEnd(0));
         }
     }
 }

@@ -175,4 +175,38 @@ TEST(ServerStateTest, ThePaceIsTimedOnlyByTheServerInUsesQuickAnswers)
     EXPECT_EQ(q.PaceMs(), 60);
 }
 
+// How long a click waits behind keys a server that answered still holds: as long as the slowest
+// sign of the server's turn, its pace, its last answer or the hand-backs of its keys. The pace
+// alone gave the least to a server over a call's limit a turn (it has no pace), and to one whose
+// pace question found its loop about to turn: the click went ahead of the keys typed before it.
+TEST(ServerStateTest, AClickBehindKeysWaitsAsLongAsTheServerIsSlow)
+{
+    const struct {
+        const char* what;
+        int answer_ms; // to the pace question
+        std::vector<int> hand_backs_ms;
+        int patience_ms;
+    } cases[] = {
+        { "a quick server", 20, { 5, 8 }, 1000 },
+        { "a server over a call's limit a turn", 1004, {}, 12000 },
+        { "a quick answer, keys handed back late", 100, { 2400, 2400 }, 4800 },
+        { "a late key, then a quick one", 20, { 4000, 10 }, 4000 },
+        { "a late key, then three quick ones", 20, { 4000, 10, 10, 10 }, 1000 },
+        { "a server stopped a minute", 20, { 60000 }, 12000 },
+    };
+    for(const auto& c : cases) {
+        ServerState q;
+        AskAndAnswer(q, 0, c.answer_ms, true);
+        for(int ms : c.hand_backs_ms)
+            q.HandedBack(ms);
+        EXPECT_EQ(q.HandBackPatienceMs(), c.patience_ms) << c.what;
+    }
+    // Another server taken up has none of the gone one's hand-backs.
+    ServerState q;
+    q.HandedBack(5000);
+    q.TakeUp();
+    AskAndAnswer(q, 0, 20, true);
+    EXPECT_EQ(q.HandBackPatienceMs(), 1000);
+}
+
 } // namespace
