@@ -1,6 +1,7 @@
 // Lorvane typed into through a real input method server (ibus, fcitx5) on a private X server,
 // the program's own loop and timers running: keys typed quickly behind the answer of a prompt
-// reach the word field at once, in the order typed, without a further key.
+// reach the word field at once, in the order typed, without a further key; a click on Search
+// right after a word acts on the whole word, however late the server hands it back.
 #include "tests/app/gui/lorvane_driving.h"
 #include "tests/support/x11/ibus_run.h"
 #include "tests/support/x11/input_window.h"
@@ -12,6 +13,8 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <optional>
 #include <string>
@@ -103,6 +106,104 @@ TEST_P(LorvaneThroughInputMethod, KeysTypedBehindThePromptsAnswerReachTheFieldAt
     s.Start(60000);
     LookupMain();
     EXPECT_TRUE(s.Finished()) << "step " << s.StepReached();
+}
+
+// The pointer rests on Search while a word is typed; the click comes at once after its last key,
+// which ibus, slowed, hands back seconds later: the search runs on the whole word, never on an
+// empty field ("Enter search criteria") or on a part of it. Each search opens its progress
+// dialog, which takes the keyboard from the field while the server may still hold keys.
+class LorvaneClickBehindKeys : public PrivateDisplayTest {
+protected:
+    void TearDown() override
+    {
+        CloseInputMethod();
+        unsetenv("XMODIFIERS");
+        PrivateDisplayTest::TearDown();
+    }
+};
+
+TEST_F(LorvaneClickBehindKeys, SearchRunsOnTheWholeWordTypedBeforeTheClick)
+{
+    const struct {
+        const char* what;
+        int lag_ms;
+        bool daemon_late; // ibus-daemon late a turn, not its front end
+    } cases[] = { { "ibus 0.3 s late a turn", 300, false }, { "ibus-daemon 0.8 s late a turn", 800, true } };
+    for(const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        IbusRun server(IbusRun::IBUS, IbusRun::ENGINE_US);
+        ASSERT_TRUE(server.IsRunning());
+        server.UseInThisProcess();
+        MenuScript s;
+        lorvane* w = nullptr;
+        s.Then([&] {
+            w = FindLookupWindow();
+            return w && w->IsInOpenWindow();
+        });
+        ClickAt(s, PointerMove::JUMP, [&] { return CentreOnScreen(w->criteria); });
+        s.Then([&] { return w->criteria.HasFocus(); });
+        // The server slowed, and a key typed and handed back first.
+        s.Do([&] {
+            EXPECT_TRUE(c.daemon_late ? server.SlowDaemon(c.lag_ms) : server.SlowFrontEnd(c.lag_ms));
+            TypeText("w");
+        });
+        WaitUntil(
+            s, [&] { return Utf8(w->criteria.GetText()) == "w"; }, 20000);
+        const int rounds = 4;
+        for(int round = 0; round < rounds; round++) {
+            const std::string word = round % 2 ? "qu" : "q";
+            s.Do([&] { w->criteria.SetText(WString()); });
+            Reach(s, PointerMove::JUMP, [&] { return CentreOnScreen(w->searchbutton); });
+            s.Do([word] {
+                TypeText(word.c_str());
+                ClickHere();
+            });
+            // A prompt, or the rows once the search's progress dialog closed.
+            auto prompted = [] {
+                std::vector<TopWindow*> open = Dialogs();
+                return std::any_of(open.begin(), open.end(),
+                                   [](TopWindow* d) { return PromptText(*d) != "(no text)"; });
+            };
+            WaitUntil(
+                s, [&] { return prompted() || (w->array.GetCount() > 0 && Dialogs().empty()); }, 20000);
+            s.Do([&, round, word] {
+                for(TopWindow* d : Dialogs()) {
+                    ADD_FAILURE() << "round " << round << ": " << PromptText(*d);
+                    d->Break();
+                }
+                EXPECT_EQ(Utf8(w->criteria.GetText()), word) << "round " << round;
+                std::vector<std::string> rows = ShownRows(*w);
+                EXPECT_FALSE(rows.empty()) << "round " << round << ": the search ran";
+                for(std::string row : rows) {
+                    std::transform(row.begin(), row.end(), row.begin(), ::tolower);
+                    if(row.find(word) == std::string::npos) {
+                        ADD_FAILURE() << "round " << round << ": the search ran on a part of \"" << word
+                                      << "\": " << row;
+                        break;
+                    }
+                }
+                w->array.SetCount(0);
+            });
+            // The user reads the rows a while.
+            WaitUntil(
+                s, [] { return false; }, 1500);
+            ClickAt(s, PointerMove::JUMP, [&] { return CentreOnScreen(w->criteria); });
+            s.Then([&] { return w->criteria.HasFocus(); });
+        }
+        s.Do([&] { RequestClose(display, GetHostWindow(*w), false); });
+        s.on_timeout = [&] {
+            ADD_FAILURE() << "the script stopped at step " << s.StepReached();
+            for(TopWindow* d : Dialogs())
+                d->Break();
+            if(w)
+                w->Break();
+        };
+        s.Start(150000);
+        LookupMain();
+        EXPECT_TRUE(s.Finished()) << "step " << s.StepReached();
+        EXPECT_TRUE(c.daemon_late ? server.SlowDaemon(0) : server.SlowFrontEnd(0));
+        CloseInputMethod();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, LorvaneThroughInputMethod, ::testing::Values(IbusRun::IBUS, IbusRun::FCITX5),
