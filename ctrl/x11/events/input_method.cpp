@@ -13,21 +13,8 @@
 namespace Qor {
 namespace InputMethodDetail {
 
-bool stand_in = false;
-Window server_window = 0;
-
 namespace {
 
-// Opening the method parses the locale's compose table, a large share of the start-up: the
-// first key press opens it.
-bool input_method_requested = false;
-// A key was last read while its window's context had no filter (OfferToInputMethod).
-bool mark_left = false;
-// The selection the server whose method is open owns.
-Atom server_atom = X_NONE;
-Window focused_context = 0;
-// The calls answered when the server's method opened: one dropped before another was not opened.
-uint32 answered_at_opening = 0;
 char quiet_timer; // the identity of the timer that destroys the contexts of closed windows
 
 // How long the server must be quiet about a closed window before its context goes (it hands
@@ -38,7 +25,7 @@ constexpr int RETIRED_QUIET_MS = 1000;
 // when it tells, and a gone server would never answer their calls.
 void ForgetServer()
 {
-    bool answered = GetCallWatch().CallsAnswered() != answered_at_opening;
+    bool answered = GetCallWatch().CallsAnswered() != method.answered_at_opening;
     ForgetMethod(true);
     if(!answered)
         GetServerState().OpeningFailed();
@@ -130,10 +117,10 @@ std::pair<XIM, Window> OpenServerMethod(bool answered)
         GetCallWatch().Stop();
         return {};
     }
-    answered_at_opening = GetCallWatch().CallsAnswered();
+    method.answered_at_opening = GetCallWatch().CallsAnswered();
     XIMCallback gone = { nullptr, ServerGone };
     XSetIMValues(im, XNDestroyCallback, &gone, nullptr);
-    server_atom = server;
+    method.server_atom = server;
     // The server's window tells of its destruction on this connection too: a call into the
     // method sees it queued before it waits.
     if(owner)
@@ -144,7 +131,7 @@ std::pair<XIM, Window> OpenServerMethod(bool answered)
 void UseMethod(XIM im, Window owner)
 {
     input_method = im;
-    server_window = owner;
+    method.server_window = owner;
     GetServerState().Use(owner != 0);
 }
 
@@ -154,9 +141,9 @@ void ForgetMethod(bool await_server)
 {
     GetServerState().Forget();
     input_method = nullptr;
-    mark_left = false;
-    server_window = 0;
-    stand_in = false;
+    method.mark_left = false;
+    method.server_window = 0;
+    method.stand_in = false;
     WindowMap& map = GetWindowMap();
     for(int i = 0; i < map.GetCount(); i++)
         if(map.IsLinked(i)) {
@@ -167,7 +154,7 @@ void ForgetMethod(bool await_server)
     for(int i = 0; i < closed.GetCount(); i++)
         closed[i].xic = nullptr;
     CancelTimers(&quiet_timer);
-    end_answers = EndAnswers();
+    method.end_answers = EndAnswers();
     AwaitServer(await_server);
 }
 
@@ -177,7 +164,7 @@ void DropStuckServer()
 {
     if(!UsesInputMethodServer())
         return;
-    ShowServerWindowGone(server_window);
+    ShowServerWindowGone(method.server_window);
     if(UsesInputMethodServer())
         ForgetServer();
     GetServerState().Drop();
@@ -196,14 +183,15 @@ XIC LiveContextOf(Window w)
 
 using namespace InputMethodDetail;
 
-void RequestInputMethod() { input_method_requested = true; }
+void RequestInputMethod() { method.requested = true; }
 
 void ForgetInputMethodServerIfGone()
 {
     // After the round trip, a notice of the window's destruction is queued: a restarted server may
     // own the selection with the same id.
-    if(UsesInputMethodServer() && (XGetSelectionOwner(display, server_atom) != server_window ||
-                                   IsQueued([](const XEvent& e) { return IsDestroyNoticeOf(e, server_window); })))
+    if(UsesInputMethodServer() &&
+       (XGetSelectionOwner(display, method.server_atom) != method.server_window ||
+        IsQueued([](const XEvent& e) { return IsDestroyNoticeOf(e, method.server_window); })))
         DropStuckServer();
 }
 
@@ -236,7 +224,7 @@ bool OfferToInputMethod(XEvent* event)
     if(ClosedWindow* closed = GetHostState().closed_windows.Find(k.window))
         closed->key_ms = MonotonicMs();
     WindowMapEntry* entry = GetWindowMap().Get(k.window);
-    bool filtered = entry && entry->xic && focused_context == k.window;
+    bool filtered = entry && entry->xic && method.focused_context == k.window;
     // A key put back to be read again without the server.
     if(IsPassingKey(*event))
         return false;
@@ -255,7 +243,7 @@ bool OfferToInputMethod(XEvent* event)
     // A key asks nothing of the X server: the server's window tells of its destruction on this
     // connection, behind the keys typed before it (a restarted server's selection is checked
     // where a call waits without a key's hand-back to follow).
-    if(IsQueued([](const XEvent& e) { return IsDestroyNoticeOf(e, server_window); }))
+    if(IsQueued([](const XEvent& e) { return IsDestroyNoticeOf(e, method.server_window); }))
         DropStuckServer();
     if(!input_method)
         return true;
@@ -264,14 +252,14 @@ bool OfferToInputMethod(XEvent* event)
     // would pass ahead of the keys the server holds: a first offer not taken took the mark away,
     // and the key is offered again.
     bool taken = false;
-    for(int offers = filtered && mark_left && held_now ? 2 : 1; offers > 0 && !taken; offers--) {
+    for(int offers = filtered && method.mark_left && held_now ? 2 : 1; offers > 0 && !taken; offers--) {
         // A key whose wait was cut short (the event's time spent) was sent all the same.
         taken = Watched([&] { return XFilterEvent(event, X_NONE); }) || GetCallWatch().WasReleased();
         // A server dropped meanwhile gave the key back, to be read again.
         if(!UsesInputMethodServer())
             return true;
     }
-    mark_left = !filtered;
+    method.mark_left = !filtered;
     if(taken && held_now && GetCallWatch().WasReleased())
         NoteAnswerOwed(*event);
     if(taken) {
@@ -303,8 +291,8 @@ bool OpenInputMethod()
     XSetLocaleModifiers("@im=none");
     input_method = XOpenIM(display, nullptr, nullptr, nullptr);
     // A server named but missing may start later: it is taken up when it comes.
-    stand_in = input_method && NamedServerAtom();
-    if(stand_in) {
+    method.stand_in = input_method && NamedServerAtom();
+    if(method.stand_in) {
         AwaitServer(true);
         ScheduleServerRetry();
     }
@@ -316,15 +304,15 @@ void CloseInputMethod()
     // A server in use answers its closing within milliseconds: one that does not is not waited
     // for long, nor longer than the end it is part of has left.
     InputMethodWaits waits(std::min(INPUT_METHOD_END_MS, ServerWaitLeftMs()), 0);
-    input_method_requested = false;
+    method.requested = false;
     ForgetInputMethodServerIfGone();
     if(input_method)
         DestroyRetiredContexts(true);
     // Once the end's time is spent, the server is not asked at all: Xlib closes the method alone.
     if(UsesInputMethodServer() && ServerWaitLeftMs() == 0)
-        ShowServerWindowGone(server_window);
+        ShowServerWindowGone(method.server_window);
     if(XIM im = input_method) {
-        GetCallWatch().Begin(false, server_window);
+        GetCallWatch().Begin(false, method.server_window);
         XCloseIM(im);
         GetCallWatch().End();
     }
@@ -340,7 +328,7 @@ void RetireInputContext(Window w, XIC xic)
     if(!input_method)
         return;
     // Xlib's own method holds no keys.
-    if(!server_window) {
+    if(!method.server_window) {
         XDestroyIC(xic);
         return;
     }
@@ -381,9 +369,9 @@ void FocusInputContext(Window w, bool focus)
     if(!xic)
         return;
     if(focus)
-        focused_context = w;
-    else if(focused_context == w)
-        focused_context = 0;
+        method.focused_context = w;
+    else if(method.focused_context == w)
+        method.focused_context = 0;
     // fcitx5 keeps the keys it holds of a context unfocused meanwhile until its next unfocus,
     // behind later ones.
     if(focus || !HoldsKeys())
@@ -392,13 +380,13 @@ void FocusInputContext(Window w, bool focus)
 
 void EnsureInputContext(Window w, bool focused)
 {
-    if(!input_method_requested || !w || (awaiting_server && !input_method))
+    if(!method.requested || !w || (method.awaiting_server && !input_method))
         return;
     WindowMapEntry* e = GetWindowMap().Get(w);
     if(!e || e->xic || !e->ctrl)
         return;
     if(!OpenInputMethod()) {
-        input_method_requested = false; // no method for this locale: never try again
+        method.requested = false; // no method for this locale: never try again
         return;
     }
     long filter = 0;

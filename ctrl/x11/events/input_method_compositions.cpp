@@ -16,8 +16,6 @@
 namespace Qor {
 namespace InputMethodDetail {
 
-EndAnswers end_answers;
-
 // Whether a key event can begin or end a composition: a press of a key that is no modifier (a
 // commit is a press of keycode 0; a server passes lone modifiers and releases while it composes).
 bool CanEndComposition(const XEvent& e)
@@ -40,8 +38,8 @@ constexpr int ENDS_TO_LEARN = 2;
 
 void NoteEndAnswer(bool text)
 {
-    end_answers.brings_text = end_answers.brings_text || text;
-    end_answers.ends_without_text = text ? 0 : end_answers.ends_without_text + 1;
+    method.end_answers.brings_text = method.end_answers.brings_text || text;
+    method.end_answers.ends_without_text = text ? 0 : method.end_answers.ends_without_text + 1;
 }
 
 // Whether a key types a character of its own (a letter, a sign), as a key that composes does:
@@ -73,7 +71,7 @@ bool TakeCommit(Window w, XIC xic, Ctrl& c)
         return e.type == ClientMessage && (e.xclient.message_type == protocol || e.xclient.message_type == more);
     };
     uint32 start = MonotonicMs();
-    int& slowest = end_answers.slowest_commit_ms;
+    int& slowest = method.end_answers.slowest_commit_ms;
     int limit = slowest < 0 ? COMMIT_WAIT_MS : std::clamp(10 * slowest, COMMIT_WAIT_LEAST_MS, COMMIT_WAIT_MS);
     for(;;) {
         XEvent e;
@@ -185,7 +183,7 @@ void EndInputComposition(Ctrl& from)
             return; // the whole composition
         }
     }
-    if(!alive || (!end_answers.brings_text && end_answers.ends_without_text >= ENDS_TO_LEARN))
+    if(!alive || (!method.end_answers.brings_text && method.end_answers.ends_without_text >= ENDS_TO_LEARN))
         return;
     bool committed = TakeCommit(w, xic, from);
     if(committed || typed)

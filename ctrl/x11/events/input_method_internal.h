@@ -18,15 +18,6 @@
 namespace Qor {
 namespace InputMethodDetail {
 
-// The program watches for the server the environment names: the one in use went, or was missing.
-extern bool awaiting_server;
-// Xlib's own method, open while the named server is missing (a desktop that starts its
-// programs before its input method): it composes until the server comes, then gives way.
-extern bool stand_in;
-// While a server's method is open, the window that owns the server's selection: once it is
-// destroyed, every call that waits for the server's answer would wait for good.
-extern Window server_window;
-
 // What the server in use did when asked to end a composition. One that drops it instead (fcitx5)
 // is waited for no more once ENDS_TO_LEARN ends in a row after a typed character brought nothing
 // and none ever brought text; a commit after all still reaches its control.
@@ -35,7 +26,6 @@ struct EndAnswers {
     int ends_without_text = 0;  // in a row, before the first that brought text
     bool brings_text = false;
 };
-extern EndAnswers end_answers;
 
 // Every call into Xlib that waits for the server's answer (XIM waits in XIfEvent, without a
 // limit) runs under this watch: a thread on a connection of its own waits beside it, and when
@@ -201,6 +191,34 @@ private:
 
 ServerState& GetServerState();
 
+// The method's state, one object: what forgetting a server resets is reset in one place
+// (ForgetMethod; the keys in flight, ForgetHeldKeys). Xlib's method itself is input_method.
+struct MethodState {
+    // Opening the method parses the locale's compose table, a large share of the start-up: the
+    // first key press opens it.
+    bool requested = false;
+    // The program watches for the server the environment names: the one in use went, or was
+    // missing.
+    bool awaiting_server = false;
+    // Xlib's own method, open while the named server is missing (a desktop that starts its
+    // programs before its input method): it composes until the server comes, then gives way.
+    bool stand_in = false;
+    // While a server's method is open, the window that owns the server's selection: once it is
+    // destroyed, every call that waits for the server's answer would wait for good.
+    Window server_window = 0;
+    // The selection the server whose method is open owns.
+    Atom server_atom = X_NONE;
+    Window focused_context = 0;
+    // A key was last read while its window's context had no filter (OfferToInputMethod).
+    bool mark_left = false;
+    // The calls answered when the server's method opened: one dropped before another was not
+    // opened.
+    uint32 answered_at_opening = 0;
+    EndAnswers end_answers;
+    ServerState server;
+};
+inline MethodState method;
+
 Atom NamedServerAtom();
 // The first key's opening waits this long for the server's answer (one that has just announced
 // itself, the event's whole second: WatchForServer).
@@ -269,7 +287,7 @@ auto Watched(Call call)
 {
     for(XEvent ping; TakeQueued(ping, IsPing);)
         AnswerPing(ping);
-    GetCallWatch().Begin(false, server_window);
+    GetCallWatch().Begin(false, method.server_window);
     struct End {
         ~End()
         {

@@ -18,8 +18,6 @@
 namespace Qor {
 namespace InputMethodDetail {
 
-bool awaiting_server = false;
-
 namespace {
 
 // A server is asked for its transport, as Xlib asks it, before its method is opened (opening it
@@ -34,7 +32,6 @@ constexpr int RETRY_ANSWERING_MS = 1000;
 // The windows the answers come to, kept for the display's life: a late answer never finds one gone.
 ::Display* probe_display = nullptr;
 Window probe_windows[ServerState::WINDOWS] = {};
-ServerState server_state;
 constexpr int AT_ONCE_MS = 20;
 constexpr int PACE_KEPT_MS = 1000;
 
@@ -56,7 +53,7 @@ bool AskServer(Atom server, bool pace = false)
             w = XCreateSimpleWindow(display, root, -10, -10, 1, 1, 0, 0, 0);
     }
     Atom transport = AtomOf("TRANSPORT");
-    Window to = probe_windows[server_state.Ask(MonotonicMs(), pace)];
+    Window to = probe_windows[method.server.Ask(MonotonicMs(), pace)];
     XConvertSelection(display, server, transport, transport, to, X_CURRENT_TIME);
     XFlush(display);
     return true;
@@ -66,7 +63,7 @@ bool AskServer(Atom server, bool pace = false)
 bool TakeServerAnswer(const XSelectionEvent& e)
 {
     XDeleteProperty(display, e.requestor, AtomOf("TRANSPORT"));
-    server_state.Answer(ProbeIndex(e.requestor), MonotonicMs());
+    method.server.Answer(ProbeIndex(e.requestor), MonotonicMs());
     if(e.property == X_NONE)
         return false;
     GetCallWatch().NoteServerAnswer();
@@ -77,7 +74,7 @@ bool TakeServerAnswer(const XSelectionEvent& e)
 // list itself a moment before it owns its selection).
 void RetryServer()
 {
-    if(awaiting_server && (AskServer(NamedServerAtom()) || retry_ms <= RETRY_WITHOUT_SERVER_MS))
+    if(method.awaiting_server && (AskServer(NamedServerAtom()) || retry_ms <= RETRY_WITHOUT_SERVER_MS))
         ScheduleServerRetry();
 }
 
@@ -85,16 +82,16 @@ void RetryServer()
 // False when it is still awaited.
 bool TakeUpServer()
 {
-    if(!awaiting_server || (input_method && !stand_in))
+    if(!method.awaiting_server || (input_method && !method.stand_in))
         return true;
-    if(!server_state.MayOpen())
+    if(!method.server.MayOpen())
         return false; // asked again from the timer
     auto [im, owner] = OpenServerMethod(true);
     if(!im)
         return false; // asked again from the timer
-    server_state.TakeUp();
+    method.server.TakeUp();
     WindowMap& map = GetWindowMap();
-    if(stand_in) {
+    if(method.stand_in) {
         // Xlib's own method answers at once, and holds no keys: its contexts go with it.
         for(int i = 0; i < map.GetCount(); i++)
             if(map.IsLinked(i) && map[i].xic)
@@ -203,7 +200,7 @@ int ServerState::HandBackPatienceMs() const
     return std::clamp(std::max(turns, 2 * hand_back_ms), CALL_LIMIT_MS, PATIENCE_MOST_MS);
 }
 
-ServerState& GetServerState() { return server_state; }
+ServerState& GetServerState() { return method.server; }
 
 bool AskServerInUse() { return AskServer(NamedServerAtom()); }
 
@@ -212,12 +209,12 @@ void TimeServerPace()
     // Nothing asked before delays its answer, and so it is the question timed. Keys typed at a
     // person's pace each begin a burst: the pace is timed again only once it is PACE_KEPT_MS old.
     static uint32 timed_ms = 0;
-    if(server_state.AllAnswered() && (!server_state.PaceMs() || int(MonotonicMs() - timed_ms) >= PACE_KEPT_MS) &&
+    if(method.server.AllAnswered() && (!method.server.PaceMs() || int(MonotonicMs() - timed_ms) >= PACE_KEPT_MS) &&
        AskServer(NamedServerAtom(), true))
         timed_ms = MonotonicMs();
 }
 
-int ServerPatienceMs() { return std::clamp(PACE_TURNS * server_state.PaceMs(), CALL_LIMIT_MS, PATIENCE_MOST_MS); }
+int ServerPatienceMs() { return std::clamp(PACE_TURNS * method.server.PaceMs(), CALL_LIMIT_MS, PATIENCE_MOST_MS); }
 
 // The X server names processes as this program sees them when it names this one rightly (it
 // may not, from another pid namespace).
@@ -235,10 +232,10 @@ uint64 ServerSwitches()
     static XIM asked_im = nullptr;
     static int pid = 0;
     uint64 switches = pid > 0 ? MainThreadSwitches(pid) : 0;
-    if(asked != server_window || asked_im != input_method || (pid > 0 && !switches)) {
-        asked = server_window;
+    if(asked != method.server_window || asked_im != input_method || (pid > 0 && !switches)) {
+        asked = method.server_window;
         asked_im = input_method;
-        pid = same_processes && server_window ? ClientProcess(server_window) : 0;
+        pid = same_processes && method.server_window ? ClientProcess(method.server_window) : 0;
         switches = pid > 0 ? MainThreadSwitches(pid) : 0;
     }
     return switches;
@@ -280,9 +277,9 @@ bool ServerAnswers(Atom server, int limit_ms)
 void AwaitServer(bool await)
 {
     static ::Display* watched = nullptr;
-    awaiting_server = await && display;
+    method.awaiting_server = await && display;
     retry_ms = RETRY_FIRST_MS; // a wait begun or ended: the next begins with quick questions
-    if(!awaiting_server)
+    if(!method.awaiting_server)
         CancelTimers(&retry_ms);
     else if(std::exchange(watched, display) != display)
         SelectMore(root, PropertyChangeMask); // never taken away again
@@ -313,10 +310,10 @@ bool WatchForServer(const XEvent& e)
         }
         return true;
     }
-    if(awaiting_server && e.type == PropertyNotify && e.xproperty.window == root &&
+    if(method.awaiting_server && e.type == PropertyNotify && e.xproperty.window == root &&
        e.xproperty.atom == AtomOf("XIM_SERVERS")) {
         retry_ms = RETRY_FIRST_MS;
-        server_state.ServerStarting();
+        method.server.ServerStarting();
         if(!ServerAnswers(NamedServerAtom(), CALL_LIMIT_MS) || !TakeUpServer())
             ScheduleServerRetry();
     }
