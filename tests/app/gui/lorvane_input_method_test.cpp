@@ -6,6 +6,7 @@
 #include "tests/support/x11/ibus_run.h"
 #include "tests/support/x11/input_window.h"
 #include "tests/support/x11/queued_input.h"
+#include "tests/support/x11/starved_machine.h"
 #include "tests/support/x11/typed_ahead.h"
 
 #include "ctrl/x11/events/x_events.h"
@@ -109,9 +110,9 @@ TEST_P(LorvaneThroughInputMethod, KeysTypedBehindThePromptsAnswerReachTheFieldAt
 }
 
 // The pointer rests on Search while a word is typed; the click comes at once after its last key,
-// which ibus, slowed, hands back seconds later: the search runs on the whole word, never on an
-// empty field ("Enter search criteria") or on a part of it. Each search opens its progress
-// dialog, which takes the keyboard from the field while the server may still hold keys.
+// which ibus, slowed, hands back seconds later, and a server on a starved machine late: the search runs on the whole
+// word, never on an empty field ("Enter search criteria") or on a part of it. Each search opens its progress dialog,
+// which takes the keyboard from the field while the server may still hold keys.
 class LorvaneClickBehindKeys : public PrivateDisplayTest {
 protected:
     void TearDown() override
@@ -126,14 +127,25 @@ TEST_F(LorvaneClickBehindKeys, SearchRunsOnTheWholeWordTypedBeforeTheClick)
 {
     const struct {
         const char* what;
+        IbusRun::Server server;
         int lag_ms;
         bool daemon_late; // ibus-daemon late a turn, not its front end
-    } cases[] = { { "ibus 0.3 s late a turn", 300, false }, { "ibus-daemon 0.8 s late a turn", 800, true } };
+        bool starved;     // the X server, the server and the program pinned to two busy CPUs
+        const char* words[2];
+    } cases[] = { { "ibus 0.3 s late a turn", IbusRun::IBUS, 300, false, false, { "q", "qu" } },
+                  { "ibus-daemon 0.8 s late a turn", IbusRun::IBUS, 800, true, false, { "q", "qu" } },
+                  { "fcitx5, starved", IbusRun::FCITX5, 0, false, true, { "quick", "quiet" } },
+                  { "ibus, starved", IbusRun::IBUS, 0, false, true, { "quick", "quiet" } } };
     for(const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        IbusRun server(IbusRun::IBUS, IbusRun::ENGINE_US);
+        IbusRun server(c.server, IbusRun::ENGINE_US);
         ASSERT_TRUE(server.IsRunning());
         server.UseInThisProcess();
+        std::unique_ptr<StarvedMachine> starved;
+        if(c.starved) {
+            starved = std::make_unique<StarvedMachine>(PrivateDisplayServer(), server);
+            ASSERT_TRUE(starved->IsStarving()) << starved->Describe();
+        }
         MenuScript s;
         lorvane* w = nullptr;
         s.Then([&] {
@@ -144,14 +156,16 @@ TEST_F(LorvaneClickBehindKeys, SearchRunsOnTheWholeWordTypedBeforeTheClick)
         s.Then([&] { return w->criteria.HasFocus(); });
         // The server slowed, and a key typed and handed back first.
         s.Do([&] {
-            EXPECT_TRUE(c.daemon_late ? server.SlowDaemon(c.lag_ms) : server.SlowFrontEnd(c.lag_ms));
+            if(c.lag_ms) {
+                EXPECT_TRUE(c.daemon_late ? server.SlowDaemon(c.lag_ms) : server.SlowFrontEnd(c.lag_ms));
+            }
             TypeText("w");
         });
         WaitUntil(
             s, [&] { return Utf8(w->criteria.GetText()) == "w"; }, 20000);
         const int rounds = 4;
         for(int round = 0; round < rounds; round++) {
-            const std::string word = round % 2 ? "qu" : "q";
+            const std::string word = c.words[round % 2];
             s.Do([&] { w->criteria.SetText(WString()); });
             Reach(s, PointerMove::JUMP, [&] { return CentreOnScreen(w->searchbutton); });
             s.Do([word] {
@@ -201,7 +215,9 @@ TEST_F(LorvaneClickBehindKeys, SearchRunsOnTheWholeWordTypedBeforeTheClick)
         s.Start(150000);
         LookupMain();
         EXPECT_TRUE(s.Finished()) << "step " << s.StepReached();
-        EXPECT_TRUE(c.daemon_late ? server.SlowDaemon(0) : server.SlowFrontEnd(0));
+        if(c.lag_ms) {
+            EXPECT_TRUE(c.daemon_late ? server.SlowDaemon(0) : server.SlowFrontEnd(0));
+        }
         CloseInputMethod();
     }
 }
