@@ -32,7 +32,6 @@ constexpr int RELEASE_WAIT_MS = 300;
 // The overtaken presses remembered at most (NoteKeyAnswered).
 constexpr int OVERTAKEN_KEPT = 8;
 
-// The records, in the order the keys were read.
 struct KeyInFlight {
     enum State {
         HELD = 1,      // the server has it
@@ -48,22 +47,7 @@ struct KeyInFlight {
     uint32 ms = 0;  // when it was offered
     uint32 seq = 0; // the order it was offered in
 };
-Vector<KeyInFlight> keys;
-uint32 held_seq = 0;
-uint32 answered_ms = 0; // the server's last message
-// The question to the server: asked at asked_ms for the keys up to asked_seq (0: not asked);
-// those up to vouched_seq the server is known to hold.
-uint32 asked_ms = 0, asked_seq = 0, vouched_seq = 0;
-// When the server's patience last began, and its main thread's switches then (ServerSwitches).
-uint32 patient_since_ms = 0;
-uint64 switches = 0;
-char release_timer, deferred_timer, behind_timer; // the identities of the releases', deferred and behind timers
-// Xlib sends a server that answers synchronously (uim-xim) a key only once it answered the key
-// before. A wait cut short at the event's bound breaks that, and a slow server sent the keys
-// typed meanwhile answers them out of order (a space ahead of the commit of the syllable before
-// it). So the keys typed after such a key (owed_time) wait, in order, until the server answers.
-bool answer_owed = false;
-uint32 owed_time = 0;
+using enum KeyInFlight::State;
 
 // One of a and b is a key; the other may be any event (the types are compared first).
 bool SameKey(const XEvent& a, const XEvent& b)
@@ -79,320 +63,347 @@ bool SameEvent(const XEvent& a, const XEvent& b)
     return SameKey(a, b) && uint16(a.xkey.serial) == uint16(b.xkey.serial) && a.xkey.time == b.xkey.time;
 }
 
-// The first record in a state of states from `from` on whose event passes test against e, or -1.
-int Find(int states, const XEvent& e, bool (*test)(const XEvent&, const XEvent&), int from = 0)
-{
-    for(int i = from; i < keys.GetCount(); i++)
-        if((keys[i].state & states) && test(keys[i].event, e))
-            return i;
-    return -1;
-}
-
 bool IsPressOf(const XEvent& press, const XEvent& k)
 {
     return press.type == KeyPress && press.xkey.window == k.xkey.window && press.xkey.keycode == k.xkey.keycode;
 }
 bool Any(const XEvent&, const XEvent&) { return true; }
-bool Has(KeyInFlight::State state) { return Find(state, {}, Any) >= 0; }
 
-// The events of the records in a state of states, taken out, in order.
-Vector<XEvent> TakeOut(int states)
-{
-    Vector<XEvent> taken;
-    Vector<int> at;
-    for(int i = 0; i < keys.GetCount(); i++)
-        if(keys[i].state & states) {
-            taken.Add(keys[i].event);
-            at.Add(i);
-        }
-    keys.Remove(at);
-    return taken;
-}
+// The records and the question to the server: one object, so that one place resets them (Reset).
+class KeysInFlight {
+    Vector<KeyInFlight> keys; // in the order the keys were read
+    uint32 answered_ms = 0;   // the server's last message: the server's, not its keys', so Reset leaves it
+    // The number of the last key held. The question to the server: asked at asked_ms for the keys
+    // up to asked_seq (0: not asked); those up to vouched_seq the server is known to hold.
+    uint32 held_seq = 0, asked_ms = 0, asked_seq = 0, vouched_seq = 0;
+    // When the server's patience last began, and its main thread's switches then (ServerSwitches).
+    uint32 patient_since_ms = 0;
+    uint64 switches = 0;
+    // Xlib sends a server that answers synchronously (uim-xim) a key only once it answered the key
+    // before. A wait cut short at the event's bound breaks that, and a slow server sent the keys
+    // typed meanwhile answers them out of order (a space ahead of the commit of the syllable before
+    // it). So the keys typed after such a key (owed_time) wait, in order, until the server answers.
+    bool answer_owed = false;
+    uint32 owed_time = 0;
+    char check_timer, release_timer, deferred_timer, behind_timer; // timer identities, cancelled by Reset
 
-void CheckHeldKeys();
-
-void ScheduleCheck(int ms)
-{
-    CancelTimers(&keys);
-    ScheduleTimer(std::max(ms, 1), MakeCallback(CheckHeldKeys), &keys);
-}
-
-// The oldest key held that the server has not vouched for.
-const KeyInFlight* FirstUnvouched()
-{
-    auto k = std::find_if(keys.begin(), keys.end(),
-                          [](auto& k) { return k.state == KeyInFlight::HELD && k.seq > vouched_seq; });
-    return k != keys.end() ? k : nullptr;
-}
-
-// A key unvouched for has waited past the limit with the server silent: the server is asked,
-// and dropped when it gives no answer within the bound.
-void CheckHeldKeys()
-{
-    const KeyInFlight* first = FirstUnvouched();
-    if(!first || !UsesInputMethodServer())
-        return;
-    uint32 now = MonotonicMs();
-    if(!asked_ms) {
-        // A click waiting behind the keys has the server asked at once.
-        int quiet = Has(KeyInFlight::BEHIND) ? KEY_ANSWER_MS : std::min(int(now - first->ms), int(now - answered_ms));
-        if(quiet < KEY_ANSWER_MS) {
-            ScheduleCheck(KEY_ANSWER_MS - quiet);
-            return;
-        }
-        // A gone server is forgotten, and its keys are the program's again (ForgetServer).
-        ForgetInputMethodServerIfGone();
-        if(!UsesInputMethodServer())
-            return;
-        asked_ms = patient_since_ms = now;
-        asked_seq = held_seq;
-        switches = ServerSwitches();
+public:
+    // The first record in a state of states from `from` on whose event passes test against e, or -1.
+    int Find(int states, const XEvent& e, bool (*test)(const XEvent&, const XEvent&), int from = 0) const
+    {
+        for(int i = from; i < keys.GetCount(); i++)
+            if((keys[i].state & states) && test(keys[i].event, e))
+                return i;
+        return -1;
     }
-    else if(int(now - patient_since_ms) >= ServerPatienceMs()) {
-        // A server whose loop ran meanwhile works through what came before the question: it is
-        // given its patience again, up to the most. A stopped or hung one did not run.
-        uint64 now_switches = ServerSwitches();
-        if(!switches || now_switches == switches || int(now - asked_ms) + ServerPatienceMs() > PATIENCE_MOST_MS) {
-            DropStuckServer();
-            return;
+    bool Has(KeyInFlight::State state) const { return Find(state, {}, Any) >= 0; }
+    // The events of the records in a state of states, taken out, in order.
+    Vector<XEvent> TakeOut(int states)
+    {
+        Vector<XEvent> taken;
+        Vector<int> at;
+        for(int i = 0; i < keys.GetCount(); i++)
+            if(keys[i].state & states) {
+                taken.Add(keys[i].event);
+                at.Add(i);
+            }
+        keys.Remove(at);
+        return taken;
+    }
+    // Puts keys back at the head of the queue, in order, to be read again without the server
+    // (a server dropped is asked nothing anyway).
+    void PutBack(const Vector<XEvent>& events)
+    {
+        for(int i = events.GetCount() - 1; i >= 0; i--) {
+            if(UsesInputMethodServer())
+                keys.Add({ events[i], PUT_BACK });
+            XPutBackEvent(display, const_cast<XEvent*>(&events[i]));
         }
-        switches = now_switches;
-        patient_since_ms = now;
     }
-    AskServerInUse();
-    ScheduleCheck(std::min(ServerPatienceMs() - int(now - patient_since_ms), ASK_AGAIN_MS));
-}
 
-// Puts keys back at the head of the queue, in order, to be read again without the server
-// (a server dropped is asked nothing anyway).
-void PutBack(const Vector<XEvent>& events)
-{
-    for(int i = events.GetCount() - 1; i >= 0; i--) {
-        if(UsesInputMethodServer())
-            keys.Add({ events[i], KeyInFlight::PUT_BACK });
-        XPutBackEvent(display, const_cast<XEvent*>(&events[i]));
+    // The keys the server was asked about are its own. An answer to the key whose wait was cut
+    // short (a key that passed the server by is none) lets the deferred keys go to it.
+    void NoteServerMessage(bool answers_owed)
+    {
+        GetCallWatch().NoteServerAnswer();
+        answered_ms = MonotonicMs();
+        if(asked_ms) {
+            vouched_seq = asked_seq;
+            asked_ms = 0;
+            if(FirstUnvouched())
+                ScheduleCheck(KEY_ANSWER_MS);
+        }
+        if(answers_owed && std::exchange(answer_owed, false) && Has(DEFERRED))
+            ScheduleTimer(1, MakeCallback(this, &KeysInFlight::OfferDeferred), &deferred_timer);
+        LetBehindGo();
     }
-}
 
-// The clicks and keys behind that no key typed before them still waits for go back to the head of
-// the queue, to be read again past the server. A key the server composes is given up by the hand-back of its
-// release; one that never comes back (a press held through the click) is waited for until the
-// server, having answered a question asked after it, was silent for its hand-back patience.
-void LetBehindGo()
-{
-    // A hand-back queued of a key typed before them is read first, and lets them go when it is
-    // the last they wait for (those of keys typed after them come after them).
-    int first = Find(KeyInFlight::BEHIND, {}, Any);
-    auto before = [first](const XEvent& e) {
-        int i = Find(KeyInFlight::HELD, e, SameEvent);
-        return (i >= 0 && i < first) || IsCommit(e);
-    };
-    if(first < 0 || IsQueued(before))
-        return;
-    CancelTimers(&behind_timer);
-    uint32 now = MonotonicMs();
-    int quiet = GetServerState().HandBackPatienceMs(), wait = 0;
-    bool unvouched = false;
-    Vector<XEvent> go;
-    for(int i = 0; i < keys.GetCount() && !wait && !unvouched;)
-        if(keys[i].state == KeyInFlight::HELD && keys[i].seq > vouched_seq)
-            unvouched = true;
-        else if(keys[i].state == KeyInFlight::HELD && quiet > int(now - std::max(keys[i].ms, answered_ms)))
-            wait = quiet - int(now - std::max(keys[i].ms, answered_ms));
-        else if(keys[i].state & (KeyInFlight::WAITING | KeyInFlight::DEFERRED))
-            break;
-        else if(keys[i].state == KeyInFlight::PUT_BACK &&
-                IsQueued([&](const XEvent& q) { return SameEvent(q, keys[i].event); }))
-            break;
-        // A move put back and merged into a later one is read no more.
-        else if(keys[i].state == KeyInFlight::BEHIND ||
-                (keys[i].state == KeyInFlight::PUT_BACK && keys[i].event.type == MotionNotify)) {
-            if(keys[i].state == KeyInFlight::BEHIND)
-                go.Add(keys[i].event);
+    bool IsPassingKey(const XEvent& e)
+    {
+        int i = Find(PUT_BACK, e, SameEvent);
+        if(i >= 0) {
             keys.Remove(i);
+            LetBehindGo();
         }
-        else
-            i++;
-    PutBack(go);
-    if(wait && Has(KeyInFlight::BEHIND))
-        ScheduleTimer(wait, MakeCallback(LetBehindGo), &behind_timer);
-    if(unvouched && !asked_ms)
-        CheckHeldKeys();
-}
+        return i >= 0;
+    }
 
-// The timer's: the releases waited long enough (a one-shot timer is gone once it fires).
-void ReleaseWaiting()
-{
-    PutBack(TakeOut(KeyInFlight::WAITING));
-    LetBehindGo();
-}
+    bool WaitBehindHeldKeys(const XEvent& e, bool filtered)
+    {
+        // The server's commit, and its hand-back of a key it holds, are no input of their own.
+        bool key = e.type == KeyPress || e.type == KeyRelease;
+        if(key && (IsCommit(e) || Find(HELD, e, SameEvent) >= 0))
+            return false;
+        auto other = [](const XEvent& h, const XEvent& k) { return h.xkey.window != k.xkey.window; };
+        int before = HELD | WAITING | DEFERRED | PUT_BACK;
+        if(filtered ? Find(before | BEHIND, e, other) < 0
+                    : !Has(BEHIND) && (e.type == MotionNotify || Find(before, {}, Any) < 0))
+            return false;
+        keys.Add({ e, BEHIND });
+        LetBehindGo();
+        return true;
+    }
 
-// The timer's, once the queue is read (the server's hand-backs that Xlib put back come first):
-// the deferred keys are offered again, in order, with the clicks among them, which wait anew.
-void OfferDeferred()
-{
-    Vector<XEvent> deferred = TakeOut(KeyInFlight::DEFERRED | KeyInFlight::BEHIND);
-    for(int i = deferred.GetCount() - 1; i >= 0; i--)
-        XPutBackEvent(display, &deferred[i]);
-}
+    // A key the server handed back (k, not taken): true when it waits, or was put back to come
+    // after the releases that wait.
+    bool OrderHandedBackKey(const XEvent& k)
+    {
+        // A release whose press, offered before it, is not handed back yet.
+        int at = k.type == KeyRelease ? Find(HELD, k, SameKey) : -1;
+        if(int press = at > 0 ? Find(HELD, k, IsPressOf) : -1; press >= 0 && press < at) {
+            keys.Add({ k, WAITING });
+            CancelTimers(&release_timer);
+            ScheduleTimer(RELEASE_WAIT_MS, MakeCallback(this, &KeysInFlight::ReleaseWaiting), &release_timer);
+            return true;
+        }
+        // None waits, or k is a commit, which comes before the key that made it.
+        if(!Has(WAITING) || IsCommit(k))
+            return false;
+        // The press of a release waiting: the release comes right after it.
+        auto released = [](const XEvent& w, const XEvent& k) { return IsPressOf(k, w); };
+        if(int i = k.type == KeyPress ? Find(WAITING, k, released) : -1; i >= 0) {
+            PutBack({ keys[i].event });
+            keys.Remove(i);
+            return false;
+        }
+        // A later key: the server kept the presses of the releases waiting (the timer finds none then).
+        Vector<XEvent> after = TakeOut(WAITING);
+        after.Add(k);
+        PutBack(after);
+        return true;
+    }
+
+    void NoteAnswerOwed(const XEvent& k)
+    {
+        answer_owed = true;
+        owed_time = uint32(k.xkey.time);
+    }
+    bool DeferKey(const XEvent& e)
+    {
+        // The server's answers (a commit, the hand-back of a key typed before) are never deferred.
+        bool typed_after = int32(uint32(e.xkey.time) - owed_time) > 0 && !IsCommit(e);
+        if(!typed_after || !(answer_owed || Has(DEFERRED)))
+            return false;
+        keys.Add({ e, DEFERRED });
+        return true;
+    }
+
+    // False when e is a copy of a key held already: the server's hand-back of it.
+    bool HoldKey(const XEvent& e)
+    {
+        if(Find(HELD, e, SameEvent) >= 0)
+            return false;
+        if(!Has(HELD))
+            ScheduleCheck(KEY_ANSWER_MS);
+        keys.Add({ e, HELD, MonotonicMs(), ++held_seq });
+        return true;
+    }
+    // The key offered last was not taken after all.
+    void DropLastHeldKey()
+    {
+        for(int i = keys.GetCount() - 1; i >= 0; i--)
+            if(keys[i].state == HELD) {
+                keys.Remove(i);
+                break;
+            }
+        LetBehindGo();
+    }
+
+    // A key came back from the server (or passed it): the server has dealt with every key held
+    // up to its copy. A commit answers a key that composes, and with it those composed before it.
+    bool NoteKeyAnswered(const XEvent& e)
+    {
+        int i = Find(HELD, e, SameKey);
+        NoteServerMessage(IsCommit(e) || i >= 0);
+        struct Go {
+            KeysInFlight* self;
+            ~Go() { self->LetBehindGo(); }
+        } go{ this };
+        if(IsCommit(e)) {
+            TakeOut(HELD);
+            return false;
+        }
+        if(i >= 0) {
+            GetServerState().HandedBack(int(MonotonicMs() - keys[i].ms));
+            auto may_compose = [](const XEvent& h, const XEvent& k) {
+                return h.xkey.window == k.xkey.window && CanEndComposition(h);
+            };
+            bool later = Find(HELD, e, may_compose, i + 1) >= 0;
+            // ibus hands a release back before its press, which then finds nothing held.
+            for(int j = i; j >= 0; j--)
+                if(keys[j].state == HELD) {
+                    if(j < i && later && e.type == KeyRelease && IsPressOf(keys[j].event, e))
+                        keys[j].state = OVERTAKEN;
+                    else
+                        keys.Remove(j);
+                }
+            for(int n = 0, j = keys.GetCount() - 1; j >= 0; j--)
+                if(keys[j].state == OVERTAKEN && ++n > OVERTAKEN_KEPT)
+                    keys.Remove(j);
+            return later;
+        }
+        if(int o = Find(OVERTAKEN, e, SameKey); o >= 0) {
+            keys.Remove(o);
+            return true;
+        }
+        return false;
+    }
+
+    void Reset()
+    {
+        CancelTimersInRecord(this, sizeof(*this));
+        keys.Clear();
+        switches = held_seq = asked_ms = asked_seq = vouched_seq = patient_since_ms = owed_time = 0;
+        answer_owed = false;
+    }
+
+    void ScheduleCheck(int ms)
+    {
+        CancelTimers(&check_timer);
+        ScheduleTimer(std::max(ms, 1), MakeCallback(this, &KeysInFlight::CheckHeldKeys), &check_timer);
+    }
+    // The oldest key held that the server has not vouched for.
+    const KeyInFlight* FirstUnvouched() const
+    {
+        auto k =
+            std::find_if(keys.begin(), keys.end(), [&](auto& k) { return k.state == HELD && k.seq > vouched_seq; });
+        return k != keys.end() ? k : nullptr;
+    }
+
+    // A key unvouched for has waited past the limit with the server silent: the server is asked,
+    // and dropped when it gives no answer within the bound.
+    void CheckHeldKeys()
+    {
+        const KeyInFlight* first = FirstUnvouched();
+        if(!first || !UsesInputMethodServer())
+            return;
+        uint32 now = MonotonicMs();
+        if(!asked_ms) {
+            // A click waiting behind the keys has the server asked at once.
+            int quiet = Has(BEHIND) ? KEY_ANSWER_MS : std::min(int(now - first->ms), int(now - answered_ms));
+            if(quiet < KEY_ANSWER_MS) {
+                ScheduleCheck(KEY_ANSWER_MS - quiet);
+                return;
+            }
+            // A gone server is forgotten, and its keys are the program's again (ForgetServer).
+            ForgetInputMethodServerIfGone();
+            if(!UsesInputMethodServer())
+                return;
+            asked_ms = patient_since_ms = now;
+            asked_seq = held_seq;
+            switches = ServerSwitches();
+        }
+        else if(int(now - patient_since_ms) >= ServerPatienceMs()) {
+            // A server whose loop ran meanwhile works through what came before the question: it is
+            // given its patience again, up to the most. A stopped or hung one did not run.
+            uint64 now_switches = ServerSwitches();
+            if(!switches || now_switches == switches || int(now - asked_ms) + ServerPatienceMs() > PATIENCE_MOST_MS) {
+                DropStuckServer();
+                return;
+            }
+            switches = now_switches;
+            patient_since_ms = now;
+        }
+        AskServerInUse();
+        ScheduleCheck(std::min(ServerPatienceMs() - int(now - patient_since_ms), ASK_AGAIN_MS));
+    }
+
+    // The clicks and keys behind that no key typed before them still waits for go back to the head of
+    // the queue, to be read again past the server. A key the server composes is given up by the hand-back
+    // of its release; one that never comes back (a press held through the click) is waited for until the
+    // server, having answered a question asked after it, was silent for its hand-back patience.
+    void LetBehindGo()
+    {
+        // A hand-back queued of a key typed before them is read first, and lets them go when it is
+        // the last they wait for (those of keys typed after them come after them).
+        int first = Find(BEHIND, {}, Any);
+        auto before = [this, first](const XEvent& e) {
+            int i = Find(HELD, e, SameEvent);
+            return (i >= 0 && i < first) || IsCommit(e);
+        };
+        if(first < 0 || IsQueued(before))
+            return;
+        CancelTimers(&behind_timer);
+        uint32 now = MonotonicMs();
+        int quiet = GetServerState().HandBackPatienceMs(), wait = 0;
+        bool unvouched = false;
+        Vector<XEvent> go;
+        for(int i = 0; i < keys.GetCount() && !wait && !unvouched;)
+            if(keys[i].state == HELD && keys[i].seq > vouched_seq)
+                unvouched = true;
+            else if(keys[i].state == HELD && quiet > int(now - std::max(keys[i].ms, answered_ms)))
+                wait = quiet - int(now - std::max(keys[i].ms, answered_ms));
+            else if(keys[i].state & (WAITING | DEFERRED))
+                break;
+            else if(keys[i].state == PUT_BACK && IsQueued([&](const XEvent& q) { return SameEvent(q, keys[i].event); }))
+                break;
+            // A move put back and merged into a later one is read no more.
+            else if(keys[i].state == BEHIND || (keys[i].state == PUT_BACK && keys[i].event.type == MotionNotify)) {
+                if(keys[i].state == BEHIND)
+                    go.Add(keys[i].event);
+                keys.Remove(i);
+            }
+            else
+                i++;
+        PutBack(go);
+        if(wait && Has(BEHIND))
+            ScheduleTimer(wait, MakeCallback(this, &KeysInFlight::LetBehindGo), &behind_timer);
+        if(unvouched && !asked_ms)
+            CheckHeldKeys();
+    }
+
+    // The timer's: the releases waited long enough (a one-shot timer is gone once it fires).
+    void ReleaseWaiting()
+    {
+        PutBack(TakeOut(WAITING));
+        LetBehindGo();
+    }
+    // The timer's, once the queue is read (the server's hand-backs that Xlib put back come first):
+    // the deferred keys are offered again, in order, with the clicks among them, which wait anew.
+    void OfferDeferred()
+    {
+        Vector<XEvent> deferred = TakeOut(DEFERRED | BEHIND);
+        for(int i = deferred.GetCount() - 1; i >= 0; i--)
+            XPutBackEvent(display, &deferred[i]);
+    }
+};
+KeysInFlight in_flight;
 
 } // namespace
 
-// The keys the server was asked about are its own. An answer to the key whose wait was cut short
-// (a key that passed the server by is none) lets the deferred keys go to it.
-void NoteServerMessage(bool answers_owed)
-{
-    GetCallWatch().NoteServerAnswer();
-    answered_ms = MonotonicMs();
-    if(asked_ms) {
-        vouched_seq = asked_seq;
-        asked_ms = 0;
-        if(FirstUnvouched())
-            ScheduleCheck(KEY_ANSWER_MS);
-    }
-    if(answers_owed && std::exchange(answer_owed, false) && Has(KeyInFlight::DEFERRED))
-        ScheduleTimer(1, MakeCallback(OfferDeferred), &deferred_timer);
-    LetBehindGo();
-}
-
-bool IsPassingKey(const XEvent& e)
-{
-    int i = Find(KeyInFlight::PUT_BACK, e, SameEvent);
-    if(i >= 0) {
-        keys.Remove(i);
-        LetBehindGo();
-    }
-    return i >= 0;
-}
-
-bool WaitBehindHeldKeys(const XEvent& e, bool filtered)
-{
-    // The server's commit, and its hand-back of a key it holds, are no input of their own.
-    bool key = e.type == KeyPress || e.type == KeyRelease;
-    if(key && (IsCommit(e) || Find(KeyInFlight::HELD, e, SameEvent) >= 0))
-        return false;
-    auto other = [](const XEvent& h, const XEvent& k) { return h.xkey.window != k.xkey.window; };
-    int before = KeyInFlight::HELD | KeyInFlight::WAITING | KeyInFlight::DEFERRED | KeyInFlight::PUT_BACK;
-    if(filtered ? Find(before | KeyInFlight::BEHIND, e, other) < 0
-                : !Has(KeyInFlight::BEHIND) && (e.type == MotionNotify || Find(before, {}, Any) < 0))
-        return false;
-    keys.Add({ e, KeyInFlight::BEHIND });
-    LetBehindGo();
-    return true;
-}
-
-// A key the server handed back (k, not taken): true when it waits, or was put back to come
-// after the releases that wait.
-bool OrderHandedBackKey(const XEvent& k)
-{
-    // A release whose press, offered before it, is not handed back yet.
-    int at = k.type == KeyRelease ? Find(KeyInFlight::HELD, k, SameKey) : -1;
-    if(int press = at > 0 ? Find(KeyInFlight::HELD, k, IsPressOf) : -1; press >= 0 && press < at) {
-        keys.Add({ k, KeyInFlight::WAITING });
-        CancelTimers(&release_timer);
-        ScheduleTimer(RELEASE_WAIT_MS, MakeCallback(ReleaseWaiting), &release_timer);
-        return true;
-    }
-    // None waits, or k is a commit, which comes before the key that made it.
-    if(!Has(KeyInFlight::WAITING) || IsCommit(k))
-        return false;
-    // The press of a release waiting: the release comes right after it.
-    auto released = [](const XEvent& w, const XEvent& k) { return IsPressOf(k, w); };
-    if(int i = k.type == KeyPress ? Find(KeyInFlight::WAITING, k, released) : -1; i >= 0) {
-        PutBack({ keys[i].event });
-        keys.Remove(i);
-        return false;
-    }
-    // A later key: the server kept the presses of the releases waiting (the timer then finds
-    // none waiting).
-    Vector<XEvent> after = TakeOut(KeyInFlight::WAITING);
-    after.Add(k);
-    PutBack(after);
-    return true;
-}
-
-bool HoldsKeys() { return Has(KeyInFlight::HELD); }
-
-void NoteAnswerOwed(const XEvent& k)
-{
-    answer_owed = true;
-    owed_time = uint32(k.xkey.time);
-}
-
-bool DeferKey(const XEvent& e)
-{
-    // The server's answers (a commit, the hand-back of a key typed before) are never deferred.
-    bool typed_after = int32(uint32(e.xkey.time) - owed_time) > 0 && !IsCommit(e);
-    if(!typed_after || !(answer_owed || Has(KeyInFlight::DEFERRED)))
-        return false;
-    keys.Add({ e, KeyInFlight::DEFERRED });
-    return true;
-}
-
-// False when e is a copy of a key held already: the server's hand-back of it.
-bool HoldKey(const XEvent& e)
-{
-    if(Find(KeyInFlight::HELD, e, SameEvent) >= 0)
-        return false;
-    if(!Has(KeyInFlight::HELD))
-        ScheduleCheck(KEY_ANSWER_MS);
-    keys.Add({ e, KeyInFlight::HELD, MonotonicMs(), ++held_seq });
-    return true;
-}
-
-// The key offered last was not taken after all.
-void DropLastHeldKey()
-{
-    for(int i = keys.GetCount() - 1; i >= 0; i--)
-        if(keys[i].state == KeyInFlight::HELD) {
-            keys.Remove(i);
-            break;
-        }
-    LetBehindGo();
-}
-
-// A key came back from the server (or passed it): the server has dealt with every key held
-// up to its copy. A commit answers a key that composes, and with it those composed before it.
-bool NoteKeyAnswered(const XEvent& e)
-{
-    int i = Find(KeyInFlight::HELD, e, SameKey);
-    NoteServerMessage(IsCommit(e) || i >= 0);
-    struct Go {
-        ~Go() { LetBehindGo(); }
-    } go;
-    if(IsCommit(e)) {
-        TakeOut(KeyInFlight::HELD);
-        return false;
-    }
-    if(i >= 0) {
-        GetServerState().HandedBack(int(MonotonicMs() - keys[i].ms));
-        auto may_compose = [](const XEvent& h, const XEvent& k) {
-            return h.xkey.window == k.xkey.window && CanEndComposition(h);
-        };
-        bool later = Find(KeyInFlight::HELD, e, may_compose, i + 1) >= 0;
-        // ibus hands a release back before its press, which then finds nothing held.
-        for(int j = i; j >= 0; j--)
-            if(keys[j].state == KeyInFlight::HELD) {
-                if(j < i && later && e.type == KeyRelease && IsPressOf(keys[j].event, e))
-                    keys[j].state = KeyInFlight::OVERTAKEN;
-                else
-                    keys.Remove(j);
-            }
-        for(int n = 0, j = keys.GetCount() - 1; j >= 0; j--)
-            if(keys[j].state == KeyInFlight::OVERTAKEN && ++n > OVERTAKEN_KEPT)
-                keys.Remove(j);
-        return later;
-    }
-    if(int o = Find(KeyInFlight::OVERTAKEN, e, SameKey); o >= 0) {
-        keys.Remove(o);
-        return true;
-    }
-    return false;
-}
-
+void NoteServerMessage(bool answers_owed) { in_flight.NoteServerMessage(answers_owed); }
+bool IsPassingKey(const XEvent& e) { return in_flight.IsPassingKey(e); }
+bool WaitBehindHeldKeys(const XEvent& e, bool filtered) { return in_flight.WaitBehindHeldKeys(e, filtered); }
+bool OrderHandedBackKey(const XEvent& k) { return in_flight.OrderHandedBackKey(k); }
+bool HoldsKeys() { return in_flight.Has(HELD); }
+void NoteAnswerOwed(const XEvent& k) { in_flight.NoteAnswerOwed(k); }
+bool DeferKey(const XEvent& e) { return in_flight.DeferKey(e); }
+bool HoldKey(const XEvent& e) { return in_flight.HoldKey(e); }
+void DropLastHeldKey() { in_flight.DropLastHeldKey(); }
+bool NoteKeyAnswered(const XEvent& e) { return in_flight.NoteKeyAnswered(e); }
 bool IsServerKeyQueued()
 {
-    return IsQueued([](const XEvent& e) { return Find(KeyInFlight::HELD, e, SameEvent) >= 0 || IsCommit(e); });
+    return IsQueued([](const XEvent& e) { return in_flight.Find(HELD, e, SameEvent) >= 0 || IsCommit(e); });
 }
 
 // The server was dropped, or went: the keys it held, waiting or deferred go back to the head of
@@ -401,8 +412,7 @@ bool IsServerKeyQueued()
 // once (a burst of keys may fill it with thousands).
 void ReturnHeldKeys()
 {
-    Vector<XEvent> back =
-        TakeOut(KeyInFlight::HELD | KeyInFlight::WAITING | KeyInFlight::DEFERRED | KeyInFlight::BEHIND);
+    Vector<XEvent> back = in_flight.TakeOut(HELD | WAITING | DEFERRED | BEHIND);
     ForgetHeldKeys();
     auto identity = [](const XEvent& k) {
         return std::tuple(k.type, k.xkey.window, k.xkey.keycode, k.xkey.state, uint16(k.xkey.serial), k.xkey.time);
@@ -421,19 +431,9 @@ void ReturnHeldKeys()
     }
     for(int i = queued.GetCount() - 1; i >= 0; i--)
         XPutBackEvent(display, &queued[i]);
-    PutBack(back);
+    in_flight.PutBack(back);
 }
-
-void ForgetHeldKeys()
-{
-    CancelTimers(&keys);
-    CancelTimers(&release_timer);
-    CancelTimers(&deferred_timer);
-    CancelTimers(&behind_timer);
-    keys.Clear();
-    asked_ms = 0;
-    answer_owed = false;
-}
+void ForgetHeldKeys() { in_flight.Reset(); }
 
 } // namespace InputMethodDetail
 } // namespace Qor
