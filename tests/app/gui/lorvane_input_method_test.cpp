@@ -48,6 +48,23 @@ void WaitUntil(MenuScript& s, std::function<bool()> done, int limit_ms)
     });
 }
 
+// Ends the script by asking the window to close, and runs the program beside it; the script must
+// end within limit_ms.
+void CloseAndRun(MenuScript& s, lorvane*& w, int limit_ms)
+{
+    s.Do([&] { RequestClose(display, GetHostWindow(*w), false); });
+    s.on_timeout = [&] {
+        ADD_FAILURE() << "the script stopped at step " << s.StepReached();
+        for(TopWindow* d : Dialogs())
+            d->Break();
+        if(w)
+            w->Break();
+    };
+    s.Start(limit_ms);
+    LookupMain();
+    EXPECT_TRUE(s.Finished()) << "step " << s.StepReached();
+}
+
 // The word field, Tab to Search, Space (the prompt "Enter search criteria"), then Return,
 // Shift+Tab and t q j m w in one quick burst: the prompt closes, the focus goes back to the
 // field, and the field shows the letters while the script's timers keep the loop turning,
@@ -96,17 +113,7 @@ TEST_P(LorvaneThroughInputMethod, KeysTypedBehindThePromptsAnswerReachTheFieldAt
             EXPECT_TRUE(e && e->xic && UsesInputMethodServer()) << "the keys went through the server";
         });
     }
-    s.Do([&] { RequestClose(display, GetHostWindow(*w), false); });
-    s.on_timeout = [&] {
-        ADD_FAILURE() << "the script stopped at step " << s.StepReached();
-        for(TopWindow* d : Dialogs())
-            d->Break();
-        if(w)
-            w->Break();
-    };
-    s.Start(60000);
-    LookupMain();
-    EXPECT_TRUE(s.Finished()) << "step " << s.StepReached();
+    CloseAndRun(s, w, 60000);
 }
 
 // The pointer rests on Search while a word is typed; the click comes at once after its last key,
@@ -204,17 +211,7 @@ TEST_F(LorvaneClickBehindKeys, SearchRunsOnTheWholeWordTypedBeforeTheClick)
             ClickAt(s, PointerMove::JUMP, [&] { return CentreOnScreen(w->criteria); });
             s.Then([&] { return w->criteria.HasFocus(); });
         }
-        s.Do([&] { RequestClose(display, GetHostWindow(*w), false); });
-        s.on_timeout = [&] {
-            ADD_FAILURE() << "the script stopped at step " << s.StepReached();
-            for(TopWindow* d : Dialogs())
-                d->Break();
-            if(w)
-                w->Break();
-        };
-        s.Start(150000);
-        LookupMain();
-        EXPECT_TRUE(s.Finished()) << "step " << s.StepReached();
+        CloseAndRun(s, w, 150000);
         if(c.lag_ms) {
             EXPECT_TRUE(c.daemon_late ? server.SlowDaemon(0) : server.SlowFrontEnd(0));
         }
