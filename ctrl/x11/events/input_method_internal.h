@@ -160,6 +160,9 @@ public:
     // The pace of the server in use, 0 until timed; the last answer timed, in ms.
     int PaceMs() const { return pace_ms; }
     int AnswerMs() const { return answer_ms; }
+    // Whether the first key of a burst, at ms, has the pace timed: nothing asked before delays the
+    // answer, and the pace is unknown or a second old (keys at a person's pace each begin a burst).
+    bool PaceDue(uint32 ms) const;
     // A key of the server in use handed back ms after it was offered.
     void HandedBack(int ms) { hand_back_ms = std::max(ms, hand_back_ms / 2); }
     // How long the server, having answered, may keep keys typed before a click without a word
@@ -178,6 +181,7 @@ private:
     uint32 asked = 0, answered = 0, timed = 0;
     bool pace_timed = false;
     int answer_ms = 0, pace_ms = 0;
+    uint32 paced_at = 0;  // when the pace was last asked
     int hand_back_ms = 0; // the slowest recent hand-back, halved by each one since
     // The questions asked when an opening last failed, and the server's pace then: the quickest of
     // the answer that led to the opening and those since (a stopped one going on answers all at

@@ -158,8 +158,12 @@ int ServerState::Ask(uint32 ms, bool pace)
         pace_timed = pace;
     }
     last_on[asked % WINDOWS] = { asked, ms };
+    if(pace)
+        paced_at = ms;
     return int(asked % WINDOWS);
 }
+
+bool ServerState::PaceDue(uint32 ms) const { return AllAnswered() && (!pace_ms || int(ms - paced_at) >= PACE_KEPT_MS); }
 
 bool ServerState::Answer(int window, uint32 ms)
 {
@@ -206,12 +210,8 @@ bool AskServerInUse() { return AskServer(NamedServerAtom()); }
 
 void TimeServerPace()
 {
-    // Nothing asked before delays its answer, and so it is the question timed. Keys typed at a
-    // person's pace each begin a burst: the pace is timed again only once it is PACE_KEPT_MS old.
-    static uint32 timed_ms = 0;
-    if(method.server.AllAnswered() && (!method.server.PaceMs() || int(MonotonicMs() - timed_ms) >= PACE_KEPT_MS) &&
-       AskServer(NamedServerAtom(), true))
-        timed_ms = MonotonicMs();
+    if(method.server.PaceDue(MonotonicMs()))
+        AskServer(NamedServerAtom(), true);
 }
 
 int ServerPatienceMs() { return std::clamp(PACE_TURNS * method.server.PaceMs(), CALL_LIMIT_MS, PATIENCE_MOST_MS); }

@@ -175,6 +175,25 @@ TEST(ServerStateTest, ThePaceIsTimedOnlyByTheServerInUsesQuickAnswers)
     EXPECT_EQ(q.PaceMs(), 60);
 }
 
+// The first key of a burst has the pace timed only when nothing asked is unanswered (an answer
+// behind another times both) and the pace is unknown or a second old: keys at a person's pace
+// each begin a burst, and each asked the server a question of its own.
+TEST(ServerStateTest, ThePaceIsTimedAgainOnlyOnceItIsASecondOld)
+{
+    ServerState q;
+    EXPECT_TRUE(q.PaceDue(0)) << "no pace yet";
+    int asked = q.Ask(1000, true);
+    EXPECT_FALSE(q.PaceDue(1010)) << "its question unanswered";
+    ASSERT_TRUE(q.Answer(asked, 1040));
+    EXPECT_EQ(q.PaceMs(), 40);
+    EXPECT_FALSE(q.PaceDue(1900)) << "timed 0.9 s ago";
+    EXPECT_TRUE(q.PaceDue(2000)) << "timed a second ago";
+    q.Ask(2000);
+    EXPECT_FALSE(q.PaceDue(2500)) << "another question unanswered";
+    q.TakeUp();
+    EXPECT_TRUE(q.PaceDue(2500)) << "another server, without a pace";
+}
+
 // How long a click waits behind keys a server that answered still holds: as long as the slowest
 // sign of the server's turn, its pace, its last answer or the hand-backs of its keys. The pace
 // alone gave the least to a server over a call's limit a turn (it has no pace), and to one whose
