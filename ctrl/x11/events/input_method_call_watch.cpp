@@ -25,10 +25,6 @@ namespace {
 // How soon a call released is released again while it still waits.
 constexpr int RELEASE_AGAIN_MS = 20;
 
-// What the waits of the event being handled may still take; -1 outside an event.
-int server_wait_left_ms = -1;
-int server_wait_least_ms = InputMethodWaits::LEAST_MS;
-
 // Xlib's own conversions from the wire of the events the watch converts (by type), which the
 // watch's go through first.
 using Conversion = Bool (*)(::Display*, XEvent*, xEvent*);
@@ -68,12 +64,12 @@ constexpr std::pair<int, Conversion> CONVERTED[] = { { SelectionNotify, TakeSele
 
 } // namespace
 
-int ServerWaitLeftMs() { return server_wait_left_ms < 0 ? CALL_LIMIT_MS : server_wait_left_ms; }
+int ServerWaitLeftMs() { return method.wait_left_ms < 0 ? CALL_LIMIT_MS : method.wait_left_ms; }
 
 void SpendServerWait(int ms)
 {
-    if(server_wait_left_ms >= 0)
-        server_wait_left_ms = std::max(0, server_wait_left_ms - std::max(ms, 0));
+    if(method.wait_left_ms >= 0)
+        method.wait_left_ms = std::max(0, method.wait_left_ms - std::max(ms, 0));
 }
 
 // The display may be closed by now: only the thread and the watch's own connection end.
@@ -122,7 +118,7 @@ void CallWatch::Begin(bool opening, Window server)
         return;
     // Windows made from here on are the call's own (an id is spent on it only then).
     XID first_id = opening ? XAllocID(display) : 0;
-    int limit = GetServerState().Get() == ServerState::SILENT ? 0 : std::max(ServerWaitLeftMs(), server_wait_least_ms);
+    int limit = GetServerState().Get() == ServerState::SILENT ? 0 : std::max(ServerWaitLeftMs(), method.wait_least_ms);
     switches_before = server && !opening ? ServerSwitches() : 0;
     std::lock_guard<std::mutex> hold(lock);
     armed = true;
@@ -162,7 +158,7 @@ bool CallWatch::End()
         }))
             ;
         // The program's end (no least wait) keeps no server: one released is not asked again.
-        GetServerState().CallReleased(server_wait_least_ms == 0 ||
+        GetServerState().CallReleased(method.wait_least_ms == 0 ||
                                       now - answered >= std::chrono::milliseconds(CALL_LIMIT_MS));
     }
     return last_released;
@@ -331,14 +327,14 @@ CallWatch& GetCallWatch()
 // An event handled inside another's (a dialog's loop) has a limit of its own: its waits are
 // not the outer event's.
 InputMethodWaits::InputMethodWaits(int limit_ms, int least_ms)
-    : outer(std::exchange(InputMethodDetail::server_wait_left_ms, limit_ms)),
-      outer_least(std::exchange(InputMethodDetail::server_wait_least_ms, least_ms))
+    : outer(std::exchange(InputMethodDetail::method.wait_left_ms, limit_ms)),
+      outer_least(std::exchange(InputMethodDetail::method.wait_least_ms, least_ms))
 {}
 
 InputMethodWaits::~InputMethodWaits()
 {
-    InputMethodDetail::server_wait_left_ms = outer;
-    InputMethodDetail::server_wait_least_ms = outer_least;
+    InputMethodDetail::method.wait_left_ms = outer;
+    InputMethodDetail::method.wait_least_ms = outer_least;
 }
 
 } // namespace Qor

@@ -220,6 +220,10 @@ struct MethodState {
     uint32 answered_at_opening = 0;
     EndAnswers end_answers;
     ServerState server;
+    // What the waits for the server of the event being handled may still take, -1 outside an
+    // event, and the least a call may wait (InputMethodWaits).
+    int wait_left_ms = -1;
+    int wait_least_ms = InputMethodWaits::LEAST_MS;
 };
 inline MethodState method;
 
