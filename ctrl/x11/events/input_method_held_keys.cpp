@@ -32,22 +32,22 @@ constexpr int RELEASE_WAIT_MS = 300;
 // The overtaken presses remembered at most (NoteKeyAnswered).
 constexpr int OVERTAKEN_KEPT = 8;
 
+// Where a key in flight stands.
+enum KeyState {
+    HELD = 1,      // the server has it
+    WAITING = 2,   // a release handed back before its press
+    PUT_BACK = 4,  // put back on the queue, to be read again without the server
+    OVERTAKEN = 8, // a press the server still has, its release handed back while it held a later key
+    DEFERRED = 16, // typed after a key the server has not answered, not offered yet
+    BEHIND = 32,   // a click (or a move after it), or a key of an unfocused context, read while
+                   // keys typed before it were in flight
+};
 struct KeyInFlight {
-    enum State {
-        HELD = 1,      // the server has it
-        WAITING = 2,   // a release handed back before its press
-        PUT_BACK = 4,  // put back on the queue, to be read again without the server
-        OVERTAKEN = 8, // a press the server still has, its release handed back while it held a later key
-        DEFERRED = 16, // typed after a key the server has not answered, not offered yet
-        BEHIND = 32,   // a click (or a move after it), or a key of an unfocused context, read while
-                       // keys typed before it were in flight
-    };
     XEvent event;
-    State state;
+    KeyState state;
     uint32 ms = 0;  // when it was offered
     uint32 seq = 0; // the order it was offered in
 };
-using enum KeyInFlight::State;
 
 // One of a and b is a key; the other may be any event (the types are compared first).
 bool SameKey(const XEvent& a, const XEvent& b)
@@ -96,7 +96,7 @@ public:
                 return i;
         return -1;
     }
-    bool Has(KeyInFlight::State state) const { return Find(state, {}, Any) >= 0; }
+    bool Has(KeyState state) const { return Find(state, {}, Any) >= 0; }
     // The events of the records in a state of states, taken out, in order.
     Vector<XEvent> TakeOut(int states)
     {
