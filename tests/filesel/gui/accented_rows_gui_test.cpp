@@ -79,10 +79,7 @@ TEST_P(AccentedRows, EachRowHoldsTheWholeInkOfItsName)
         RunTestOnPrivateServer(server, 60000);
         return;
     }
-    const char* accented[] = { "\xC3\x96lkanne.txt",
-                               "\xC3\x89"
-                               "clair.txt",
-                               "\xC3\x85sa.txt" };
+    const char* accented[] = { "\u00D6lkanne.txt", "\u00C9clair.txt", "\u00C5sa.txt" };
     const char* plain[] = { "Olkanne.txt", "Eclair.txt", "Asa.txt" };
     for(const char* n : accented)
         MakeFile(n, 1);
