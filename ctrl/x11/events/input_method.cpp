@@ -28,7 +28,7 @@ void ForgetServer()
     bool answered = GetCallWatch().CallsAnswered() != method.answered_at_opening;
     ForgetMethod(true);
     if(!answered)
-        GetServerState().OpeningFailed();
+        method.server.OpeningFailed();
     // What it held is the program's own again: it is read anew, without the server.
     ReturnHeldKeys();
     // A server restarted before the program noticed announces nothing new: it is asked at once.
@@ -101,7 +101,7 @@ std::pair<XIM, Window> OpenServerMethod(bool answered)
     // An empty modifier list takes XMODIFIERS from the environment.
     XSetLocaleModifiers("");
     if(server)
-        GetServerState().BeginOpening();
+        method.server.BeginOpening();
     // Only the limit ends a server's opening: Xlib's undoing of an opening is not to be hurried.
     GetCallWatch().Begin(server != X_NONE, 0);
     XIM im = XOpenIM(display, nullptr, nullptr, nullptr);
@@ -112,7 +112,7 @@ std::pair<XIM, Window> OpenServerMethod(bool answered)
         im = nullptr;
     }
     if(server && !im)
-        GetServerState().OpeningFailed();
+        method.server.OpeningFailed();
     if(!im) {
         GetCallWatch().Stop();
         return {};
@@ -132,14 +132,14 @@ void UseMethod(XIM im, Window owner)
 {
     input_method = im;
     method.server_window = owner;
-    GetServerState().Use(owner != 0);
+    method.server.Use(owner != 0);
 }
 
 // The method is forgotten with every window's context and composition, those of closed windows,
 // and what was learned of its server.
 void ForgetMethod(bool await_server)
 {
-    GetServerState().Forget();
+    method.server.Forget();
     input_method = nullptr;
     method.mark_left = false;
     method.server_window = 0;
@@ -167,7 +167,7 @@ void DropStuckServer()
     ShowServerWindowGone(method.server_window);
     if(UsesInputMethodServer())
         ForgetServer();
-    GetServerState().Drop();
+    method.server.Drop();
 }
 
 XIC LiveContextOf(Window w)
@@ -195,7 +195,7 @@ void ForgetInputMethodServerIfGone()
         DropStuckServer();
 }
 
-bool UsesInputMethodServer() { return GetServerState().InUse(); }
+bool UsesInputMethodServer() { return method.server.InUse(); }
 
 bool OfferToInputMethod(XEvent* event)
 {

@@ -118,7 +118,7 @@ void CallWatch::Begin(bool opening, Window server)
         return;
     // Windows made from here on are the call's own (an id is spent on it only then).
     XID first_id = opening ? XAllocID(display) : 0;
-    int limit = GetServerState().Get() == ServerState::SILENT ? 0 : std::max(ServerWaitLeftMs(), method.wait_least_ms);
+    int limit = method.server.Get() == ServerState::SILENT ? 0 : std::max(ServerWaitLeftMs(), method.wait_least_ms);
     switches_before = server && !opening ? ServerSwitches() : 0;
     std::lock_guard<std::mutex> hold(lock);
     armed = true;
@@ -158,8 +158,8 @@ bool CallWatch::End()
         }))
             ;
         // The program's end (no least wait) keeps no server: one released is not asked again.
-        GetServerState().CallReleased(method.wait_least_ms == 0 ||
-                                      now - answered >= std::chrono::milliseconds(CALL_LIMIT_MS));
+        method.server.CallReleased(method.wait_least_ms == 0 ||
+                                   now - answered >= std::chrono::milliseconds(CALL_LIMIT_MS));
     }
     return last_released;
 }
@@ -168,13 +168,13 @@ bool CallWatch::End()
 bool CallWatch::LeftStuck() const
 {
     uint64 now = ServerSwitches();
-    return last_released && GetServerState().Get() == ServerState::SILENT &&
+    return last_released && method.server.Get() == ServerState::SILENT &&
            !(switches_before && now && now - switches_before > 1);
 }
 
 void CallWatch::NoteServerAnswer()
 {
-    GetServerState().Answered();
+    method.server.Answered();
     answered = std::chrono::steady_clock::now();
 }
 

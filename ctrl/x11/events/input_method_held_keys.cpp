@@ -244,7 +244,7 @@ public:
             return false;
         }
         if(i >= 0) {
-            GetServerState().HandedBack(int(MonotonicMs() - keys[i].ms));
+            method.server.HandedBack(int(MonotonicMs() - keys[i].ms));
             auto may_compose = [](const XEvent& h, const XEvent& k) {
                 return h.xkey.window == k.xkey.window && CanEndComposition(h);
             };
@@ -345,7 +345,7 @@ public:
             return;
         CancelTimers(&behind_timer);
         uint32 now = MonotonicMs();
-        int quiet = GetServerState().HandBackPatienceMs(), wait = 0;
+        int quiet = method.server.HandBackPatienceMs(), wait = 0;
         bool unvouched = false;
         Vector<XEvent> go;
         for(int i = 0; i < keys.GetCount() && !wait && !unvouched;)

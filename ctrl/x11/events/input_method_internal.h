@@ -193,8 +193,6 @@ private:
     bool paced_since_failure = false;
 };
 
-ServerState& GetServerState();
-
 // The method's state, one object: what forgetting a server resets is reset in one place
 // (ForgetMethod; the keys in flight, ForgetHeldKeys). Xlib's method itself is input_method.
 struct MethodState {

@@ -204,8 +204,6 @@ int ServerState::HandBackPatienceMs() const
     return std::clamp(std::max(turns, 2 * hand_back_ms), CALL_LIMIT_MS, PATIENCE_MOST_MS);
 }
 
-ServerState& GetServerState() { return method.server; }
-
 bool AskServerInUse() { return AskServer(NamedServerAtom()); }
 
 void TimeServerPace()
