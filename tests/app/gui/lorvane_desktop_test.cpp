@@ -54,10 +54,7 @@ void RunBesideTheProgram(MenuScript& s, lorvane*& w, int limit_ms)
             if(c->HasFocusInTree())
                 focus = c->GetInfoPart(4).Begin();
         ADD_FAILURE() << "the script stopped at step " << s.StepReached() << ", focus on " << focus;
-        for(TopWindow* d : Dialogs())
-            d->Break();
-        if(w)
-            w->Break();
+        BreakEveryLoop(w);
     };
     s.Start(limit_ms);
     LookupMain();

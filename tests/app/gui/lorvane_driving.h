@@ -46,6 +46,16 @@ inline std::vector<Qor::TopWindow*> Dialogs()
     return out;
 }
 
+// Ends the loops of the open dialogs and of the lookup window w (when there is one): a script
+// that timed out lets the program's body return.
+inline void BreakEveryLoop(lorvane* w)
+{
+    for(Qor::TopWindow* d : Dialogs())
+        d->Break();
+    if(w)
+        w->Break();
+}
+
 // The open pop-up window (the drop-down list), null when none is open.
 inline Qor::Ctrl* OpenPopup()
 {

@@ -55,10 +55,7 @@ void CloseAndRun(MenuScript& s, lorvane*& w, int limit_ms)
     s.Do([&] { RequestClose(display, GetHostWindow(*w), false); });
     s.on_timeout = [&] {
         ADD_FAILURE() << "the script stopped at step " << s.StepReached();
-        for(TopWindow* d : Dialogs())
-            d->Break();
-        if(w)
-            w->Break();
+        BreakEveryLoop(w);
     };
     s.Start(limit_ms);
     LookupMain();

@@ -326,10 +326,7 @@ TEST_P(LorvaneUser, LooksWordsUp)
                       << (OpenPopup() ? "a pop-up open" : "no pop-up") << ", the window "
                       << (w && w->IsEnabled() ? "enabled" : "disabled") << ", the X focus "
                       << (w && x_focus == host() ? "on it" : "elsewhere");
-        for(TopWindow* d : Dialogs())
-            d->Break();
-        if(w)
-            w->Break();
+        BreakEveryLoop(w);
     };
     s.Start(100000);
     LookupMain();
