@@ -193,8 +193,9 @@ private:
     bool paced_since_failure = false;
 };
 
-// The method's state, one object: what forgetting a server resets is reset in one place
-// (ForgetMethod; the keys in flight, ForgetHeldKeys). Xlib's method itself is input_method.
+// The method's state, one object (Xlib's method itself is input_method). ForgetMethod resets
+// what belonged to the server forgotten, ForgetHeldKeys the keys in flight; whether the method
+// was asked for and the event's waits outlive a server.
 struct MethodState {
     // Opening the method parses the locale's compose table, a large share of the start-up: the
     // first key press opens it.
