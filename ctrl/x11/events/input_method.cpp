@@ -141,7 +141,6 @@ void ForgetMethod(bool await_server)
 {
     method.server.Forget();
     input_method = nullptr;
-    method.mark_left = false;
     method.server_window = 0;
     method.stand_in = false;
     WindowMap& map = GetWindowMap();
@@ -207,7 +206,7 @@ bool OfferToInputMethod(XEvent* event)
     bool key = event->type == KeyPress || event->type == KeyRelease;
     // A click acts after the keys typed before it, and ends what composes where it was typed.
     bool pointer = event->type == ButtonPress || event->type == ButtonRelease || event->type == MotionNotify;
-    if(pointer && UsesInputMethodServer() && !IsPassingKey(*event) && WaitBehindHeldKeys(*event))
+    if(pointer && UsesInputMethodServer() && ReadInput(*event, false) == WAIT)
         return true;
     if(event->type == ButtonPress && event->xbutton.button <= Button3 && UsesInputMethodServer())
         EndCompositionAt(event->xbutton.window);
@@ -225,56 +224,30 @@ bool OfferToInputMethod(XEvent* event)
         closed->key_ms = MonotonicMs();
     WindowMapEntry* entry = GetWindowMap().Get(k.window);
     bool filtered = entry && entry->xic && method.focused_context == k.window;
-    // A key put back to be read again without the server.
-    if(IsPassingKey(*event))
-        return false;
-    if(DeferKey(*event))
-        return true;
-    // Unfocused, it reaches no filter: it comes after the keys the server holds; focused, after
-    // those of other windows.
-    if(WaitBehindHeldKeys(*event, filtered))
-        return true;
-    // The first key of a burst times the server's pace: how long it may be silent over keys.
-    if(event->type == KeyPress && !HoldsKeys())
-        TimeServerPace();
-    // Held from here on: a server gone or dropped meanwhile gives it back, behind the keys it
-    // held before. The server's hand-back of a key held is held once.
-    bool held_now = HoldKey(*event);
-    // A key asks nothing of the X server: the server's window tells of its destruction on this
-    // connection, behind the keys typed before it (a restarted server's selection is checked
-    // where a call waits without a key's hand-back to follow).
+    Route route = ReadInput(*event, filtered);
+    if(route == PASS || route == WAIT)
+        return route == WAIT;
+    // Held from here on: a server gone or dropped meanwhile gives it back, behind the keys it held
+    // before. A key asks nothing of the X server: the server's window tells of its destruction on
+    // this connection, behind the keys typed before it.
     if(IsQueued([](const XEvent& e) { return IsDestroyNoticeOf(e, method.server_window); }))
         DropStuckServer();
     if(!input_method)
         return true;
-    // Xlib lets the first key its filter sees after a hand-back it queued pass unasked. A key of
-    // an unfocused context reaches no filter and leaves that mark for the next key typed, which
-    // would pass ahead of the keys the server holds: a first offer not taken took the mark away,
-    // and the key is offered again.
     bool taken = false;
-    for(int offers = filtered && method.mark_left && held_now ? 2 : 1; offers > 0 && !taken; offers--) {
+    for(int offers = route == HOLD_PAST_MARK ? 2 : 1; offers > 0 && !taken; offers--) {
         // A key whose wait was cut short (the event's time spent) was sent all the same.
         taken = Watched([&] { return XFilterEvent(event, X_NONE); }) || GetCallWatch().WasReleased();
         // A server dropped meanwhile gave the key back, to be read again.
         if(!UsesInputMethodServer())
             return true;
     }
-    method.mark_left = !filtered;
-    if(taken && held_now && GetCallWatch().WasReleased())
-        NoteAnswerOwed(*event);
-    if(taken) {
-        if(CanEndComposition(*event))
-            NoteServerKey(k, true);
-        return true;
-    }
-    if(held_now)
-        DropLastHeldKey();
-    // Handed back out of order (a release before its press): it comes again, in order.
-    bool again = OrderHandedBackKey(*event);
+    bool again = NoteOffered(*event, taken, route != GO);
     // A key handed back after the server took later ones (End, then letters) ends nothing.
-    if(!NoteKeyAnswered(*event) && CanEndComposition(*event))
-        NoteServerKey(k, false);
-    return again;
+    bool overtaken = !taken && NoteKeyAnswered(*event);
+    if(!overtaken && CanEndComposition(*event))
+        NoteServerKey(k, taken);
+    return taken || again;
 }
 
 bool OpenInputMethod()

@@ -85,7 +85,44 @@ class KeysInFlight {
     // it). So the keys typed after such a key (owed_time) wait, in order, until the server answers.
     bool answer_owed = false;
     uint32 owed_time = 0;
+    // Xlib lets the first key its filter sees after a hand-back it queued pass unasked. A key of an
+    // unfocused context reaches no filter and leaves that mark for the next key, which would pass
+    // ahead of the keys the server holds: that key is offered again when its first offer was not
+    // taken (Read: HOLD_PAST_MARK).
+    bool mark_left = false;
     char check_timer, release_timer, deferred_timer, behind_timer; // timer identities, cancelled by Reset
+
+    bool Defer(const XEvent& e)
+    {
+        // The server's answers (a commit, the hand-back of a key typed before) are never deferred.
+        bool typed_after = int32(uint32(e.xkey.time) - owed_time) > 0 && !IsCommit(e);
+        if(!typed_after || !(answer_owed || Has(DEFERRED)))
+            return false;
+        keys.Add({ e, DEFERRED });
+        return true;
+    }
+    bool WaitBehind(const XEvent& e, bool key, bool filtered)
+    {
+        // The server's commit, and its hand-back of a key it holds, are no input of their own.
+        if(key && (IsCommit(e) || Find(HELD, e, SameEvent) >= 0))
+            return false;
+        auto other = [](const XEvent& h, const XEvent& k) { return h.xkey.window != k.xkey.window; };
+        int before = HELD | WAITING | DEFERRED | PUT_BACK;
+        if(filtered ? Find(before | BEHIND, e, other) < 0
+                    : !Has(BEHIND) && (e.type == MotionNotify || Find(before, {}, Any) < 0))
+            return false;
+        keys.Add({ e, BEHIND });
+        LetBehindGo();
+        return true;
+    }
+    // The record of the key k hands back: its own, or failing that (a server that stamps the keys
+    // it hands back anew) the first of the same key, so that a copy whose hand-back never came
+    // cannot take a later copy's.
+    int FindHandedBack(const XEvent& k) const
+    {
+        int i = Find(HELD, k, SameEvent);
+        return i >= 0 ? i : Find(HELD, k, SameKey);
+    }
 
 public:
     // The first record in a state of states from `from` on whose event passes test against e, or -1.
@@ -138,38 +175,51 @@ public:
         LetBehindGo();
     }
 
-    bool IsPassingKey(const XEvent& e)
+    Route Read(const XEvent& e, bool filtered)
     {
-        int i = Find(PUT_BACK, e, SameEvent);
-        if(i >= 0) {
+        if(int i = Find(PUT_BACK, e, SameEvent); i >= 0) {
             keys.Remove(i);
             LetBehindGo();
+            return PASS;
         }
-        return i >= 0;
-    }
-
-    bool WaitBehindHeldKeys(const XEvent& e, bool filtered)
-    {
-        // The server's commit, and its hand-back of a key it holds, are no input of their own.
         bool key = e.type == KeyPress || e.type == KeyRelease;
-        if(key && (IsCommit(e) || Find(HELD, e, SameEvent) >= 0))
-            return false;
-        auto other = [](const XEvent& h, const XEvent& k) { return h.xkey.window != k.xkey.window; };
-        int before = HELD | WAITING | DEFERRED | PUT_BACK;
-        if(filtered ? Find(before | BEHIND, e, other) < 0
-                    : !Has(BEHIND) && (e.type == MotionNotify || Find(before, {}, Any) < 0))
-            return false;
-        keys.Add({ e, BEHIND });
-        LetBehindGo();
-        return true;
+        if((key && Defer(e)) || WaitBehind(e, key, filtered))
+            return WAIT;
+        if(!key)
+            return GO;
+        // The first key of a burst times the server's pace: how long it may be silent over keys.
+        if(e.type == KeyPress && !Has(HELD))
+            TimeServerPace();
+        bool past_mark = std::exchange(mark_left, !filtered) && filtered;
+        // The server's hand-back of a key held is held once.
+        if(Find(HELD, e, SameEvent) >= 0)
+            return GO;
+        if(!Has(HELD))
+            ScheduleCheck(KEY_ANSWER_MS);
+        keys.Add({ e, HELD, MonotonicMs(), ++held_seq });
+        return past_mark ? HOLD_PAST_MARK : HOLD;
     }
 
-    // A key the server handed back (k, not taken): true when it waits, or was put back to come
-    // after the releases that wait.
-    bool OrderHandedBackKey(const XEvent& k)
+    // The offer of key k is over: taken, or handed back (held_now: held by this offer). True when
+    // k comes again: it waits for its press, or was put back behind the releases that wait.
+    bool Offered(const XEvent& k, bool taken, bool held_now)
     {
+        if(taken && held_now && GetCallWatch().WasReleased()) {
+            answer_owed = true;
+            owed_time = uint32(k.xkey.time);
+        }
+        if(taken)
+            return false;
+        if(held_now) {
+            for(int i = keys.GetCount() - 1; i >= 0; i--)
+                if(keys[i].state == HELD) {
+                    keys.Remove(i);
+                    break;
+                }
+            LetBehindGo();
+        }
         // A release whose press, offered before it, is not handed back yet.
-        int at = k.type == KeyRelease ? Find(HELD, k, SameKey) : -1;
+        int at = k.type == KeyRelease ? FindHandedBack(k) : -1;
         if(int press = at > 0 ? Find(HELD, k, IsPressOf) : -1; press >= 0 && press < at) {
             keys.Add({ k, WAITING });
             CancelTimers(&release_timer);
@@ -193,47 +243,11 @@ public:
         return true;
     }
 
-    void NoteAnswerOwed(const XEvent& k)
-    {
-        answer_owed = true;
-        owed_time = uint32(k.xkey.time);
-    }
-    bool DeferKey(const XEvent& e)
-    {
-        // The server's answers (a commit, the hand-back of a key typed before) are never deferred.
-        bool typed_after = int32(uint32(e.xkey.time) - owed_time) > 0 && !IsCommit(e);
-        if(!typed_after || !(answer_owed || Has(DEFERRED)))
-            return false;
-        keys.Add({ e, DEFERRED });
-        return true;
-    }
-
-    // False when e is a copy of a key held already: the server's hand-back of it.
-    bool HoldKey(const XEvent& e)
-    {
-        if(Find(HELD, e, SameEvent) >= 0)
-            return false;
-        if(!Has(HELD))
-            ScheduleCheck(KEY_ANSWER_MS);
-        keys.Add({ e, HELD, MonotonicMs(), ++held_seq });
-        return true;
-    }
-    // The key offered last was not taken after all.
-    void DropLastHeldKey()
-    {
-        for(int i = keys.GetCount() - 1; i >= 0; i--)
-            if(keys[i].state == HELD) {
-                keys.Remove(i);
-                break;
-            }
-        LetBehindGo();
-    }
-
     // A key came back from the server (or passed it): the server has dealt with every key held
     // up to its copy. A commit answers a key that composes, and with it those composed before it.
     bool NoteKeyAnswered(const XEvent& e)
     {
-        int i = Find(HELD, e, SameKey);
+        int i = FindHandedBack(e);
         NoteServerMessage(IsCommit(e) || i >= 0);
         struct Go {
             KeysInFlight* self;
@@ -274,7 +288,7 @@ public:
         CancelTimersInRecord(this, sizeof(*this));
         keys.Clear();
         switches = held_seq = asked_ms = asked_seq = vouched_seq = patient_since_ms = owed_time = 0;
-        answer_owed = false;
+        answer_owed = mark_left = false;
     }
 
     void ScheduleCheck(int ms)
@@ -392,14 +406,9 @@ KeysInFlight in_flight;
 } // namespace
 
 void NoteServerMessage(bool answers_owed) { in_flight.NoteServerMessage(answers_owed); }
-bool IsPassingKey(const XEvent& e) { return in_flight.IsPassingKey(e); }
-bool WaitBehindHeldKeys(const XEvent& e, bool filtered) { return in_flight.WaitBehindHeldKeys(e, filtered); }
-bool OrderHandedBackKey(const XEvent& k) { return in_flight.OrderHandedBackKey(k); }
+Route ReadInput(const XEvent& e, bool filtered) { return in_flight.Read(e, filtered); }
+bool NoteOffered(const XEvent& k, bool taken, bool held_now) { return in_flight.Offered(k, taken, held_now); }
 bool HoldsKeys() { return in_flight.Has(HELD); }
-void NoteAnswerOwed(const XEvent& k) { in_flight.NoteAnswerOwed(k); }
-bool DeferKey(const XEvent& e) { return in_flight.DeferKey(e); }
-bool HoldKey(const XEvent& e) { return in_flight.HoldKey(e); }
-void DropLastHeldKey() { in_flight.DropLastHeldKey(); }
 bool NoteKeyAnswered(const XEvent& e) { return in_flight.NoteKeyAnswered(e); }
 bool IsServerKeyQueued()
 {

@@ -212,8 +212,6 @@ struct MethodState {
     // The selection the server whose method is open owns.
     Atom server_atom = X_NONE;
     Window focused_context = 0;
-    // A key was last read while its window's context had no filter (OfferToInputMethod).
-    bool mark_left = false;
     // The calls answered when the server's method opened: one dropped before another was not
     // opened.
     uint32 answered_at_opening = 0;
@@ -250,21 +248,23 @@ void ScheduleServerRetry();
 bool WatchForServer(const XEvent& e);
 
 // input_method_held_keys.cpp: the keys in flight, from their offer to the server until delivered.
+// Where an input read while a server is in use goes, decided once, when it is read, and kept in
+// its record until it is delivered:
+//   PASS            put back by the program to be read again without the server: it goes on
+//   WAIT            it waits, recorded, behind keys in flight typed before it: a key typed after one
+//                   whose wait for the server was cut short; a click, a pointer move or a key of
+//                   an unfocused context (which reaches no filter) behind any; a key of a focused
+//                   context behind another window's (the server keeps one context's keys in order)
+//   GO              a click or a move that waits for nothing, or the server's hand-back of a key held
+//   HOLD            a key held from here on, to be offered to the server
+//   HOLD_PAST_MARK  the same, offered again if its first offer is not taken (a key of an unfocused
+//                   context left Xlib's pass-unasked mark)
+enum Route { PASS, WAIT, GO, HOLD, HOLD_PAST_MARK };
+Route ReadInput(const XEvent& e, bool filtered);
+// The offer of key k is over (taken by the server, or handed back; held_now: k was held by it).
+// True when k comes again, in order: it waits for its press, or was put back behind releases.
+bool NoteOffered(const XEvent& k, bool taken, bool held_now);
 bool HoldsKeys(); // whether the server holds a key
-bool HoldKey(const XEvent& e);
-// A key typed after k, whose wait for the server's answer was cut short, waits until the server
-// answers (DeferKey takes it, true).
-void NoteAnswerOwed(const XEvent& k);
-bool DeferKey(const XEvent& e);
-void DropLastHeldKey();
-bool IsPassingKey(const XEvent& e);
-// A click or a pointer move, or a key of an unfocused context (which reaches no filter), read
-// while keys typed before it are in flight, or behind such an input, waits for them (true); a key
-// of a focused context (filtered) waits only for another window's (the server keeps each
-// context's keys in order, not one context's behind another's). Once
-// they are delivered, it is put back to be read again.
-bool WaitBehindHeldKeys(const XEvent& e, bool filtered = false);
-bool OrderHandedBackKey(const XEvent& k);
 // The server answered (answers_owed: the key whose wait was cut short, or a later one).
 void NoteServerMessage(bool answers_owed = true);
 // True when the server still holds a press of k's window offered after k: k comes back
