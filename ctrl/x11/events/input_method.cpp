@@ -1,6 +1,5 @@
-// The input method of the locale and the windows' input contexts: the method opened, offered
-// events, forgotten with a server gone or stuck, closed; each window's context made, focused,
-// and kept after its window closes while the server may still hand its keys back.
+// The input method and the windows' input contexts: opened, offered events, forgotten with a
+// server gone or stuck, closed; a closed window's context kept while its keys may come back.
 
 #include "ctrl/x11/events/input_method_internal.h"
 
@@ -15,38 +14,35 @@ namespace InputMethodDetail {
 
 namespace {
 
-char quiet_timer; // the identity of the timer that destroys the contexts of closed windows
+char quiet_timer; // the timer's identity
 
-// How long the server must be quiet about a closed window before its context goes (it hands
-// keys back milliseconds apart).
+// How long the server must be quiet about a closed window before its context goes (it hands keys
+// back milliseconds apart).
 constexpr int RETIRED_QUIET_MS = 1000;
 
-// The method and the contexts are forgotten, never used or destroyed again: Xlib has closed them
-// when it tells, and a gone server would never answer their calls.
+// The method and contexts are forgotten, never used again: a gone server would never answer.
 void ForgetServer()
 {
     bool answered = GetCallWatch().CallsAnswered() != method.answered_at_opening;
     ForgetMethod(true);
     if(!answered)
         method.server.OpeningFailed();
-    // What it held is the program's own again: it is read anew, without the server.
     ReturnHeldKeys();
     // A server restarted before the program noticed announces nothing new: it is asked at once.
     ScheduleServerRetry();
-    // The watch goes with the server (a call watched ends first).
+    // The watch goes with the server, after a call watched ends.
     if(!GetCallWatch().IsWatching())
         GetCallWatch().Stop();
 }
 
 void ServerGone(XIM im, XPointer, XPointer)
 {
-    // A method forgotten before Xlib read the notice is not the one in use any more.
-    if(im == input_method)
+    if(im == input_method) // not one forgotten before Xlib read the notice
         ForgetServer();
 }
 
-// Xlib is shown the server's window w destroyed: it closes the method and its contexts without a
-// word to the server, takes its filters off the program's windows, and tells (ServerGone).
+// Xlib, shown the server's window destroyed, closes the method and its contexts without a word to
+// the server, and tells (ServerGone).
 void ShowServerWindowGone(Window w)
 {
     XEvent e = {};
@@ -54,15 +50,14 @@ void ShowServerWindowGone(Window w)
     XFilterEvent(&e, X_NONE);
 }
 
-// Destroys the contexts of closed windows, all or those the server has been quiet about; true
-// when some are kept.
+// Destroys the closed windows' contexts, all or those the server was quiet about; true when some
+// are kept.
 bool DestroyRetiredContexts(bool all)
 {
     CancelTimers(&quiet_timer);
     ClosedWindows& closed = GetHostState().closed_windows;
     uint32 now = MonotonicMs();
     bool kept = false;
-    // A server dropped meanwhile takes the rest with it.
     for(int i = 0; i < closed.GetCount(); i++)
         if(XIC xic = closed[i].xic; xic && (all || int(now - closed[i].key_ms) >= RETIRED_QUIET_MS)) {
             closed[i].xic = nullptr;
@@ -84,17 +79,16 @@ void DestroyQuietContexts()
 
 } // namespace
 
-// The method of the server the environment names, and the server's window, when it answers
-// (answered: it did already); Xlib's choice when the environment names none. Sets nothing. Only
-// for a display whose locale Xlib supports.
+// The method of the server the environment names and its window, when it answers (answered: it
+// did); Xlib's choice when none is named. Sets nothing. For a locale Xlib supports.
 std::pair<XIM, Window> OpenServerMethod(bool answered)
 {
     Atom server = NamedServerAtom();
     if(server && !answered && !ServerAnswers(server, SERVER_ANSWER_MS))
         return {};
     Window owner = server ? XGetSelectionOwner(display, server) : 0;
-    // A restarted server's window may have the id of the gone one's: a notice of the old one's
-    // destruction still queued goes to Xlib now, before it could be taken for the new one's.
+    // A restarted server's window may have the gone one's id: a queued notice of the old one's
+    // destruction goes to Xlib now, before it could be taken for the new one's.
     XEvent notice;
     while(owner && TakeQueued(notice, [&](const XEvent& e) { return IsDestroyNoticeOf(e, owner); }))
         XFilterEvent(&notice, X_NONE);
@@ -102,12 +96,12 @@ std::pair<XIM, Window> OpenServerMethod(bool answered)
     XSetLocaleModifiers("");
     if(server)
         method.server.BeginOpening();
-    // Only the limit ends a server's opening: Xlib's undoing of an opening is not to be hurried.
+    // Only the limit ends an opening: Xlib's undoing of one is not to be hurried.
     GetCallWatch().Begin(server != X_NONE, 0);
     XIM im = XOpenIM(display, nullptr, nullptr, nullptr);
     bool released = GetCallWatch().End();
     if(im && released) {
-        // Opened in part: Xlib is shown the server's window gone, and drops it without asking.
+        // Opened in part: Xlib drops it without asking.
         ShowServerWindowGone(owner);
         im = nullptr;
     }
@@ -121,8 +115,7 @@ std::pair<XIM, Window> OpenServerMethod(bool answered)
     XIMCallback gone = { nullptr, ServerGone };
     XSetIMValues(im, XNDestroyCallback, &gone, nullptr);
     method.server_atom = server;
-    // The server's window tells of its destruction on this connection too: a call into the
-    // method sees it queued before it waits.
+    // A call into the method sees the window's destruction queued before it waits.
     if(owner)
         SelectMore(owner, StructureNotifyMask);
     return { im, owner };
@@ -135,8 +128,7 @@ void UseMethod(XIM im, Window owner)
     method.server.Use(owner != 0);
 }
 
-// The method is forgotten with every window's context and composition, those of closed windows,
-// and what was learned of its server.
+// The method is forgotten with every context and composition, and what was learned of its server.
 void ForgetMethod(bool await_server)
 {
     method.server.Forget();
@@ -157,8 +149,8 @@ void ForgetMethod(bool await_server)
     AwaitServer(await_server);
 }
 
-// A server gone, or stuck (stopped or hung: it let a call wait past the limit), is dropped, and
-// taken up again once it answers. Xlib tells of it, unless its method was closed already.
+// A server gone or stuck (it let a call wait past the limit) is dropped, and taken up again once
+// it answers.
 void DropStuckServer()
 {
     if(!UsesInputMethodServer())
@@ -186,7 +178,7 @@ void RequestInputMethod() { method.requested = true; }
 
 void ForgetInputMethodServerIfGone()
 {
-    // After the round trip, a notice of the window's destruction is queued: a restarted server may
+    // After the round trip a notice of the window's destruction is queued: a restarted server may
     // own the selection with the same id.
     if(UsesInputMethodServer() &&
        (XGetSelectionOwner(display, method.server_atom) != method.server_window ||
@@ -202,7 +194,7 @@ bool OfferToInputMethod(XEvent* event)
         return true;
     if(!input_method)
         return false;
-    // Xlib's own method answers at once; a server's makes Xlib wait only over keys and its messages.
+    // A server makes Xlib wait only over keys and its messages.
     bool key = event->type == KeyPress || event->type == KeyRelease;
     // A click acts after the keys typed before it, and ends what composes where it was typed.
     bool pointer = event->type == ButtonPress || event->type == ButtonRelease || event->type == MotionNotify;
@@ -219,7 +211,7 @@ bool OfferToInputMethod(XEvent* event)
         return true;
     }
     XKeyEvent& k = event->xkey;
-    // A key of a closed window whose context is kept: the context is not quiet yet.
+    // The kept context of a closed window is not quiet yet.
     if(ClosedWindow* closed = GetHostState().closed_windows.Find(k.window))
         closed->key_ms = MonotonicMs();
     WindowMapEntry* entry = GetWindowMap().Get(k.window);
@@ -260,7 +252,7 @@ bool OpenInputMethod()
         UseMethod(im, owner);
         return true;
     }
-    // Without the method the environment names, Xlib's own composes with the locale's table.
+    // Without the named server, Xlib's own method composes with the locale's table.
     XSetLocaleModifiers("@im=none");
     input_method = XOpenIM(display, nullptr, nullptr, nullptr);
     // A server named but missing may start later: it is taken up when it comes.
@@ -274,14 +266,13 @@ bool OpenInputMethod()
 
 void CloseInputMethod()
 {
-    // A server in use answers its closing within milliseconds: one that does not is not waited
-    // for long, nor longer than the end it is part of has left.
+    // A server answers its closing within milliseconds: one that does not is not waited for long.
     InputMethodWaits waits(std::min(INPUT_METHOD_END_MS, ServerWaitLeftMs()), 0);
     method.requested = false;
     ForgetInputMethodServerIfGone();
     if(input_method)
         DestroyRetiredContexts(true);
-    // Once the end's time is spent, the server is not asked at all: Xlib closes the method alone.
+    // The end's time spent, Xlib closes the method without asking.
     if(UsesInputMethodServer() && ServerWaitLeftMs() == 0)
         ShowServerWindowGone(method.server_window);
     if(XIM im = input_method) {
@@ -322,8 +313,7 @@ XIC CreateInputContext(Window w, long& filter)
     XIC xic = Watched([&] {
         return XCreateIC(input_method, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, w, nullptr);
     });
-    // The server may have gone while it made the context, or been dropped: then the context
-    // went with it.
+    // A server gone or dropped while it made the context took it along.
     if(xic)
         ForgetInputMethodServerIfGone();
     if(!xic || !input_method)
@@ -345,8 +335,7 @@ void FocusInputContext(Window w, bool focus)
         method.focused_context = w;
     else if(method.focused_context == w)
         method.focused_context = 0;
-    // fcitx5 keeps the keys it holds of a context unfocused meanwhile until its next unfocus,
-    // behind later ones.
+    // fcitx5 keeps a context's held keys, unfocused meanwhile, until its next unfocus.
     if(focus || !HoldsKeys())
         Watched([&] { focus ? XSetICFocus(xic) : XUnsetICFocus(xic); });
 }

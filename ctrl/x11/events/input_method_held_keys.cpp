@@ -16,18 +16,15 @@ namespace InputMethodDetail {
 
 namespace {
 
-// A key offered to a server is handed on asynchronously (ibus): nothing in Xlib waits for it, so
-// a stuck server would keep every key typed. A key the server has not answered in any way for
-// this long has it asked its transport, a question that waits for nothing: a server that answers
-// composes the keys it held then. One that gives no answer within its patience is dropped.
+// Nothing in Xlib waits for a key handed on asynchronously (ibus): a stuck server would keep every
+// key typed. A server silent this long over a key is asked its transport, which waits for nothing;
+// one that gives no answer within its patience is dropped.
 constexpr int KEY_ANSWER_MS = 400;
-// A server may leave what it has read unanswered until something new comes (uim-xim with its
-// loop late sat on a key and the question for twelve seconds): it is asked again this often.
+// A server may sit on what it read until something new comes (uim-xim with its loop late, for
+// twelve seconds): it is asked again this often.
 constexpr int ASK_AGAIN_MS = 1000;
-
-// ibus hands a key's release back at once, but a press that commits a composition after the commit.
-// Such a release waits for its press (or a later key, when the server kept the press), so that a
-// button pushed by Return is let go after it is pushed.
+// ibus hands a release back at once, but a press that commits after the commit: the release waits
+// for its press, so that a button pushed by Return is let go after it is pushed.
 constexpr int RELEASE_WAIT_MS = 300;
 // The overtaken presses remembered at most (NoteKeyAnswered).
 constexpr int OVERTAKEN_KEPT = 8;
@@ -72,23 +69,20 @@ bool Any(const XEvent&, const XEvent&) { return true; }
 // The records and the question to the server: one object, so that one place resets them (Reset).
 class KeysInFlight {
     Vector<KeyInFlight> keys; // in the order the keys were read
-    uint32 answered_ms = 0;   // the server's last message: the server's, not its keys', so Reset leaves it
-    // The number of the last key held. The question to the server: asked at asked_ms for the keys
-    // up to asked_seq (0: not asked); those up to vouched_seq the server is known to hold.
+    uint32 answered_ms = 0;   // the server's last message: not its keys', so Reset leaves it
+    // The last key held; the question asked at asked_ms (0: none) for the keys up to asked_seq;
+    // those up to vouched_seq the server is known to hold.
     uint32 held_seq = 0, asked_ms = 0, asked_seq = 0, vouched_seq = 0;
     // When the server's patience last began, and its main thread's switches then (ServerSwitches).
     uint32 patient_since_ms = 0;
     uint64 switches = 0;
-    // Xlib sends a server that answers synchronously (uim-xim) a key only once it answered the key
-    // before. A wait cut short at the event's bound breaks that, and a slow server sent the keys
-    // typed meanwhile answers them out of order (a space ahead of the commit of the syllable before
-    // it). So the keys typed after such a key (owed_time) wait, in order, until the server answers.
+    // Xlib sends a synchronous server (uim-xim) a key only once it answered the one before. A wait
+    // cut short breaks that, and a slow server answers the keys sent meanwhile out of order: those
+    // typed after such a key (owed_time) wait until it answers.
     bool answer_owed = false;
     uint32 owed_time = 0;
-    // Xlib lets the first key its filter sees after a hand-back it queued pass unasked. A key of an
-    // unfocused context reaches no filter and leaves that mark for the next key, which would pass
-    // ahead of the keys the server holds: that key is offered again when its first offer was not
-    // taken (Read: HOLD_PAST_MARK).
+    // Xlib lets the first key its filter sees after a hand-back it queued pass unasked: a key of an
+    // unfocused context reaches no filter and leaves that mark to the next (HOLD_PAST_MARK).
     bool mark_left = false;
     char check_timer, release_timer, deferred_timer, behind_timer; // timer identities, cancelled by Reset
 
@@ -115,9 +109,7 @@ class KeysInFlight {
         LetBehindGo();
         return true;
     }
-    // The record of the key k hands back: its own, or failing that (a server that stamps the keys
-    // it hands back anew) the first of the same key, so that a copy whose hand-back never came
-    // cannot take a later copy's.
+    // k's own record first: a copy of the key whose hand-back never came must not take k's.
     int FindHandedBack(const XEvent& k) const
     {
         int i = Find(HELD, k, SameEvent);
@@ -125,7 +117,7 @@ class KeysInFlight {
     }
 
 public:
-    // The first record in a state of states from `from` on whose event passes test against e, or -1.
+    // The first record from `from` on in one of states whose event passes test against e, or -1.
     int Find(int states, const XEvent& e, bool (*test)(const XEvent&, const XEvent&), int from = 0) const
     {
         for(int i = from; i < keys.GetCount(); i++)
@@ -147,8 +139,7 @@ public:
         keys.Remove(at);
         return taken;
     }
-    // Puts keys back at the head of the queue, in order, to be read again without the server
-    // (a server dropped is asked nothing anyway).
+    // To be read again, in order, without the server.
     void PutBack(const Vector<XEvent>& events)
     {
         for(int i = events.GetCount() - 1; i >= 0; i--) {
@@ -158,8 +149,7 @@ public:
         }
     }
 
-    // The keys the server was asked about are its own. An answer to the key whose wait was cut
-    // short (a key that passed the server by is none) lets the deferred keys go to it.
+    // The keys the server was asked about are its own; the deferred keys go to it.
     void NoteServerMessage(bool answers_owed)
     {
         GetCallWatch().NoteServerAnswer();
@@ -200,8 +190,6 @@ public:
         return past_mark ? HOLD_PAST_MARK : HOLD;
     }
 
-    // The offer of key k is over: taken, or handed back (held_now: held by this offer). True when
-    // k comes again: it waits for its press, or was put back behind the releases that wait.
     bool Offered(const XEvent& k, bool taken, bool held_now)
     {
         if(taken && held_now && GetCallWatch().WasReleased()) {
@@ -243,8 +231,7 @@ public:
         return true;
     }
 
-    // A key came back from the server (or passed it): the server has dealt with every key held
-    // up to its copy. A commit answers a key that composes, and with it those composed before it.
+    // The server has dealt with every key held up to k's copy; a commit, with every key held.
     bool NoteKeyAnswered(const XEvent& e)
     {
         int i = FindHandedBack(e);
@@ -304,8 +291,6 @@ public:
         return k != keys.end() ? k : nullptr;
     }
 
-    // A key unvouched for has waited past the limit with the server silent: the server is asked,
-    // and dropped when it gives no answer within the bound.
     void CheckHeldKeys()
     {
         const KeyInFlight* first = FirstUnvouched();
@@ -328,8 +313,7 @@ public:
             switches = ServerSwitches();
         }
         else if(int(now - patient_since_ms) >= ServerPatienceMs()) {
-            // A server whose loop ran meanwhile works through what came before the question: it is
-            // given its patience again, up to the most. A stopped or hung one did not run.
+            // One whose loop ran is slow, not stuck: it is given its patience again, up to the most.
             uint64 now_switches = ServerSwitches();
             if(!switches || now_switches == switches || int(now - asked_ms) + ServerPatienceMs() > PATIENCE_MOST_MS) {
                 DropStuckServer();
@@ -342,14 +326,12 @@ public:
         ScheduleCheck(std::min(ServerPatienceMs() - int(now - patient_since_ms), ASK_AGAIN_MS));
     }
 
-    // The clicks and keys behind that no key typed before them still waits for go back to the head of
-    // the queue, to be read again past the server. A key the server composes is given up by the hand-back
-    // of its release; one that never comes back (a press held through the click) is waited for until the
-    // server, having answered a question asked after it, was silent for its hand-back patience.
+    // The inputs behind that no key typed before them waits for go back to be read again. A press
+    // held through a click may never come back: it is waited for until the server, having vouched
+    // for it, was silent for its hand-back patience. A hand-back queued of a key before them is
+    // read first, and lets them go.
     void LetBehindGo()
     {
-        // A hand-back queued of a key typed before them is read first, and lets them go when it is
-        // the last they wait for (those of keys typed after them come after them).
         int first = Find(BEHIND, {}, Any);
         auto before = [this, first](const XEvent& e) {
             int i = Find(HELD, e, SameEvent);
@@ -386,14 +368,14 @@ public:
             CheckHeldKeys();
     }
 
-    // The timer's: the releases waited long enough (a one-shot timer is gone once it fires).
+    // The releases waited long enough.
     void ReleaseWaiting()
     {
         PutBack(TakeOut(WAITING));
         LetBehindGo();
     }
-    // The timer's, once the queue is read (the server's hand-backs that Xlib put back come first):
-    // the deferred keys are offered again, in order, with the clicks among them, which wait anew.
+    // Once the queue is read (the hand-backs Xlib put back first), the deferred keys and the
+    // clicks among them are read again, in order.
     void OfferDeferred()
     {
         Vector<XEvent> deferred = TakeOut(DEFERRED | BEHIND);
@@ -415,10 +397,9 @@ bool IsServerKeyQueued()
     return IsQueued([](const XEvent& e) { return in_flight.Find(HELD, e, SameEvent) >= 0 || IsCommit(e); });
 }
 
-// The server was dropped, or went: the keys it held, waiting or deferred go back to the head of
-// the queue, in the order typed, to be read again without it; a hand-back of one that Xlib
-// queued in a call's wait is taken out, so that the key comes once. The queue is read through
-// once (a burst of keys may fill it with thousands).
+// The server was dropped, or went: its keys are read again without it, in order; a hand-back of one
+// that Xlib queued in a call's wait is taken out, so that the key comes once. The queue is read
+// through once (a burst may fill it with thousands).
 void ReturnHeldKeys()
 {
     Vector<XEvent> back = in_flight.TakeOut(HELD | WAITING | DEFERRED | BEHIND);

@@ -193,85 +193,77 @@ private:
     bool paced_since_failure = false;
 };
 
-// The method's state, one object (Xlib's method itself is input_method). ForgetMethod resets
-// what belonged to the server forgotten, ForgetHeldKeys the keys in flight; whether the method
-// was asked for and the event's waits outlive a server.
+// The method's state (Xlib's method itself is input_method). ForgetMethod resets what belonged to
+// the server forgotten, ForgetHeldKeys the keys in flight.
 struct MethodState {
-    // Opening the method parses the locale's compose table, a large share of the start-up: the
-    // first key press opens it.
+    // The first key press opens the method: it parses the locale's compose table, a large share of
+    // the start-up.
     bool requested = false;
-    // The program watches for the server the environment names: the one in use went, or was
-    // missing.
+    // The server the environment names is watched for: the one in use went, or was missing.
     bool awaiting_server = false;
-    // Xlib's own method, open while the named server is missing (a desktop that starts its
-    // programs before its input method): it composes until the server comes, then gives way.
+    // Xlib's own method, composing while the named server is missing (a desktop that starts its
+    // programs before its input method).
     bool stand_in = false;
-    // While a server's method is open, the window that owns the server's selection: once it is
-    // destroyed, every call that waits for the server's answer would wait for good.
+    // The window owning the selection of the server in use: once it is destroyed, every call that
+    // waits for the server would wait for good.
     Window server_window = 0;
-    // The selection the server whose method is open owns.
     Atom server_atom = X_NONE;
     Window focused_context = 0;
-    // The calls answered when the server's method opened: one dropped before another was not
-    // opened.
+    // The calls answered when the server's method opened: one dropped before another was not opened.
     uint32 answered_at_opening = 0;
     EndAnswers end_answers;
     ServerState server;
-    // What the waits for the server of the event being handled may still take, -1 outside an
-    // event, and the least a call may wait (InputMethodWaits).
+    // What the waits for the server of the event being handled may still take (-1 outside an
+    // event), and the least a call may wait (InputMethodWaits).
     int wait_left_ms = -1;
     int wait_least_ms = InputMethodWaits::LEAST_MS;
 };
 inline MethodState method;
 
 Atom NamedServerAtom();
-// The first key's opening waits this long for the server's answer (one that has just announced
-// itself, the event's whole second: WatchForServer).
+// How long the first key's opening waits for the server (one that just announced itself: the
+// event's whole second).
 constexpr int SERVER_ANSWER_MS = 200;
 bool ServerAnswers(Atom server, int limit_ms);
 // Asks the server in use its transport; its answer is an event (NoteServerMessage).
 bool AskServerInUse();
-// A server's loop may run late (a loaded machine, a server swapping): the answer to the
-// transport question, asked ahead of the first key of a burst, comes a turn of its loop late,
-// and a key costs it many turns. A stopped server gives no answer, and keeps the pace it had.
+// Times the turn of the server's loop (late on a loaded machine), asked ahead of a burst's first
+// key: a key costs it many turns. A stopped server keeps the pace it had.
 void TimeServerPace();
-// How long the server in use may stay silent over keys it holds before it is taken for stuck:
-// PACE_TURNS of its pace, CALL_LIMIT_MS to PATIENCE_MOST_MS. Keys wait without holding the program.
+// How long the server in use may be silent over keys it holds before it is taken for stuck:
+// PACE_TURNS of its pace, CALL_LIMIT_MS to PATIENCE_MOST_MS.
 constexpr int PACE_TURNS = 30;
 constexpr int PATIENCE_MOST_MS = 12000;
 int ServerPatienceMs();
-// How often the server in use's main thread was switched to or from, as its process tells
-// (a local server); 0 when unknown. A stopped server's, or a hung one's, stays the same.
+// The context switches of the server's main thread, as its process tells (a local server); 0 when
+// unknown. A stopped or hung server's stay the same.
 uint64 ServerSwitches();
 void AwaitServer(bool await);
 void ScheduleServerRetry();
 bool WatchForServer(const XEvent& e);
 
-// input_method_held_keys.cpp: the keys in flight, from their offer to the server until delivered.
-// Where an input read while a server is in use goes, decided once, when it is read, and kept in
-// its record until it is delivered:
-//   PASS            put back by the program to be read again without the server: it goes on
-//   WAIT            it waits, recorded, behind keys in flight typed before it: a key typed after one
-//                   whose wait for the server was cut short; a click, a pointer move or a key of
-//                   an unfocused context (which reaches no filter) behind any; a key of a focused
-//                   context behind another window's (the server keeps one context's keys in order)
+// input_method_held_keys.cpp: the inputs in flight, a record each from when it is read until it
+// is delivered. Where an input read while a server is in use goes is decided once, when it is read:
+//   PASS            put back by the program, to be read again without the server: it goes on
+//   WAIT            recorded, behind keys in flight typed before it: a key typed after one whose
+//                   wait for the server was cut short; a click, a move or a key of an unfocused
+//                   context (which reaches no filter) behind any; a key of a focused context behind
+//                   another window's (the server keeps each context's keys in order)
 //   GO              a click or a move that waits for nothing, or the server's hand-back of a key held
-//   HOLD            a key held from here on, to be offered to the server
-//   HOLD_PAST_MARK  the same, offered again if its first offer is not taken (a key of an unfocused
-//                   context left Xlib's pass-unasked mark)
+//   HOLD            a key held from here on, offered to the server
+//   HOLD_PAST_MARK  the same, offered twice if the first is not taken (a key of an unfocused context
+//                   left Xlib's mark that lets the next key pass unasked)
 enum Route { PASS, WAIT, GO, HOLD, HOLD_PAST_MARK };
 Route ReadInput(const XEvent& e, bool filtered);
-// The offer of key k is over (taken by the server, or handed back; held_now: k was held by it).
-// True when k comes again, in order: it waits for its press, or was put back behind releases.
+// The offer of key k is over (held_now: k was held by it). True when k comes again, in order.
 bool NoteOffered(const XEvent& k, bool taken, bool held_now);
 bool HoldsKeys(); // whether the server holds a key
 // The server answered (answers_owed: the key whose wait was cut short, or a later one).
 void NoteServerMessage(bool answers_owed = true);
-// True when the server still holds a press of k's window offered after k: k comes back
-// overtaken, and tells nothing of what the server composes now.
+// True when k comes back overtaken (the server holds a later press of its window): it tells
+// nothing of what the server composes now.
 bool NoteKeyAnswered(const XEvent& k);
-// Whether a commit or the hand-back of a key held is queued: Xlib read the server's answer in a
-// call's wait.
+// Whether Xlib queued a commit or a held key's hand-back in a call's wait.
 bool IsServerKeyQueued();
 void ReturnHeldKeys();
 void ForgetHeldKeys();
@@ -285,10 +277,9 @@ void NoteServerKey(const XKeyEvent& k, bool taken);
 // A click into window w ends the composition open in it, as a focus move does.
 void EndCompositionAt(Window w);
 
-// Runs a call that may wait for the server under the watch; a call released drops the server,
-// with every window's input context: callers look theirs up again. A ping queued is answered
-// first: behind keys that a slow server answers a turn of its loop late each (uim-xim), it would
-// wait for all their turns.
+// Runs a call that may wait for the server under the watch; a call released drops a stuck server
+// with every context: callers look theirs up again. A queued ping is answered first: behind keys a
+// slow server answers a turn late each (uim-xim), it would wait for all their turns.
 template <class Call>
 auto Watched(Call call)
 {
