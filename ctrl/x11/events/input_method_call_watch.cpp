@@ -6,8 +6,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
-#include <utility>
 #include <poll.h>
 #include <span>
 #include <sys/socket.h>
@@ -22,11 +20,9 @@ namespace InputMethodDetail {
 
 namespace {
 
-// How soon a call released is released again while it still waits.
 constexpr int RELEASE_AGAIN_MS = 20;
 
-// Xlib's own conversions from the wire of the events the watch converts (by type), which the
-// watch's go through first.
+// Xlib's own conversions from the wire, by type, of the events whose conversion the watch wraps.
 using Conversion = Bool (*)(::Display*, XEvent*, xEvent*);
 Conversion xlib_conversion[LASTEvent] = {};
 
@@ -92,8 +88,7 @@ void CallWatch::Stop()
     if(thread.joinable())
         thread.join();
     std::unique_lock<std::mutex> hold(lock);
-    quit = false;
-    armed = false;
+    quit = armed = false;
     if(c)
         xcb_disconnect(c);
     c = nullptr;
@@ -292,8 +287,7 @@ void CallWatch::Release()
         free(e);
 }
 
-// Under the lock: each window Xlib made for the opening gets the answers that end its waits
-// (CallWatch).
+// Under the lock: each window Xlib made for the opening gets the answers that end its waits.
 void CallWatch::AnswerOpeningWindows()
 {
     xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, xcb_window_t(root)), nullptr);

@@ -1,5 +1,4 @@
-// Compositions of a server: ended when the focus moves, a late commit typed into the control it
-// was composed in, where it was composed.
+// A server's compositions: ended as the focus moves, a late commit typed where it was composed.
 
 #include "ctrl/x11/events/input_method_internal.h"
 
@@ -16,8 +15,7 @@
 namespace Qor {
 namespace InputMethodDetail {
 
-// Whether a key event can begin or end a composition: a press of a key that is no modifier (a
-// commit is a press of keycode 0; a server passes lone modifiers and releases while it composes).
+// A press of a key that is no modifier: a server passes lone modifiers and releases as it composes.
 bool CanEndComposition(const XEvent& e)
 {
     return e.type == KeyPress && e.xkey.keycode &&
@@ -27,11 +25,10 @@ bool CanEndComposition(const XEvent& e)
 namespace {
 
 // A focus move waits for the commit of the composition it ends, so that the text reaches the
-// control as it was (an edit field forgets its cursor when it loses the focus). A key the server
-// took may have left nothing to commit, and nothing tells: the wait is ten times the server's
-// slowest answer before, at least COMMIT_WAIT_LEAST_MS (a loaded machine holds up ibus's 3 to
-// 20 ms), at most COMMIT_WAIT_MS, and that long before its first answer. A later commit is the
-// control's however late, until another key of its window goes to the server.
+// control as it was (a field forgets its cursor with the focus). A key the server took may have
+// left nothing to commit, and nothing tells: the wait is ten times the server's slowest answer,
+// COMMIT_WAIT_LEAST_MS (a loaded machine holds up ibus's 3 to 20 ms) to COMMIT_WAIT_MS, the most
+// before its first. A later commit is the control's until another key of its window goes out.
 constexpr int COMMIT_WAIT_MS = 500;
 constexpr int COMMIT_WAIT_LEAST_MS = 200;
 constexpr int ENDS_TO_LEARN = 2;
@@ -66,7 +63,6 @@ void TypeComposedText(Ctrl& into, const WString& text)
 bool TakeCommit(Window w, XIC xic, Ctrl& c)
 {
     auto is_commit = [w](const XEvent& q) { return IsCommit(q) && q.xkey.window == w; };
-    // The messages of Xlib's transport to the server (its replies and commits).
     auto is_server_message = [protocol = AtomOf("_XIM_PROTOCOL"), more = AtomOf("_XIM_MOREDATA")](const XEvent& e) {
         return e.type == ClientMessage && (e.xclient.message_type == protocol || e.xclient.message_type == more);
     };
@@ -83,8 +79,8 @@ bool TakeCommit(Window w, XIC xic, Ctrl& c)
             WaitForEvent([&] { return (commit = TakeQueued(e, is_commit)) || TakeQueued(e, is_server_message); }, left);
         SpendServerWait(int(MonotonicMs() - waiting));
         if(!came) {
-            // Nothing was composed, or the server drops what it is asked to end (fcitx5): the
-            // waits to come need not be the longest.
+            // Nothing composed, or the server drops what it is asked to end (fcitx5): later waits
+            // need not be the longest.
             slowest = std::max(slowest, 0);
             return false;
         }

@@ -1,5 +1,4 @@
-// What the input method's files share: the method's state, the watch over calls that may wait
-// for its server, and the steps one job of the method asks of another.
+// What the input method's files share: its state, the watch over calls, the steps between jobs.
 #pragma once
 
 #include "ctrl/x11/display/x11_queue_internal.h"
@@ -27,37 +26,33 @@ struct EndAnswers {
     bool brings_text = false;
 };
 
-// Every call into Xlib that waits for the server's answer (XIM waits in XIfEvent, without a
-// limit) runs under this watch: a thread on a connection of its own waits beside it, and when
-// the server's window is destroyed or the call still waits at the limit, sends this program
-// what fails Xlib's wait (again while the call still waits):
-// - an XIM transport message naming a property no window has, which the wait for the server's
-//   message fails to read;
-// - while the method opens, on each window Xlib made for it, LOCALES naming no locale and
+// Every Xlib call that waits for the server (XIM waits in XIfEvent, without a limit) runs under
+// this watch: a thread on its own connection waits beside it and, when the server's window is
+// destroyed or the limit is reached, sends this program what fails Xlib's wait (again while the
+// call still waits):
+// - an XIM transport message naming a property no window has, which the wait fails to read;
+// - while the method opens, to each window Xlib made for it, LOCALES naming no locale and
 //   TRANSPORT naming the X transport, with a selection answer: the wait for the locales fails;
-//   the wait for the transport goes on to the connection request, answered with a window of
-//   the program's, which the message above fails. Never "no conversion" to the transport
-//   question: Xlib then frees the locale's name twice and aborts. One that comes all the same
-//   is held back, and the opening released at once.
-// A released call fails; its server is dropped (DropStuckServer) only when it said nothing for
-// CALL_LIMIT_MS, and until it answers again its calls are released at once. The waits of one
+//   the one for the transport goes on to the connection request, answered with a window of the
+//   program's, which the message above fails. Never "no conversion" to the transport question:
+//   Xlib then frees the locale's name twice and aborts; one that comes all the same is held
+//   back, and the opening released at once.
+// A released call fails; its server is dropped (DropStuckServer) only when silent for
+// CALL_LIMIT_MS, and its calls are released at once until it answers again. The waits of one
 // event share one limit. Nothing connects or starts until a call to a server is watched.
 class CallWatch {
 public:
     ~CallWatch();
 
     void Begin(bool opening, Window server);
-    // Whether the call was released.
-    bool End();
-    // Whether the last call was released with the server silent (it said nothing for the limit,
-    // or let a call of the program's end wait past the end's) and its main thread still
-    // (ServerSwitches): one that ran is slow, not stopped or hung.
+    bool End(); // whether the call was released
+    // Whether the last call was released with the server silent (nothing for the limit, or a wait
+    // past the program's end's) and its main thread still (ServerSwitches): one that ran is slow.
     bool LeftStuck() const;
     bool WasReleased() const { return last_released; }
     // How many calls were answered (or did not wait for the server).
     uint32 CallsAnswered() const { return calls_answered; }
-    // The server answered: its calls may wait for it again.
-    void NoteServerAnswer();
+    void NoteServerAnswer(); // the server answered: its calls may wait for it again
     // The connection and the thread end (no server in use). Not while a call is watched.
     void Stop();
     bool IsWatching() const { return armed; }
@@ -105,8 +100,7 @@ std::pair<XIM, Window> OpenServerMethod(bool answered = false);
 void UseMethod(XIM im, Window owner);
 void ForgetMethod(bool await_server);
 void DropStuckServer();
-// Window w's input context, once a gone server is forgotten (a window without one costs no
-// round trip).
+// Window w's input context, once a gone server is forgotten (no round trip for a window without).
 XIC LiveContextOf(Window w);
 
 // input_method_server_watch.cpp: finding a server and asking it.
@@ -117,15 +111,14 @@ XIC LiveContextOf(Window w);
 //   ABSENT          none in use: none named, none owns its selection, or it went
 //   OPENING         its method is being opened
 //   IN_USE          its method is open: calls to it wait for its answers
-//   SILENT          in use, but it let a call wait past the limit and said nothing since: its
-//                   calls are released at once until it answers
+//   SILENT          in use, silent since a call waited past the limit: its calls are released at once
 //   DROPPED         it was stuck (stopped, hung): it is taken up again once it answers
 //   FAILED_OPENING  an opening failed (or it was dropped before it answered a call): it is opened
 //                   again only once it answers clearly faster than then, or a server starts
 // Each question goes to one of WINDOWS windows in turn and an answer counts for the last question
-// its window was asked, so that the answers lost with a killed server leave the later ones matched
-// (counted in order, one lost made every later answer seem the next question's, a retry late, and
-// a server whose opening had failed was never opened again).
+// its window was asked: answers lost with a killed server leave the later ones matched (counted in
+// order, one lost made every later answer seem the next question's, a retry late, and a server
+// whose opening had failed was never opened again).
 class ServerState {
 public:
     enum State { ABSENT, OPENING, IN_USE, SILENT, DROPPED, FAILED_OPENING };
@@ -134,18 +127,19 @@ public:
     bool MayOpen() const { return state != FAILED_OPENING; }
 
     void BeginOpening() { state = OPENING; }
-    // An opening that failed (or a server dropped before it answered a call); one that worked is
-    // in use once its method is the program's (Use; false: the method is Xlib's own).
+    // Also a server dropped before it answered a call. One that worked is in use once its method
+    // is the program's (Use; false: the method is Xlib's own).
     void OpeningFailed();
     void Use(bool server) { state = server ? IN_USE : ABSENT; }
     // A call to the server in use was released: silent, it had said nothing for the limit.
-    void CallReleased(bool silent);
-    void Answered();
-    // Its method forgotten (gone); Drop: it was stuck.
-    void Forget();
-    void Drop();
+    void CallReleased(bool silent) { state = InUse() ? (silent ? SILENT : IN_USE) : state; }
+    void Answered() { state = state == SILENT ? IN_USE : state; }
+    // Its method forgotten (gone). Drop: it was stuck; its method may be forgotten already (Xlib
+    // told of it), and a failed opening stays one.
+    void Forget() { state = InUse() ? ABSENT : state; }
+    void Drop() { state = InUse() || state == ABSENT ? DROPPED : state; }
     // A server starting: an opening that failed tells nothing of it.
-    void ServerStarting();
+    void ServerStarting() { state = state == FAILED_OPENING ? ABSENT : state; }
 
     static constexpr int WINDOWS = 8;
     // A question asked at ms; the window it goes to. One at a time is timed (pace: a question of
@@ -185,9 +179,9 @@ private:
     int hand_back_ms = 0; // the slowest recent hand-back, halved by each one since
     // The questions asked when an opening last failed, and the server's pace then: the quickest of
     // the answer that led to the opening and those since (a stopped one going on answers all at
-    // once, each late; the first after a failure may wait behind what is left of the opening). No
-    // opening is quicker than the server's round trips, and none may take over an event's second:
-    // it is opened again once an answer takes half that pace at most, or comes at once.
+    // once, late; the first after a failure may wait behind the rest of the opening). No opening is
+    // quicker than the server's round trips, nor may one take over an event's second: it is opened
+    // again once an answer takes at most half that pace, or comes at once.
     uint32 failed_at = 0;
     int failed_pace_ms = 0;
     bool paced_since_failure = false;

@@ -10,9 +10,7 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <string>
-#include <utility>
 #include <unistd.h>
 
 namespace Qor {
@@ -78,8 +76,7 @@ void RetryServer()
         ScheduleServerRetry();
 }
 
-// A server awaited answered: its method replaces the stand-in, or ends the wait for one.
-// False when it is still awaited.
+// A server awaited answered: its method replaces the stand-in or ends the wait; false: still awaited.
 bool TakeUpServer()
 {
     if(!method.awaiting_server || (input_method && !method.stand_in))
@@ -101,7 +98,6 @@ bool TakeUpServer()
     // A stand-in, or a server gone, leaves nothing to forget but its contexts; the wait ends.
     ForgetMethod(false);
     UseMethod(im, owner);
-    // Each open window takes the method up, the focused one focused.
     Window focus = GetHostState().focus_window;
     for(int i = 0; i < map.GetCount(); i++)
         if(map.IsLinked(i) && map[i].ctrl)
@@ -117,37 +113,6 @@ void ServerState::OpeningFailed()
     failed_at = asked;
     failed_pace_ms = answer_ms;
     paced_since_failure = false;
-}
-
-void ServerState::CallReleased(bool silent)
-{
-    if(InUse())
-        state = silent ? SILENT : IN_USE;
-}
-
-void ServerState::Answered()
-{
-    if(state == SILENT)
-        state = IN_USE;
-}
-
-void ServerState::Forget()
-{
-    if(InUse())
-        state = ABSENT;
-}
-
-// Its method may be forgotten already (Xlib told of it), and a failed opening stays one.
-void ServerState::Drop()
-{
-    if(InUse() || state == ABSENT)
-        state = DROPPED;
-}
-
-void ServerState::ServerStarting()
-{
-    if(state == FAILED_OPENING)
-        state = ABSENT;
 }
 
 int ServerState::Ask(uint32 ms, bool pace)
@@ -239,16 +204,14 @@ uint64 ServerSwitches()
     return switches;
 }
 
-// The selection a server of the method that XMODIFIERS names owns; None when it names none
-// (or Xlib's own, "none" and "local").
+// The selection of the server XMODIFIERS names; None for none, or Xlib's own ("none", "local").
 Atom NamedServerAtom()
 {
     const char* modifiers = getenv("XMODIFIERS");
     const char* at = modifiers ? strstr(modifiers, "@im=") : nullptr;
     if(!at)
         return X_NONE;
-    at += 4;
-    std::string name(at, strcspn(at, "@"));
+    std::string name(at + 4, strcspn(at + 4, "@"));
     if(name.empty() || name == "none" || name == "local")
         return X_NONE;
     return AtomOf(("@server=" + name).c_str());
@@ -290,10 +253,9 @@ void ScheduleServerRetry()
     retry_ms = std::min(retry_ms * 2, RETRY_LAST_MS);
 }
 
-// The events of the watch for a server: its answers (taken), and changes of the root window's
-// list of servers, which a server starting makes. It is asked at once, and waited for the
-// event's second (a loaded machine slows its first answer): the keys typed behind the change
-// then go through it, not through Xlib's own method.
+// A server's answers (taken), and changes of the root window's list of servers, which a server
+// starting makes: it is asked at once and waited for the event's second (a loaded machine slows
+// its first answer), so that the keys typed behind the change go through it, not Xlib's method.
 bool WatchForServer(const XEvent& e)
 {
     if(e.type == SelectionNotify && ProbeIndex(e.xselection.requestor) >= 0) {
