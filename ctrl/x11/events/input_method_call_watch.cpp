@@ -90,8 +90,7 @@ void CallWatch::Stop()
     std::unique_lock<std::mutex> hold(lock);
     quit = armed = false;
     if(c)
-        xcb_disconnect(c);
-    c = nullptr;
+        xcb_disconnect(std::exchange(c, nullptr));
     Window w = connected_to && connected_to == display ? release_window : 0;
     connected_to = nullptr;
     release_window = 0;

@@ -10,12 +10,12 @@
 
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
-#include <algorithm>
 
 namespace Qor {
 namespace InputMethodDetail {
 
-// A press of a key that is no modifier: a server passes lone modifiers and releases as it composes.
+// A press of a key that is no modifier, nor a commit: a server passes lone modifiers and releases
+// while it composes.
 bool CanEndComposition(const XEvent& e)
 {
     return e.type == KeyPress && e.xkey.keycode &&
@@ -27,8 +27,8 @@ namespace {
 // A focus move waits for the commit of the composition it ends, so that the text reaches the
 // control as it was (a field forgets its cursor with the focus). A key the server took may have
 // left nothing to commit, and nothing tells: the wait is ten times the server's slowest answer,
-// COMMIT_WAIT_LEAST_MS (a loaded machine holds up ibus's 3 to 20 ms) to COMMIT_WAIT_MS, the most
-// before its first. A later commit is the control's until another key of its window goes out.
+// COMMIT_WAIT_LEAST_MS (a loaded machine holds up ibus's 3 to 20 ms) to COMMIT_WAIT_MS, all of it
+// before its first answer. A later commit is the control's until its window's next key to the server.
 constexpr int COMMIT_WAIT_MS = 500;
 constexpr int COMMIT_WAIT_LEAST_MS = 200;
 constexpr int ENDS_TO_LEARN = 2;

@@ -91,7 +91,6 @@ private:
 constexpr int CALL_LIMIT_MS = 1000;
 int ServerWaitLeftMs();
 void SpendServerWait(int ms);
-
 CallWatch& GetCallWatch();
 
 // input_method.cpp: the method, opened, forgotten with its server, closed; the windows' contexts.
@@ -105,9 +104,8 @@ XIC LiveContextOf(Window w);
 
 // input_method_server_watch.cpp: finding a server and asking it.
 
-// Where the server the environment names stands, and the questions put to it for its transport
-// with what their answers tell (how quickly it answers, when to open it again after an opening
-// failed). Numbers and times only: no X.
+// Where the server the environment names stands, and what the questions of its transport tell
+// (its pace, when to open it again after an opening failed). Numbers and times only: no X.
 //   ABSENT          none in use: none named, none owns its selection, or it went
 //   OPENING         its method is being opened
 //   IN_USE          its method is open: calls to it wait for its answers

@@ -159,8 +159,7 @@ void ServerState::TakeUp()
     answered = asked;
     timed = 0;
     pace_timed = false;
-    pace_ms = 0;
-    hand_back_ms = 0;
+    pace_ms = hand_back_ms = 0;
 }
 
 int ServerState::HandBackPatienceMs() const
