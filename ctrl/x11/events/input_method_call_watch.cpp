@@ -317,8 +317,7 @@ CallWatch& GetCallWatch()
 
 } // namespace InputMethodDetail
 
-// An event handled inside another's (a dialog's loop) has a limit of its own: its waits are
-// not the outer event's.
+// An event handled inside another's (a dialog's loop) has a limit of its own, not the outer one's.
 InputMethodWaits::InputMethodWaits(int limit_ms, int least_ms)
     : outer(std::exchange(InputMethodDetail::method.wait_left_ms, limit_ms)),
       outer_least(std::exchange(InputMethodDetail::method.wait_least_ms, least_ms))
