@@ -148,11 +148,12 @@ void SyncStandardFontSize()
     // Marked first: measuring a standard font of no height reads the size it replaces.
     standard_font_size_ready = true;
     Font standard = GetStandardFont();
-    standard_font_size.cx = LookupFontMetrics(standard).average_width;
+    FontMetrics regular = LookupFontMetrics(standard);
+    standard_font_size.cx = regular.average_width;
     // Rows and fields sized by it show the font and its bold alike (folders and files in
     // one list): with the ascent taken from the accented capitals' ink, either may be the
-    // taller.
-    standard_font_size.cy = std::max(LookupFontMetrics(standard.Bold()).height, LookupFontMetrics(standard).height);
+    // taller. Bold() changes the font it is called on: the bold is measured last, on its own.
+    standard_font_size.cy = std::max(regular.height, LookupFontMetrics(standard.Bold()).height);
 }
 
 } // namespace
