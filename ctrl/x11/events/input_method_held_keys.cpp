@@ -105,8 +105,10 @@ class KeysInFlight {
     bool WaitBehind(const XEvent& e, bool filtered)
     {
         auto other = [](const XEvent& h, const XEvent& k) { return h.xkey.window != k.xkey.window; };
+        // A key to be offered once let go is not overtaken at the server by one typed after it.
+        bool offer_behind = std::any_of(keys.begin(), keys.end(), [](auto& k) { return k.state == BEHIND && k.offer; });
         int before = HELD | WAITING | DEFERRED | PUT_BACK;
-        if(filtered ? Find(before | BEHIND, e, other) < 0
+        if(filtered ? Find(before | BEHIND, e, other) < 0 && !offer_behind
                     : !Has(BEHIND) && (e.type == MotionNotify || Find(before, {}, Any) < 0))
             return false;
         keys.Add({ e, BEHIND, 0, 0, filtered });

@@ -159,6 +159,20 @@ void TypeDialogs(LinesWindow& w, StarvedMachine* starved)
     EXPECT_EQ(XInputFocus(), GetHostWindow(w)) << "the window has the keyboard again";
 }
 
+// The window opens with the keyboard, as a window manager gives it, its field focused; the pointer
+// is away from it.
+bool OpenWithKeyboard(LinesWindow& w)
+{
+    w.SetRect(Rect(100, 100, 400, 200));
+    w.OpenWithOwner(nullptr);
+    if(!w.IsOpen())
+        return false;
+    XSetInputFocus(display, GetHostWindow(w), RevertToParent, X_CURRENT_TIME);
+    MovePointer(root, Point(1000, 740));
+    w.field.SetFocus();
+    return PumpUntil([&] { return XInputFocus() == GetHostWindow(w) && w.field.HasFocus(); }, 5000);
+}
+
 TEST_P(TypedAheadDialogsThroughInputMethod, EveryDialogTypedAheadOnAStarvedMachineReadsItsKeys)
 {
     HangGuard guard("dialogs typed ahead through an input method", 300);
@@ -166,14 +180,7 @@ TEST_P(TypedAheadDialogsThroughInputMethod, EveryDialogTypedAheadOnAStarvedMachi
     ASSERT_TRUE(server.IsRunning());
     server.UseInThisProcess();
     LinesWindow w;
-    w.SetRect(Rect(100, 100, 400, 200));
-    w.OpenWithOwner(nullptr);
-    ASSERT_TRUE(w.IsOpen());
-    // The keyboard is the window's, as a window manager gives it; the pointer is away from it.
-    XSetInputFocus(display, GetHostWindow(w), RevertToParent, X_CURRENT_TIME);
-    MovePointer(root, Point(1000, 740));
-    w.field.SetFocus();
-    ASSERT_TRUE(PumpUntil([&] { return XInputFocus() == GetHostWindow(w) && w.field.HasFocus(); }, 5000));
+    ASSERT_TRUE(OpenWithKeyboard(w));
     {
         SCOPED_TRACE("the machine not starved");
         TypeDialogs(w, nullptr);
@@ -201,13 +208,7 @@ TEST_F(DialogTypedIntoThroughHangul, TheFirstLettersWaitBehindTheOwnersKeysAndAr
     ASSERT_TRUE(server.IsRunning());
     server.UseInThisProcess();
     LinesWindow w;
-    w.SetRect(Rect(100, 100, 400, 200));
-    w.OpenWithOwner(nullptr);
-    ASSERT_TRUE(w.IsOpen());
-    XSetInputFocus(display, GetHostWindow(w), RevertToParent, X_CURRENT_TIME);
-    MovePointer(root, Point(1000, 740));
-    w.field.SetFocus();
-    ASSERT_TRUE(PumpUntil([&] { return XInputFocus() == GetHostWindow(w) && w.field.HasFocus(); }, 5000));
+    ASSERT_TRUE(OpenWithKeyboard(w));
     ASSERT_TRUE(server.SlowDaemon(300));
     // From the dialog's loop: once it has the keyboard, the letters and Return come at once.
     std::unique_ptr<Typist> letters;
