@@ -198,7 +198,7 @@ bool OfferToInputMethod(XEvent* event)
     bool key = event->type == KeyPress || event->type == KeyRelease;
     // A click acts after the keys typed before it, and ends what composes where it was typed.
     bool pointer = event->type == ButtonPress || event->type == ButtonRelease || event->type == MotionNotify;
-    if(pointer && UsesInputMethodServer() && ReadInput(*event) == WAIT)
+    if(pointer && UsesInputMethodServer() && ReadInput(*event, false) == WAIT)
         return true;
     if(event->type == ButtonPress && event->xbutton.button <= Button3 && UsesInputMethodServer())
         EndCompositionAt(event->xbutton.window);
@@ -214,7 +214,9 @@ bool OfferToInputMethod(XEvent* event)
     // The kept context of a closed window is not quiet yet.
     if(ClosedWindow* closed = GetHostState().closed_windows.Find(k.window))
         closed->key_ms = MonotonicMs();
-    Route route = ReadInput(*event);
+    WindowMapEntry* entry = GetWindowMap().Get(k.window);
+    bool filtered = entry && entry->xic && method.focused_context == k.window;
+    Route route = ReadInput(*event, filtered);
     if(route == PASS || route == WAIT)
         return route == WAIT;
     // Held from here on: a server gone or dropped meanwhile gives it back, behind the keys it held

@@ -42,9 +42,8 @@ enum KeyState {
 struct KeyInFlight {
     XEvent event;
     KeyState state;
-    uint32 ms = 0;      // when it was offered
-    uint32 seq = 0;     // the order it was offered in
-    bool offer = false; // behind or put back: a key of a focused context, for the server
+    uint32 ms = 0;  // when it was offered
+    uint32 seq = 0; // the order it was offered in
 };
 
 // One of a and b is a key; the other may be any event (the types are compared first).
@@ -66,12 +65,6 @@ bool IsPressOf(const XEvent& press, const XEvent& k)
     return press.type == KeyPress && press.xkey.window == k.xkey.window && press.xkey.keycode == k.xkey.keycode;
 }
 bool Any(const XEvent&, const XEvent&) { return true; }
-
-bool IsFocusedContext(Window w)
-{
-    WindowMapEntry* e = GetWindowMap().Get(w);
-    return e && e->xic && method.focused_context == w;
-}
 
 // The records and the question to the server: one object, so that one place resets them (Reset).
 class KeysInFlight {
@@ -102,16 +95,17 @@ class KeysInFlight {
         keys.Add({ e, DEFERRED });
         return true;
     }
-    bool WaitBehind(const XEvent& e, bool filtered)
+    bool WaitBehind(const XEvent& e, bool key, bool filtered)
     {
+        // The server's commit, and its hand-back of a key it holds, are no input of their own.
+        if(key && (IsCommit(e) || Find(HELD, e, SameEvent) >= 0))
+            return false;
         auto other = [](const XEvent& h, const XEvent& k) { return h.xkey.window != k.xkey.window; };
-        // A key to be offered once let go is not overtaken at the server by one typed after it.
-        bool offer_behind = std::any_of(keys.begin(), keys.end(), [](auto& k) { return k.state == BEHIND && k.offer; });
         int before = HELD | WAITING | DEFERRED | PUT_BACK;
-        if(filtered ? Find(before | BEHIND, e, other) < 0 && !offer_behind
+        if(filtered ? Find(before | BEHIND, e, other) < 0
                     : !Has(BEHIND) && (e.type == MotionNotify || Find(before, {}, Any) < 0))
             return false;
-        keys.Add({ e, BEHIND, 0, 0, filtered });
+        keys.Add({ e, BEHIND });
         LetBehindGo();
         return true;
     }
@@ -145,13 +139,12 @@ public:
         keys.Remove(at);
         return taken;
     }
-    // To be read again, in order, without the server; a key of a focused context let go from behind
-    // (offer) goes to it then.
-    void PutBack(const Vector<XEvent>& events, const Vector<bool>& offer = Vector<bool>())
+    // To be read again, in order, without the server.
+    void PutBack(const Vector<XEvent>& events)
     {
         for(int i = events.GetCount() - 1; i >= 0; i--) {
             if(UsesInputMethodServer())
-                keys.Add({ events[i], PUT_BACK, 0, 0, i < offer.GetCount() && offer[i] });
+                keys.Add({ events[i], PUT_BACK });
             XPutBackEvent(display, const_cast<XEvent*>(&events[i]));
         }
     }
@@ -172,20 +165,15 @@ public:
         LetBehindGo();
     }
 
-    Route Read(const XEvent& e)
+    Route Read(const XEvent& e, bool filtered)
     {
-        bool key = e.type == KeyPress || e.type == KeyRelease;
-        bool filtered = key && IsFocusedContext(e.xkey.window);
-        // The server's commit, and its hand-back of a key it holds, are no input of their own.
-        bool answer = key && (IsCommit(e) || Find(HELD, e, SameEvent) >= 0);
         if(int i = Find(PUT_BACK, e, SameEvent); i >= 0) {
-            bool offer = keys[i].offer && filtered;
             keys.Remove(i);
             LetBehindGo();
-            if(!offer)
-                return PASS;
+            return PASS;
         }
-        else if((key && Defer(e)) || (!answer && WaitBehind(e, filtered)))
+        bool key = e.type == KeyPress || e.type == KeyRelease;
+        if((key && Defer(e)) || WaitBehind(e, key, filtered))
             return WAIT;
         if(!key)
             return GO;
@@ -194,7 +182,7 @@ public:
             TimeServerPace();
         bool past_mark = std::exchange(mark_left, !filtered) && filtered;
         // The server's hand-back of a key held is held once.
-        if(answer && !IsCommit(e))
+        if(Find(HELD, e, SameEvent) >= 0)
             return GO;
         if(!Has(HELD))
             ScheduleCheck(KEY_ANSWER_MS);
@@ -356,7 +344,6 @@ public:
         int quiet = method.server.HandBackPatienceMs(), wait = 0;
         bool unvouched = false;
         Vector<XEvent> go;
-        Vector<bool> offer;
         for(int i = 0; i < keys.GetCount() && !wait && !unvouched;)
             if(keys[i].state == HELD && keys[i].seq > vouched_seq)
                 unvouched = true;
@@ -368,15 +355,13 @@ public:
                 break;
             // A move put back and merged into a later one is read no more.
             else if(keys[i].state == BEHIND || (keys[i].state == PUT_BACK && keys[i].event.type == MotionNotify)) {
-                if(keys[i].state == BEHIND) {
+                if(keys[i].state == BEHIND)
                     go.Add(keys[i].event);
-                    offer.Add(keys[i].offer);
-                }
                 keys.Remove(i);
             }
             else
                 i++;
-        PutBack(go, offer);
+        PutBack(go);
         if(wait && Has(BEHIND))
             ScheduleTimer(wait, MakeCallback(this, &KeysInFlight::LetBehindGo), &behind_timer);
         if(unvouched && !asked_ms)
@@ -403,7 +388,7 @@ KeysInFlight in_flight;
 } // namespace
 
 void NoteServerMessage(bool answers_owed) { in_flight.NoteServerMessage(answers_owed); }
-Route ReadInput(const XEvent& e) { return in_flight.Read(e); }
+Route ReadInput(const XEvent& e, bool filtered) { return in_flight.Read(e, filtered); }
 bool NoteOffered(const XEvent& k, bool taken, bool held_now) { return in_flight.Offered(k, taken, held_now); }
 bool HoldsKeys() { return in_flight.Has(HELD); }
 bool NoteKeyAnswered(const XEvent& e) { return in_flight.NoteKeyAnswered(e); }

@@ -237,17 +237,16 @@ bool WatchForServer(const XEvent& e);
 // input_method_held_keys.cpp: the inputs in flight, a record each from when it is read until it
 // is delivered. Where an input read while a server is in use goes is decided once, when it is read:
 //   PASS            put back by the program, to be read again without the server: it goes on
-//   WAIT            recorded, behind keys in flight typed before it, and read again (a key of a
-//                   focused context offered then): a key typed after one whose wait for the server
-//                   was cut short; a click, a move or a key of an unfocused context (which reaches
-//                   no filter) behind any; a key of a focused context behind another window's (the
-//                   server keeps each context's keys in order), or behind one waiting to be offered
+//   WAIT            recorded, behind keys in flight typed before it: a key typed after one whose
+//                   wait for the server was cut short; a click, a move or a key of an unfocused
+//                   context (which reaches no filter) behind any; a key of a focused context behind
+//                   another window's (the server keeps each context's keys in order)
 //   GO              a click or a move that waits for nothing, or the server's hand-back of a key held
 //   HOLD            a key held from here on, offered to the server
 //   HOLD_PAST_MARK  the same, offered twice if the first is not taken (a key of an unfocused context
 //                   left Xlib's mark that lets the next key pass unasked)
 enum Route { PASS, WAIT, GO, HOLD, HOLD_PAST_MARK };
-Route ReadInput(const XEvent& e);
+Route ReadInput(const XEvent& e, bool filtered);
 // The offer of key k is over (held_now: k was held by it). True when k comes again, in order.
 bool NoteOffered(const XEvent& k, bool taken, bool held_now);
 bool HoldsKeys(); // whether the server holds a key
