@@ -33,17 +33,21 @@ constexpr int OVERTAKEN_KEPT = 8;
 enum KeyState {
     HELD = 1,      // the server has it
     WAITING = 2,   // a release handed back before its press
-    PUT_BACK = 4,  // put back on the queue, to be read again without the server
+    PUT_BACK = 4,  // put back on the queue, to be read again (without the server, unless offer)
     OVERTAKEN = 8, // a press the server still has, its release handed back while it held a later key
     DEFERRED = 16, // typed after a key the server has not answered, not offered yet
     BEHIND = 32,   // a click (or a move after it), or a key of an unfocused context, read while
-                   // keys typed before it were in flight
+                   // keys typed before it were in flight; a key of a focused context typed after a
+                   // click, or behind another window's keys
 };
 struct KeyInFlight {
     XEvent event;
     KeyState state;
     uint32 ms = 0;  // when it was offered
     uint32 seq = 0; // the order it was offered in
+    // Behind a click in its own window only: once let go it goes to the server, still composing
+    // where the click put the focus.
+    bool offer = false;
 };
 
 // One of a and b is a key; the other may be any event (the types are compared first).
@@ -65,6 +69,7 @@ bool IsPressOf(const XEvent& press, const XEvent& k)
     return press.type == KeyPress && press.xkey.window == k.xkey.window && press.xkey.keycode == k.xkey.keycode;
 }
 bool Any(const XEvent&, const XEvent&) { return true; }
+bool IsPointer(const XEvent& e, const XEvent&) { return e.type != KeyPress && e.type != KeyRelease; }
 
 // The records and the question to the server: one object, so that one place resets them (Reset).
 class KeysInFlight {
@@ -102,10 +107,11 @@ class KeysInFlight {
             return false;
         auto other = [](const XEvent& h, const XEvent& k) { return h.xkey.window != k.xkey.window; };
         int before = HELD | WAITING | DEFERRED | PUT_BACK;
-        if(filtered ? Find(before | BEHIND, e, other) < 0
+        bool behind_other = filtered && Find(before | BEHIND, e, other) >= 0;
+        if(filtered ? !behind_other && Find(BEHIND, e, IsPointer) < 0
                     : !Has(BEHIND) && (e.type == MotionNotify || Find(before, {}, Any) < 0))
             return false;
-        keys.Add({ e, BEHIND });
+        keys.Add({ e, BEHIND, 0, 0, filtered && !behind_other });
         LetBehindGo();
         return true;
     }
@@ -167,13 +173,14 @@ public:
 
     Route Read(const XEvent& e, bool filtered)
     {
-        if(int i = Find(PUT_BACK, e, SameEvent); i >= 0) {
-            keys.Remove(i);
+        int again = Find(PUT_BACK, e, SameEvent);
+        if(again >= 0 && !(keys[again].offer && filtered)) {
+            keys.Remove(again);
             LetBehindGo();
             return PASS;
         }
         bool key = e.type == KeyPress || e.type == KeyRelease;
-        if((key && Defer(e)) || WaitBehind(e, key, filtered))
+        if(again < 0 && ((key && Defer(e)) || WaitBehind(e, key, filtered)))
             return WAIT;
         if(!key)
             return GO;
@@ -186,7 +193,12 @@ public:
             return GO;
         if(!Has(HELD))
             ScheduleCheck(KEY_ANSWER_MS);
-        keys.Add({ e, HELD, MonotonicMs(), ++held_seq });
+        KeyInFlight held = { e, HELD, MonotonicMs(), ++held_seq };
+        // A key let go from behind a click keeps its place: the inputs behind it wait on for it.
+        if(again >= 0)
+            keys[again] = held;
+        else
+            keys.Add(held);
         return past_mark ? HOLD_PAST_MARK : HOLD;
     }
 
@@ -343,7 +355,7 @@ public:
         uint32 now = MonotonicMs();
         int quiet = method.server.HandBackPatienceMs(), wait = 0;
         bool unvouched = false;
-        Vector<XEvent> go;
+        Vector<int> go; // put back where they waited: what still waits behind them stays behind
         for(int i = 0; i < keys.GetCount() && !wait && !unvouched;)
             if(keys[i].state == HELD && keys[i].seq > vouched_seq)
                 unvouched = true;
@@ -353,15 +365,19 @@ public:
                 break;
             else if(keys[i].state == PUT_BACK && IsQueued([&](const XEvent& q) { return SameEvent(q, keys[i].event); }))
                 break;
-            // A move put back and merged into a later one is read no more.
-            else if(keys[i].state == BEHIND || (keys[i].state == PUT_BACK && keys[i].event.type == MotionNotify)) {
-                if(keys[i].state == BEHIND)
-                    go.Add(keys[i].event);
-                keys.Remove(i);
+            else if(keys[i].state == BEHIND && go.GetCount() && keys[go.Top()].offer && !keys[i].offer)
+                break; // behind keys that go to the server: it waits for them
+            else if(keys[i].state == BEHIND) {
+                keys[i].state = PUT_BACK;
+                go.Add(i++);
             }
+            // A move put back and merged into a later one is read no more.
+            else if(keys[i].state == PUT_BACK && keys[i].event.type == MotionNotify)
+                keys.Remove(i);
             else
                 i++;
-        PutBack(go);
+        for(int i = go.GetCount() - 1; i >= 0; i--)
+            XPutBackEvent(display, &keys[go[i]].event);
         if(wait && Has(BEHIND))
             ScheduleTimer(wait, MakeCallback(this, &KeysInFlight::LetBehindGo), &behind_timer);
         if(unvouched && !asked_ms)

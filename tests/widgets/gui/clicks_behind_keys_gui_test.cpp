@@ -198,4 +198,49 @@ TEST_F(ClicksBehindKeysTest, ASyllableEndedByAClickOrAShortcutIsNeverRevived)
     }
 }
 
+const char* const GEUL_SPACE = "\xEA\xB8\x80 "; // 글, committed by a space
+
+// A syllable still composing as the user clicks into the other field and types on, at once or
+// a moment later: the syllable stays in the first field, and the keys typed after the click
+// compose in the other, though the server had not handed the first field's last key back when
+// they were typed. fcitx5 drops what it is asked to end: the first field is then empty. Also on
+// a starved machine.
+TEST_F(ClicksBehindKeysTest, KeysTypedAfterAClickIntoAnotherFieldComposeThere)
+{
+    HangGuard guard("keys typed after a click into another field", 400);
+    for(bool starving : { false, true })
+        for(IbusRun::Server server : { IbusRun::IBUS, IbusRun::FCITX5 }) {
+            const std::string first = server == IbusRun::IBUS ? HAN : "";
+            SCOPED_TRACE(std::string(IbusRun::MethodName(server)) + (starving ? ", starved" : ""));
+            IbusRun ime(server, IbusRun::ENGINE_HANGUL);
+            ASSERT_TRUE(ime.IsRunning());
+            ime.UseInThisProcess();
+            SearchForm form;
+            OpenInput window(form, Rect(Point(40, 40), Size(300, 100)));
+            ASSERT_TRUE(window.IsOpen());
+            std::unique_ptr<StarvedMachine> starved;
+            if(starving) {
+                starved = std::make_unique<StarvedMachine>(PrivateDisplayServer(), ime);
+                ASSERT_TRUE(starved->IsStarving()) << starved->Describe();
+            }
+            for(int round = 0; round < 6; round++) {
+                int pause_ms = round % 3 * 150;
+                SCOPED_TRACE("round " + std::to_string(round) + ", typed " + std::to_string(pause_ms) + " ms after");
+                form.field.SetText(WString());
+                form.other.SetText(WString());
+                Click(window.GetWindow(), FIELD);
+                ASSERT_TRUE(PumpUntil([&] { return form.field.HasFocus(); }));
+                TypeText("gks"); // 한, composing at the server
+                PumpFor(200);
+                Click(window.GetWindow(), OTHER);
+                PumpFor(pause_ms);
+                TypeText("rmf "); // 글, then a space that commits it
+                PumpUntil([&] { return form.Other() == GEUL_SPACE; }, 15000);
+                PumpFor(300);
+                EXPECT_EQ(form.Field(), first) << "the syllable composing at the click stays where it was typed";
+                EXPECT_EQ(form.Other(), GEUL_SPACE) << "the keys typed after the click compose there";
+            }
+        }
+}
+
 } // namespace
