@@ -223,6 +223,12 @@ TEST_F(ClicksBehindKeysTest, KeysTypedAfterAClickIntoAnotherFieldComposeThere)
                 starved = std::make_unique<StarvedMachine>(PrivateDisplayServer(), ime);
                 ASSERT_TRUE(starved->IsStarving()) << starved->Describe();
             }
+            // The server composes before the rounds begin: starved, fcitx5 once passed the first
+            // round's keys on as Latin.
+            Click(window.GetWindow(), FIELD);
+            ASSERT_TRUE(PumpUntil([&] { return form.field.HasFocus(); }));
+            TypeText("gks ");
+            ASSERT_TRUE(PumpUntil([&] { return form.Field() == std::string(HAN) + " "; }, 30000)) << form.Field();
             for(int round = 0; round < 6; round++) {
                 int pause_ms = round % 3 * 150;
                 SCOPED_TRACE("round " + std::to_string(round) + ", typed " + std::to_string(pause_ms) + " ms after");
