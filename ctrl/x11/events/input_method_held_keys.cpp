@@ -45,8 +45,8 @@ struct KeyInFlight {
     KeyState state;
     uint32 ms = 0;  // when it was offered
     uint32 seq = 0; // the order it was offered in
-    // Behind a click in its own window only: once let go it goes to the server, still composing
-    // where the click put the focus.
+    // A key of a focused context behind: let go while its context still has the keyboard, it goes
+    // to the server (to compose there: a dialog's first letters, those typed after a click).
     bool offer = false;
 };
 
@@ -107,11 +107,10 @@ class KeysInFlight {
             return false;
         auto other = [](const XEvent& h, const XEvent& k) { return h.xkey.window != k.xkey.window; };
         int before = HELD | WAITING | DEFERRED | PUT_BACK;
-        bool behind_other = filtered && Find(before | BEHIND, e, other) >= 0;
-        if(filtered ? !behind_other && Find(BEHIND, e, IsPointer) < 0
+        if(filtered ? Find(before | BEHIND, e, other) < 0 && Find(BEHIND, e, IsPointer) < 0
                     : !Has(BEHIND) && (e.type == MotionNotify || Find(before, {}, Any) < 0))
             return false;
-        keys.Add({ e, BEHIND, 0, 0, filtered && !behind_other });
+        keys.Add({ e, BEHIND, 0, 0, filtered });
         LetBehindGo();
         return true;
     }

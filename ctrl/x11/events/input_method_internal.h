@@ -240,8 +240,8 @@ bool WatchForServer(const XEvent& e);
 //   WAIT            recorded, behind keys in flight typed before it: a key typed after one whose
 //                   wait for the server was cut short; a click, a move or a key of an unfocused
 //                   context (which reaches no filter) behind any; a key of a focused context behind
-//                   another window's (the server keeps each context's keys in order), or behind a
-//                   click, and offered to the server once the click acted
+//                   another window's (the server keeps each context's keys in order) or a click,
+//                   offered to the server once let go if its context still has the keyboard
 //   GO              a click or a move that waits for nothing, or the server's hand-back of a key held
 //   HOLD            a key held from here on, offered to the server
 //   HOLD_PAST_MARK  the same, offered twice if the first is not taken (a key of an unfocused context

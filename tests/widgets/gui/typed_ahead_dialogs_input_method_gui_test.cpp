@@ -2,13 +2,17 @@
 // Ctrl+D opens a one-line text dialog (Return is OK), and a typing tool that types Ctrl+D, a, b,
 // c, Return thirty times at 10 ms a key. Every dialog opens and reads "abc", in order, and no key
 // reaches the main window's field, with fcitx5 and ibus, while the X server, the input method
-// server and the program share two CPUs with stress-ng's workers.
+// server and the program share two CPUs with stress-ng's workers. Through ibus's Hangul engine,
+// the letters typed into a dialog as it takes the keyboard compose there while the keys typed into
+// its owner are still at the server.
 #include "tests/support/lambda_callback.h"
 #include "tests/support/x11/ibus_run.h"
 #include "tests/support/x11/queued_input.h"
 #include "tests/support/x11/starved_machine.h"
 #include "tests/support/x11/typed_ahead.h"
 #include "tests/widgets/gui/input_method_field.h"
+
+#include "ctrl/x11/events/input_method_internal.h"
 
 #include "ctrl/loop/event_loop.h"
 #include "ctrl/timer/timer.h"
@@ -22,6 +26,7 @@
 
 #include <X11/keysym.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,7 +58,8 @@ struct LineDialog : TopWindow {
 struct LinesWindow : TopWindow {
     MenuBar menu;
     EditField field;
-    std::vector<std::string> lines; // each dialog's text as it closed, in order
+    std::vector<std::string> lines;          // each dialog's text as it closed, in order
+    std::function<void(LineDialog&)> opened; // called as each dialog opens
 
     LinesWindow()
     {
@@ -69,6 +75,8 @@ struct LinesWindow : TopWindow {
     void AskLine()
     {
         LineDialog d;
+        if(opened)
+            opened(d);
         d.RunThenClose();
         lines.push_back(Text(d.line));
     }
@@ -151,6 +159,20 @@ void TypeDialogs(LinesWindow& w, StarvedMachine* starved)
     EXPECT_EQ(XInputFocus(), GetHostWindow(w)) << "the window has the keyboard again";
 }
 
+// The window opens with the keyboard, as a window manager gives it, its field focused; the pointer
+// is away from it.
+bool OpenWithKeyboard(LinesWindow& w)
+{
+    w.SetRect(Rect(100, 100, 400, 200));
+    w.OpenWithOwner(nullptr);
+    if(!w.IsOpen())
+        return false;
+    XSetInputFocus(display, GetHostWindow(w), RevertToParent, X_CURRENT_TIME);
+    MovePointer(root, Point(1000, 740));
+    w.field.SetFocus();
+    return PumpUntil([&] { return XInputFocus() == GetHostWindow(w) && w.field.HasFocus(); }, 5000);
+}
+
 TEST_P(TypedAheadDialogsThroughInputMethod, EveryDialogTypedAheadOnAStarvedMachineReadsItsKeys)
 {
     HangGuard guard("dialogs typed ahead through an input method", 300);
@@ -158,14 +180,7 @@ TEST_P(TypedAheadDialogsThroughInputMethod, EveryDialogTypedAheadOnAStarvedMachi
     ASSERT_TRUE(server.IsRunning());
     server.UseInThisProcess();
     LinesWindow w;
-    w.SetRect(Rect(100, 100, 400, 200));
-    w.OpenWithOwner(nullptr);
-    ASSERT_TRUE(w.IsOpen());
-    // The keyboard is the window's, as a window manager gives it; the pointer is away from it.
-    XSetInputFocus(display, GetHostWindow(w), RevertToParent, X_CURRENT_TIME);
-    MovePointer(root, Point(1000, 740));
-    w.field.SetFocus();
-    ASSERT_TRUE(PumpUntil([&] { return XInputFocus() == GetHostWindow(w) && w.field.HasFocus(); }, 5000));
+    ASSERT_TRUE(OpenWithKeyboard(w));
     {
         SCOPED_TRACE("the machine not starved");
         TypeDialogs(w, nullptr);
@@ -178,6 +193,62 @@ TEST_P(TypedAheadDialogsThroughInputMethod, EveryDialogTypedAheadOnAStarvedMachi
         SCOPED_TRACE("starved, run " + std::to_string(run + 1));
         TypeDialogs(w, &starved);
     }
+    w.Close();
+}
+
+class DialogTypedIntoThroughHangul : public TypedAheadDialogsThroughInputMethod {};
+
+// ibus's engine slowed behind its front end holds the keys typed into the window a while after
+// its dialog has the keyboard: the letters then typed into the dialog at a typing tool's pace wait
+// behind them, and are composed once they go on, the first one too ("gks" is one syllable).
+TEST_F(DialogTypedIntoThroughHangul, TheFirstLettersWaitBehindTheOwnersKeysAndAreComposed)
+{
+    HangGuard guard("a dialog typed into while its owner's keys are at the server", 180);
+    IbusRun server(IbusRun::IBUS, IbusRun::ENGINE_HANGUL);
+    ASSERT_TRUE(server.IsRunning());
+    server.UseInThisProcess();
+    LinesWindow w;
+    ASSERT_TRUE(OpenWithKeyboard(w));
+    ASSERT_TRUE(server.SlowDaemon(300));
+    // From the dialog's loop: once it has the keyboard, the letters and Return come at once.
+    std::unique_ptr<Typist> letters;
+    int held = 0, poll = 0;
+    std::function<void()> type_once_focused;
+    LineDialog* dialog = nullptr;
+    type_once_focused = [&] {
+        if(!dialog)
+            return;
+        if(XInputFocus() != GetHostWindow(*dialog)) {
+            ScheduleTimer(5, Lambda([&] { type_once_focused(); }), &poll);
+            return;
+        }
+        held += InputMethodDetail::HoldsKeys();
+        Burst keys;
+        for(KeySym k : { XK_g, XK_k, XK_s, XK_Return })
+            keys.insert(keys.end(), { KeyDown(k), KeyUp(k) });
+        letters = std::make_unique<Typist>(keys, KEY_PAUSE_MS);
+    };
+    w.opened = [&](LineDialog& d) {
+        dialog = &d;
+        ScheduleTimer(1, Lambda([&] { type_once_focused(); }), &poll);
+    };
+    constexpr int ROUNDS = 3;
+    for(int round = 0; round < ROUNDS; round++) {
+        Typist open(Burst{ KeyDown(XK_Control_L), KeyDown(XK_d), KeyUp(XK_d), KeyUp(XK_Control_L) }, KEY_PAUSE_MS);
+        int give_up = 0;
+        ScheduleTimer(20000, MakeCallbackArg(&EndDialogs, &give_up), &give_up);
+        EXPECT_TRUE(PumpUntil([&] { return w.lines.size() > size_t(round) && open.Done(); }, 25000));
+        CancelTimers(&give_up);
+        dialog = nullptr;
+        PumpUntil([&] { return !IsDialogOpen() && letters && letters->Done() && !InputMethodDetail::HoldsKeys(); },
+                  5000);
+        PumpFor(300);
+    }
+    CancelTimers(&poll);
+    server.SlowDaemon(0);
+    EXPECT_EQ(held, ROUNDS) << "each dialog had the keyboard while the server held its owner's keys";
+    EXPECT_EQ(w.lines, std::vector<std::string>(ROUNDS, "\xed\x95\x9c")) << "each dialog's letters composed there";
+    EXPECT_EQ(Text(w.field), "") << "no key reached the window behind";
     w.Close();
 }
 
