@@ -193,7 +193,7 @@ public:
         if(!Has(HELD))
             ScheduleCheck(KEY_ANSWER_MS);
         KeyInFlight held = { e, HELD, MonotonicMs(), ++held_seq };
-        // A key let go from behind a click keeps its place: the inputs behind it wait on for it.
+        // A key let go from behind keeps its place: the inputs still behind it wait on for it.
         if(again >= 0)
             keys[again] = held;
         else
