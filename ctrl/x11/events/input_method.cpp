@@ -16,8 +16,7 @@ namespace {
 
 char quiet_timer; // the timer's identity
 
-// How long the server must be quiet about a closed window before its context goes (it hands keys
-// back milliseconds apart).
+// How long the server must be quiet about a closed window before its context goes.
 constexpr int RETIRED_QUIET_MS = 1000;
 
 // The method and contexts are forgotten, never used again: a gone server would never answer.
@@ -41,8 +40,7 @@ void ServerGone(XIM im, XPointer, XPointer)
         ForgetServer();
 }
 
-// Xlib, shown the server's window destroyed, closes the method and its contexts without a word to
-// the server, and tells (ServerGone).
+// Xlib, shown the server's window destroyed, closes the method without a word to it (ServerGone).
 void ShowServerWindowGone(Window w)
 {
     XEvent e = {};
@@ -80,15 +78,14 @@ void DestroyQuietContexts()
 } // namespace
 
 // The method of the server the environment names and its window, when it answers (answered: it
-// did); Xlib's choice when none is named. Sets nothing. For a locale Xlib supports.
+// did); Xlib's choice when none is named. Sets nothing.
 std::pair<XIM, Window> OpenServerMethod(bool answered)
 {
     Atom server = NamedServerAtom();
     if(server && !answered && !ServerAnswers(server, SERVER_ANSWER_MS))
         return {};
     Window owner = server ? XGetSelectionOwner(display, server) : 0;
-    // A restarted server's window may have the gone one's id: a queued notice of the old one's
-    // destruction goes to Xlib now, before it could be taken for the new one's.
+    // A restarted server's window may have the gone one's id: the old one's notice goes first.
     XEvent notice;
     while(owner && TakeQueued(notice, [&](const XEvent& e) { return IsDestroyNoticeOf(e, owner); }))
         XFilterEvent(&notice, X_NONE);
@@ -149,8 +146,7 @@ void ForgetMethod(bool await_server)
     AwaitServer(await_server);
 }
 
-// A server gone or stuck (it let a call wait past the limit) is dropped, and taken up again once
-// it answers.
+// A server gone or stuck is dropped, and taken up again once it answers.
 void DropStuckServer()
 {
     if(!UsesInputMethodServer())
@@ -178,7 +174,7 @@ void RequestInputMethod() { method.requested = true; }
 
 void ForgetInputMethodServerIfGone()
 {
-    // After the round trip a notice of the window's destruction is queued: a restarted server may
+    // After the round trip, a notice of the window's destruction is queued: a restarted server may
     // own the selection with the same id.
     if(UsesInputMethodServer() &&
        (XGetSelectionOwner(display, method.server_atom) != method.server_window ||
@@ -219,9 +215,8 @@ bool OfferToInputMethod(XEvent* event)
     Route route = ReadInput(*event, filtered);
     if(route == PASS || route == WAIT)
         return route == WAIT;
-    // Held from here on: a server gone or dropped meanwhile gives it back, behind the keys it held
-    // before. A key asks nothing of the X server: the server's window tells of its destruction on
-    // this connection, behind the keys typed before it.
+    // Held from here on: a server gone meanwhile gives it back, behind the keys it held. Its window
+    // tells of its destruction on this connection, behind the keys typed before it.
     if(IsQueued([](const XEvent& e) { return IsDestroyNoticeOf(e, method.server_window); }))
         DropStuckServer();
     if(!input_method)

@@ -37,10 +37,9 @@ Bool TakeSelectionAnswer(::Display* d, XEvent* e, xEvent* wire)
     return Convert(d, e, wire) && !GetCallWatch().HoldBackRefusal(*e);
 }
 
-// Keys sent at once (a typing tool) come with one serial and one time, and a server hands a key
-// back with both: each key read is given a serial of its own, below the last one given in the
-// same millisecond, so that neither the held keys nor Xlib's filter take a key typed anew for
-// the hand-back of one before it. Below, not above: no key seems to follow a request it preceded.
+// Keys sent at once (a typing tool) share a serial and a time, which a server's hand-back carries:
+// each key read gets a serial of its own, below the last one of its millisecond (no key seems to
+// follow a request it preceded), so that no key typed anew is taken for a hand-back.
 Bool TakeKey(::Display* d, XEvent* e, xEvent* wire)
 {
     static ::Time last_time = 0;
@@ -98,7 +97,7 @@ void CallWatch::Stop()
     hold.unlock();
     if(w) {
         XDestroyWindow(display, w);
-        // Xlib converts alone again: nothing is held back without a watch, no key handed back.
+        // Xlib converts alone again: without a server, nothing is held back or handed back.
         for(auto [type, watch] : CONVERTED)
             if(xlib_conversion[type])
                 XESetWireToEvent(display, type, xlib_conversion[type]);
@@ -224,8 +223,7 @@ void CallWatch::Watch()
         while(armed && !quit) {
             if(std::chrono::steady_clock::now() >= deadline || (server && ServerWindowGone(hold))) {
                 Release();
-                // A call that waits again (closing the method waits for each context, then for
-                // the closing) waits for a server that did not answer: it is released again.
+                // A call may wait again (closing waits for each context): it is released again.
                 deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(RELEASE_AGAIN_MS);
             }
             else if(!server)

@@ -25,10 +25,9 @@ bool CanEndComposition(const XEvent& e)
 namespace {
 
 // A focus move waits for the commit of the composition it ends, so that the text reaches the
-// control as it was (a field forgets its cursor with the focus). A key the server took may have
-// left nothing to commit, and nothing tells: the wait is ten times the server's slowest answer,
-// COMMIT_WAIT_LEAST_MS (a loaded machine holds up ibus's 3 to 20 ms) to COMMIT_WAIT_MS, all of it
-// before its first answer. A later commit is the control's until its window's next key to the server.
+// control as it was. A key the server took may have left nothing to commit, and nothing tells: the
+// wait is ten times the server's slowest answer, COMMIT_WAIT_LEAST_MS (load slows ibus's 3 to 20 ms)
+// to COMMIT_WAIT_MS, all of it before its first answer. A later commit is still the control's.
 constexpr int COMMIT_WAIT_MS = 500;
 constexpr int COMMIT_WAIT_LEAST_MS = 200;
 constexpr int ENDS_TO_LEARN = 2;
@@ -58,8 +57,7 @@ void TypeComposedText(Ctrl& into, const WString& text)
             ;
 }
 
-// Waits a while for the server's commit to window w and types it into c. Only the server's
-// messages are read meanwhile: every other event stays queued, in its order.
+// Waits for the server's commit to window w and types it into c; other events stay queued.
 bool TakeCommit(Window w, XIC xic, Ctrl& c)
 {
     auto is_commit = [w](const XEvent& q) { return IsCommit(q) && q.xkey.window == w; };
@@ -79,8 +77,7 @@ bool TakeCommit(Window w, XIC xic, Ctrl& c)
             WaitForEvent([&] { return (commit = TakeQueued(e, is_commit)) || TakeQueued(e, is_server_message); }, left);
         SpendServerWait(int(MonotonicMs() - waiting));
         if(!came) {
-            // Nothing composed, or the server drops what it is asked to end (fcitx5): later waits
-            // need not be the longest.
+            // Nothing composed, or the server drops it (fcitx5): later waits need not be the longest.
             slowest = std::max(slowest, 0);
             return false;
         }
@@ -90,8 +87,7 @@ bool TakeCommit(Window w, XIC xic, Ctrl& c)
         }
         else
             NoteServerMessage();
-        // A commit goes through Xlib's filter, as every key it puts back: until its filter sees it,
-        // Xlib would take the next key typed for the server's hand-back, and let it pass.
+        // A commit goes through Xlib's filter: until then, Xlib would let the next key pass unasked.
         bool taken = Watched([&] { return XFilterEvent(&e, X_NONE); });
         // A server gone or dropped (stuck) meanwhile took its contexts with it.
         WindowMapEntry* entry = GetWindowMap().Get(w);
@@ -110,8 +106,8 @@ bool TakeCommit(Window w, XIC xic, Ctrl& c)
 
 } // namespace
 
-// A server's key k was taken by the server or let through (which ends the composition before
-// it). Either ends a hand-over: a commit after it may be of what the key began, for the focus.
+// A server's key k was taken, or let through (ending the composition). Either ends a hand-over: a
+// commit after it may be of what k began.
 void NoteServerKey(const XKeyEvent& k, bool taken)
 {
     WindowMapEntry* e = GetWindowMap().Get(k.window);

@@ -16,12 +16,11 @@ namespace InputMethodDetail {
 
 namespace {
 
-// Nothing in Xlib waits for a key handed on asynchronously (ibus): a stuck server would keep every
-// key typed. A server silent this long over a key is asked its transport, which waits for nothing;
-// one that gives no answer within its patience is dropped.
+// Nothing in Xlib waits for a key handed on asynchronously (ibus): a server silent this long over a
+// key is asked its transport, and one that gives no answer within its patience is dropped.
 constexpr int KEY_ANSWER_MS = 400;
-// A server may sit on what it read until something new comes (uim-xim with its loop late, for
-// twelve seconds): it is asked again this often.
+// A server may sit on what it read until something new comes (uim-xim, its loop late): it is asked
+// again this often.
 constexpr int ASK_AGAIN_MS = 1000;
 // ibus hands a release back at once, but a press that commits after the commit: the release waits
 // for its press, so that a button pushed by Return is let go after it is pushed.
@@ -36,17 +35,14 @@ enum KeyState {
     PUT_BACK = 4,  // put back on the queue, to be read again (without the server, unless offer)
     OVERTAKEN = 8, // a press the server still has, its release handed back while it held a later key
     DEFERRED = 16, // typed after a key the server has not answered, not offered yet
-    BEHIND = 32,   // a click (or a move after it), or a key of an unfocused context, read while
-                   // keys typed before it were in flight; a key of a focused context typed after a
-                   // click, or behind another window's keys
+    BEHIND = 32,   // an input waiting for those before it (WAIT)
 };
 struct KeyInFlight {
     XEvent event;
     KeyState state;
     uint32 ms = 0;  // when it was offered
     uint32 seq = 0; // the order it was offered in
-    // A key of a focused context behind: let go while its context still has the keyboard, it goes
-    // to the server (to compose there: a dialog's first letters, those typed after a click).
+    // A key of a focused context behind: it goes to the server once let go, if still focused.
     bool offer = false;
 };
 
@@ -57,8 +53,7 @@ bool SameKey(const XEvent& a, const XEvent& b)
            a.xkey.state == b.xkey.state;
 }
 
-// A server's hand-back carries the serial's low 16 bits, as the wire does, and may fill the
-// rest with its own (fcitx5 does).
+// A server's hand-back carries the serial's low 16 bits, and may fill the rest with its own (fcitx5).
 bool SameEvent(const XEvent& a, const XEvent& b)
 {
     return SameKey(a, b) && uint16(a.xkey.serial) == uint16(b.xkey.serial) && a.xkey.time == b.xkey.time;
@@ -81,9 +76,9 @@ class KeysInFlight {
     // When the server's patience last began, and its main thread's switches then (ServerSwitches).
     uint32 patient_since_ms = 0;
     uint64 switches = 0;
-    // Xlib sends a synchronous server (uim-xim) a key only once it answered the one before. A wait
-    // cut short breaks that, and a slow server answers the keys sent meanwhile out of order: those
-    // typed after such a key (owed_time) wait until it answers.
+    // Xlib sends a synchronous server (uim-xim) a key once it answered the one before. A wait cut
+    // short breaks that, and the keys sent meanwhile come back out of order: those typed after such
+    // a key (owed_time) wait until it answers.
     bool answer_owed = false;
     uint32 owed_time = 0;
     // Xlib lets the first key its filter sees after a hand-back it queued pass unasked: a key of an
@@ -337,10 +332,9 @@ public:
         ScheduleCheck(std::min(ServerPatienceMs() - int(now - patient_since_ms), ASK_AGAIN_MS));
     }
 
-    // The inputs behind that no key typed before them waits for go back to be read again. A press
-    // held through a click may never come back: it is waited for until the server, having vouched
-    // for it, was silent for its hand-back patience. A hand-back queued of a key before them is
-    // read first, and lets them go.
+    // The inputs behind that wait for no key before them are read again. A press held through a
+    // click may never come back: it is waited for until the server, having vouched for it, was
+    // silent for its hand-back patience. A queued hand-back of a key before them is read first.
     void LetBehindGo()
     {
         int first = Find(BEHIND, {}, Any);
@@ -389,8 +383,8 @@ public:
         PutBack(TakeOut(WAITING));
         LetBehindGo();
     }
-    // Once the queue is read (the hand-backs Xlib put back first), the deferred keys and the
-    // clicks among them are read again, in order.
+    // Once the queue is read (Xlib's hand-backs first), the deferred keys and the clicks among them
+    // are read again, in order.
     void OfferDeferred()
     {
         Vector<XEvent> deferred = TakeOut(DEFERRED | BEHIND);
@@ -412,9 +406,8 @@ bool IsServerKeyQueued()
     return IsQueued([](const XEvent& e) { return in_flight.Find(HELD, e, SameEvent) >= 0 || IsCommit(e); });
 }
 
-// The server was dropped, or went: its keys are read again without it, in order; a hand-back of one
-// that Xlib queued in a call's wait is taken out, so that the key comes once. The queue is read
-// through once (a burst may fill it with thousands).
+// The server was dropped, or went: its keys are read again without it, in order, and a hand-back
+// of one queued in a call's wait is taken out. The queue is read once (a burst fills it).
 void ReturnHeldKeys()
 {
     Vector<XEvent> back = in_flight.TakeOut(HELD | WAITING | DEFERRED | BEHIND);

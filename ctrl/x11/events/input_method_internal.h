@@ -17,37 +17,32 @@
 namespace Qor {
 namespace InputMethodDetail {
 
-// What the server in use did when asked to end a composition. One that drops it instead (fcitx5)
-// is waited for no more once ENDS_TO_LEARN ends in a row after a typed character brought nothing
-// and none ever brought text; a commit after all still reaches its control.
+// What the server in use did when asked to end a composition: one that drops it (fcitx5) is waited
+// for no more once ENDS_TO_LEARN ends in a row brought nothing and none ever brought text.
 struct EndAnswers {
     int slowest_commit_ms = -1; // of the commits that answered an end
     int ends_without_text = 0;  // in a row, before the first that brought text
     bool brings_text = false;
 };
 
-// Every Xlib call that waits for the server (XIM waits in XIfEvent, without a limit) runs under
-// this watch: a thread on its own connection waits beside it and, when the server's window is
-// destroyed or the limit is reached, sends this program what fails Xlib's wait (again while the
-// call still waits):
-// - an XIM transport message naming a property no window has, which the wait fails to read;
-// - while the method opens, to each window Xlib made for it, LOCALES naming no locale and
-//   TRANSPORT naming the X transport, with a selection answer: the wait for the locales fails;
-//   the one for the transport goes on to the connection request, answered with a window of the
-//   program's, which the message above fails. Never "no conversion" to the transport question:
-//   Xlib then frees the locale's name twice and aborts; one that comes all the same is held
-//   back, and the opening released at once.
-// A released call fails; its server is dropped (DropStuckServer) only when silent for
-// CALL_LIMIT_MS, and its calls are released at once until it answers again. The waits of one
-// event share one limit. Nothing connects or starts until a call to a server is watched.
+// Xlib waits for a server's answers without a limit (XIfEvent). Every call that waits runs under
+// this watch: a thread on its own connection sends what fails the wait once the limit is reached
+// or the server's window is destroyed, and again while the call still waits:
+// - an XIM transport message naming a property no window has;
+// - while the method opens, to each window Xlib made for it, LOCALES naming no locale and TRANSPORT
+//   naming the X transport, with a selection answer, so that the wait for the connection fails on
+//   the message above. Never "no conversion" to the transport question: Xlib then frees the
+//   locale's name twice and aborts; one that comes all the same is held back.
+// A server is dropped (DropStuckServer) only when silent for CALL_LIMIT_MS; until it answers again,
+// its calls are released at once. Nothing connects or starts before the first call to a server.
 class CallWatch {
 public:
     ~CallWatch();
 
     void Begin(bool opening, Window server);
     bool End(); // whether the call was released
-    // Whether the last call was released with the server silent (nothing for the limit, or a wait
-    // past the program's end's) and its main thread still (ServerSwitches): one that ran is slow.
+    // Whether the last call was released with the server silent and its main thread still
+    // (ServerSwitches): one that ran is slow, not stuck.
     bool LeftStuck() const;
     bool WasReleased() const { return last_released; }
     // How many calls were answered (or did not wait for the server).
@@ -56,8 +51,8 @@ public:
     // The connection and the thread end (no server in use). Not while a call is watched.
     void Stop();
     bool IsWatching() const { return armed; }
-    // Whether e, as Xlib reads it, is a refusal of the opening watched, to be held back: the
-    // opening is then released at once. Any thread.
+    // Whether e is a refusal of the opening watched, held back: the opening is released at once.
+    // Any thread.
     bool HoldBackRefusal(const XEvent& e);
 
 private:
@@ -72,7 +67,6 @@ private:
     uint32 made_from = 0;
     Window server = 0, watched = 0; // the server's window; the one whose destruction is heard
     uint16_t watched_from = 0;      // the request after which its notices count
-    // The watch's connection, for this display; the releasing messages go to release_window.
     ::Display* connected_to = nullptr;
     xcb_connection_t* c = nullptr;
     Window release_window = 0;
@@ -86,8 +80,8 @@ private:
     void AnswerOpeningWindows();
 };
 
-// What the waits for the server of the event being handled may still take, in ms (InputMethodWaits);
-// outside an event, each wait has CALL_LIMIT_MS.
+// What the waits of the event being handled may still take (InputMethodWaits); outside an event,
+// each wait has CALL_LIMIT_MS.
 constexpr int CALL_LIMIT_MS = 1000;
 int ServerWaitLeftMs();
 void SpendServerWait(int ms);
@@ -111,12 +105,10 @@ XIC LiveContextOf(Window w);
 //   IN_USE          its method is open: calls to it wait for its answers
 //   SILENT          in use, silent since a call waited past the limit: its calls are released at once
 //   DROPPED         it was stuck (stopped, hung): it is taken up again once it answers
-//   FAILED_OPENING  an opening failed (or it was dropped before it answered a call): it is opened
-//                   again only once it answers clearly faster than then, or a server starts
+//   FAILED_OPENING  an opening failed, or it was dropped before it answered a call: it is opened again
+//                   once it answers clearly faster than then, or a server starts
 // Each question goes to one of WINDOWS windows in turn and an answer counts for the last question
-// its window was asked: answers lost with a killed server leave the later ones matched (counted in
-// order, one lost made every later answer seem the next question's, a retry late, and a server
-// whose opening had failed was never opened again).
+// its window was asked: answers lost with a killed server leave the later ones matched.
 class ServerState {
 public:
     enum State { ABSENT, OPENING, IN_USE, SILENT, DROPPED, FAILED_OPENING };
@@ -140,11 +132,10 @@ public:
     void ServerStarting() { state = state == FAILED_OPENING ? ABSENT : state; }
 
     static constexpr int WINDOWS = 8;
-    // A question asked at ms; the window it goes to. One at a time is timed (pace: a question of
-    // the pace of the server in use, asked when nothing asked before delays its answer).
+    // A question asked at ms; the window it goes to. One at a time is timed (pace: asked when
+    // nothing asked before delays its answer).
     int Ask(uint32 ms, bool pace = false);
-    // An answer that came to window at ms. False for a question asked before the server was
-    // taken up or one counted already.
+    // An answer that came to window at ms; false for one asked before the take-up or counted already.
     bool Answer(int window, uint32 ms);
     bool AllAnswered() const { return answered == asked; }
     // A server taken up has no pace yet; the answers to questions asked before are not counted.
@@ -152,16 +143,15 @@ public:
     // The pace of the server in use, 0 until timed; the last answer timed, in ms.
     int PaceMs() const { return pace_ms; }
     int AnswerMs() const { return answer_ms; }
-    // Whether the first key of a burst, at ms, has the pace timed: nothing asked before delays the
-    // answer, and the pace is unknown or a second old (keys at a person's pace each begin a burst).
+    // Whether the first key of a burst, at ms, has the pace timed: nothing asked is unanswered, and
+    // the pace is unknown or a second old.
     bool PaceDue(uint32 ms) const;
     // A key of the server in use handed back ms after it was offered.
     void HandedBack(int ms) { hand_back_ms = std::max(ms, hand_back_ms / 2); }
-    // How long the server, having answered, may keep keys typed before a click without a word
-    // before the click goes ahead (a press it composes never comes back): PACE_TURNS of its pace or
-    // of its last answer timed, or twice its slowest recent hand-back, whichever is the longest,
-    // from CALL_LIMIT_MS to PATIENCE_MOST_MS. A server over CALL_LIMIT_MS a turn has no pace, and
-    // one question can find its loop about to turn: neither alone tells how late its keys come.
+    // How long the server may keep keys typed before a click before the click goes ahead (a press
+    // it composes never comes back): PACE_TURNS of its pace or last answer, or twice its slowest
+    // recent hand-back, from CALL_LIMIT_MS to PATIENCE_MOST_MS. Neither timing alone tells how late
+    // its keys come: a server over CALL_LIMIT_MS a turn has no pace, and one answer may be quick.
     int HandBackPatienceMs() const;
 
 private:
@@ -175,11 +165,10 @@ private:
     int answer_ms = 0, pace_ms = 0;
     uint32 paced_at = 0;  // when the pace was last asked
     int hand_back_ms = 0; // the slowest recent hand-back, halved by each one since
-    // The questions asked when an opening last failed, and the server's pace then: the quickest of
-    // the answer that led to the opening and those since (a stopped one going on answers all at
-    // once, late; the first after a failure may wait behind the rest of the opening). No opening is
-    // quicker than the server's round trips, nor may one take over an event's second: it is opened
-    // again once an answer takes at most half that pace, or comes at once.
+    // The questions asked when an opening last failed, and the quickest answer since the one that
+    // led to it (a stopped server going on answers all at once, late). No opening is quicker than
+    // the server's round trips: it is opened again once an answer takes at most half that, or
+    // comes at once.
     uint32 failed_at = 0;
     int failed_pace_ms = 0;
     bool paced_since_failure = false;
@@ -188,15 +177,13 @@ private:
 // The method's state (Xlib's method itself is input_method). ForgetMethod resets what belonged to
 // the server forgotten, ForgetHeldKeys the keys in flight.
 struct MethodState {
-    // The first key press opens the method: it parses the locale's compose table, a large share of
-    // the start-up.
+    // The first key press opens the method: parsing the locale's compose table is slow.
     bool requested = false;
     // The server the environment names is watched for: the one in use went, or was missing.
     bool awaiting_server = false;
-    // Xlib's own method, composing while the named server is missing (a desktop that starts its
-    // programs before its input method).
+    // Xlib's own method, composing while the named server is missing (not started yet).
     bool stand_in = false;
-    // The window owning the selection of the server in use: once it is destroyed, every call that
+    // The window owning the selection of the server in use: once it is destroyed, a call that
     // waits for the server would wait for good.
     Window server_window = 0;
     Atom server_atom = X_NONE;
@@ -205,30 +192,28 @@ struct MethodState {
     uint32 answered_at_opening = 0;
     EndAnswers end_answers;
     ServerState server;
-    // What the waits for the server of the event being handled may still take (-1 outside an
-    // event), and the least a call may wait (InputMethodWaits).
+    // What the waits of the event being handled may still take (-1 outside an event), and the
+    // least a call may wait (InputMethodWaits).
     int wait_left_ms = -1;
     int wait_least_ms = InputMethodWaits::LEAST_MS;
 };
 inline MethodState method;
 
 Atom NamedServerAtom();
-// How long the first key's opening waits for the server (one that just announced itself: the
-// event's whole second).
+// How long the first key's opening waits for the server (one that just announced itself: a second).
 constexpr int SERVER_ANSWER_MS = 200;
 bool ServerAnswers(Atom server, int limit_ms);
 // Asks the server in use its transport; its answer is an event (NoteServerMessage).
 bool AskServerInUse();
-// Times the turn of the server's loop (late on a loaded machine), asked ahead of a burst's first
-// key: a key costs it many turns. A stopped server keeps the pace it had.
+// Times the turn of the server's loop (slow on a loaded machine) ahead of a burst's first key: a
+// key costs it many turns.
 void TimeServerPace();
-// How long the server in use may be silent over keys it holds before it is taken for stuck:
-// PACE_TURNS of its pace, CALL_LIMIT_MS to PATIENCE_MOST_MS.
+// How long the server in use may be silent over keys it holds before it is taken for stuck.
 constexpr int PACE_TURNS = 30;
 constexpr int PATIENCE_MOST_MS = 12000;
 int ServerPatienceMs();
-// The context switches of the server's main thread, as its process tells (a local server); 0 when
-// unknown. A stopped or hung server's stay the same.
+// The context switches of the server's main thread (a local server), 0 when unknown: a stopped or
+// hung server's stay the same.
 uint64 ServerSwitches();
 void AwaitServer(bool await);
 void ScheduleServerRetry();
@@ -236,16 +221,15 @@ bool WatchForServer(const XEvent& e);
 
 // input_method_held_keys.cpp: the inputs in flight, a record each from when it is read until it
 // is delivered. Where an input read while a server is in use goes is decided once, when it is read:
-//   PASS            put back by the program, to be read again without the server: it goes on
-//   WAIT            recorded, behind keys in flight typed before it: a key typed after one whose
-//                   wait for the server was cut short; a click, a move or a key of an unfocused
-//                   context (which reaches no filter) behind any; a key of a focused context behind
-//                   another window's (the server keeps each context's keys in order) or a click,
-//                   offered to the server once let go if its context still has the keyboard
+//   PASS            put back by the program, read again without the server
+//   WAIT            behind inputs typed before it: a key after one whose wait was cut short; a click,
+//                   a move or a key of an unfocused context (no filter) behind any key; a key of a
+//                   focused context behind another window's (the server orders each context's keys
+//                   alone) or a click, offered to the server once let go if it still has the keyboard
 //   GO              a click or a move that waits for nothing, or the server's hand-back of a key held
 //   HOLD            a key held from here on, offered to the server
-//   HOLD_PAST_MARK  the same, offered twice if the first is not taken (a key of an unfocused context
-//                   left Xlib's mark that lets the next key pass unasked)
+//   HOLD_PAST_MARK  the same, offered twice if the first is not taken (an unfocused context's key left
+//                   Xlib's mark that lets the next key pass unasked)
 enum Route { PASS, WAIT, GO, HOLD, HOLD_PAST_MARK };
 Route ReadInput(const XEvent& e, bool filtered);
 // The offer of key k is over (held_now: k was held by it). True when k comes again, in order.
@@ -254,7 +238,7 @@ bool HoldsKeys(); // whether the server holds a key
 // The server answered (answers_owed: the key whose wait was cut short, or a later one).
 void NoteServerMessage(bool answers_owed = true);
 // True when k comes back overtaken (the server holds a later press of its window): it tells
-// nothing of what the server composes now.
+// nothing of what composes now.
 bool NoteKeyAnswered(const XEvent& k);
 // Whether Xlib queued a commit or a held key's hand-back in a call's wait.
 bool IsServerKeyQueued();
@@ -271,8 +255,8 @@ void NoteServerKey(const XKeyEvent& k, bool taken);
 void EndCompositionAt(Window w);
 
 // Runs a call that may wait for the server under the watch; a call released drops a stuck server
-// with every context: callers look theirs up again. A queued ping is answered first: behind keys a
-// slow server answers a turn late each (uim-xim), it would wait for all their turns.
+// with every context: callers look theirs up again. A queued ping is answered first: a slow server
+// answers each key a turn late (uim-xim), and the ping would wait for all their turns.
 template <class Call>
 auto Watched(Call call)
 {

@@ -18,9 +18,8 @@ namespace InputMethodDetail {
 
 namespace {
 
-// A server is asked for its transport, as Xlib asks it, before its method is opened (opening it
-// waits for every answer). Unless an opening waits for it, the answer is an event like any
-// other; a server that gives none is asked again from a timer, less often each time.
+// A server is asked for its transport, as Xlib asks it, before its method is opened (which waits):
+// the answer is an event like any other; one that gives none is asked again, less often each time.
 constexpr int RETRY_FIRST_MS = 100;
 int retry_ms = RETRY_FIRST_MS;
 constexpr int RETRY_LAST_MS = 10000;
@@ -68,8 +67,8 @@ bool TakeServerAnswer(const XSelectionEvent& e)
     return true;
 }
 
-// Without a server the timer stops after a few tries: its arrival changes XIM_SERVERS (and it may
-// list itself a moment before it owns its selection).
+// Without a server the timer stops after a few tries: one starting changes XIM_SERVERS (a moment
+// before it owns its selection).
 void RetryServer()
 {
     if(method.awaiting_server && (AskServer(NamedServerAtom()) || retry_ms <= RETRY_WITHOUT_SERVER_MS))
@@ -178,8 +177,8 @@ void TimeServerPace()
 
 int ServerPatienceMs() { return std::clamp(PACE_TURNS * method.server.PaceMs(), CALL_LIMIT_MS, PATIENCE_MOST_MS); }
 
-// The X server names processes as this program sees them when it names this one rightly (it
-// may not, from another pid namespace).
+// The X server's process ids are this program's when it names this one rightly (not from another
+// pid namespace).
 uint64 ServerSwitches()
 {
     static ::Display* checked = nullptr;
@@ -188,8 +187,8 @@ uint64 ServerSwitches()
         checked = display;
         same_processes = ClientProcess(probe_windows[0]) == getpid();
     }
-    // Its process is asked once for each server taken up, and again when gone: a server started
-    // after another went may own a window with the gone one's id, and its method the same memory.
+    // Asked once for each server taken up, and again when gone: a new one may own a window with the
+    // gone one's id, and its method the same memory.
     static Window asked = 0;
     static XIM asked_im = nullptr;
     static int pid = 0;
@@ -232,8 +231,8 @@ bool ServerAnswers(Atom server, int limit_ms)
     return answered && TakeServerAnswer(e.xselection);
 }
 
-// The program watches for a server itself (Xlib's watch opens a method inside XFilterEvent,
-// waiting without a limit): a server announces itself in the root window's XIM_SERVERS.
+// The program watches for a server itself (Xlib's watch opens a method inside XFilterEvent, with
+// no limit): a server announces itself in the root window's XIM_SERVERS.
 void AwaitServer(bool await)
 {
     static ::Display* watched = nullptr;
@@ -252,9 +251,8 @@ void ScheduleServerRetry()
     retry_ms = std::min(retry_ms * 2, RETRY_LAST_MS);
 }
 
-// A server's answers (taken), and changes of the root window's list of servers, which a server
-// starting makes: it is asked at once and waited for the event's second (a loaded machine slows
-// its first answer), so that the keys typed behind the change go through it, not Xlib's method.
+// A server's answers (taken), and a server starting (XIM_SERVERS changes): it is asked at once and
+// waited for the event's second, so that the keys typed behind the change go through it.
 bool WatchForServer(const XEvent& e)
 {
     if(e.type == SelectionNotify && ProbeIndex(e.xselection.requestor) >= 0) {
