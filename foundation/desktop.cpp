@@ -177,6 +177,17 @@ String XdgUserFolder(const char* key, const char* second_key)
     String value = ReadUserDirsValue(file, key);
     if(value.IsEmpty() && second_key && *second_key)
         value = ReadUserDirsValue(file, second_key);
+    if(value.IsEmpty())
+        return value;
+    // The defaults file names its folders relative to the home folder; taken as they stand
+    // they would lie in whatever folder the program was started from.
+    if(!IsFullPath(value.Begin()))
+        value = JoinPath(HomeFolder(), value.Begin());
+    // The defaults only propose names for a desktop's set-up to create: until it has, the
+    // user has no such folder, and a file selector opened there would show an error.
+    struct stat st;
+    if(file.EndsWith("/user-dirs.defaults") && (stat(value.Begin(), &st) != 0 || !S_ISDIR(st.st_mode)))
+        return String();
     return value;
 }
 

@@ -24,7 +24,12 @@ extern const char* const browser_candidates[];
 String DesktopKind();
 
 // The configured folder for key, else for second_key (when not null or empty);
-// empty when neither gives a value.
+// empty when neither gives a value. A relative value is taken in the home folder, so
+// a folder always comes absolute. A folder named only by the system's
+// user-dirs.defaults (the user has no user-dirs.dirs) is given only when it exists:
+// those names are proposals that a desktop's set-up creates, and a program opening a
+// missing one would greet the user with an error. A folder from user-dirs.dirs is
+// given as configured, existing or not.
 String XdgUserFolder(const char* key, const char* second_key);
 // The first existing of <config_home>/user-dirs.dirs,
 // <config_dirs>/user-dirs.defaults and <config_dirs>/user-dirs.dirs; else "".
@@ -34,7 +39,8 @@ String FindUserDirsFile(const String& config_home, const String& config_dirs);
 // key is missing.
 String ReadUserDirsValue(const String& file, const char* key);
 
-// The user folders. The desktop folder falls back to <home>/Desktop, the others to "".
+// The user folders, absolute or "". The desktop folder falls back to <home>/Desktop
+// (existing or not), the others to "".
 String DesktopFolder();
 String MusicFolder();
 String PicturesFolder();

@@ -168,28 +168,52 @@ TEST_F(DesktopTest, GettersFromConfigHome)
     SetEnv("XDG_CONFIG_DIRS", MakeFolder("empty"));
     SetEnv("HOME", "/home/u");
     SetEnv("HOMEX", "/x");
+    ForgetHomeFolder();
+    // The user's own folders are given whether they exist or not; a relative one lies in
+    // the home folder.
     EXPECT_EQ(Std(DesktopFolder()), "/home/u/Schreibtisch");
     EXPECT_EQ(Std(MusicFolder()), "/x/a");
-    EXPECT_EQ(Std(PicturesFolder()), "${HOME}/Bilder");
+    EXPECT_EQ(Std(PicturesFolder()), "/home/u/${HOME}/Bilder");
     EXPECT_EQ(Std(VideosFolder()), "/only/start");
     EXPECT_EQ(Std(DocumentsFolder()), "/plain/path");
-    EXPECT_EQ(Std(DownloadFolder()), "Downloads");
+    EXPECT_EQ(Std(DownloadFolder()), "/home/u/Downloads");
 }
 
+// Without the user's file the system's defaults name folders relative to the home
+// folder: they come absolute, and only those the user has.
 TEST_F(DesktopTest, GettersFallBackToDefaultsKeys)
 {
     std::string dirs = MakeFolder("xdg");
     WriteFile(dirs + "/user-dirs.defaults",
-              "DESKTOP=Desktop\nMUSIC=Music\nPICTURES=Pictures\nVIDEOS=Videos\n"
+              "# the system's proposals\nDESKTOP=Desktop\nMUSIC=Music\nPICTURES=Pictures\nVIDEOS=Videos\n"
               "DOCUMENTS=Documents\nDOWNLOAD=Downloads\n");
+    std::string home = MakeFolder("home");
+    for(const char* name : {"Desktop", "Music", "Documents", "Downloads"})
+        MakeFolder(std::string("home/") + name);
+    WriteFile(home + "/Pictures", ""); // a file is no folder
+    SetEnv("HOME", home);
+    ForgetHomeFolder();
     SetEnv("XDG_CONFIG_HOME", MakeFolder("config"));
     SetEnv("XDG_CONFIG_DIRS", dirs);
-    EXPECT_EQ(Std(DesktopFolder()), "Desktop");
-    EXPECT_EQ(Std(MusicFolder()), "Music");
-    EXPECT_EQ(Std(PicturesFolder()), "Pictures");
-    EXPECT_EQ(Std(VideosFolder()), "Videos");
-    EXPECT_EQ(Std(DocumentsFolder()), "Documents");
+    // Started elsewhere, so that a relative name cannot pass for the right folder.
+    struct BackWhenDone {
+        char start[4096];
+        bool ok = getcwd(start, sizeof(start)) != nullptr;
+        ~BackWhenDone() { EXPECT_TRUE(ok && chdir(start) == 0); }
+    } back;
+    ASSERT_TRUE(back.ok);
+    ASSERT_EQ(chdir(MakeFolder("elsewhere").c_str()), 0);
+    EXPECT_EQ(Std(DesktopFolder()), home + "/Desktop");
+    EXPECT_EQ(Std(MusicFolder()), home + "/Music");
+    EXPECT_EQ(Std(PicturesFolder()), "");
+    EXPECT_EQ(Std(VideosFolder()), ""); // not made
+    EXPECT_EQ(Std(DocumentsFolder()), home + "/Documents");
     EXPECT_EQ(Std(DownloadFolder()), ""); // no short key for the download folder
+    // A missing desktop folder falls back to the home folder's, as with no file at all.
+    ASSERT_EQ(rmdir((home + "/Desktop").c_str()), 0);
+    EXPECT_EQ(Std(DesktopFolder()), home + "/Desktop");
+    ASSERT_EQ(rmdir((home + "/Documents").c_str()), 0);
+    EXPECT_EQ(Std(DocumentsFolder()), "");
 
     // The dirs variable is one folder: a list is not split.
     SetEnv("XDG_CONFIG_DIRS", folder + "/empty:" + dirs);
