@@ -5,6 +5,7 @@
 #include "filesel/accept/file_names.h"
 #include "filesel/folder/entry_lookup.h"
 #include "foundation/path.h"
+#include "foundation/process_environment.h"
 #include "foundation/values/translate.h"
 #include "richtext/qtf/qtf_format_writer.h"
 #include "widgets/prompt/prompt.h"
@@ -21,11 +22,18 @@ void FileSel::FileEdited() { SetPicked(String(), WString()); }
 
 bool FileSel::HoldsPickedName() const { return !picked.IsEmpty() && file.GetText() == picked_text; }
 
+String FileSel::WithTypedHome(const String& name) const
+{
+    if(!basefolder.IsEmpty() || !(filesystem->PathStyle() & FileSystemInfo::STYLE_ONE_ROOT))
+        return name;
+    return WithHomeFolder(name, HomeFolder());
+}
+
 void FileSel::AddResultName(Vector<String>& list, String& name)
 {
     if(name.IsEmpty())
         return;
-    list.Add(CompleteFileName(name, GetActiveMask().Begin(), defaultext));
+    list.Add(WithTypedHome(CompleteFileName(name, GetActiveMask().Begin(), defaultext)));
     name.Clear();
 }
 
@@ -150,6 +158,7 @@ void FileSel::OkPressed()
         Finish();
         return;
     }
+    fn = WithTypedHome(fn);
     if(!IsFullPath(fn.Begin()))
         fn = JoinPath(dir.GetValue().GetString(), fn.Begin());
     // A trailing '\\' names a folder only where '\\' separates; on the standard file system

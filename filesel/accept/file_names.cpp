@@ -1,6 +1,8 @@
 // Typed file names: quotes, completion and splitting.
 #include "filesel/accept/file_names.h"
 
+#include "foundation/path.h"
+
 #include <cstring>
 
 namespace Qor {
@@ -41,6 +43,14 @@ String DropSoleTrailingDot(const String& s)
 String CompleteFileName(const String& typed, const char* mask, const String& default_extension)
 {
     String name = WithoutEnclosingQuotes(typed);
+    // Spaces after a name cannot be seen in the field, so they are no part of it, unless
+    // quotes show where the name ends.
+    if(name.GetLength() == typed.GetLength()) {
+        int n = name.GetLength();
+        while(n > 0 && name[n - 1] == ' ')
+            n--;
+        name.Truncate(n);
+    }
     if(name.IsEmpty())
         return name;
     if(name.Find('.') < 0) {
@@ -55,6 +65,15 @@ String CompleteFileName(const String& typed, const char* mask, const String& def
             name += "." + default_extension;
     }
     return DropSoleTrailingDot(name);
+}
+
+String WithHomeFolder(const String& name, const String& home)
+{
+    if(name == "~")
+        return home;
+    if(name.StartsWith("~/"))
+        return JoinPath(home, name.Begin() + 2);
+    return name;
 }
 
 Vector<String> SplitFileNames(const String& text)

@@ -160,6 +160,9 @@ private:
     // Whether '\\' separates folders on the file system shown; on the standard one it is a
     // character of names.
     bool BackslashSeparates() const;
+    // A typed name with a leading "~" read as the home folder, where the selector shows the
+    // whole standard file system; elsewhere "~" is an ordinary name.
+    String WithTypedHome(const String& name) const;
 
     // The name of the entry whose name the list last put into the file field, and the text
     // it put there. While the field holds that text, unedited, accepting takes the entry's

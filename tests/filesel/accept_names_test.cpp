@@ -48,10 +48,38 @@ TEST(FileNames, CompletionTakesTheMaskOrTheDefaultExtension)
         { "\"a.\"", "*", "", "a" },
         { "\"\"", "*.txt", "", "" },
         { "\"open", "*", "", "\"open" }, // a lone quote is part of the name
+        // Spaces after a name are not part of it; before it and inside it they are.
+        { "name  ", "*", "txt", "name.txt" },
+        { "name  ", "*.md", "", "name.md" },
+        { "my notes ", "*", "", "my notes" },
+        { " name", "*", "txt", " name.txt" },
+        { "name. ", "*", "txt", "name" },
+        { "   ", "*", "txt", "" },
         { "", "*.txt", "", "" },
     };
     for(const Case& c : cases)
         EXPECT_EQ(CompleteFileName(c.typed, c.mask, c.defaultext), c.result) << c.typed << " / " << c.mask;
+}
+
+TEST(FileNames, ALeadingTildeIsTheHomeFolder)
+{
+    struct Case {
+        const char* typed;
+        const char* home;
+        const char* result;
+    } cases[] = {
+        { "~", "/home/u", "/home/u" },
+        { "~/x", "/home/u", "/home/u/x" },
+        { "~/a/b.txt", "/home/u/", "/home/u/a/b.txt" },
+        { "~/", "/home/u", "/home/u/" }, // still names a folder
+        { "~/x", "/", "/x" },
+        { "~x", "/home/u", "~x" }, // another user's folder is not looked up: an ordinary name
+        { "a/~/x", "/home/u", "a/~/x" },
+        { "x~", "/home/u", "x~" },
+        { "", "/home/u", "" },
+    };
+    for(const Case& c : cases)
+        EXPECT_EQ(WithHomeFolder(c.typed, c.home), c.result) << c.typed << " / " << c.home;
 }
 
 TEST(FileNames, SplittingKeepsQuotedSpaces)

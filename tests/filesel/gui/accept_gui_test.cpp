@@ -9,7 +9,11 @@
 
 #include "tests/support/printers.h"
 
+#include "foundation/process_environment.h"
+
+#include <cstdlib>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -72,6 +76,60 @@ TEST_F(AcceptGuiTest, TheDefaultExtensionServesWhenTheMaskGivesNone)
     });
     EXPECT_EQ(code, 1);
     EXPECT_EQ(Result(fs), (std::vector<std::string>{ "readme.md" }));
+}
+
+// A name is taken as users type it: "~/" is the home folder, as in a shell, and spaces after
+// a name, which the field does not show, are no part of it.
+TEST_F(AcceptGuiTest, TypedNamesReadTheHomeFolderAndDropTrailingSpaces)
+{
+    TempFolder home("qor_filesel_home");
+    std::string saved_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", home.Path().c_str(), 1);
+    ForgetHomeFolder();
+    ASSERT_EQ(mkdir((home.Path() + "/sub").c_str(), 0755), 0);
+    MakeFolder("~");
+    struct Case {
+        const char* typed;
+        std::vector<std::string> result; // none: the dialog stays open
+        std::string folder;              // shown afterwards, relative to home
+    } cases[] = {
+        { "~/x\n", { home.Path() + "/x.txt" }, "" },
+        { "~/sub/y\n", { home.Path() + "/sub/y.txt" }, "" },
+        { "~/sub\n", {}, "/sub" },
+        { "~\n", {}, "" },
+        { "name  \n", { "name.txt" }, "" },
+        { "\"my notes\"\n", { "my notes.txt" }, "" },
+        { "~notes\n", { "~notes.txt" }, "" }, // an ordinary name
+    };
+    for(const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        FileSel fs;
+        fs.mode = FileSel::MODE_SAVE;
+        fs.defaultext = "txt";
+        fs.SetFolder(Folder());
+        std::string shown;
+        int code = RunSelector(fs, [&](FileSel& d) {
+            d.file.SetFocus();
+            TypeText(c.typed);
+            if(c.result.empty()) {
+                std::string want = home.Path() + c.folder;
+                ASSERT_TRUE(PumpUntil([&] { return Std(d.GetFolder()) == want; }, 10000)) << Std(d.GetFolder());
+                PumpFor(50);
+                shown = Std(d.GetFolder());
+                d.Break(2);
+            }
+        });
+        EXPECT_EQ(code, c.result.empty() ? 2 : 1);
+        EXPECT_EQ(Result(fs), c.result);
+        if(c.result.empty()) {
+            EXPECT_EQ(shown, home.Path() + c.folder);
+        }
+    }
+    if(saved_home.empty())
+        unsetenv("HOME");
+    else
+        setenv("HOME", saved_home.c_str(), 1);
+    ForgetHomeFolder();
 }
 
 TEST_F(AcceptGuiTest, SavingOverAnExistingFileAsksFirst)
