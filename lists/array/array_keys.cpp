@@ -5,6 +5,7 @@
 
 #include "ctrl/input/key_codes.h"
 #include "ctrl/input/mouse_routing.h"
+#include "ctrl/tree/global_refs.h"
 #include "foundation/values/convert.h"
 #include "widgets/bar/bar.h"
 
@@ -241,6 +242,24 @@ bool ArrayCtrl::ProcessKeyOnce(dword key)
                 WhenEnterKey();
                 return true;
             }
+        }
+        break;
+    case K_TAB:
+    case K_SHIFT | K_TAB:
+        // Tab moves between the row's editors as between any controls. Past the last (or
+        // before the first) it would leave the row with its editors open, taking Enter and
+        // Escape with it: the row is accepted first, and the keyboard goes on from the list;
+        // a refused row keeps the keyboard.
+        if(editing) {
+            Ctrl* focus = GetCtrlGlobalRefs().focus_ctrl.Get();
+            bool forward = key == K_TAB;
+            if(focus && IsAncestorOf(focus) &&
+               (forward ? FocusNextCtrl(focus, this, false, false, false) : FocusPrevCtrl(focus, this, false, false))) {
+                if(GetFocusedEditorColumn() >= 0)
+                    return true;
+                focus->SetFocus(); // a cell control is no part of the row under edit
+            }
+            return !AcceptRow();
         }
         break;
     case K_ESCAPE:

@@ -9,8 +9,10 @@
 #include "tests/widgets/gui/menu_script.h"
 #include "tests/widgets/gui/prompt_script.h"
 
+#include "ctrl/topwindow/top_window.h"
 #include "draw/look/sys_colors.h"
 #include "foundation/values/number_text.h"
+#include "widgets/button/button.h"
 #include "widgets/edit/edit_field.h"
 #include "widgets/menu/menu_bar.h"
 #include "widgets/menu/menu_item.h"
@@ -269,6 +271,93 @@ struct Command {
     int cursor;
     bool editing;
 };
+
+// A table between two controls in a window, as a form has it: a field before, a button after.
+struct TableForm : TopWindow {
+    EditField before;
+    ArrayCtrl list;
+    RequiredField name;
+    EditField note;
+    Button after;
+
+    TableForm()
+    {
+        before.SetRect(0, 0, 300, 20);
+        list.SetRect(0, 24, 300, 140);
+        after.SetRect(0, 170, 80, 24);
+        AppendChild(before);
+        AppendChild(list);
+        AppendChild(after);
+        list.AddColumn("Name").SetEditor(name);
+        list.AddColumn("Note").SetEditor(note);
+        for(int i = 0; i < 3; i++) {
+            list.Set(i, 0, String("r") + IntToText(i));
+            list.Set(i, 1, String("n") + IntToText(i));
+        }
+        SetRect(0, 0, 300, 200);
+    }
+};
+
+using ArrayTabInput = PrivateDisplayTest;
+
+// The keyboard never leaves a row with its editors open: Tab moves between the row's
+// editors, and past the last one (Shift+Tab before the first) accepts the row and goes on to
+// the next (previous) control; a refused row keeps the keyboard, and Escape still cancels.
+TEST_F(ArrayTabInput, TabLeavesARowOnlyOnceItIsAccepted)
+{
+    TableForm form;
+    OpenInput window(form, Rect(Point(40, 40), Size(300, 200)));
+    ASSERT_TRUE(window.IsOpen());
+    ArrayCtrl& list = form.list;
+    ASSERT_TRUE(list.SetFocus());
+    ASSERT_TRUE(list.SetCursor(1));
+    auto editing_in = [&](Ctrl& e) {
+        return PumpUntil([&] { return list.IsEditing() && e.HasFocus() && e.IsVisible(); });
+    };
+
+    TypeKey(XK_Return, { XK_Control_L });
+    ASSERT_TRUE(editing_in(form.name));
+    TypeKey(XK_Tab);
+    ASSERT_TRUE(editing_in(form.note)) << "Tab goes from editor to editor within the row";
+    TypeText("typed"); // over the whole text, which Tab selected
+    TypeKey(XK_Tab);
+    ASSERT_TRUE(PumpUntil([&] { return form.after.HasFocus(); })) << "Tab past the last editor goes on";
+    EXPECT_FALSE(list.IsEditing());
+    EXPECT_FALSE(form.note.IsVisible());
+    EXPECT_EQ(list.GetStoredValue(1, 1), Value("typed")) << "the row left by Tab is accepted";
+    EXPECT_EQ(list.GetCursor(), 1);
+
+    // Backwards: Shift+Tab before the first editor accepts the row and goes to the field.
+    TypeKey(XK_Tab, { XK_Shift_L });
+    ASSERT_TRUE(PumpUntil([&] { return list.HasFocus(); }));
+    TypeKey(XK_Return, { XK_Control_L });
+    ASSERT_TRUE(editing_in(form.name));
+    TypeKey(XK_End);
+    TypeText("b");
+    TypeKey(XK_Tab, { XK_Shift_L });
+    ASSERT_TRUE(PumpUntil([&] { return form.before.HasFocus(); }));
+    EXPECT_FALSE(list.IsEditing());
+    EXPECT_EQ(list.GetStoredValue(1, 0), Value("r1b"));
+
+    // A row its editor refuses keeps the keyboard in the row, where Escape cancels it.
+    ASSERT_TRUE(list.SetFocus());
+    TypeKey(XK_Return, { XK_Control_L });
+    ASSERT_TRUE(editing_in(form.name));
+    TypeKey(XK_a, { XK_Control_L });
+    TypeKey(XK_BackSpace); // the required name emptied
+    TypeKey(XK_Tab);
+    ASSERT_TRUE(editing_in(form.note));
+    TypeText("lost");
+    TypeKey(XK_Tab);
+    PumpFor(300);
+    EXPECT_TRUE(list.IsEditing());
+    EXPECT_TRUE(form.note.HasFocus()) << "the keyboard left a refused row";
+    EXPECT_FALSE(form.after.HasFocus());
+    TypeKey(XK_Escape);
+    ASSERT_TRUE(PumpUntil([&] { return !list.IsEditing() && list.HasFocus(); })) << "Escape no longer cancels";
+    EXPECT_EQ(list.GetStoredValue(1, 0), Value("r1b"));
+    EXPECT_EQ(list.GetStoredValue(1, 1), Value("typed"));
+}
 
 class ArrayRowCommands : public ArrayEditInput {
 protected:
