@@ -4,6 +4,7 @@
 #include "widgets/label/label_look.h"
 #include "widgets/menu/menu_bar.h"
 #include "widgets/menu/menu_internal.h"
+#include "widgets/menu/menu_item.h"
 
 #include "ctrl/input/key_codes.h"
 #include "ctrl/state/ctrl_hooks.h"
@@ -54,17 +55,29 @@ void RegisterMenuHooks()
 
 bool MenuBar::MoveFocus(bool next)
 {
+    // From the pane's child that holds the focus to the next (previous) one, round the end,
+    // passing over what cannot be chosen: a disabled entry is never lit.
     Ctrl* f = FocusCtrl();
-    if(f && pane.IsAncestorOf(f)) {
-        if(next ? FocusNextCtrl(f, &pane, false, false, true) : FocusPrevCtrl(f, &pane, false, true))
-            return true;
+    Ctrl* at = nullptr;
+    for(Ctrl* c = pane.GetFirstChild(); c && f && !at; c = c->GetNext())
+        if(c == f || c->IsAncestorOf(f))
+            at = c;
+    auto step = [&](Ctrl* c) {
+        if(next)
+            return c->GetNext() ? c->GetNext() : pane.GetFirstChild();
+        return c->GetPrev() ? c->GetPrev() : pane.GetLastChild();
+    };
+    Ctrl* first = at ? step(at) : next ? pane.GetFirstChild() : pane.GetLastChild();
+    Ctrl* c = first;
+    while(c) {
+        auto* item = dynamic_cast<MenuItemBase*>(c);
+        if(c->IsInOpenWindow() && c->IsVisibleUpward() && c->IsEnabledUpward() && (!item || item->IsItemEnabled()))
+            return c->SetFocus();
+        c = step(c);
+        if(c == first)
+            break;
     }
-    Ctrl* c = next ? pane.GetFirstChild() : pane.GetLastChild();
-    if(!c)
-        return false;
-    if(c->IsEnabled())
-        return c->SetFocus();
-    return next ? FocusNextCtrl(c, &pane, false, false, true) : FocusPrevCtrl(c, &pane, false, true);
+    return false;
 }
 
 bool MenuBar::SwitchPullDown(dword key)

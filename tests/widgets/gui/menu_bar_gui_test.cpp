@@ -147,6 +147,48 @@ TEST_F(MenuBarGuiTest, ClickOnABarItemPullsDownAndPointerMovesSwitchThem)
     EXPECT_FALSE(w.PullDown(1).IsOpen());
 }
 
+// Entries that cannot be chosen are never lit: Down and Up pass over them, round the ends.
+TEST_F(MenuBarGuiTest, DownAndUpPassOverDisabledEntries)
+{
+    MenuAndField<Ctrl> d;
+    d.bar
+        .AddSubMenu(Lambda<Bar&>([](Bar& b) {
+            b.AddItem(Callback()).Text("Cut").Enable(false);
+            b.AddItem(Callback()).Text("Copy");
+            b.AddItem(Callback()).Text("Paste").Enable(false);
+            b.AddItem(Callback()).Text("Delete").Enable(false);
+            b.AddItem(Callback()).Text("Select all");
+            b.AddItem(Callback()).Text("Undo").Enable(false);
+        }))
+        .Text("&Edit");
+    OpenInput open(d, Rect(Point(60, 260), Size(300, 120)));
+    ASSERT_TRUE(open.IsOpen());
+    d.field.SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return d.field.HasFocus(); }));
+    MenuBar& pull = dynamic_cast<SubMenuBase&>(d.bar.GetItem(0)).GetSubMenu();
+    MovePointer(DefaultRootWindow(display), Point(5, 5)); // no entry lit by the pointer
+    ASSERT_TRUE(Press(XK_e, { XK_Alt_L }, [&] { return pull.IsOpen(); }));
+    auto lit = [&]() -> std::string {
+        for(int i = 0; i < pull.GetItemCount(); i++)
+            if(pull.GetItem(i).HasFocus())
+                return pull.GetItem(i).GetText().Begin();
+        return "";
+    };
+    struct Step {
+        KeySym key;
+        const char* lit;
+    } steps[] = {
+        { XK_Down, "Copy" },     { XK_Down, "Select all" }, { XK_Down, "Copy" }, // round the end
+        { XK_Up, "Select all" }, { XK_Up, "Copy" },         { XK_Up, "Select all" },
+    };
+    for(const Step& step : steps) {
+        SCOPED_TRACE(step.lit);
+        TypeKey(step.key);
+        EXPECT_TRUE(PumpUntil([&] { return lit() == step.lit; })) << "lit: " << lit();
+    }
+    pull.CloseMenu();
+}
+
 // A window whose menu binds an entry to each key of a list; entry i adds marks[i] to ran.
 struct BoundKeysWindow : MenuAndField<Ctrl> {
     std::string ran;
