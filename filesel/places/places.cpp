@@ -49,13 +49,12 @@ void FileSel::AddFolderPlaces()
         { "Pictures", PicturesFolder },  { "Videos", VideosFolder },   { "Documents", DocumentsFolder },
         { "Downloads", DownloadFolder },
     };
-    // A user folder may come relative, as the system's user-dirs defaults give them
-    // ("Desktop"): it lies in the home folder, wherever the program was started.
-    String home = HomeFolder();
+    // The folders come absolute; normalised as the folder shown is ("$HOME/Music/" is
+    // configured as freely as that), a place matches the folder it lists.
     for(const Place& p : folders) {
         String folder = p.folder();
         if(!folder.IsEmpty())
-            folder = NormalizeSystemPath(folder.Begin(), home.Begin());
+            folder = MakeAbsoluteSystemPath(folder.Begin());
         AddPlacePath(folder, Translate(p.name), "PLACES:FOLDER", -1);
     }
     places.AddSeparator();
