@@ -115,7 +115,9 @@ void TopWindow::ShutdownWindow() {}
 
 void TopWindow::WindowDeactivated()
 {
-    if(HasFocusInTree())
+    // The window itself has the focus only where none of its controls may (a modal dialog kept
+    // it disabled as the user activated it): the control the user left stays remembered.
+    if(HasFocusInTree() && FocusCtrl() != this)
         last_focus = FocusCtrl();
     if(user_log_flag.Get())
         LogWindowLine("   DEACTIVATE ", this);
