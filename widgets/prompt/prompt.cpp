@@ -131,8 +131,8 @@ int RunPromptDialog(const Callback1<const String&>& link, const char* title, con
 
     if(AnyTopWindowKeptAbove())
         dlg.KeepAbove();
-    dlg.Open();
     dlg.SetTitle(title ? title : "");
+    // Its run opens it, owned by the active window: modal from the window manager's first look.
     return dlg.RunLoop(true);
 }
 

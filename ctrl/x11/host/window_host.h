@@ -208,6 +208,8 @@ void EndPopupGrab(Ctrl& c);
 // nothing), so that the server refuses it when the user moved to that program after the event
 // (a window opened late by a key typed while the program was busy, or by a timer).
 ::Time FocusChangeTime();
+// The window manager's own window (_NET_SUPPORTING_WM_CHECK); 0 when none runs.
+Window WindowManagerWindow();
 // The window with the X focus when it is another program's (not one of the program's, nor
 // none, the root, a window manager's own, or the frame a closed window of the program leaves);
 // else 0.

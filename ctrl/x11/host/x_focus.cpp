@@ -38,14 +38,14 @@ Window GetXInputFocus()
     return w;
 }
 
-// The window manager's own window (_NET_SUPPORTING_WM_CHECK); none without a manager.
-Window WindowManagerWindow()
+// The window w names as its manager's (_NET_SUPPORTING_WM_CHECK); 0 when none.
+Window CheckWindowOf(Window w)
 {
-    String data = ReadWindowProperty(root, AtomOf("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW);
-    unsigned long w = 0;
-    if(data.GetLength() == int(sizeof(w)))
-        std::memcpy(&w, data.Begin(), sizeof(w));
-    return Window(w);
+    String data = ReadWindowProperty(w, AtomOf("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW);
+    unsigned long check = 0;
+    if(data.GetLength() == int(sizeof(check)))
+        std::memcpy(&check, data.Begin(), sizeof(check));
+    return Window(check);
 }
 
 // w's parent; 0 when w has gone (asked under an error trap).
@@ -60,6 +60,19 @@ Window ParentOf(Window w)
 }
 
 } // namespace
+
+Window WindowManagerWindow()
+{
+    Window w = CheckWindowOf(root);
+    if(!w)
+        return 0;
+    // A manager that ended leaves the root's pointer to its window, which has gone: the window
+    // names itself only while its manager runs.
+    bool trap = BeginErrorTrap();
+    bool alive = CheckWindowOf(w) == w;
+    EndErrorTrap(trap);
+    return alive ? w : 0;
+}
 
 // The window with the X focus when it is another program's window, or a window inside one.
 // Under a window manager only the windows it manages count (they carry WM_STATE): the focus

@@ -27,6 +27,30 @@ void SetUtf8(Window win, const char* name, const String& text)
                     reinterpret_cast<const byte*>(text.Begin()), text.GetLength());
 }
 
+// A window manager keeps the state of the windows it manages, and changes it on request. Any
+// other window, not mapped yet or with no manager to keep it, carries its state itself: a
+// manager reads it as it takes the window in, also one that starts later.
+void SyncModalState(Window win, bool modal)
+{
+    Atom atom = AtomOf("_NET_WM_STATE_MODAL");
+    if(!ReadWindowProperty(win, AtomOf("WM_STATE"), AnyPropertyType).IsEmpty() && WindowManagerWindow()) {
+        SendNetWmState(win, modal, atom, 0);
+        return;
+    }
+    Vector<long> states;
+    bool had = false;
+    for(int a : ReadWindowPropertyInts(win, AtomOf("_NET_WM_STATE"), XA_ATOM))
+        if(Atom(unsigned(a)) == atom)
+            had = true;
+        else
+            states.Add(long(unsigned(a)));
+    if(had == modal)
+        return;
+    if(modal)
+        states.Add(long(atom));
+    SetAtoms(win, "_NET_WM_STATE", XA_ATOM, states);
+}
+
 } // namespace
 
 void SendNetWmState(Window w, long action, Atom first, Atom second)
@@ -73,8 +97,8 @@ void SyncTopWindowHints(TopWindow& w)
     // While a modal run keeps the owner out of reach, the window manager brings the dialog
     // where the owner is asked for (Alt+Tab passes over the owner, a taskbar's activation of
     // it raises the dialog), and the user can still leave for another program.
-    if(owner)
-        SendNetWmState(win, w.IsRunningModal(), AtomOf("_NET_WM_STATE_MODAL"), 0);
+    if(owner && w.IsModal())
+        SyncModalState(win, w.IsRunningModal());
     // h->input is the opening's (OpenTopWindow): false for a window that must not take the
     // keyboard as it maps.
     h->initial_state = NormalState;

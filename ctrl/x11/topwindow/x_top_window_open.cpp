@@ -86,12 +86,6 @@ bool WaitWindowEvent(Window w, long mask, XEvent& e, int ms)
     return WaitForEvent([&] { return XCheckWindowEvent(display, w, mask, &e); }, ms);
 }
 
-Window ManagerWindow()
-{
-    Vector<int> v = ReadWindowPropertyInts(root, AtomOf("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW);
-    return v.GetCount() ? Window(unsigned(v[0])) : Window(0);
-}
-
 // Asks the window manager which frame it will give win, before win is mapped: its hints are
 // set by then, and the frame follows them (a resizable window may get a thicker foot). False
 // when the manager does not offer that or did not answer in time. One that left the question
@@ -100,7 +94,7 @@ bool RequestFrameExtents(Window win, FrameExtents& f)
 {
     static Window silent = 0;
     static ::Display* silent_on = nullptr;
-    Window manager = ManagerWindow();
+    Window manager = WindowManagerWindow();
     if(!manager || (manager == silent && display == silent_on) || !IsHintSupported("_NET_REQUEST_FRAME_EXTENTS"))
         return false;
     XEvent e = {};
@@ -305,9 +299,6 @@ void OpenTopWindow(TopWindow& w, Ctrl* owner)
     // looks at the window.
     w.SyncIcon();
     w.SyncHints();
-    // A window not mapped yet carries its state itself; a request would reach no manager.
-    if(owner && w.IsRunningModal())
-        SetCardinal(win, "_NET_WM_STATE", XA_ATOM, long(AtomOf("_NET_WM_STATE_MODAL")));
     XSizeHints* size = w.hints->size;
     size->win_gravity = StaticGravity;
     auto set_size_hints = [&] {

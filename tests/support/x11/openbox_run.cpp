@@ -70,9 +70,14 @@ void ExecWindowManager(const char* name)
 
 WindowManagerRun::WindowManagerRun(XvfbServer& server, const char* name)
 {
-    ::Display* d = server.Open();
-    if(!d)
-        return;
+    if(::Display* d = server.Open())
+        Start(d, server.GetName(), name);
+}
+
+WindowManagerRun::WindowManagerRun(::Display* d, const char* name) { Start(d, DisplayString(d), name); }
+
+void WindowManagerRun::Start(::Display* d, const std::string& display_name, const char* name)
+{
     // Managers write their settings under HOME as they start: never into the real one.
     std::string pattern = std::filesystem::temp_directory_path().string() + "/qor-wm-XXXXXX";
     if(mkdtemp(pattern.data()))
@@ -98,7 +103,7 @@ WindowManagerRun::WindowManagerRun(XvfbServer& server, const char* name)
         PrepareTestChild(parent);
         // A group of its own, stopped whole: a manager may start helpers (a bus, its settings).
         setpgid(0, 0);
-        setenv("DISPLAY", server.GetName().c_str(), 1);
+        setenv("DISPLAY", display_name.c_str(), 1);
         if(!home.empty())
             setenv("HOME", home.c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");

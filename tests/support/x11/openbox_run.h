@@ -17,6 +17,8 @@ inline constexpr const char* FOLLOW_MOUSE = "openbox-follow-mouse";
 class WindowManagerRun {
 public:
     WindowManagerRun(XvfbServer& server, const char* name);
+    // The same on the display d is connected to: a manager that starts while the program runs.
+    WindowManagerRun(::Display* d, const char* name);
     ~WindowManagerRun();
     WindowManagerRun(const WindowManagerRun&) = delete;
     WindowManagerRun& operator=(const WindowManagerRun&) = delete;
@@ -26,6 +28,8 @@ public:
 private:
     pid_t pid = -1;
     std::string home;
+
+    void Start(::Display* d, const std::string& display_name, const char* name);
 };
 
 class OpenboxRun : public WindowManagerRun {
