@@ -13,6 +13,7 @@
 #include "foundation/values/convert.h"
 #include "foundation/values/date_text.h"
 #include "foundation/values/format.h"
+#include "widgets/button/button.h"
 #include "widgets/edit/edit_field.h"
 #include "widgets/static/static_text.h"
 
@@ -50,6 +51,7 @@ struct Expenses : TopWindow {
     ConvertDouble amount_convert{ -1e9, 1e9, false, false, "%.2f" };
     NextId ids;
     Label total_text;
+    Button add, remove; // do what Insert and Delete do
     double total = 0;
 
     void SumUp()
@@ -62,6 +64,12 @@ struct Expenses : TopWindow {
         }
         total_text.SetText(Format("Total: %.2f", total).Begin());
     }
+
+    void RemoveRow() { list.DoRemove(); } // false when there was no cursor row
+
+    // Before saving or printing: the row being typed is accepted first, so that it is not
+    // missed. An editor that refuses its text shows why and keeps the row under edit.
+    bool AcceptTyping() { return !list.IsEditing() || list.AcceptRow(); }
 
     Expenses()
     {
@@ -79,10 +87,18 @@ struct Expenses : TopWindow {
         category.Add("food", "Food").Add("travel", "Travel").Add("rent", "Rent");
         list.Appending().Removing().NoAskRemove(); // Insert appends a row, Delete removes one
         list.WhenArrayAction = MakeCallback(this, &Expenses::SumUp);
+        add.SetLabel("Add");
+        add.SetAction(MakeCallback(&list, &ArrayCtrl::DoAppend));
+        remove.SetLabel("Delete");
+        remove.SetAction(MakeCallback(this, &Expenses::RemoveRow));
         list.StretchHorizontal(0, 0).StretchVertical(0, 28);
-        total_text.StretchHorizontal(8, 8).PlaceBottom(4, 20);
+        total_text.PlaceLeft(8, 200).PlaceBottom(4, 20);
+        add.PlaceRight(96, 80).PlaceBottom(2, 24);
+        remove.PlaceRight(8, 80).PlaceBottom(2, 24);
         AppendChild(list);
         AppendChild(total_text);
+        AppendChild(add);
+        AppendChild(remove);
         SetRect(0, 0, 480, 300);
         SumUp();
     }
@@ -246,6 +262,51 @@ TEST_F(ListEditingPageGuiTest, TheTotalFollowsEveryChangeTheUserMakes)
     EXPECT_EQ(w->list.GetCount(), 1);
     EXPECT_EQ(Heard(), Names{});
     EXPECT_EQ(w->total, 12.5);
+}
+
+// The page's buttons do what Insert and Delete do, and a save accepts the row being typed
+// first, or is told that the row stays under edit.
+TEST_F(ListEditingPageGuiTest, ButtonsAddAndRemoveRowsAndASaveAcceptsTheRowBeingTyped)
+{
+    ASSERT_TRUE(HasXTest());
+    OpenInput window(*w, Rect(Point(40, 40), Size(480, 300)));
+    ASSERT_TRUE(window.IsOpen());
+    EXPECT_TRUE(w->AcceptTyping()) << "nothing under edit: nothing to accept";
+
+    Click(window.GetWindow(), w->add.GetRectInParent().CenterPoint());
+    ASSERT_TRUE(PumpUntil([&] { return w->list.IsEditing() && w->date.HasFocus(); })) << "Add opened no new row";
+    EXPECT_EQ(Heard(), (Names{ "StartEdit", "ArrayAction" }));
+    ASSERT_EQ(w->list.GetCount(), 1);
+    ASSERT_TRUE(TypeInto(w->amount, "12.5"));
+    EXPECT_EQ(w->total, 0.0) << "the typed amount is not the row's yet";
+
+    // The save's acceptance: the row leaves its edit and the total takes the amount.
+    EXPECT_TRUE(w->AcceptTyping());
+    EXPECT_FALSE(w->list.IsEditing());
+    EXPECT_EQ(Heard(), (Names{ "ArrayAction", "AcceptEdit", "UpdateRow" }));
+    EXPECT_EQ(w->list.Get(0, Expenses::AMOUNT), Value(12.5));
+    EXPECT_EQ(w->total_text.GetText(), String("Total: 12.50"));
+
+    // A row the owner refuses stays under edit, and the save is told so.
+    Click(window.GetWindow(), w->add.GetRectInParent().CenterPoint());
+    ASSERT_TRUE(PumpUntil([&] { return w->list.IsEditing() && w->list.GetCount() == 2; }));
+    ASSERT_TRUE(TypeInto(w->amount, "30"));
+    w->list.WhenAcceptRow = BoolLambda([] { return false; });
+    EXPECT_FALSE(w->AcceptTyping());
+    EXPECT_TRUE(w->list.IsEditing());
+    EXPECT_EQ(w->total, 12.5);
+    w->list.WhenAcceptRow = BoolLambda([] { return true; });
+    EXPECT_TRUE(w->AcceptTyping());
+    EXPECT_EQ(w->total, 42.5);
+
+    // Delete: the cursor row goes, with no question (NoAskRemove).
+    ASSERT_TRUE(w->list.SetCursor(0));
+    Heard();
+    Click(window.GetWindow(), w->remove.GetRectInParent().CenterPoint());
+    ASSERT_TRUE(PumpUntil([&] { return w->list.GetCount() == 1; })) << "Delete removed nothing";
+    EXPECT_EQ(w->list.Get(0, Expenses::AMOUNT), Value(30.0));
+    EXPECT_EQ(Heard(), (Names{ "ArrayAction" }));
+    EXPECT_EQ(w->total_text.GetText(), String("Total: 30.00"));
 }
 
 TEST_F(ListEditingPageGuiTest, SelectedRowsAreReadAsThePageSays)
