@@ -107,9 +107,10 @@ TEST_F(AnimationTest, NoEffectPlacesAtOnceWithFullOpacity)
 {
     PopupProbe c;
     c.SetRect(Rect(10, 10, 110, 11));
-    uint32 start = MonotonicMs();
+    c.rects.clear();
     AnimatePopup(c, Rect(10, 10, 110, 210), POPUP_ANIMATION_NONE);
-    EXPECT_LT(MonotonicMs() - start, 100u);
+    // One step, the target: no frames in between.
+    EXPECT_EQ(c.rects, std::vector<Rect>{ Rect(10, 10, 110, 210) });
     EXPECT_EQ(c.GetRectInParent(), Rect(10, 10, 110, 210));
     EXPECT_EQ(Opacities(), std::vector<int>{ 255 });
 }
@@ -150,10 +151,10 @@ TEST_F(AnimationTest, NegativeEffectTakesTheSetting)
     SetPopupAnimation(POPUP_ANIMATION_NONE);
     PopupProbe c;
     c.SetRect(Rect(0, 0, 10, 1));
-    uint32 start = MonotonicMs();
+    c.rects.clear();
     AnimatePopup(c, Rect(0, 0, 10, 90));
-    EXPECT_LT(MonotonicMs() - start, 100u);
-    EXPECT_EQ(c.GetRectInParent(), Rect(0, 0, 10, 90));
+    EXPECT_EQ(c.rects, std::vector<Rect>{ Rect(0, 0, 10, 90) });
+    EXPECT_EQ(Opacities(), std::vector<int>{ 255 });
     SetPopupAnimation(saved_setting);
 }
 

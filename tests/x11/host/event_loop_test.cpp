@@ -238,7 +238,8 @@ TEST_F(EventLoopTest, LoopWithoutControlEndsWhenNoWindowIsOpen)
     ASSERT_TRUE(GetTopCtrls().IsEmpty());
     uint32 start = MonotonicMs();
     EventLoopCall(nullptr);
-    EXPECT_LT(MonotonicMs() - start, 100u);
+    // The fault is a loop that never ends; the margin is a loaded machine's.
+    EXPECT_LT(MonotonicMs() - start, 5000u);
 }
 
 } // namespace

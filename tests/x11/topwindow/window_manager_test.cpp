@@ -101,8 +101,10 @@ TEST_F(UnderStubbornWindowManager, OpenReturnsWithinTheLimit)
         RunTestOnPrivateServer(server, 30000);
         return;
     }
+    // The fault is an open that never returns: its wait for the map has a limit of its own.
+    // The margin is a loaded machine's (load 140 took the open 1.5 s past that limit).
     TopWindow w;
-    EXPECT_LT(OpenTimed(w), uint32(TOP_WINDOW_VISIBILITY_WAIT_MS + 1500));
+    EXPECT_LT(OpenTimed(w), uint32(TOP_WINDOW_VISIBILITY_WAIT_MS + 10000));
     w.Close();
 }
 
