@@ -7,7 +7,8 @@ Benchmark and fmt unfindable (a REQUIRED find_package of any of them fails the c
 built with the framework's compiler, and its ctest must list only its own test.
 The program builds unoptimised and without debug information, a build type of its own
 choice: the proof is that it configures, compiles and links, and that costs about half of
-an optimised build with debug information. Then the
+an optimised build with debug information. The build makes only the program and the
+libraries it links (the README's EXCLUDE_FROM_ALL), every compile through ccache. Then the
 program runs on a private X server until its window shows; the window is asked to close as a
 window manager asks (WM_DELETE_WINDOW) and the program must end with status 0.
 Warnings are errors in the framework's own build (FRAMEWORK_BUILD) and in no compile command
@@ -28,8 +29,10 @@ import time
 from Xlib import X, Xatom, display, error
 from Xlib.protocol import event
 
-# The build compiles the libraries the program links; with ccache warm it takes seconds.
-BUILD_LIMIT = 1500
+# The build compiles the libraries the program links, some 390 files: with ccache warm a
+# minute, cold some 850 s of processor time (650 s at load 25 with four jobs, an hour at load
+# 140). The limit is for a build that hangs, with a loaded machine's margin.
+BUILD_LIMIT = 5400
 # How long the window may take to appear, and the program to end once asked to close.
 WINDOW_LIMIT = 60
 EXIT_LIMIT = 60
@@ -94,6 +97,24 @@ def check_warnings_as_errors(source, framework_build, program_build):
     werror = [c for c in framework_commands(source, program_build) if "-Werror" in c]
     if werror:
         fail("%d of the foundation's compile commands in the program's build carry -Werror, such as: %s" % (len(werror), werror[0]))
+
+
+def check_builds_only_what_it_links(build):
+    """The project's build compiles the program and the libraries it links, nothing else of
+    the framework (its other libraries, Lorvane, tools it does not need), and every compile
+    goes through ccache when ccache is there."""
+    def commands(*target):
+        listed = run(["ninja", "-C", build, "-t", "commands"] + list(target), build, BUILD_LIMIT)
+        return set(line for line in listed.splitlines() if line.strip())
+    everything, program = commands(), commands("hello")
+    extra = everything - program
+    if extra:
+        fail("the build makes %d steps that the program does not need, such as: %s" % (len(extra), sorted(extra)[0][:300]))
+    if shutil.which("ccache"):
+        compiles = [c for c in program if " -c " in c]
+        uncached = [c for c in compiles if "ccache" not in c.split(" -c ")[0]]
+        if not compiles or uncached:
+            fail("%d of %d compiles do not go through ccache, such as: %s" % (len(uncached), len(compiles), (uncached or [""])[0][:300]))
 
 
 def start_server():
@@ -165,13 +186,22 @@ def main():
         f.write(cpp_text)
 
     generator = "Ninja" if shutil.which("ninja") else "Unix Makefiles"
+    # Every compile goes through the compiler cache, the program's own file included: the
+    # scratch folder stays where it is, so a second run compiles nothing.
+    ccache = shutil.which("ccache")
+    launcher = ["-DCMAKE_%s_COMPILER_LAUNCHER=%s" % (lang, ccache) for lang in ("C", "CXX")] if ccache else []
     run(["cmake", "-S", project, "-B", build, "-G", generator, "-DCMAKE_C_COMPILER=" + cc,
          "-DCMAKE_CXX_COMPILER=" + cxx, "-DCMAKE_BUILD_TYPE=Debug", "-DCMAKE_C_FLAGS_DEBUG=-O0",
          "-DCMAKE_CXX_FLAGS_DEBUG=-O0",
          "-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON", "-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON",
-         "-DCMAKE_DISABLE_FIND_PACKAGE_fmt=ON", "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON"], scratch, BUILD_LIMIT)
+         "-DCMAKE_DISABLE_FIND_PACKAGE_fmt=ON", "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON"] + launcher,
+        scratch, BUILD_LIMIT)
     check_warnings_as_errors(source, framework_build, build)
+    if generator == "Ninja":
+        check_builds_only_what_it_links(build)
+    started = time.monotonic()
     run(["cmake", "--build", build, "-j", jobs], scratch, BUILD_LIMIT)
+    print("built in %.0f s" % (time.monotonic() - started), flush=True)
 
     listed = run(["ctest", "-N"], build, BUILD_LIMIT)
     tests = re.findall(r"Test\s+#\d+:\s+(\S+)", listed)
