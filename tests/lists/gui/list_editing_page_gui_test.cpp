@@ -264,8 +264,8 @@ TEST_F(ListEditingPageGuiTest, TheTotalFollowsEveryChangeTheUserMakes)
     EXPECT_EQ(w->total, 12.5);
 }
 
-// The page's buttons do what Insert and Delete do, and a save accepts the row being typed
-// first, or is told that the row stays under edit.
+// The page's buttons do what Insert and Delete do, a save accepts the row being typed first,
+// or is told that the row stays under edit, and Tab out of the last editor accepts the row.
 TEST_F(ListEditingPageGuiTest, ButtonsAddAndRemoveRowsAndASaveAcceptsTheRowBeingTyped)
 {
     ASSERT_TRUE(HasXTest());
@@ -299,14 +299,24 @@ TEST_F(ListEditingPageGuiTest, ButtonsAddAndRemoveRowsAndASaveAcceptsTheRowBeing
     EXPECT_TRUE(w->AcceptTyping());
     EXPECT_EQ(w->total, 42.5);
 
+    // Tab in the last editor accepts the row and goes on to the Add button.
+    Click(window.GetWindow(), w->add.GetRectInParent().CenterPoint());
+    ASSERT_TRUE(PumpUntil([&] { return w->list.IsEditing() && w->list.GetCount() == 3; }));
+    ASSERT_TRUE(TypeInto(w->amount, "7.5"));
+    ASSERT_TRUE(TabTo(w->note));
+    TypeKey(XK_Tab);
+    ASSERT_TRUE(PumpUntil([&] { return !w->list.IsEditing(); })) << "Tab left the row under edit";
+    EXPECT_TRUE(PumpUntil([&] { return w->add.HasFocus(); }));
+    EXPECT_EQ(w->total, 50.0);
+
     // Delete: the cursor row goes, with no question (NoAskRemove).
     ASSERT_TRUE(w->list.SetCursor(0));
     Heard();
     Click(window.GetWindow(), w->remove.GetRectInParent().CenterPoint());
-    ASSERT_TRUE(PumpUntil([&] { return w->list.GetCount() == 1; })) << "Delete removed nothing";
+    ASSERT_TRUE(PumpUntil([&] { return w->list.GetCount() == 2; })) << "Delete removed nothing";
     EXPECT_EQ(w->list.Get(0, Expenses::AMOUNT), Value(30.0));
     EXPECT_EQ(Heard(), (Names{ "ArrayAction" }));
-    EXPECT_EQ(w->total_text.GetText(), String("Total: 30.00"));
+    EXPECT_EQ(w->total_text.GetText(), String("Total: 37.50"));
 }
 
 TEST_F(ListEditingPageGuiTest, SelectedRowsAreReadAsThePageSays)
