@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <poll.h>
+#include <tuple>
 
 namespace Qor {
 
@@ -54,6 +55,13 @@ bool WaitForEvent(Take take, int ms)
         pollfd p = { ConnectionNumber(display), POLLIN, 0 };
         poll(&p, 1, int(std::min<int64>(left, 10)));
     }
+}
+
+// What an input is known by when it comes again: its type, window, key (or button), state, time and
+// the low 16 bits of its serial (an input method server's hand-back may fill the rest with its own).
+inline auto IdentityOf(const XEvent& k)
+{
+    return std::tuple(k.type, k.xkey.window, k.xkey.keycode, k.xkey.state, uint16_t(k.xkey.serial), k.xkey.time);
 }
 
 // The notices most looked for in the queue: a change of window w's property, w's destruction.

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <set>
-#include <tuple>
 
 namespace Qor {
 namespace InputMethodDetail {
@@ -53,11 +52,7 @@ bool SameKey(const XEvent& a, const XEvent& b)
            a.xkey.state == b.xkey.state;
 }
 
-// A server's hand-back carries the serial's low 16 bits, and may fill the rest with its own (fcitx5).
-bool SameEvent(const XEvent& a, const XEvent& b)
-{
-    return SameKey(a, b) && uint16(a.xkey.serial) == uint16(b.xkey.serial) && a.xkey.time == b.xkey.time;
-}
+bool SameEvent(const XEvent& a, const XEvent& b) { return IdentityOf(a) == IdentityOf(b); }
 
 bool IsPressOf(const XEvent& press, const XEvent& k)
 {
@@ -102,11 +97,13 @@ class KeysInFlight {
             return false;
         auto other = [](const XEvent& h, const XEvent& k) { return h.xkey.window != k.xkey.window; };
         int before = HELD | WAITING | DEFERRED | PUT_BACK;
-        if(filtered ? Find(before | BEHIND, e, other) < 0 && Find(BEHIND, e, IsPointer) < 0
-                    : !Has(BEHIND) && (e.type == MotionNotify || Find(before, {}, Any) < 0))
+        bool first = !Has(BEHIND);
+        if(filtered ? Find(BEHIND, e, IsPointer) < 0 && Find(before | BEHIND, e, other) < 0
+                    : first && (e.type == MotionNotify || Find(before, {}, Any) < 0))
             return false;
         keys.Add({ e, BEHIND, 0, 0, filtered });
-        LetBehindGo();
+        if(first) // behind one that waits, it goes no sooner than that one
+            LetBehindGo();
         return true;
     }
     // k's own record first: a copy of the key whose hand-back never came must not take k's.
@@ -126,6 +123,15 @@ public:
         return -1;
     }
     bool Has(KeyState state) const { return Find(state, {}, Any) >= 0; }
+    // Whether a commit, or the hand-back of a key held among the first upto records, is queued.
+    bool IsServerKeyQueued(int upto) const
+    {
+        std::set<decltype(IdentityOf(XEvent()))> held;
+        for(int i = 0; i < std::min(upto, keys.GetCount()); i++)
+            if(keys[i].state == HELD)
+                held.insert(IdentityOf(keys[i].event));
+        return IsQueued([&](const XEvent& e) { return IsCommit(e) || held.count(IdentityOf(e)); });
+    }
     // The events of the records in a state of states, taken out, in order.
     Vector<XEvent> TakeOut(int states)
     {
@@ -338,17 +344,13 @@ public:
     void LetBehindGo()
     {
         int first = Find(BEHIND, {}, Any);
-        auto before = [this, first](const XEvent& e) {
-            int i = Find(HELD, e, SameEvent);
-            return (i >= 0 && i < first) || IsCommit(e);
-        };
-        if(first < 0 || IsQueued(before))
+        if(first < 0)
             return;
-        CancelTimers(&behind_timer);
         uint32 now = MonotonicMs();
         int quiet = method.server.HandBackPatienceMs(), wait = 0;
         bool unvouched = false;
         Vector<int> go; // put back where they waited: what still waits behind them stays behind
+        auto queued = [](const XEvent& k) { return IsQueued([&](const XEvent& q) { return SameEvent(q, k); }); };
         for(int i = 0; i < keys.GetCount() && !wait && !unvouched;)
             if(keys[i].state == HELD && keys[i].seq > vouched_seq)
                 unvouched = true;
@@ -356,21 +358,24 @@ public:
                 wait = quiet - int(now - std::max(keys[i].ms, answered_ms));
             else if(keys[i].state & (WAITING | DEFERRED))
                 break;
-            else if(keys[i].state == PUT_BACK && IsQueued([&](const XEvent& q) { return SameEvent(q, keys[i].event); }))
+            // A key or click put back is read again (Read), a move may be merged into a later one.
+            else if(keys[i].state == PUT_BACK && (keys[i].event.type != MotionNotify || queued(keys[i].event)))
                 break;
             else if(keys[i].state == BEHIND && go.GetCount() && keys[go.Top()].offer && !keys[i].offer)
                 break; // behind keys that go to the server: it waits for them
-            else if(keys[i].state == BEHIND) {
-                keys[i].state = PUT_BACK;
+            else if(keys[i].state == BEHIND)
                 go.Add(i++);
-            }
-            // A move put back and merged into a later one is read no more.
-            else if(keys[i].state == PUT_BACK && keys[i].event.type == MotionNotify)
+            else if(keys[i].state == PUT_BACK)
                 keys.Remove(i);
             else
                 i++;
-        for(int i = go.GetCount() - 1; i >= 0; i--)
+        if(go.GetCount() && IsServerKeyQueued(first))
+            return;
+        CancelTimers(&behind_timer);
+        for(int i = go.GetCount() - 1; i >= 0; i--) {
+            keys[go[i]].state = PUT_BACK;
             XPutBackEvent(display, &keys[go[i]].event);
+        }
         if(wait && Has(BEHIND))
             ScheduleTimer(wait, MakeCallback(this, &KeysInFlight::LetBehindGo), &behind_timer);
         if(unvouched && !asked_ms)
@@ -401,10 +406,7 @@ Route ReadInput(const XEvent& e, bool filtered) { return in_flight.Read(e, filte
 bool NoteOffered(const XEvent& k, bool taken, bool held_now) { return in_flight.Offered(k, taken, held_now); }
 bool HoldsKeys() { return in_flight.Has(HELD); }
 bool NoteKeyAnswered(const XEvent& e) { return in_flight.NoteKeyAnswered(e); }
-bool IsServerKeyQueued()
-{
-    return IsQueued([](const XEvent& e) { return in_flight.Find(HELD, e, SameEvent) >= 0 || IsCommit(e); });
-}
+bool IsServerKeyQueued() { return in_flight.IsServerKeyQueued(INT_MAX); }
 
 // The server was dropped, or went: its keys are read again without it, in order, and a hand-back
 // of one queued in a call's wait is taken out. The queue is read once (a burst fills it).
@@ -412,17 +414,13 @@ void ReturnHeldKeys()
 {
     Vector<XEvent> back = in_flight.TakeOut(HELD | WAITING | DEFERRED | BEHIND);
     ForgetHeldKeys();
-    auto identity = [](const XEvent& k) {
-        return std::tuple(k.type, k.xkey.window, k.xkey.keycode, k.xkey.state, uint16(k.xkey.serial), k.xkey.time);
-    };
-    std::multiset<decltype(identity(XEvent()))> twins;
+    std::multiset<decltype(IdentityOf(XEvent()))> twins;
     for(const XEvent& k : back)
-        twins.insert(identity(k));
+        twins.insert(IdentityOf(k));
     Vector<XEvent> queued;
     for(XEvent e; XQLength(display) > 0;) {
         XNextEvent(display, &e);
-        auto twin = e.type == KeyPress || e.type == KeyRelease ? twins.find(identity(e)) : twins.end();
-        if(twin != twins.end())
+        if(auto twin = twins.find(IdentityOf(e)); twin != twins.end())
             twins.erase(twin);
         else
             queued.Add(e);
