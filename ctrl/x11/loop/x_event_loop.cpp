@@ -80,14 +80,15 @@ bool IsKeyLeftForOuterLoop(Ctrl* ctrl)
     return next.type == KeyPress || next.type == KeyRelease;
 }
 
-// Keys and clicks: a click typed after keys acts after them.
-bool IsKeyEvent(const XEvent& e)
+// Keys, clicks and focus changes: a click or a focus change made after keys acts after them.
+bool IsInput(const XEvent& e)
 {
-    return e.type == KeyPress || e.type == KeyRelease || e.type == ButtonPress || e.type == ButtonRelease;
+    return e.type == KeyPress || e.type == KeyRelease || e.type == ButtonPress || e.type == ButtonRelease ||
+           e.type == FocusIn || e.type == FocusOut;
 }
 
-// While the owner of a selection that fell silent on a paste may still answer, the keys and
-// clicks given after the paste stay queued, in order, and the other events go on: the pastes
+// While the owner of a selection that fell silent on a paste may still answer, the inputs
+// given after the paste stay queued, in order, and the other events go on: the pastes
 // among the keys are decided once the answer came (or could no longer come), and the program
 // answers meanwhile.
 bool KeysWait() { return LateAnswerWaitMs() > 0; }
@@ -96,7 +97,7 @@ bool KeysWait() { return LateAnswerWaitMs() > 0; }
 bool HasQueuedInput()
 {
     if(KeysWait())
-        return IsQueued([](const XEvent& e) { return !IsKeyEvent(e); });
+        return IsQueued([](const XEvent& e) { return !IsInput(e); });
     return XQLength(display) > 0 || HasKeyRepeats();
 }
 
@@ -114,7 +115,7 @@ bool DispatchNextInput()
     XEvent e;
     if(KeysWait()) {
         // Taken past the waiting keys: the closed windows they may be addressed to are kept.
-        if(!TakeQueued(e, [](const XEvent& q) { return !IsKeyEvent(q); }))
+        if(!TakeQueued(e, [](const XEvent& q) { return !IsInput(q); }))
             return false;
         DispatchXEvent(&e);
         return true;

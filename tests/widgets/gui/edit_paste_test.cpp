@@ -381,4 +381,64 @@ TEST_F(EditPasteTest, AClickAfterAPasteFromASilentOwnerActsAfterTheKeysBeforeIt)
     EXPECT_EQ(f.seen, "x") << "the click acted before the key typed ahead of it";
 }
 
+// The keyboard taken by another program (as a window manager gives it) after Ctrl+V and a letter,
+// while the letter waits for a silent owner's late answer: the field loses the keyboard once,
+// after the letter, as a click waits behind it. It lost it first, got it back with the letter,
+// and lost it again.
+TEST_F(EditPasteTest, AFocusChangeAfterAPasteFromASilentOwnerWaitsForTheKeysBeforeIt)
+{
+    // What the field was typed and when it lost ('-') or got ('+') the keyboard, in order.
+    struct NotingField : EditField {
+        std::string seen;
+        bool ProcessKey(dword key, int count) override
+        {
+            if(key >= 'a' && key <= 'z')
+                seen += char(key);
+            return EditField::ProcessKey(key, count);
+        }
+        void FocusGained() override
+        {
+            seen += '+';
+            EditField::FocusGained();
+        }
+        void FocusLost() override
+        {
+            seen += '-';
+            EditField::FocusLost();
+        }
+    };
+    struct FieldOnly : Ctrl {
+        NotingField field;
+        FieldOnly()
+        {
+            AppendChild(field);
+            field.SetRect(10, 10, 200, 24);
+            field.SetEditable();
+        }
+    } f;
+    OpenInput w(f, Rect(Point(40, 40), Size(300, 100)));
+    ASSERT_TRUE(w.IsOpen());
+    Click(w.GetWindow(), Point(15, 20));
+    ASSERT_TRUE(PumpUntil([&] { return f.field.HasFocus(); }));
+    // Another program's window, which takes the keyboard.
+    ::Display* other = XOpenDisplay(DisplayString(display));
+    ASSERT_TRUE(other);
+    Window o = XCreateSimpleWindow(other, DefaultRootWindow(other), 400, 400, 50, 50, 0, 0, 0);
+    XSelectInput(other, o, StructureNotifyMask);
+    XMapWindow(other, o);
+    for(XEvent e; XWindowEvent(other, o, StructureNotifyMask, &e), e.type != MapNotify;) {}
+    PeerProcess silent;
+    ASSERT_TRUE(StartSelectionPeer(silent, "silent"));
+    f.field.seen.clear();
+    TypeKey(XK_v, { XK_Control_L });
+    TypeText("x");
+    XSync(display, false); // the keys reach the server before the focus change
+    XSetInputFocus(other, o, RevertToParent, X_CURRENT_TIME);
+    XSync(other, false);
+    PumpUntil([&] { return !f.field.HasFocus() && f.field.seen.find('x') != std::string::npos; }, 5000);
+    PumpFor(800); // the late answer's wait is over
+    EXPECT_EQ(f.field.seen, "x-") << "the letter, then the keyboard lost once";
+    XCloseDisplay(other);
+}
+
 } // namespace
