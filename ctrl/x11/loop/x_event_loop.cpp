@@ -93,6 +93,20 @@ bool IsInput(const XEvent& e)
 // answers meanwhile.
 bool KeysWait() { return LateAnswerWaitMs() > 0; }
 
+} // namespace
+
+bool DispatchQueuedNonInput()
+{
+    XEvent e;
+    // Taken past the waiting inputs: the closed windows they may be addressed to are kept.
+    if(!TakeQueued(e, [](const XEvent& q) { return !IsInput(q); }))
+        return false;
+    DispatchXEvent(&e);
+    return true;
+}
+
+namespace {
+
 // Whether an event is queued that may be dispatched now.
 bool HasQueuedInput()
 {
@@ -112,18 +126,13 @@ bool HasInput()
 // False when nothing could be dispatched.
 bool DispatchNextInput()
 {
-    XEvent e;
-    if(KeysWait()) {
-        // Taken past the waiting keys: the closed windows they may be addressed to are kept.
-        if(!TakeQueued(e, [](const XEvent& q) { return !IsInput(q); }))
-            return false;
-        DispatchXEvent(&e);
-        return true;
-    }
+    if(KeysWait())
+        return DispatchQueuedNonInput();
     if(DispatchKeyRepeats())
         return true;
     if(!XPending(display))
         return false;
+    XEvent e;
     XNextEvent(display, &e);
     // Read in the queue's order (the dispatch may take later events ahead): no event still to
     // come is addressed to a window destroyed before this one was sent.

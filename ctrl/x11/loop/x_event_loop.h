@@ -30,6 +30,10 @@ void QueryPointerState();
 bool ProcessPendingEvents();
 bool SyncAndProcessEvents();
 void RunIdleWork();
+// Dispatches the first queued event that is no input (a key, a click, a focus change), the inputs
+// staying queued in order; false when none is queued. A wait that keeps the inputs for later (a
+// paste's late answer) serves the program with it.
+bool DispatchQueuedNonInput();
 
 // Hands one X event to the window it belongs to (ctrl/x11/events): the input method and the
 // windows' filters first, then the event procedure of the window's control, whose recorded
