@@ -248,35 +248,36 @@ TEST_F(PropertyTest, NoticesOfOtherPropertiesDoNotExtendTheWait)
     EXPECT_LT(took, 3000);
 }
 
-TEST_F(PropertyTest, EndlessIncrTransferIsBoundedInSizeAndTime)
+TEST_F(PropertyTest, EndlessIncrTransferIsBoundedInSize)
 {
-    {
-        PropertyReadLimits l;
-        l.max_bytes = 5000;
-        LimitsScope scope(l);
-        IncrOwner owner;
-        owner.chunks = { Bytes(1000) };
-        owner.forever = true;
-        owner.Start(peer, w);
-        EXPECT_EQ(ReadSelectionProperty(w, property).GetLength(), 5000);
-    }
-    XDeleteProperty(display, w, property);
-    XSync(display, false);
-    {
-        PropertyReadLimits l;
-        l.total_ms = 400;
-        LimitsScope scope(l);
-        IncrOwner owner;
-        owner.chunks = { "slow" };
-        owner.forever = true;
-        owner.delay_ms = 20;
-        owner.Start(peer, w);
-        int start = (int)MonotonicMs();
-        String got = ReadSelectionProperty(w, property);
-        int took = (int)MonotonicMs() - start;
-        EXPECT_GT(got.GetLength(), 0);
-        EXPECT_LT(took, 3000);
-    }
+    PropertyReadLimits l;
+    l.max_bytes = 5000;
+    LimitsScope scope(l);
+    IncrOwner owner;
+    owner.chunks = { Bytes(1000) };
+    owner.forever = true;
+    owner.Start(peer, w);
+    EXPECT_EQ(ReadSelectionProperty(w, property).GetLength(), 5000);
+}
+
+// The wait is for each chunk: an owner that keeps sending, if slowly, is read to the end
+// however long that takes in all.
+TEST_F(PropertyTest, SlowIncrTransferArrivesWholePastManyChunkWaits)
+{
+    PropertyReadLimits l;
+    l.chunk_wait_ms = 300;
+    LimitsScope scope(l);
+    IncrOwner owner;
+    for(int i = 0; i < 60; i++)
+        owner.chunks.push_back("chunk" + std::to_string(i) + ";");
+    owner.delay_ms = 20;
+    owner.Start(peer, w);
+    std::string expected;
+    for(const std::string& c : owner.chunks)
+        expected += c;
+    String got;
+    EXPECT_TRUE(ReadSelectionProperty(w, property, got));
+    EXPECT_EQ(std::string(got.Begin(), got.GetLength()), expected);
 }
 
 TEST_F(PropertyTest, AtomsAreCachedByName)

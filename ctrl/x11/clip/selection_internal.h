@@ -8,11 +8,15 @@
 namespace Qor {
 
 struct SelectionLimits {
-    int read_rounds = 20; // waits for the answer to a conversion
-    int round_ms = 10;
-    // An owner that missed a read's bound may still answer a moment later (a program busy for
-    // a while, or slowed by a loaded machine): the keys typed after the read wait this long
-    // past its bound for that answer, so that the pastes among them find the owner alive.
+    // The answer to a conversion is waited for while the owner is at work, however slowly a
+    // loaded machine runs it, and the program answers and paints meanwhile; an owner silent
+    // this long (asleep or stopped, while the X server does not wait to run) is given up, and
+    // so is one that keeps busy past the limit without answering.
+    int silent_ms = 1000;
+    int answer_limit_ms = 30000;
+    // An owner that missed a read's bound may still answer a moment later: the keys typed
+    // after the read wait this long past its bound for that answer, so that the pastes among
+    // them find the owner alive.
     int late_answer_ms = 200;
     int incr_chunk_wait_ms = 5000; // a requestor that takes no chunk for this long is dropped
     int incr_total_ms = 120000;    // and so is a transfer that runs longer than this

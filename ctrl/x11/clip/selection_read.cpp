@@ -1,15 +1,17 @@
 // Reading a selection from its owner: the conversion into a property of the owner window
-// and a bounded wait for the answer to that very request.
+// and a wait for the answer to that very request, bounded by the owner's silence.
 #include "ctrl/x11/clip/selection.h"
 
 #include "ctrl/clip/transfer_session.h"
 #include "ctrl/x11/clip/selection_internal.h"
+#include "ctrl/x11/display/owner_silence.h"
 #include "ctrl/x11/display/x11_atoms.h"
 #include "ctrl/x11/display/x11_display.h"
 #include "ctrl/x11/display/x11_errors.h"
 #include "ctrl/x11/display/x11_properties_internal.h"
 #include "ctrl/x11/display/x11_queue_internal.h"
 #include "ctrl/x11/display/x11_windows_internal.h"
+#include "ctrl/x11/loop/await_event.h"
 #include "foundation/process.h"
 
 #include <algorithm>
@@ -36,8 +38,7 @@ bool IsOwnerSelectionEvent(const XEvent& e, Window w)
 // What the reads of the open transfer session have used up and learned.
 struct SessionState {
     int serial = 0;
-    bool gave_up = false;     // an owner failed to answer: nothing more is asked
-    int transfer_ms_left = 0; // of the INCR transfers, shared by all reads
+    bool gave_up = false; // an owner failed to answer: nothing more is asked
     Vector<Atom> target_selections;
     Vector<String> target_lists; // the TARGETS answer of each selection in target_selections
 };
@@ -52,7 +53,7 @@ struct SilentOwner {
     Atom selection;
     Window owner;
     unsigned long asked; // the request that found it the owner: an end notice before is another window's
-    uint32 asked_ms;     // when it was asked: the keys typed after wait a while for a late answer
+    uint32 given_up_ms;  // when its read gave up: the keys typed after wait a while for a late answer
     bool keys_wait;      // until that while is over; then never again, however the clock turns
 };
 
@@ -70,9 +71,9 @@ bool IsRememberedSilent(Atom selection, Window owner)
     return false;
 }
 
-void RememberSilentOwner(Atom selection, Window owner, unsigned long asked, uint32 asked_ms)
+void RememberSilentOwner(Atom selection, Window owner, unsigned long asked)
 {
-    SilentOwners().Add({ display, selection, owner, asked, asked_ms, true });
+    SilentOwners().Add({ display, selection, owner, asked, MonotonicMs(), true });
     // The owner may be gone by the time it is selected on: its error comes under the trap.
     bool trap = BeginErrorTrap();
     SelectMore(owner, StructureNotifyMask);
@@ -104,22 +105,17 @@ SessionState* OpenSession()
     if(state.serial != serial) {
         state = SessionState();
         state.serial = serial;
-        state.transfer_ms_left = GetPropertyReadLimits().total_ms;
     }
     return &state;
 }
 
 // Reads the answer the owner delivered into property; an INCR transfer cut short is a
 // failure of the owner, a missing property only an empty answer.
-bool TakeAnswer(Window w, Atom property, String& data, SessionState* session)
+bool TakeAnswer(Window w, Atom property, Window owner, String& data, SessionState* session)
 {
     XSync(display, false);
-    if(!session)
-        return ReadSelectionProperty(w, property, data);
-    uint32 start = MonotonicMs();
-    int result = ReadSelectionPropertyWithin(w, property, data, session->transfer_ms_left);
-    session->transfer_ms_left -= (int)(MonotonicMs() - start);
-    if(result == SELECTION_DATA_CUT_SHORT)
+    int result = ReadSelectionPropertyFrom(w, property, data, owner);
+    if(result == SELECTION_DATA_CUT_SHORT && session)
         session->gave_up = true;
     return result == SELECTION_DATA_COMPLETE;
 }
@@ -143,10 +139,9 @@ bool ReadSelection(Atom format, Atom selection, Atom property, String& data)
     SessionState* session = OpenSession();
     if(session && session->gave_up)
         return false;
-    Window owner = X_NONE;
     unsigned long asked = NextRequest(display);
+    Window owner = XGetSelectionOwner(display, selection);
     if(session) {
-        owner = XGetSelectionOwner(display, selection);
         if(IsStillSilent(selection, owner))
             return false;
         // Another owner, or the silent one's window ended: asked afresh.
@@ -157,10 +152,10 @@ bool ReadSelection(Atom format, Atom selection, Atom property, String& data)
     XDeleteProperty(display, w, property);
     XConvertSelection(display, selection, format, property, w, X_CURRENT_TIME);
     XFlush(display);
-    uint32 asked_ms = MonotonicMs();
-    // The answer is taken as it comes, not at the end of a round's sleep: a burst of pastes from
-    // a prompt owner would otherwise sleep for every read. Each read waits its own rounds: an
-    // owner that takes most of them for the targets still has all of them for the data.
+    OwnerSilence silence(owner);
+    // The answer is taken as it comes: a burst of pastes from a prompt owner would otherwise
+    // sleep for every read. Each read waits on its own: an owner slow with the targets is
+    // given the same again for the data.
     XEvent e;
     auto take = [&] {
         while(TakeQueued(e, [w](const XEvent& q) { return IsOwnerSelectionEvent(q, w); })) {
@@ -180,15 +175,13 @@ bool ReadSelection(Atom format, Atom selection, Atom property, String& data)
         }
         return false;
     };
-    bool answered = false;
-    for(int round = 0; round < limits.read_rounds && !answered; round++)
-        answered = WaitForEvent(take, limits.round_ms);
-    if(answered)
-        return e.xselection.property != X_NONE && TakeAnswer(w, property, data, session);
+    auto mine = [w](const XEvent& q) { return IsOwnerSelectionEvent(q, w); };
+    if(AwaitEvent(take, mine, [&] { return !silence.IsOver(limits.silent_ms, limits.answer_limit_ms); }))
+        return e.xselection.property != X_NONE && TakeAnswer(w, property, owner, data, session);
     if(session) {
         session->gave_up = true;
         if(owner != X_NONE)
-            RememberSilentOwner(selection, owner, asked, asked_ms);
+            RememberSilentOwner(selection, owner, asked);
     }
     return false;
 }
@@ -196,11 +189,10 @@ bool ReadSelection(Atom format, Atom selection, Atom property, String& data)
 int LateAnswerWaitMs()
 {
     int left = 0;
-    uint32 waits = uint32(limits.read_rounds * limits.round_ms + limits.late_answer_ms);
     uint32 now = MonotonicMs();
     for(SilentOwner& s : SilentOwners())
         if(s.on == display && s.keys_wait) {
-            int ms = int32(s.asked_ms + waits - now); // the clock may wrap
+            int ms = int32(s.given_up_ms + uint32(limits.late_answer_ms) - now); // the clock may wrap
             s.keys_wait = ms > 0;
             left = std::max(left, ms);
         }

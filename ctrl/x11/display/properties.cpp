@@ -1,9 +1,11 @@
 // Reading window properties, in chunks the connection allows, and selection data
 // delivered by the INCR protocol.
 #include "ctrl/x11/display/x11_atoms.h"
+#include "ctrl/x11/display/owner_silence.h"
 #include "ctrl/x11/display/x11_display.h"
 #include "ctrl/x11/display/x11_properties_internal.h"
 #include "ctrl/x11/display/x11_queue_internal.h"
+#include "ctrl/x11/loop/await_event.h"
 #include "foundation/process.h"
 
 #include <algorithm>
@@ -102,10 +104,10 @@ String ReadSelectionProperty(Window w, Atom property)
 
 bool ReadSelectionProperty(Window w, Atom property, String& out)
 {
-    return ReadSelectionPropertyWithin(w, property, out, limits.total_ms) == SELECTION_DATA_COMPLETE;
+    return ReadSelectionPropertyFrom(w, property, out, X_NONE) == SELECTION_DATA_COMPLETE;
 }
 
-int ReadSelectionPropertyWithin(Window w, Atom property, String& out, int limit_ms)
+int ReadSelectionPropertyFrom(Window w, Atom property, String& out, Window owner)
 {
     out.Clear();
     Atom type = X_NONE;
@@ -125,31 +127,28 @@ int ReadSelectionPropertyWithin(Window w, Atom property, String& out, int limit_
         return SELECTION_DATA_COMPLETE;
     }
     // Deleting the INCR announcement asks the owner for the first chunk; each deletion after
-    // a chunk asks for the next. The owner is another program: every wait, and the whole
-    // transfer, has its limit, and notices about other properties do not extend a wait.
-    // Notices queued before the transfer (the announcement itself) would pass for the first
-    // chunk and end it at once with nothing read.
+    // a chunk asks for the next. The transfer goes at the owner's pace, however long: only an
+    // owner that stops sending ends it, and the program answers and paints meanwhile. Notices
+    // about other properties do not extend a wait. Notices queued before the transfer (the
+    // announcement itself) would pass for the first chunk and end it at once with nothing read.
     XEvent stale;
     while(TakeQueued(stale, [&](const XEvent& e) { return IsPropertyNotice(e, w, property); })) {}
     XDeleteProperty(display, w, property);
-    uint32 start = MonotonicMs();
+    OwnerSilence silence(owner);
+    auto chunk = [&] {
+        XEvent e;
+        while(TakeQueued(e, [&](const XEvent& q) { return IsPropertyNotice(q, w, property); }))
+            if(e.xproperty.state == PropertyNewValue)
+                return true;
+        return false;
+    };
+    auto mine = [&](const XEvent& e) { return IsPropertyNotice(e, w, property); };
     bool complete = false;
     for(;;) {
         XFlush(display);
-        bool got = false;
-        int waited = 0;
-        while(!got && waited < limits.chunk_wait_ms && (int)(MonotonicMs() - start) < limit_ms) {
-            XEvent e;
-            if(XCheckTypedWindowEvent(display, w, PropertyNotify, &e)) {
-                got = e.xproperty.atom == property && e.xproperty.state == PropertyNewValue;
-                continue;
-            }
-            XFlush(display);
-            SleepMs(limits.poll_ms);
-            waited += limits.poll_ms;
-        }
-        if(!got)
+        if(!AwaitEvent(chunk, mine, [&] { return !silence.IsOver(limits.chunk_wait_ms, limits.chunk_limit_ms); }))
             break;
+        silence.Restart();
         int before = out.GetLength();
         AppendProperty(out, w, property, AnyPropertyType, limits.max_bytes);
         XDeleteProperty(display, w, property);

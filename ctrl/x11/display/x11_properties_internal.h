@@ -8,9 +8,8 @@
 namespace Qor {
 
 struct PropertyReadLimits {
-    int chunk_wait_ms = 4000; // for each INCR chunk (80 waits of 50 ms)
-    int poll_ms = 50;
-    int total_ms = 10000; // for a whole INCR transfer, however fast its chunks come
+    int chunk_wait_ms = 4000;   // of the owner's silence before each INCR chunk
+    int chunk_limit_ms = 30000; // for each chunk, however busy the owner keeps
     int max_bytes = 64 * 1024 * 1024;
 };
 
@@ -20,10 +19,10 @@ const PropertyReadLimits& GetPropertyReadLimits();
 
 enum : int { SELECTION_DATA_MISSING, SELECTION_DATA_COMPLETE, SELECTION_DATA_CUT_SHORT };
 
-// ReadSelectionProperty with a limit of its own on the whole INCR transfer: whether the
-// property was missing, read whole, or an INCR transfer was cut short (a chunk that did not
-// come, the limit, the size cap); out holds what came.
-int ReadSelectionPropertyWithin(Window w, Atom property, String& out, int limit_ms);
+// ReadSelectionProperty from the owner that made window owner (X_NONE: unknown), whose
+// silence ends an INCR transfer: whether the property was missing, read whole, or an INCR
+// transfer was cut short (a chunk that did not come, the size cap); out holds what came.
+int ReadSelectionPropertyFrom(Window w, Atom property, String& out, Window owner);
 // The 32-bit units read per request for a connection's maximum request size.
 long PropertyChunkLength(long max_request_size);
 

@@ -187,9 +187,6 @@ void QueryPointerState()
     }
 }
 
-namespace {
-
-// Repaints what is invalid in every exposed window; whether anything was painted.
 bool PaintInvalidWindows()
 {
     bool painted = false;
@@ -216,6 +213,8 @@ bool PaintInvalidWindows()
     }
     return painted;
 }
+
+namespace {
 
 bool HasInvalidWindows()
 {

@@ -34,6 +34,8 @@ void RunIdleWork();
 // staying queued in order; false when none is queued. A wait that keeps the inputs for later (a
 // paste's late answer) serves the program with it.
 bool DispatchQueuedNonInput();
+// Repaints what is invalid in every exposed window; whether anything was painted.
+bool PaintInvalidWindows();
 
 // Hands one X event to the window it belongs to (ctrl/x11/events): the input method and the
 // windows' filters first, then the event procedure of the window's control, whose recorded

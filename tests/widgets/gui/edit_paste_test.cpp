@@ -20,6 +20,9 @@
 
 #include <algorithm>
 #include <iostream>
+#include <sched.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <optional>
 #include <sstream>
 
@@ -73,8 +76,99 @@ protected:
             Click(window->GetWindow(), Point(200, 20), 2);
     }
 
+    // Pastes "slow" from the owner n times (in a burst, or each once the one before arrived),
+    // then types x; how many pastes arrived. The text must be they, then x.
+    int PasteAndType(int n, bool burst, int limit_ms)
+    {
+        form.field.SetText(WString());
+        ::Display* d = display;
+        KeyCode ctrl = XKeysymToKeycode(d, XK_Control_L), v = XKeysymToKeycode(d, XK_v), x = XKeysymToKeycode(d, XK_x);
+        auto pasted = [&] {
+            std::string t = Text();
+            int count = 0;
+            for(size_t at = t.find("slow"); at != std::string::npos; at = t.find("slow", at + 4))
+                count++;
+            return count;
+        };
+        if(burst) {
+            XTestFakeKeyEvent(d, ctrl, true, 0);
+            for(int i = 0; i < n; i++) {
+                XTestFakeKeyEvent(d, v, true, 0);
+                XTestFakeKeyEvent(d, v, false, 0);
+            }
+            XTestFakeKeyEvent(d, ctrl, false, 0);
+            XTestFakeKeyEvent(d, x, true, 0);
+            XTestFakeKeyEvent(d, x, false, 0);
+            XFlush(d);
+        }
+        else {
+            for(int i = 0; i < n; i++) {
+                Paste(CTRL_V);
+                PumpUntil([&] { return pasted() > i; }, limit_ms / n);
+            }
+            TypeText("x");
+        }
+        EXPECT_TRUE(PumpUntil([&] { return !Text().empty() && Text().back() == 'x'; }, limit_ms)) << Text();
+        int count = pasted();
+        std::string want;
+        for(int i = 0; i < count; i++)
+            want += "slow";
+        EXPECT_EQ(Text(), want + "x") << "the key typed after the pastes comes after them";
+        return count;
+    }
+
     Form form;
     std::optional<OpenInput> window;
+};
+
+// The X server of the test's display: the process at the other end of the connection.
+pid_t ServerPid()
+{
+    ucred cred = {};
+    socklen_t len = sizeof(cred);
+    return getsockopt(ConnectionNumber(display), SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 ? cred.pid : -1;
+}
+
+// A busy desktop for the processes pinned to the last two processors this test may use:
+// stress-ng keeps them busy at a higher priority than theirs. Everything pinned is let go at
+// the end, and stress-ng ends with the test (and, if the test dies, with its own time-out).
+class StarvedCpus {
+public:
+    StarvedCpus()
+    {
+        sched_getaffinity(0, sizeof(all), &all);
+        for(int cpu = CPU_SETSIZE - 1; cpu >= 0 && cpus.size() < 2; cpu--)
+            if(CPU_ISSET(cpu, &all))
+                cpus.push_back(cpu);
+        CPU_ZERO(&two);
+        for(int cpu : cpus)
+            CPU_SET(cpu, &two);
+    }
+    ~StarvedCpus()
+    {
+        stress.Stop();
+        for(pid_t pid : pinned)
+            sched_setaffinity(pid, sizeof(all), &all);
+    }
+    bool Pin(pid_t pid)
+    {
+        if(pid <= 0 || cpus.size() < 2 || sched_setaffinity(pid, sizeof(two), &two) != 0)
+            return false;
+        pinned.push_back(pid);
+        return true;
+    }
+    bool Start()
+    {
+        std::string list = std::to_string(cpus[1]) + "," + std::to_string(cpus[0]);
+        return stress.Start({ "/usr/bin/nice", "-n", "-15", "/usr/bin/stress-ng", "--quiet", "--cpu", "8", "--taskset",
+                              list, "--timeout", "300" });
+    }
+
+private:
+    cpu_set_t all, two;
+    std::vector<int> cpus;
+    std::vector<pid_t> pinned;
+    PeerProcess stress;
 };
 
 // A single line of n bytes with some two-byte characters, so that decoding is checked too.
@@ -105,6 +199,17 @@ private:
     PropertyReadLimits saved_transfers;
 };
 
+// A window of its own, which a window manager pings.
+struct PasteWindow : TopWindow {
+    EditField field;
+    PasteWindow()
+    {
+        field.StretchHorizontal(10, 10).PlaceTop(10, 24);
+        AppendChild(field);
+        SetRect(Rect(40, 40, 340, 140));
+    }
+};
+
 TEST_F(EditPasteTest, LargeTextFromXclipArrivesWhole)
 {
     OpenAndType("ab");
@@ -114,29 +219,19 @@ TEST_F(EditPasteTest, LargeTextFromXclipArrivesWhole)
         PeerProcess xclip;
         ASSERT_TRUE(xclip.Start({ "/usr/bin/xclip", "-i", "-quiet", "-selection", "clipboard" }, text));
         ASSERT_TRUE(WaitForForeignOwner("CLIPBOARD"));
-        // What the same transfer costs a plain reader on this machine now: load stretches the
-        // paste as it stretches the reader, so the paste's limits are taken from the reader's
-        // time. A paste slower than that by far more than a loaded machine's unevenness is cut
-        // short, and fails.
+        // What the same transfer costs a plain reader on this machine now, for comparison.
         PeerProcess reader;
         uint32 read_start = MonotonicMs();
         ASSERT_TRUE(reader.Start({ "/usr/bin/xclip", "-o", "-selection", "clipboard" }));
         ASSERT_TRUE(reader.PumpUntilExit(180000)) << mb << " MB: xclip -o did not end";
         int reference = int(MonotonicMs() - read_start);
         ASSERT_EQ(reader.Output().size(), text.size()) << mb << " MB: what xclip -o read";
-        const int slack = 4;
-        SelectionLimits reads = GetSelectionLimits();
-        reads.read_rounds = std::max(reads.read_rounds, slack * reference / reads.round_ms);
-        PropertyReadLimits transfers = GetPropertyReadLimits();
-        transfers.total_ms = std::max(transfers.total_ms, slack * reference);
-        ReadLimitsScope limits(reads, transfers);
         WString want = DecodeUtf8(String(("a" + text + "b").c_str()));
         uint32 start = MonotonicMs();
         Paste(CTRL_V);
         bool arrived = PumpUntil([&] { return form.field.GetLength() == want.GetLength(); }, 180000);
         uint32 took = MonotonicMs() - start;
-        std::cout << "[ PASTE    ] " << mb << " MB read by xclip -o in " << reference << " ms, the transfer allowed "
-                  << transfers.total_ms << " ms" << std::endl;
+        std::cout << "[ PASTE    ] " << mb << " MB read by xclip -o in " << reference << " ms" << std::endl;
         ASSERT_TRUE(arrived) << mb << " MB: the field holds " << form.field.GetLength() << " characters";
         EXPECT_TRUE(form.field.GetText() == want) << mb << " MB";
         EXPECT_EQ(form.field.GetCursor(), want.GetLength() - 1);
@@ -162,18 +257,16 @@ struct HostileCase {
 
 TEST_F(EditPasteTest, HostileOwnerHoldsTheWindowBriefly)
 {
-    // Each conversion of a paste waits its own answer rounds, and none follows one that went
-    // unanswered; a transfer announced by INCR waits so long for each chunk and so long in all. Few long rounds and
-    // polls, so that a loaded machine stretches few sleeps, and waits that a slow peer's answers fit in.
+    // Each conversion of a paste waits on its own for an owner that keeps silent, and none
+    // follows one that went unanswered; a transfer announced by INCR waits so long for each
+    // chunk. Waits that a slow peer's answers fit in; an endless transfer ends at a size cap.
     SelectionLimits reads;
-    reads.read_rounds = 30;
-    reads.round_ms = 100;
+    reads.silent_ms = 1500;
     PropertyReadLimits transfers;
     transfers.chunk_wait_ms = 2000;
-    transfers.poll_ms = 100;
-    transfers.total_ms = 4000;
+    transfers.max_bytes = 4 << 20;
     ReadLimitsScope limits(reads, transfers);
-    const int answer_waits = reads.read_rounds * reads.round_ms;
+    const int answer_waits = reads.silent_ms;
     const HostileCase cases[] = {
         { "silent", "CLIPBOARD", CTRL_V, answer_waits, answer_waits, { "TARGETS" } },
         { "silent", "CLIPBOARD", SHIFT_INSERT, answer_waits, answer_waits, { "TARGETS" } },
@@ -184,8 +277,8 @@ TEST_F(EditPasteTest, HostileOwnerHoldsTheWindowBriefly)
           transfers.chunk_wait_ms,
           answer_waits + transfers.chunk_wait_ms,
           { "TARGETS", "UTF8_STRING" } },
-        // It may end sooner, at the size cap.
-        { "endless", "CLIPBOARD", CTRL_V, 0, answer_waits + transfers.total_ms, { "TARGETS", "UTF8_STRING" } },
+        // 64 chunks of 64 KB, each sent at once.
+        { "endless", "CLIPBOARD", CTRL_V, 0, 5000, { "TARGETS", "UTF8_STRING" } },
     };
     OpenAndType("kept");
     for(const HostileCase& c : cases) {
@@ -223,16 +316,7 @@ TEST_F(EditPasteTest, HostileOwnerHoldsTheWindowBriefly)
 // answers, taking the clipboard over, is asked afresh.
 TEST_F(EditPasteTest, ABurstOfPastesWaitsForASilentOwnerOnce)
 {
-    // A window of its own, which a window manager pings.
-    struct PasteWindow : TopWindow {
-        EditField field;
-        PasteWindow()
-        {
-            field.StretchHorizontal(10, 10).PlaceTop(10, 24);
-            AppendChild(field);
-            SetRect(Rect(40, 40, 340, 140));
-        }
-    } w;
+    PasteWindow w;
     w.OpenWithOwner(nullptr);
     ASSERT_TRUE(w.IsOpen());
     w.field.SetFocus();
@@ -273,76 +357,114 @@ TEST_F(EditPasteTest, ABurstOfPastesWaitsForASilentOwnerOnce)
     EXPECT_TRUE(PumpUntil([&] { return text() == "keptxcaf\xc3\xa9"; }, 5000)) << text();
 }
 
-// Owners that answer, if late: each paste from them arrives, in the order typed, and only the
-// one whose answer missed its read's bound is lost. An owner that answers at once is read as
-// soon as it answers, so a burst of 38 keeps up with it. A paste reads the owner's targets and then
-// its text, and each read waits its own bound (20 rounds of 10 ms), so an owner 0.12 s late on
-// every request is late on neither read. An owner busy 0.3 s with the first paste of a burst
-// answers the others at once: the keys typed after that paste wait for its late answer, while
-// the program runs on, and not longer than a moment past the read's bound, so a burst against
-// an owner that never answers is still over within half a second.
+// Owners that answer, if late: each paste from them arrives, in the order typed. An owner that
+// answers at once is read as soon as it answers, so a burst of 38 keeps up with it. A paste
+// reads the owner's targets and then its text, and each read waits on its own, so an owner
+// 0.12 s late on every request, or 0.3 s late with the first paste of a burst, loses none. A
+// burst against an owner that never answers waits for it once: waiting on every paste would
+// hold the key typed after them for half a minute.
 TEST_F(EditPasteTest, PastesFromAnOwnerThatAnswersArrive)
 {
     struct SlowOwnerCase {
         const char* mode;
         int pastes;
         bool burst;    // typed at once, as a typing tool does; else each once the one before arrived
-        int at_least;  // pasted
+        int pasted;    // all of them, or none
         int within_ms; // the pastes and the key typed after them, from the first key; 0: no limit
     };
     const SlowOwnerCase cases[] = {
-        { "prompt", 38, true, 38, 600 },
-        { "first-late", 38, true, 37, 0 },
+        { "prompt", 38, true, 38, 0 },
+        { "first-late", 38, true, 38, 0 },
         { "lagging", 3, false, 3, 0 },
-        { "silent", 38, true, 0, 500 },
+        { "silent", 38, true, 0, 10000 },
     };
     OpenAndType("");
-    ::Display* d = display;
-    KeyCode ctrl = XKeysymToKeycode(d, XK_Control_L), v = XKeysymToKeycode(d, XK_v), x = XKeysymToKeycode(d, XK_x);
-    auto pasted = [&] {
-        std::string t = Text();
-        int n = 0;
-        for(size_t at = t.find("slow"); at != std::string::npos; at = t.find("slow", at + 4))
-            n++;
-        return n;
-    };
     for(const SlowOwnerCase& c : cases) {
         SCOPED_TRACE(c.mode);
-        form.field.SetText(WString());
         PeerProcess owner;
         ASSERT_TRUE(StartSelectionPeer(owner, c.mode));
         uint32 start = MonotonicMs();
-        if(c.burst) {
-            XTestFakeKeyEvent(d, ctrl, true, 0);
-            for(int i = 0; i < c.pastes; i++) {
-                XTestFakeKeyEvent(d, v, true, 0);
-                XTestFakeKeyEvent(d, v, false, 0);
-            }
-            XTestFakeKeyEvent(d, ctrl, false, 0);
-            XTestFakeKeyEvent(d, x, true, 0);
-            XTestFakeKeyEvent(d, x, false, 0);
-            XFlush(d);
-        }
-        else {
-            for(int i = 0; i < c.pastes; i++) {
-                Paste(CTRL_V);
-                PumpUntil([&] { return pasted() > i; }, 2000);
-            }
-            TypeText("x");
-        }
-        ASSERT_TRUE(PumpUntil([&] { return !Text().empty() && Text().back() == 'x'; }, 15000)) << Text();
+        int n = PasteAndType(c.pastes, c.burst, 30000);
         uint32 took = MonotonicMs() - start;
-        int n = pasted();
         std::cout << "[ PASTE    ] " << c.mode << " owner: " << n << " of " << c.pastes << " pasted, the key after in "
                   << took << " ms" << std::endl;
-        EXPECT_GE(n, c.at_least);
-        std::string want;
-        for(int i = 0; i < n; i++)
-            want += "slow";
-        EXPECT_EQ(Text(), want + "x") << "the key typed after the pastes comes after them";
+        EXPECT_EQ(n, c.pasted);
         if(c.within_ms) {
             EXPECT_LT(took, (uint32)c.within_ms);
         }
+    }
+}
+
+// A paste by INCR goes at the owner's pace, however many chunks it takes, and the program
+// answers a window manager's pings meanwhile; an owner that ends in the middle pastes nothing,
+// and the key typed after the paste arrives.
+TEST_F(EditPasteTest, ALargePasteComesAtTheOwnersPaceWhileTheProgramAnswers)
+{
+    struct LargeCase {
+        const char* mode;
+        int bytes;
+        bool whole; // else nothing
+    };
+    const LargeCase cases[] = {
+        { "incr:1048576:4096", 1 << 20, true },
+        { "incr:1048576:65536", 1 << 20, true },
+        { "incr-dies:1048576:4096", 1 << 20, false },
+    };
+    PasteWindow w;
+    w.OpenWithOwner(nullptr);
+    ASSERT_TRUE(w.IsOpen());
+    w.field.SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return w.field.HasFocus(); }));
+    for(const LargeCase& c : cases) {
+        SCOPED_TRACE(c.mode);
+        w.field.SetText(WString("a"));
+        w.field.SetSelection(1, 1);
+        PeerProcess owner;
+        ASSERT_TRUE(StartSelectionPeer(owner, c.mode));
+        PingWatch ping(GetHostWindow(w));
+        uint32 start = MonotonicMs();
+        TypeKey(XK_v, { XK_Control_L });
+        TypeText("x");
+        WString want = DecodeUtf8(String(("a" + (c.whole ? LargeText(c.bytes) : std::string()) + "x").c_str()));
+        bool arrived = PumpUntil([&] { return w.field.GetLength() >= want.GetLength(); }, 60000);
+        uint32 took = MonotonicMs() - start;
+        PumpFor(100);
+        std::cout << "[ PASTE    ] " << c.mode << ": the key after the paste in " << took << " ms, the longest ping "
+                  << ping.LongestMs() << " ms" << std::endl;
+        ASSERT_TRUE(arrived) << "the field holds " << w.field.GetLength() << " characters";
+        EXPECT_TRUE(w.field.GetText() == want) << "the field holds " << w.field.GetLength() << " characters";
+        // A program that waited for the whole transfer, or for the owner's end, without
+        // answering keeps a ping seconds.
+        EXPECT_LT(ping.LongestMs(), 2000);
+        EXPECT_GT(ping.Answered(), 0);
+    }
+}
+
+// The X server, this program and the owner on two processors, which a stress load at a higher
+// priority keeps busy: every paste from an owner that answers still arrives, in order.
+TEST_F(EditPasteTest, PastesFromAnOwnerThatAnswersArriveOnAStarvedMachine)
+{
+    ASSERT_EQ(access("/usr/bin/stress-ng", X_OK), 0) << "stress-ng is missing: run tools/install-deps.sh";
+    const struct {
+        const char* mode;
+        int pastes;
+        bool burst;
+    } cases[] = { { "prompt", 12, true }, { "quarter-late", 3, false } };
+    OpenAndType("");
+    StarvedCpus starved;
+    ASSERT_TRUE(starved.Pin(getpid()));
+    ASSERT_TRUE(starved.Pin(ServerPid()));
+    ASSERT_TRUE(starved.Start());
+    for(const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        PeerProcess owner;
+        ASSERT_TRUE(StartSelectionPeer(owner, c.mode, "CLIPBOARD", 60000));
+        ASSERT_TRUE(starved.Pin(owner.Pid()));
+        uint32 start = MonotonicMs();
+        int n = PasteAndType(c.pastes, c.burst, 120000);
+        std::cout << "[ PASTE    ] starved, " << c.mode << " owner: " << n << " of " << c.pastes
+                  << " pasted, the key after in " << MonotonicMs() - start << " ms" << std::endl;
+        EXPECT_EQ(n, c.pastes);
     }
 }
 

@@ -23,11 +23,19 @@ protected:
         // Peers on a loaded machine may answer later than the program's usual wait; tests
         // of the wait itself use the real limits.
         Qor::SelectionLimits patient = saved;
-        patient.read_rounds = 300;
+        patient.silent_ms = 3000;
         Qor::SetSelectionLimits(patient);
     }
     // The program's own limits, for tests of how long a read waits.
     void UseRealLimits() { Qor::SetSelectionLimits(Qor::SelectionLimits()); }
+    // A read that gives up on an owner silent for 150 ms: the peers late by 0.3 s and more
+    // answer after it.
+    void UseShortLimits()
+    {
+        Qor::SelectionLimits l;
+        l.silent_ms = 150;
+        Qor::SetSelectionLimits(l);
+    }
     void TearDown() override
     {
         Qor::SetSelectionLimits(saved);

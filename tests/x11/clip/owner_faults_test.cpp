@@ -25,7 +25,8 @@ TEST_F(ClipTest, SilentOwnerReadGivesUpInBoundedTime)
     String data = "untouched";
     EXPECT_FALSE(ReadSelection(AtomOf("UTF8_STRING"), AtomOf("CLIPBOARD"), AtomOf("CLIPDATA"), data));
     EXPECT_EQ(data, "");
-    EXPECT_LT(MonotonicMs() - start, 1000u);
+    // About a second of its silence; a read that waited on would take the answer limit.
+    EXPECT_LT(MonotonicMs() - start, 5000u);
     start = MonotonicMs();
     EXPECT_FALSE(IsClipboardTextAvailable());
     EXPECT_EQ(ReadClipboardText(), WString());

@@ -42,8 +42,8 @@ TEST_F(ClipTest, SilentOwnerIsAskedOncePerSession)
         EXPECT_FALSE(ReadSelection(AtomOf("STRING"), AtomOf("CLIPBOARD"), AtomOf("CLIPDATA"), data));
     }
     uint32 took = MonotonicMs() - start;
-    // One read's bound is 20 rounds of 10 ms.
-    EXPECT_LT(took, 600u);
+    // One read's bound is about a second of the owner's silence; a read each would be four.
+    EXPECT_LT(took, 3000u);
     ASSERT_TRUE(WaitFor([&] { return !Requests(peer).empty(); }));
     PumpFor(100);
     EXPECT_EQ(Requests(peer), std::vector<std::string>{ "TARGETS" });
@@ -58,7 +58,7 @@ enum class SilenceEnds { TAKEN, ENDED, LATE_ANSWER };
 // owns the selection; once that ends, the owner of the moment is asked afresh.
 TEST_F(ClipTest, SilentOwnerIsNotWaitedForAgainWhileItOwnsTheSelection)
 {
-    UseRealLimits();
+    UseShortLimits();
     for(SilenceEnds end : { SilenceEnds::TAKEN, SilenceEnds::ENDED, SilenceEnds::LATE_ANSWER }) {
         SCOPED_TRACE(int(end));
         PeerProcess silent;
@@ -97,7 +97,7 @@ TEST_F(ClipTest, AQueuedLateAnswerCountsBeforeTheNextPaste)
 {
     PeerProcess owner;
     ASSERT_TRUE(StartSelectionPeer(owner, "first-late"));
-    UseRealLimits();
+    UseShortLimits();
     ASSERT_FALSE(IsClipboardTextAvailable()) << "the first read gives up before the answer";
     // The answer comes while nothing reads the connection.
     SleepMs(500);

@@ -25,6 +25,8 @@ public:
     // peer ends; false at the limit.
     bool PumpUntilExit(int limit_ms = 10000);
     int ExitStatus() const { return status; }
+    // Its process id while it runs; -1 before and after.
+    pid_t Pid() const { return pid; }
     // What it wrote to its standard output so far.
     std::string Output() const;
     void Stop();

@@ -11,10 +11,15 @@ Usage: selection_peer.py MODE [SELECTION]
   slow        answers each request 0.4 s late: lists UTF8_STRING and STRING, gives "slow"
   lagging     the same, each request 0.12 s late
   first-late  the same, the first request 0.3 s late and the others at once
+  quarter-late the same, each request 0.25 s late
   prompt      the same, every request at once
+  incr:N:C    lists UTF8_STRING, and sends N bytes of text by INCR in chunks of C bytes, each
+              as soon as the requestor asks (the text of large_text below)
+  incr-dies:N:C the same, but the process ends after a quarter of the chunks
 Prints "ready" once it owns the selection, then "request TARGET" for each request it gets;
 runs until killed or the selection is lost.
 """
+import os
 import sys
 import time
 
@@ -22,8 +27,15 @@ from Xlib import X, Xatom, display
 from Xlib.protocol import event
 
 
+def large_text(n):
+    """A single line of n bytes with some two-byte characters, as the tests build it."""
+    unit = "the quick brown fox jumps \u00e9 over 0123".encode()
+    count = max(0, (n - 40) // len(unit) + 1) if n >= 40 else 0
+    return unit * count + b"z" * (n - len(unit) * count)
+
+
 def main():
-    mode = sys.argv[1]
+    mode, _, sizes = sys.argv[1].partition(":")
     d = display.Display()
     sel = d.intern_atom(sys.argv[2] if len(sys.argv) > 2 else "CLIPBOARD")
     targets = d.intern_atom("TARGETS")
@@ -47,10 +59,15 @@ def main():
         req.requestor.change_property(prop, type_atom, fmt, data)
         reply(req, prop)
 
-    delays = {"slow": 0.4, "lagging": 0.12, "first-late": 0.3, "prompt": 0}
+    delays = {"slow": 0.4, "lagging": 0.12, "first-late": 0.3, "quarter-late": 0.25, "prompt": 0}
     held = None
     streams = set()  # (requestor window id, property) of the endless transfers
     chunk = b"e" * 65536
+    incr_text, incr_chunk = b"", 0
+    if mode in ("incr", "incr-dies"):
+        size, incr_chunk = (int(x) for x in sizes.split(":"))
+        incr_text = large_text(size)
+    sending = {}  # (requestor window id, property) -> offset of the next chunk of incr_text
     while True:
         e = d.next_event()
         if e.type == X.SelectionClear:
@@ -59,6 +76,19 @@ def main():
             if e.state == X.PropertyDelete and (e.window.id, e.atom) in streams:
                 e.window.change_property(e.atom, utf8, 8, chunk)
                 d.flush()
+            key = (e.window.id, e.atom)
+            if e.state == X.PropertyDelete and key in sending:
+                at = sending[key]
+                if mode == "incr-dies" and at >= len(incr_text) // 4:
+                    print("dying", flush=True)
+                    os._exit(0)
+                piece = incr_text[at:at + incr_chunk]
+                e.window.change_property(e.atom, utf8, 8, piece)
+                d.flush()
+                if piece:
+                    sending[key] = at + len(piece)
+                else:
+                    del sending[key]
             continue
         if e.type != X.SelectionRequest:
             continue
@@ -77,7 +107,7 @@ def main():
             held = e
             continue
         if e.target == targets:
-            listed = [utf8] if mode in ("stall", "endless") else [utf8, Xatom.STRING]
+            listed = [utf8] if mode in ("stall", "endless", "incr", "incr-dies") else [utf8, Xatom.STRING]
             put(e, Xatom.ATOM, 32, listed)
         elif mode == "stall" and e.target == utf8:
             put(e, incr, 32, [1 << 20])
@@ -86,6 +116,10 @@ def main():
             e.requestor.change_attributes(event_mask=X.PropertyChangeMask)
             streams.add((e.requestor.id, e.property or e.target))
             put(e, incr, 32, [1 << 30])
+        elif mode in ("incr", "incr-dies") and e.target == utf8:
+            e.requestor.change_attributes(event_mask=X.PropertyChangeMask)
+            sending[(e.requestor.id, e.property or e.target)] = 0
+            put(e, incr, 32, [len(incr_text)])
         elif mode in delays and e.target == utf8:
             put(e, utf8, 8, b"slow")
         elif mode == "refuse-utf8" and e.target == Xatom.STRING:

@@ -1,0 +1,169 @@
+// The silence of an X client, from the scheduler's record of its process and the server's.
+#include "ctrl/x11/display/owner_silence.h"
+
+#include "ctrl/x11/display/x11_display.h"
+#include "ctrl/x11/display/x11_errors.h"
+#include "foundation/process.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <X11/Xlibint.h>
+#include <X11/extensions/XResproto.h>
+#undef min
+#undef max
+
+namespace Qor {
+
+namespace {
+
+// Reads a small /proc file into buf; false when it cannot be read (the process is gone).
+bool ReadProcFile(int pid, const char* name, char* buf, int size)
+{
+    char path[64];
+    snprintf(path, sizeof(path), "/proc/%d/%s", pid, name);
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if(fd < 0)
+        return false;
+    ssize_t n = read(fd, buf, size - 1);
+    close(fd);
+    if(n <= 0)
+        return false;
+    buf[n] = 0;
+    return true;
+}
+
+// The process at the other end of the connection: the server, when it is on this machine.
+int ServerPid()
+{
+    static ::Display* on = nullptr;
+    static int pid = 0;
+    if(on != display) {
+        on = display;
+        ucred cred = {};
+        socklen_t len = sizeof(cred);
+        pid = getsockopt(ConnectionNumber(display), SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 ? cred.pid : 0;
+    }
+    return pid;
+}
+
+} // namespace
+
+int ClientPid(Window w)
+{
+    static ::Display* on = nullptr;
+    static int opcode = 0;
+    if(on != display) {
+        on = display;
+        int event, error;
+        if(!XQueryExtension(display, "X-Resource", &opcode, &event, &error))
+            opcode = 0;
+    }
+    if(!opcode || !w)
+        return 0;
+    // A server before version 1.2 refuses the request: no process is known then.
+    bool trap = BeginErrorTrap();
+    int pid = 0;
+    ::Display* dpy = display; // the name Xlib's request macros use
+    LockDisplay(dpy);
+    xXResQueryClientIdsReq* req;
+    GetReq(XResQueryClientIds, req);
+    req->reqType = opcode;
+    req->XResReqType = X_XResQueryClientIds;
+    req->numSpecs = 1;
+    req->length += sz_xXResClientIdSpec / 4;
+    xXResClientIdSpec spec = { CARD32(w), X_XResLocalClientPIDMask };
+    _XSend(dpy, reinterpret_cast<const char*>(&spec), sz_xXResClientIdSpec);
+    xXResQueryClientIdsReply rep;
+    if(_XReply(display, reinterpret_cast<xReply*>(&rep), 0, xFalse)) {
+        long left = long(rep.length) * 4;
+        for(CARD32 i = 0; i < rep.numIds && left >= sz_xResClientIdValue; i++) {
+            xXResClientIdValue v;
+            _XRead(display, reinterpret_cast<char*>(&v), sz_xResClientIdValue);
+            left -= sz_xResClientIdValue;
+            long bytes = std::min<long>(long(v.length), left);
+            if((v.spec.mask & X_XResLocalClientPIDMask) && bytes == 4) {
+                CARD32 p;
+                _XRead(display, reinterpret_cast<char*>(&p), 4);
+                pid = int(p);
+            }
+            else
+                _XEatData(display, bytes);
+            left -= bytes;
+        }
+        if(left > 0)
+            _XEatData(display, left);
+    }
+    UnlockDisplay(dpy);
+    SyncHandle();
+    EndErrorTrap(trap);
+    return pid;
+}
+
+OwnerSilence::OwnerSilence(Window w)
+{
+    owner.pid = ClientPid(w);
+    server.pid = ServerPid();
+    // A process this program cannot see (another namespace) is as unknown.
+    bool gone = false;
+    if(owner.pid && !Look(owner, gone))
+        owner.pid = 0;
+    if(server.pid && !Look(server, gone))
+        server.pid = 0;
+    start = last = MonotonicMs();
+}
+
+bool OwnerSilence::Look(Process& p, bool& ended)
+{
+    char buf[128], stat[512];
+    // The main thread's: the one that takes the client's events. The scheduler adds a wait to
+    // run_delay only once it ends, so the state tells a process waiting to run now.
+    if(!ReadProcFile(p.pid, "schedstat", buf, sizeof(buf)) || !ReadProcFile(p.pid, "stat", stat, sizeof(stat))) {
+        ended = true;
+        return false;
+    }
+    unsigned long long run = 0, wait = 0;
+    if(sscanf(buf, "%llu %llu", &run, &wait) != 2)
+        return false;
+    p.active = int64(run + wait);
+    const char* close = strrchr(stat, ')');
+    char state = close && close[1] ? close[2] : '?';
+    // A process that ended is a zombie until its parent takes it.
+    ended = ended || state == 'Z' || state == 'X';
+    p.runnable = state == 'R' || state == 'D';
+    return true;
+}
+
+bool OwnerSilence::IsOver(int silent_ms, int limit_ms)
+{
+    uint32 now = MonotonicMs();
+    bool busy = false;
+    if(owner.pid) {
+        int64 before = owner.active;
+        bool gone = false;
+        if(Look(owner, gone))
+            busy = owner.runnable || owner.active != before;
+        ended = ended || gone;
+    }
+    // The server's own work for other clients is no sign of the owner's; its wait to run is.
+    if(server.pid) {
+        bool gone = false;
+        busy = (Look(server, gone) && server.runnable) || busy;
+    }
+    if(!busy)
+        silent += int(now - last);
+    last = now;
+    return ended || silent >= silent_ms || int(now - start) >= limit_ms;
+}
+
+void OwnerSilence::Restart()
+{
+    silent = 0;
+    start = MonotonicMs();
+}
+
+} // namespace Qor

@@ -1,0 +1,41 @@
+// How long another X client has kept silent through a wait for it. A loaded machine makes a
+// client that answers late: a moment in which its process ran or waits to run, or the X server
+// that carries its answer waits to run, is one of work, not of silence. A client whose process
+// is unknown (on another machine) is timed by the clock.
+#pragma once
+
+#include "foundation/string.h"
+
+#include "ctrl/x11/display/xlib.h"
+
+namespace Qor {
+
+class OwnerSilence {
+public:
+    // The wait for the client that made window w starts now.
+    explicit OwnerSilence(Window w);
+    // Whether the wait is over: the client kept silent for silent_ms, its process ended, or
+    // limit_ms passed however busy it kept.
+    bool IsOver(int silent_ms, int limit_ms);
+    // The client sent something: its silence starts again, and so does the limit.
+    void Restart();
+
+private:
+    struct Process {
+        int pid = 0;      // 0: unknown
+        int64 active = 0; // ns the process ran or waited to run, at the last look
+        bool runnable = false;
+    };
+    static bool Look(Process& p, bool& ended);
+
+    Process owner, server;
+    uint32 start, last;
+    int silent = 0;
+    bool ended = false;
+};
+
+// The process of the local client that made window w (the X-Resource extension); 0 when
+// unknown.
+int ClientPid(Window w);
+
+} // namespace Qor
