@@ -113,7 +113,6 @@ SessionState* OpenSession()
 // failure of the owner, a missing property only an empty answer.
 bool TakeAnswer(Window w, Atom property, Window owner, String& data, SessionState* session)
 {
-    XSync(display, false);
     int result = ReadSelectionPropertyFrom(w, property, data, owner);
     if(result == SELECTION_DATA_CUT_SHORT && session)
         session->gave_up = true;

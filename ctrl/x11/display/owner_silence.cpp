@@ -104,18 +104,7 @@ int ClientPid(Window w)
     return pid;
 }
 
-OwnerSilence::OwnerSilence(Window w)
-{
-    owner.pid = ClientPid(w);
-    server.pid = ServerPid();
-    // A process this program cannot see (another namespace) is as unknown.
-    bool gone = false;
-    if(owner.pid && !Look(owner, gone))
-        owner.pid = 0;
-    if(server.pid && !Look(server, gone))
-        server.pid = 0;
-    start = last = MonotonicMs();
-}
+OwnerSilence::OwnerSilence(Window w) : window(w) { start = last = MonotonicMs(); }
 
 bool OwnerSilence::Look(Process& p, bool& ended)
 {
@@ -141,6 +130,20 @@ bool OwnerSilence::Look(Process& p, bool& ended)
 bool OwnerSilence::IsOver(int silent_ms, int limit_ms)
 {
     uint32 now = MonotonicMs();
+    if(!looked) {
+        looked = true;
+        owner.pid = ClientPid(window);
+        server.pid = ServerPid();
+        // A process this program cannot see (another namespace) is as unknown.
+        bool gone = false;
+        if(owner.pid && !Look(owner, gone))
+            owner.pid = 0;
+        if(server.pid && !Look(server, gone))
+            server.pid = 0;
+        // The time before counts as the owner's work.
+        last = now;
+        return int(now - start) >= limit_ms;
+    }
     bool busy = false;
     if(owner.pid) {
         int64 before = owner.active;

@@ -28,6 +28,8 @@ private:
     };
     static bool Look(Process& p, bool& ended);
 
+    Window window;
+    bool looked = false; // the processes are found at the first look: a prompt answer needs none
     Process owner, server;
     uint32 start, last;
     int silent = 0;

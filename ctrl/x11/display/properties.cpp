@@ -21,7 +21,7 @@ PropertyReadLimits limits;
 
 // Appends the property to out from its first byte while out stays within max_bytes; false
 // when the property is missing or of another type.
-bool AppendProperty(String& out, Window w, Atom property, Atom type, int max_bytes)
+bool AppendProperty(String& out, Window w, Atom property, Atom type, int max_bytes, Atom* found_type = nullptr)
 {
     long chunk = PropertyChunkLength(XMaxRequestSize(display));
     long offset = 0;
@@ -39,6 +39,8 @@ bool AppendProperty(String& out, Window w, Atom property, Atom type, int max_byt
             break;
         }
         found = true;
+        if(found_type)
+            *found_type = actual_type;
         if(!data || items == 0) {
             if(data)
                 XFree(data);
@@ -110,22 +112,16 @@ bool ReadSelectionProperty(Window w, Atom property, String& out)
 int ReadSelectionPropertyFrom(Window w, Atom property, String& out, Window owner)
 {
     out.Clear();
+    // Read at once with its type: most answers come whole, in one round trip.
     Atom type = X_NONE;
-    int format = 0;
-    unsigned long items = 0, bytes_after = 0;
-    unsigned char* data = nullptr;
-    int status = XGetWindowProperty(display, w, property, 0, 0, false, AnyPropertyType, &type, &format, &items,
-                                    &bytes_after, &data);
-    if(data)
-        XFree(data);
-    if(status != Success || type == X_NONE)
+    if(!AppendProperty(out, w, property, AnyPropertyType, limits.max_bytes, &type))
         return SELECTION_DATA_MISSING;
     if(type != AtomOf("INCR")) {
-        out = ReadWindowProperty(w, property, AnyPropertyType);
         XDeleteProperty(display, w, property);
         XFlush(display);
         return SELECTION_DATA_COMPLETE;
     }
+    out.Clear();
     // Deleting the INCR announcement asks the owner for the first chunk; each deletion after
     // a chunk asks for the next. The transfer goes at the owner's pace, however long: only an
     // owner that stops sending ends it, and the program answers and paints meanwhile. Notices

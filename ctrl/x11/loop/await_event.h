@@ -26,11 +26,16 @@ bool AwaitEvent(Take take, Mine mine, GoOn go_on)
     for(;;) {
         if(take())
             return true;
-        if(DispatchMeanwhile(test, &mine))
+        // Looking through the queue reads what came meanwhile: the socket then no longer wakes
+        // the wait for it.
+        int queued = XQLength(display);
+        if(DispatchMeanwhile(test, &mine) || XQLength(display) != queued)
             continue;
         if(!go_on())
             return false;
         XFlush(display);
+        if(XQLength(display) != queued)
+            continue;
         pollfd p = { ConnectionNumber(display), POLLIN, 0 };
         poll(&p, 1, 10);
     }
