@@ -146,7 +146,7 @@ public:
     }
     ~StarvedCpus()
     {
-        stress.Stop();
+        Stop();
         for(pid_t pid : pinned)
             sched_setaffinity(pid, sizeof(all), &all);
     }
@@ -157,6 +157,8 @@ public:
         pinned.push_back(pid);
         return true;
     }
+    // The load ends: its processes end with it.
+    void Stop() { stress.Stop(); }
     bool Start()
     {
         std::string list = std::to_string(cpus[1]) + "," + std::to_string(cpus[0]);
@@ -454,17 +456,21 @@ TEST_F(EditPasteTest, PastesFromAnOwnerThatAnswersArriveOnAStarvedMachine)
     StarvedCpus starved;
     ASSERT_TRUE(starved.Pin(getpid()));
     ASSERT_TRUE(starved.Pin(ServerPid()));
-    ASSERT_TRUE(starved.Start());
     for(const auto& c : cases) {
         SCOPED_TRACE(c.mode);
+        // Started before the load, which lasts only as long as the pastes: the other tests of
+        // a parallel run share the machine.
         PeerProcess owner;
-        ASSERT_TRUE(StartSelectionPeer(owner, c.mode, "CLIPBOARD", 60000));
+        ASSERT_TRUE(StartSelectionPeer(owner, c.mode));
         ASSERT_TRUE(starved.Pin(owner.Pid()));
+        ASSERT_TRUE(starved.Start());
+        SleepMs(500);
         uint32 start = MonotonicMs();
         int n = PasteAndType(c.pastes, c.burst, 120000);
         std::cout << "[ PASTE    ] starved, " << c.mode << " owner: " << n << " of " << c.pastes
                   << " pasted, the key after in " << MonotonicMs() - start << " ms" << std::endl;
         EXPECT_EQ(n, c.pastes);
+        starved.Stop();
     }
 }
 
