@@ -271,7 +271,9 @@ void GetFontMetricsSys(FontMetrics& m, Font font)
         return;
     }
     const FT_Size_Metrics& sm = face->size->metrics;
-    m.ascent = std::max(FloorPixels(Scaled(face, sm.ascender)), GetAccentedCapitalsTop(font));
+    int declared = FloorPixels(Scaled(face, sm.ascender));
+    m.ascent = std::max(declared, GetAccentedCapitalsTop(font));
+    m.accent_room = m.ascent - declared;
     m.descent = -FloorPixels(Scaled(face, sm.descender));
     m.height = m.ascent + m.descent;
     m.line_height = FloorPixels(Scaled(face, sm.height));

@@ -10,6 +10,8 @@
 namespace Qor {
 
 struct FontMetrics {
+    // Holds the ink of the font's accented capitals (the ascent the font declares often ends
+    // below their marks): accent_room is how far it reaches above the declared one.
     int32 ascent = 0;
     int32 descent = 0;
     int32 external_leading = 0;
@@ -23,6 +25,7 @@ struct FontMetrics {
     byte fixed_pitch = 0;
     byte truetype = 0;
     char path[256] = {};
+    int32 accent_room = 0;
 };
 
 // One character of a font in 64 bits. For a missing glyph (advance MISSING) the bearing

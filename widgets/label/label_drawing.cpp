@@ -2,6 +2,7 @@
 
 #include "widgets/label/label_drawing.h"
 
+#include "draw/font/font_metrics.h"
 #include "draw/look/sys_colors.h"
 #include "draw/target/draw.h"
 #include "foundation/types.h"
@@ -61,6 +62,17 @@ LabelLayout Measure(const LabelDrawing& l, int width, bool unlimited)
     return m;
 }
 
+// The text's top when centred: the line as the font declares it is centred, so that text
+// stands where its size puts it; the room the ascent keeps above that for the marks of
+// accented capitals comes out of the rectangle where there is some, and goes before the
+// descent does.
+int CentredTextTop(const LabelDrawing& l, const LabelLayout& m, const Rect& r)
+{
+    int room = l.text.IsEmpty() || IsRichCaption(l.text.Begin()) ? 0 : l.font.GetMetrics().accent_room;
+    int y = (r.top + r.bottom - m.text.cy + room) / 2 - room;
+    return std::max(y, std::min(r.top, r.bottom - m.text.cy));
+}
+
 } // namespace
 
 LabelDrawing::LabelDrawing() : font(GetStandardFontReference()) {}
@@ -81,7 +93,7 @@ Size LabelDrawing::Paint(const Ctrl* ctrl, Draw& w, const Rect& r, bool show_acc
                                                      : r.left;
     // Centred on the text rather than the whole block; images centre on the rectangle.
     int y = vertical_align == LABEL_ALIGN_BOTTOM    ? r.bottom - m.size.cy
-            : vertical_align == LABEL_ALIGN_VCENTER ? (r.top + r.bottom - m.text.cy) / 2
+            : vertical_align == LABEL_ALIGN_VCENTER ? CentredTextTop(*this, m, r)
                                                     : r.top;
     Color text_ink = disabled ? (!IsNull(disabled_ink) ? disabled_ink
                                  : !IsNull(ink)        ? ink

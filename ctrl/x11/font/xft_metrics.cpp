@@ -63,6 +63,7 @@ void GetFontMetricsXft(FontMetrics& m, Font font)
         return;
     }
     m.ascent = std::max(f->ascent, GetAccentedCapitalsTop(font));
+    m.accent_room = m.ascent - f->ascent;
     m.descent = f->descent;
     m.external_leading = 0;
     m.internal_leading = 0;
