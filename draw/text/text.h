@@ -23,9 +23,14 @@ inline Size GetTextSize(const WString& text, Font font) { return GetTextSize(tex
 void DrawTextEllipsis(Draw& w, int x, int y, int cx, const wchar16* text, const char* ellipsis, Font font,
                       Color ink, int n = -1);
 
-// Lines end at '\n'; a tab moves to the next multiple of twice the font's height.
+// Lines end at '\n'; a tab moves to the next multiple of twice the font's height. A line
+// after the first stands lower by how far its ink reaches above its cell (GetInkAboveLine).
 Size GetMultilineTextSize(const wchar16* text, Font font);
 int GetMultilineTextHeight(const wchar16* text, Font font);
+// How far the ink of the line that starts at text (up to '\n' or the end) reaches above the
+// top of its cell: marks stacked over a capital can pass a font's ascent. 0 for a line
+// without combining marks, which is not measured further.
+int GetInkAboveLine(const wchar16* text, Font font);
 // access_key: low 16 bits the key character (0 none), high 16 bits its 1-based position
 // in a run (0 any); the first matching character is underlined. cx is not used.
 void DrawMultilineText(Draw& w, int x, int y, int cx, const wchar16* text, Font font, Color ink,

@@ -4,9 +4,13 @@
 #include "draw/text/text.h"
 
 #include "draw/font/font_metrics.h"
+#include "draw/font/font_backend.h"
 #include "draw/target/draw.h"
+#include "draw/target/nil_draw.h"
 #include "draw/text/text_chars.h"
 #include "foundation/chartable.h"
+
+#include <algorithm>
 
 namespace Qor {
 
@@ -19,10 +23,45 @@ int KeyForm(int ch)
     return base ? CapitalCaseChar(base) : 0;
 }
 
+// Draws nothing, and notes how far above the cell's top the marks it is given reach.
+class MarkInkAbove : public NilDraw {
+public:
+    int above = 0;
+
+    void DrawTextRun(int, int y, int, const wchar16* text, Font font, Color, int n, const int*) override
+    {
+        int ch = TextCharAt(text, 0, n);
+        int top, bottom;
+        if(IsCombiningMark(ch) && GetGlyphInkSys(font, ch, top, bottom))
+            above = std::max(above, (top + 63) / 64 - y - font.GetAscent());
+    }
+};
+
 } // namespace
 
-void DrawTextEllipsis(Draw& w, int x, int y, int cx, const wchar16* text, const char* ellipsis, Font font,
-                      Color ink, int n)
+int GetInkAboveLine(const wchar16* text, Font font)
+{
+    const wchar16* end = text;
+    bool marks = false;
+    for(; *end && *end != '\n'; end++)
+        marks |= IsCombiningMark(*end);
+    if(!marks)
+        return 0;
+    MarkInkAbove w;
+    for(const wchar16* s = text; s < end;) {
+        const wchar16* b = s;
+        while(s < end && *s >= ' ')
+            s++;
+        if(s > b)
+            w.DrawText(0, 0, b, font, Black(), (int)(s - b));
+        else
+            s++;
+    }
+    return w.above;
+}
+
+void DrawTextEllipsis(Draw& w, int x, int y, int cx, const wchar16* text, const char* ellipsis, Font font, Color ink,
+                      int n)
 {
     if(n < 0)
         n = WideTextLength(text);
@@ -67,6 +106,9 @@ void DrawMultilineText(Draw& w, int x, int y, int, const wchar16* text, Font fon
     int key_pos = access_key >> 16;
     const wchar16* s = text;
     for(;;) {
+        // Stacked marks get the room their ink needs, clear of the line above.
+        if(s != text)
+            y += GetInkAboveLine(s, font);
         int off = 0;
         while(*s && *s != '\n') {
             if(*s == '\t') {

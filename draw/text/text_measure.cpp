@@ -118,7 +118,7 @@ Size GetMultilineTextSize(const wchar16* text, Font font)
     Size sz(0, 0);
     const wchar16* s = text;
     for(;;) {
-        sz.cy += h;
+        sz.cy += h + (s != text ? GetInkAboveLine(s, font) : 0);
         int x = 0;
         while(*s && *s != '\n') {
             if(*s == '\t') {
@@ -147,10 +147,11 @@ Size GetMultilineTextSize(const wchar16* text, Font font)
 
 int GetMultilineTextHeight(const wchar16* text, Font font)
 {
-    int lines = 1;
+    int height = font.GetMetrics().height;
     for(const wchar16* s = text; *s; s++)
-        lines += *s == '\n';
-    return font.GetMetrics().height * lines;
+        if(*s == '\n')
+            height += font.GetMetrics().height + GetInkAboveLine(s + 1, font);
+    return height;
 }
 
 } // namespace Qor

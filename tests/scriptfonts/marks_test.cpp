@@ -4,6 +4,8 @@
 
 #include "tests/scriptfonts/script_fonts_support.h"
 
+#include "ctrl/x11/image/image_draw.h"
+#include "draw/text/text.h"
 #include "foundation/charset.h"
 #include "pdf/pdf_draw.h"
 #include "tests/pdf/pdf_reading.h"
@@ -194,6 +196,52 @@ TEST_F(CombiningMarks, TwoAboveOneLetterStackOnPaper)
                 EXPECT_EQ(bands, 2) << "both marks, apart: " << ::testing::PrintToString(ours) << ", letter "
                                     << ::testing::PrintToString(letter);
             }
+}
+
+// A line of capitals each with two marks above (decomposed Ấ Ầ Ẩ Ễ Ǘ Ǜ Ế Ổ) under a line
+// with descenders, through the multi-line painter, as labels and prompts draw it: the lower
+// line's ink touches none of the upper line's, it is drawn as it draws alone (so both marks
+// of every letter show), and it lies within the size the text measures.
+TEST_F(CombiningMarks, StackedLineClearOfTheLineAbove)
+{
+    const WString upper = DecodeUtf8("gypsy jug quip");
+    const WString lower = DecodeUtf8("A\xCC\x82\xCC\x81 A\xCC\x82\xCC\x80 A\xCC\x82\xCC\x89 E\xCC\x82\xCC\x83 "
+                                     "U\xCC\x88\xCC\x81 U\xCC\x88\xCC\x80 E\xCC\x82\xCC\x81 O\xCC\x82\xCC\x89");
+    auto drawn = [](const WString& text, Qor::Font font) {
+        ImageDraw w(800, 240);
+        w.DrawRect(0, 0, 800, 240, White());
+        DrawMultilineText(w, TEXT_LEFT, TEXT_TOP, 0, text.Begin(), font, Black());
+        return w.GetImage();
+    };
+    auto inked = [](const Image& img, int x, int y) { return !InkOf(img, Rect(x, y, x + 1, y + 1)).IsEmpty(); };
+    for(const char* family : { "DejaVu Sans", "Nimbus Sans" })
+        for(int pixels : { 10, 13, 16, 20, 26, 32 }) {
+            SCOPED_TRACE(std::string(family) + " at " + std::to_string(pixels));
+            Qor::Font font(FindFontFace(family), pixels);
+            const WString text = upper + "\n" + lower;
+            Image both = drawn(text, font);
+            Image above = drawn(upper, font);
+            Image below = drawn(WString("\n") + lower, font);
+            Image alone = DrawnText(lower, font, Size(800, 240));
+            Rect b = InkOf(below), a = InkOf(alone);
+            ASSERT_FALSE(b.IsEmpty());
+            int dy = b.top - a.top, overlap = 0, differ = 0;
+            for(int y = 0; y < both.GetHeight(); y++)
+                for(int x = 0; x < both.GetWidth(); x++) {
+                    overlap += inked(above, x, y) && inked(below, x, y);
+                    int ya = y - dy;
+                    bool in_alone = ya >= 0 && ya < alone.GetHeight() && inked(alone, x, ya);
+                    differ += in_alone != inked(below, x, y);
+                }
+            Size measured = GetMultilineTextSize(text.Begin(), font);
+            std::printf("%s at %d: the lower line overlaps the upper by %d pixels, %d differ from it alone\n", family,
+                        pixels, overlap, differ);
+            EXPECT_EQ(overlap, 0);
+            EXPECT_EQ(differ, 0);
+            EXPECT_EQ(b.Width(), a.Width());
+            EXPECT_LE(InkOf(both).bottom, TEXT_TOP + measured.cy);
+            EXPECT_EQ(GetMultilineTextHeight(text.Begin(), font), measured.cy);
+        }
 }
 
 } // namespace
