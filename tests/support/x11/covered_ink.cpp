@@ -33,8 +33,8 @@ std::string InkRows::Show() const
 
 namespace {
 
-// Every control of w's tree that neither is c nor holds it, shown or hidden; the ones
-// hidden are remembered, so that they come back as they were.
+// Hides every shown control of w's tree that reaches into c and neither is c nor holds it;
+// the ones hidden are remembered, so that they come back.
 void HideAllBut(Ctrl& parent, Ctrl& c, std::vector<Ctrl*>& hidden)
 {
     for(Ctrl* q = parent.GetFirstChild(); q; q = q->GetNext()) {
@@ -45,7 +45,7 @@ void HideAllBut(Ctrl& parent, Ctrl& c, std::vector<Ctrl*>& hidden)
             holds |= p == q;
         if(holds)
             HideAllBut(*q, c, hidden);
-        else if(q->IsVisible()) {
+        else if(q->IsVisible() && q->GetRectOnScreen().Intersects(c.GetRectOnScreen())) {
             q->Hide();
             hidden.push_back(q);
         }
@@ -67,8 +67,11 @@ Pixels Shot(Ctrl& w, const Rect& r)
 
 InkRows CoveredInk(Ctrl& w, Ctrl& c)
 {
-    Point origin = w.GetRectOnScreen().TopLeft();
-    Rect r = c.GetRectOnScreen() - Size(origin.x, origin.y);
+    // The host window's origin on the screen, frames (a menu bar) included.
+    int ox = 0, oy = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, GetHostWindow(w), DefaultRootWindow(display), 0, 0, &ox, &oy, &child);
+    Rect r = c.GetRectOnScreen() - Size(ox, oy);
     Pixels whole = Shot(w, r);
     std::vector<Ctrl*> hidden;
     HideAllBut(w, c, hidden);

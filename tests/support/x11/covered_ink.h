@@ -1,5 +1,5 @@
-// How much of a control's ink shows in its window: the control painted alone (every other
-// control of the window hidden) against the window as it is, row by row.
+// How much of a control's ink shows in its window: the control painted alone (the controls
+// that reach into it hidden) against the window as it is, row by row.
 #pragma once
 
 #include "ctrl/tree/ctrl_class.h"
@@ -23,7 +23,8 @@ struct InkRows {
 };
 
 // The ink of c, a control inside the open window w, compared with c painted alone. Hides
-// the other controls for a moment and shows them again; the window must be open and exposed.
+// the controls that reach into c for a moment and shows them again; the window must be open
+// and exposed.
 InkRows CoveredInk(Qor::Ctrl& w, Qor::Ctrl& c);
 
 } // namespace QorTest

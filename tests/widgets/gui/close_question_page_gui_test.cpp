@@ -3,6 +3,8 @@
 // (the two-button prompt, and the three-answer question a program builds), and a window made
 // resizable tells the manager so in its size hints.
 #include "tests/support/page_example.h"
+#include "tests/widgets/gui/desktop_fonts.h"
+#include "tests/widgets/gui/label_text_shown.h"
 #include "tests/widgets/gui/prompt_script.h"
 #include "tests/x11/topwindow/top_window_fixture.h"
 
@@ -222,6 +224,20 @@ TEST_F(ClosePageGuiTest, TheThreeAnswerQuestionSavesDiscardsOrKeepsTheWindow)
     });
     EXPECT_EQ(code, IDOK);
     EXPECT_EQ(saved.saves, 1);
+}
+
+// The question's label, placed in pixels, shows its whole text at the desktop's fonts.
+TEST_F(ClosePageGuiTest, TheQuestionShowsItsWholeTextAtTheDesktopFonts)
+{
+    AtEachDesktopFont([] {
+        for(const char* question : { "Save the changes to your notes?", "\xC3\x9C"
+                                                                        "bernehmen? Ja" }) {
+            SaveQuestion q(question);
+            ASSERT_TRUE(OpenExposed(q));
+            ExpectLabelTextShown(q, q.text);
+            q.Close();
+        }
+    });
 }
 
 } // namespace

@@ -7,9 +7,12 @@
 #include "tests/support/page_example.h"
 #include "tests/support/printers.h"
 #include "tests/support/x11/gui_test.h"
+#include "tests/widgets/gui/desktop_fonts.h"
+#include "tests/widgets/gui/label_text_shown.h"
 #include "tests/widgets/gui/prompt_script.h"
 
 #include "ctrl/topwindow/top_window.h"
+#include "draw/font/font_metrics.h"
 #include "foundation/values/convert.h"
 #include "widgets/button/button.h"
 #include "widgets/edit/edit_field.h"
@@ -97,7 +100,8 @@ struct NotesWindow : TopWindow {
         AddFrame(menu);
         menu.AddSubMenu(MakeCallback(this, &NotesWindow::FileMenu)).Text("&File");
         menu.help_callback = MakeCallback(this, &NotesWindow::ShowHelp);
-        status.StretchHorizontal(8, 8).PlaceBottom(4, 20);
+        // One line of the desktop's font, whatever its size, and a pixel above and below it.
+        status.StretchHorizontal(8, 8).PlaceBottom(4, GetStandardFontSize().cy + 2);
         AppendChild(status);
         SetRect(0, 0, 300, 160);
     }
@@ -343,6 +347,28 @@ TEST_F(MenuDialogPageGuiTest, TheRowOfButtonsRunsWhatTheMenuRuns)
     ASSERT_TRUE(PumpUntil([&] { return w.saves == 2; }));
     TypeKey(XK_o, { XK_Control_L });
     ASSERT_TRUE(PumpUntil([&] { return w.opens == 2; }));
+}
+
+// The examples' labels, placed in pixels, show their whole text at the desktop's fonts, their
+// own texts and texts with accented capitals over descenders alike.
+TEST_F(MenuDialogPageGuiTest, TheLabelsShowTheirWholeTextAtTheDesktopFonts)
+{
+    AtEachDesktopFont([] {
+        for(const char* text : { "Title", "\xC3\x89pigraphy" }) {
+            BookDialog d;
+            d.title_label.SetText(text);
+            ASSERT_TRUE(OpenExposed(d));
+            ExpectLabelTextShown(d, d.title_label);
+            d.Close();
+        }
+        for(const char* text : { "Writes the notes to their file", "\xC3\x84pfel gepflegt" }) {
+            NotesWindow w;
+            w.status.SetText(text);
+            ASSERT_TRUE(OpenExposed(w));
+            ExpectLabelTextShown(w, w.status);
+            w.Close();
+        }
+    });
 }
 
 } // namespace
