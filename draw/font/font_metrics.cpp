@@ -8,6 +8,7 @@
 #include "foundation/file_io.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace Qor {
@@ -16,14 +17,7 @@ void (*StandardFontChangeHook)() = nullptr;
 
 namespace {
 
-constexpr int METRICS_CACHE = 64;
 constexpr int DIRECT_GLYPHS = 512;
-
-struct MetricsEntry {
-    FontMetrics metrics;
-    Font font;
-    bool filled = false;
-};
 
 // Keys start as a height no resolved font has, so empty entries never match.
 constexpr Font EMPTY_KEY = Font::FromData((uint64)0x8AD0 << 32);
@@ -89,7 +83,19 @@ private:
     }
 };
 
-MetricsEntry metrics_cache[METRICS_CACHE];
+// Every font measured, by its resolved font without the lines drawn over its text, which
+// measure nothing. A font measured again costs glyph loads (the accented capitals' ink), and a
+// page draws many fonts together (its scripts' replacement faces at each size, plain and bold),
+// so none is dropped for another; past MOST_FONTS the cache starts over, so its memory stays
+// bounded. Never destroyed: text may be measured while the program ends.
+constexpr size_t MOST_FONTS = 2048;
+std::unordered_map<uint64, FontMetrics>& KeptMetrics()
+{
+    static auto& kept = *new std::unordered_map<uint64, FontMetrics>;
+    return kept;
+}
+int metrics_measured = 0;
+
 GlyphEntry direct_glyphs[DIRECT_GLYPHS];
 // Never destroyed: text may be measured while the program ends.
 GlyphTable& Glyphs()
@@ -110,16 +116,21 @@ bool standard_font_size_ready = false;
 int font_change = 0;
 int font_change_hook_again = 0;
 
-// The metrics of an entry, filled from the back end when the key differs.
+// The font's metrics, from the back end the first time. Valid until the next call.
 const FontMetrics& CachedMetrics(Font resolved)
 {
-    MetricsEntry& e = metrics_cache[FontHash(resolved) & (METRICS_CACHE - 1)];
-    if(!e.filled || e.font != resolved) {
-        e.font = resolved;
-        e.filled = true;
-        GetFontMetricsSys(e.metrics, resolved);
-    }
-    return e.metrics;
+    Font measured = Font(resolved).Underline(false).Strikeout(false);
+    auto& kept = KeptMetrics();
+    auto found = kept.find(measured.GetData());
+    if(found != kept.end())
+        return found->second;
+    // Measured before it is kept: measuring a font of height 0 measures the standard font.
+    FontMetrics m;
+    GetFontMetricsSys(m, measured);
+    metrics_measured++;
+    if(kept.size() >= MOST_FONTS)
+        kept.clear();
+    return kept.emplace(measured.GetData(), m).first->second;
 }
 
 // The back end's answer with the fallback recorded in the bearing fields when missing.
@@ -159,6 +170,8 @@ void SyncStandardFontSize()
 } // namespace
 
 FontMetrics LookupFontMetrics(Font font) { return CachedMetrics(font.Resolve()); }
+
+int GetFontsMeasured() { return metrics_measured; }
 
 const FontMetrics& Font::GetMetrics() const
 {

@@ -64,8 +64,11 @@ extern GlyphMetrics (*GlyphMetricsHook)(Font font, int ch);
 // SetStandardFont from the hook then changes the font and calls the hook just once).
 extern void (*StandardFontChangeHook)();
 
-// Through the 64-entry cache only (no last-font record).
+// Through the cache of every font measured only (no last-font record).
 FontMetrics LookupFontMetrics(Font font);
+// How many times a font's metrics were asked of the back end so far: once per font, unless the
+// cache had to start over.
+int GetFontsMeasured();
 // The font must be resolved. Cached, with the fallback recorded for a missing glyph.
 GlyphMetrics GetGlyphMetrics(Font font, int ch);
 // Whether the font has its own glyph; stores nothing.

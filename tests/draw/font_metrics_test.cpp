@@ -33,29 +33,34 @@ struct MetricsHookScope {
     ~MetricsHookScope() { FontMetricsHook = nullptr; }
 };
 
-TEST(FontMetricsCache, LastFontAndSharedEntries)
+// Each font is measured once, however many are drawn together: a face and its bold (which
+// shared an entry of the old fixed cache), a page of hundreds of fonts, the same font with
+// lines drawn over its text. The last-font record answers alike.
+TEST(FontMetricsCache, EachFontMeasuredOnce)
 {
     MetricsHookScope hook;
-    // Widths no other test uses, so every entry starts cold.
+    // Widths no other test uses, so every font starts cold.
     Font a = Font(Font::SERIF, 41).Width(901);
-    Font b;
-    for(int w = 902; w < 2000; w++) {
-        b = Font(Font::SERIF, 42).Width(w);
-        if((FontHash(b) & 63) == (FontHash(a) & 63))
-            break;
-    }
-    ASSERT_EQ(FontHash(b) & 63, FontHash(a) & 63);
+    Font bold = Font(a).Bold();
     EXPECT_EQ(a.GetMetrics().height, 41 + 901);
     EXPECT_EQ(a.GetMetrics().height, 41 + 901);
     EXPECT_EQ(metric_calls, 1);
-    // Two fonts on one entry: each switch refills it, and each answer is right.
     for(int i = 0; i < 3; i++) {
-        EXPECT_EQ(b.GetMetrics().height, 42 + b.GetWidth());
+        EXPECT_EQ(bold.GetMetrics().height, 41 + 901);
         EXPECT_EQ(a.GetMetrics().height, 41 + 901);
+        EXPECT_EQ(Font(a).Underline().Strikeout().GetMetrics().height, 41 + 901);
     }
-    EXPECT_EQ(metric_calls, 7);
     EXPECT_EQ(LookupFontMetrics(a).height, 41 + 901);
-    EXPECT_EQ(metric_calls, 7);
+    EXPECT_EQ(metric_calls, 2);
+    int measured = GetFontsMeasured();
+    for(int pass = 0; pass < 2; pass++)
+        for(int w = 902; w < 1202; w++) {
+            Font f = Font(Font::SERIF, 42).Width(w);
+            EXPECT_EQ(f.GetMetrics().height, 42 + w);
+            EXPECT_EQ(LookupFontMetrics(f.Bold()).height, 42 + w);
+        }
+    EXPECT_EQ(metric_calls, 2 + 600);
+    EXPECT_EQ(GetFontsMeasured() - measured, 600);
 }
 
 TEST(FontMetricsCache, StandardFontChangeReachesTheLastFont)

@@ -1,10 +1,12 @@
-// The program's own definitions of the fontconfig and Xft calls that find and open a font,
-// which count each call and pass it on to the library's; a page redrawn under the count.
+// The program's own definitions of the fontconfig and Xft calls that find and open a font, and
+// of FreeType's glyph load, which count each call and pass it on to the library's; a page
+// redrawn under the count.
 
 #include "tests/x11/font/font_calls.h"
 
 #include "ctrl/x11/image/image_draw.h"
 #include "draw/draw.h"
+#include "draw/font/font_metrics.h"
 #include "foundation/charset.h"
 
 #include <X11/Xft/Xft.h>
@@ -13,6 +15,7 @@
 namespace {
 
 int font_calls = 0;
+int glyph_loads = 0;
 
 template <typename F>
 F Next(const char* name)
@@ -24,8 +27,10 @@ F Next(const char* name)
 
 int QorTest::GetFontCalls() { return font_calls; }
 
-int QorTest::WarmRedrawFontCalls(const char* face, const std::vector<const char*>& lines, const std::vector<int>& sizes,
-                                 bool& same)
+int QorTest::GetGlyphLoads() { return glyph_loads; }
+
+QorTest::RedrawCost QorTest::WarmRedrawCost(const char* face, const std::vector<const char*>& lines,
+                                            const std::vector<int>& sizes)
 {
     using namespace Qor;
     int f = FindFontFace(face);
@@ -45,11 +50,17 @@ int QorTest::WarmRedrawFontCalls(const char* face, const std::vector<const char*
     };
     Image cold = page();
     page();
-    int before = font_calls;
+    RedrawCost cost;
+    cost.font_calls = -font_calls;
+    cost.glyph_loads = -glyph_loads;
+    cost.fonts_measured = -GetFontsMeasured();
     Image warm = page();
-    page();
-    same = cold == warm;
-    return font_calls - before;
+    Image again = page();
+    cost.font_calls += font_calls;
+    cost.glyph_loads += glyph_loads;
+    cost.fonts_measured += GetFontsMeasured();
+    cost.same = cold == warm && cold == again;
+    return cost;
 }
 
 extern "C" FcPattern* FcFontMatch(FcConfig* config, FcPattern* p, FcResult* result)
@@ -78,4 +89,11 @@ extern "C" XftFont* XftFontOpenPattern(Display* d, FcPattern* p)
     static auto next = Next<XftFont* (*)(Display*, FcPattern*)>("XftFontOpenPattern");
     font_calls++;
     return next(d, p);
+}
+
+extern "C" FT_Error FT_Load_Glyph(FT_Face face, FT_UInt glyph_index, FT_Int32 load_flags)
+{
+    static auto next = Next<FT_Error (*)(FT_Face, FT_UInt, FT_Int32)>("FT_Load_Glyph");
+    glyph_loads++;
+    return next(face, glyph_index, load_flags);
 }

@@ -13,6 +13,7 @@
 #include "pdf/pdf_draw.h"
 #include "tests/pdf/pdf_reading.h"
 #include "tests/support/printers.h"
+#include "tests/support/script_page.h"
 #include "tests/support/x11/image_pixels.h"
 #include "tests/x11/font/font_calls.h"
 
@@ -251,19 +252,22 @@ TEST_F(ScriptHeight, AccentsOfACffFaceReachPaper)
     }
 }
 
-// A page of ten scripts, each line in the text's face at three sizes, plain and bold: once
-// drawn, drawing it again asks fontconfig and Xft nothing, whichever face the text has.
-TEST_F(ScriptHeight, WarmRedrawOpensNoFont)
+// A page of ten scripts, each line in the text's face at three sizes, plain and bold, and a
+// page of Latin: once drawn, drawing it again asks fontconfig and Xft nothing, loads no glyph
+// and measures no font, whichever face the text has.
+TEST_F(ScriptHeight, WarmRedrawOpensAndMeasuresNothing)
 {
-    const char* lines[] = { "Latin Äpfel", "Ελληνικά", "Русский", "עברית",  "العربية",
-                            "हिन्दी",       "தமிழ்",     "ภาษาไทย", "中文字", "日本語かな" };
-    for(const char* face : { "DejaVu Sans", "Nimbus Sans" }) {
-        SCOPED_TRACE(face);
-        bool same = false;
-        EXPECT_EQ(QorTest::WarmRedrawFontCalls(face, { std::begin(lines), std::end(lines) }, { 13, 20, 32 }, same), 0)
-            << "fonts opened again";
-        EXPECT_TRUE(same);
-    }
+    std::vector<const char*> pages[] = { { std::begin(ten_script_lines), std::end(ten_script_lines) },
+                                         { std::begin(latin_page_lines), std::end(latin_page_lines) } };
+    for(const char* face : { "DejaVu Sans", "Nimbus Sans" })
+        for(const std::vector<const char*>& lines : pages) {
+            SCOPED_TRACE(std::string(face) + ", " + lines[0]);
+            QorTest::RedrawCost cost = QorTest::WarmRedrawCost(face, lines, { 13, 20, 32 });
+            EXPECT_EQ(cost.font_calls, 0) << "fonts opened again";
+            EXPECT_EQ(cost.glyph_loads, 0);
+            EXPECT_EQ(cost.fonts_measured, 0);
+            EXPECT_TRUE(cost.same);
+        }
 }
 
 } // namespace
