@@ -90,11 +90,13 @@ FT_Pos Scaled(FT_Face face, FT_Pos v)
 }
 
 // A strike's glyph is loaded as a bitmap, in colour where it has colour, an outline's unhinted
-// where asked, else hinted.
-FT_Error LoadGlyph(FT_Face face, FT_UInt index, FT_Int32 outline_flags)
+// where asked, else hinted. For its measures alone a strike's bitmap is not decoded: a colour
+// face's glyphs are compressed images, and fitting a replacement face measures every glyph of
+// a block (a first page of emoji decoded thousands).
+FT_Error LoadGlyph(FT_Face face, FT_UInt index, FT_Int32 outline_flags, bool measures_only = false)
 {
     if(face->generic.data)
-        return FT_Load_Glyph(face, index, FT_LOAD_COLOR);
+        return FT_Load_Glyph(face, index, FT_LOAD_COLOR | (measures_only ? FT_LOAD_BITMAP_METRICS_ONLY : 0));
     if(FT_Load_Glyph(face, index, outline_flags | FT_LOAD_NO_BITMAP) == 0)
         return 0;
     return FT_Load_Glyph(face, index, FT_LOAD_DEFAULT);
@@ -293,7 +295,7 @@ GlyphMetrics GetGlyphMetricsSys(Font font, int ch)
         return g;
     if(GlyphMetricsHook)
         return GlyphMetricsHook(font, ch);
-    if(LoadGlyph(face, index, 0) != 0)
+    if(LoadGlyph(face, index, 0, true) != 0)
         return g;
     const FT_Glyph_Metrics& gm = face->glyph->metrics;
     FT_Pos bx = Scaled(face, gm.horiBearingX);
@@ -308,11 +310,18 @@ GlyphMetrics GetGlyphMetricsSys(Font font, int ch)
     return g;
 }
 
+bool IsGlyphPresentSys(Font font, int ch)
+{
+    FT_Face face = GetFreeTypeFace(font);
+    FT_UInt index = face ? FT_Get_Char_Index(face, (FT_ULong)ch) : 0;
+    return index && (GlyphMetricsHook || LoadGlyph(face, index, 0, true) == 0);
+}
+
 bool GetGlyphInkSys(Font font, int ch, int& top, int& bottom)
 {
     FT_Face face = GetFreeTypeFace(font);
     FT_UInt index = face ? FT_Get_Char_Index(face, (FT_ULong)ch) : 0;
-    if(index == 0 || LoadGlyph(face, index, FT_LOAD_NO_HINTING) != 0)
+    if(index == 0 || LoadGlyph(face, index, FT_LOAD_NO_HINTING, true) != 0)
         return false;
     const FT_Glyph_Metrics& gm = face->glyph->metrics;
     top = (int)Scaled(face, gm.horiBearingY);
@@ -334,7 +343,7 @@ int GetAccentedCapitalsTop(Font font)
         // hints as the desktop asks, and both back ends must give the one ascent.
         for(FT_Int32 flags :
             { FT_Int32(FT_LOAD_NO_HINTING), FT_Int32(FT_LOAD_DEFAULT), FT_Int32(FT_LOAD_TARGET_LIGHT) })
-            if(index && LoadGlyph(face, index, flags) == 0)
+            if(index && LoadGlyph(face, index, flags, true) == 0)
                 top = std::max(top, -FloorPixels(-Scaled(face, face->glyph->metrics.horiBearingY)));
     }
     return top;

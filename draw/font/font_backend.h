@@ -41,6 +41,9 @@ int GetAccentedCapitalsTop(Font font);
 // still gets usable measures: height 1, advances 0.
 void GetFontMetricsSys(FontMetrics& m, Font font);
 GlyphMetrics GetGlyphMetricsSys(Font font, int ch);
+// Whether GetGlyphMetricsSys has the glyph, told without measuring it: the hook's measure
+// (Xft's) draws the glyph, a colour face's decoded and scaled.
+bool IsGlyphPresentSys(Font font, int ch);
 // The vertical extent of the glyph's outline at the font's size, unhinted, in 26.6 pixels:
 // top above the baseline, bottom below it (negative). False when the font lacks the glyph.
 // Always from FreeType: the same file at the same size as any hook draws.

@@ -214,7 +214,7 @@ bool IsGlyphPresent(Font font, int ch)
 {
     if(const GlyphMetrics* kept = Glyphs().Find(font, ch, GlyphHash(font, ch)))
         return kept->IsPresent();
-    return GetGlyphMetricsSys(font, ch).IsPresent();
+    return IsGlyphPresentSys(font, ch);
 }
 
 namespace {

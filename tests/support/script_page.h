@@ -45,14 +45,8 @@ enum { SMALL_PAGE_SIZES = sizeof(small_page_sizes) / sizeof(small_page_sizes[0])
 /* Eight lines of colour emoji, none of them in the text faces: drawn from the colour face's
    bitmaps, scaled to each of the page's six sizes. */
 static const char* const emoji_page_lines[] = {
-    "🍎🍕🍔🍟🍩🍪🍰🍫🍇🍉",
-    "🐶🐱🐭🐹🐰🦊🐻🐼🐨🐯",
-    "🚀🚗🚕🚙🚌🚎🚓🚑🚒🚲",
-    "🌍🌈🌲🌵🌷🌻🌼🍀🍁🍄",
-    "👍👋👏🙌🙏💪👀👂👃👄",
-    "🎉🎁🎈🎵🎸🎹🎺🎻🎲🎯",
-    "💡🔥💧💎🔑🔒🔔📚📷📱",
-    "🏠🏰🏯🏟🏥🏦🏨🏪🏫🏭",
+    "🍎🍕🍔🍟🍩🍪🍰🍫🍇🍉", "🐶🐷🐸🐹🐰🦊🐻🐼🐨🐯", "🚀🚗🚕🚙🚌🚎🚓🚑🚒🚲", "🌍🌈🌲🌵🌷🌻🌼🍀🍁🍄", "👍👋👏🙌🙏💪👀👂👃👄", "🎉🎁🎈🎵🎸🎹🎺🎻🎲🎯",
+    "💡🔥💧💎🔑🔒🔔📚📷📱", "🏠🏰🏯🏟🏥🏦🏨🏪🏫🏭",
 };
 
 /* The page is drawn on 800 x 600 pixels: the plain lines at x 0, the bold ones at x 400, each

@@ -11,11 +11,17 @@
 
 #include <X11/Xft/Xft.h>
 #include <dlfcn.h>
+#include <set>
 
 namespace {
 
 int font_calls = 0;
 int glyph_loads = 0;
+std::set<unsigned>& DecodedBitmapGlyphs()
+{
+    static std::set<unsigned> glyphs;
+    return glyphs;
+}
 
 template <typename F>
 F Next(const char* name)
@@ -28,6 +34,12 @@ F Next(const char* name)
 int QorTest::GetFontCalls() { return font_calls; }
 
 int QorTest::GetGlyphLoads() { return glyph_loads; }
+std::set<unsigned> QorTest::TakeDecodedBitmapGlyphs()
+{
+    std::set<unsigned> glyphs;
+    glyphs.swap(DecodedBitmapGlyphs());
+    return glyphs;
+}
 
 QorTest::RedrawCost QorTest::WarmRedrawCost(const char* face, const std::vector<const char*>& lines,
                                             const std::vector<int>& sizes)
@@ -95,5 +107,7 @@ extern "C" FT_Error FT_Load_Glyph(FT_Face face, FT_UInt glyph_index, FT_Int32 lo
 {
     static auto next = Next<FT_Error (*)(FT_Face, FT_UInt, FT_Int32)>("FT_Load_Glyph");
     glyph_loads++;
+    if(!FT_IS_SCALABLE(face) && !(load_flags & FT_LOAD_BITMAP_METRICS_ONLY))
+        DecodedBitmapGlyphs().insert(glyph_index);
     return next(face, glyph_index, load_flags);
 }

@@ -2,6 +2,7 @@
 // way through, and a page of many fonts redrawn under the count.
 #pragma once
 
+#include <set>
 #include <vector>
 
 namespace QorTest {
@@ -10,6 +11,9 @@ namespace QorTest {
 int GetFontCalls();
 // The glyphs FreeType loaded so far, Xft's and the drawing layer's.
 int GetGlyphLoads();
+// The glyphs loaded from faces of bitmaps only (colour emoji) with their bitmaps decoded, not
+// their measures alone, by their index in the face, since the last call.
+std::set<unsigned> TakeDecodedBitmapGlyphs();
 
 // What two redraws of a page cost after its first drawing, which opens its fonts, and a first
 // redraw, which may still open fonts that the first drawing closed or whose measures a cache
