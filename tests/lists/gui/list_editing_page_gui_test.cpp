@@ -8,6 +8,7 @@
 #include "lists/droplist/drop_list.h"
 
 #include "ctrl/topwindow/top_window.h"
+#include "draw/font/font_metrics.h"
 #include "foundation/callback_action.h"
 #include "foundation/values/clock.h"
 #include "foundation/values/convert.h"
@@ -22,9 +23,12 @@
 #include "tests/support/printers.h"
 #include "tests/support/x11/input_window.h"
 #include "tests/support/x11/xtest_input.h"
+#include "tests/widgets/gui/desktop_fonts.h"
+#include "tests/widgets/gui/label_text_shown.h"
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,8 +95,11 @@ struct Expenses : TopWindow {
         add.SetAction(MakeCallback(&list, &ArrayCtrl::DoAppend));
         remove.SetLabel("Delete");
         remove.SetAction(MakeCallback(this, &Expenses::RemoveRow));
-        list.StretchHorizontal(0, 0).StretchVertical(0, 28);
-        total_text.PlaceLeft(8, 200).PlaceBottom(4, 20);
+        // The total is one line of the desktop's font, whatever its size, and a pixel above
+        // and below it; the list ends above it and above the buttons.
+        int line = GetStandardFontSize().cy + 2;
+        list.StretchHorizontal(0, 0).StretchVertical(0, std::max(28, line + 8));
+        total_text.PlaceLeft(8, 200).PlaceBottom(4, line);
         add.PlaceRight(96, 80).PlaceBottom(2, 24);
         remove.PlaceRight(8, 80).PlaceBottom(2, 24);
         AppendChild(list);
@@ -317,6 +324,20 @@ TEST_F(ListEditingPageGuiTest, ButtonsAddAndRemoveRowsAndASaveAcceptsTheRowBeing
     EXPECT_EQ(w->list.Get(0, Expenses::AMOUNT), Value(30.0));
     EXPECT_EQ(Heard(), (Names{ "ArrayAction" }));
     EXPECT_EQ(w->total_text.GetText(), String("Total: 37.50"));
+}
+
+TEST_F(ListEditingPageGuiTest, TheTotalShowsItsWholeTextAtTheDesktopFonts)
+{
+    AtEachDesktopFont([] {
+        for(const char* text : { "Total: 0.00", "\xC3\x9C"
+                                                "bertrag: 12.50" }) {
+            Expenses e;
+            e.total_text.SetText(text);
+            ASSERT_TRUE(OpenExposed(e));
+            ExpectLabelTextShown(e, e.total_text);
+            e.Close();
+        }
+    });
 }
 
 TEST_F(ListEditingPageGuiTest, SelectedRowsAreReadAsThePageSays)
