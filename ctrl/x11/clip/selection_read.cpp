@@ -4,14 +4,14 @@
 
 #include "ctrl/clip/transfer_session.h"
 #include "ctrl/x11/clip/selection_internal.h"
-#include "ctrl/x11/display/owner_silence.h"
+#include "ctrl/x11/display/owner_silence_internal.h"
 #include "ctrl/x11/display/x11_atoms.h"
 #include "ctrl/x11/display/x11_display.h"
 #include "ctrl/x11/display/x11_errors.h"
 #include "ctrl/x11/display/x11_properties_internal.h"
 #include "ctrl/x11/display/x11_queue_internal.h"
 #include "ctrl/x11/display/x11_windows_internal.h"
-#include "ctrl/x11/loop/await_event.h"
+#include "ctrl/x11/loop/await_event_internal.h"
 #include "foundation/process.h"
 
 #include <algorithm>

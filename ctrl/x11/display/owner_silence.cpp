@@ -1,5 +1,5 @@
 // The silence of an X client, from the scheduler's record of its process and the server's.
-#include "ctrl/x11/display/owner_silence.h"
+#include "ctrl/x11/display/owner_silence_internal.h"
 
 #include "ctrl/x11/display/x11_display.h"
 #include "ctrl/x11/display/x11_errors.h"

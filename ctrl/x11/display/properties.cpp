@@ -1,11 +1,11 @@
 // Reading window properties, in chunks the connection allows, and selection data
 // delivered by the INCR protocol.
 #include "ctrl/x11/display/x11_atoms.h"
-#include "ctrl/x11/display/owner_silence.h"
+#include "ctrl/x11/display/owner_silence_internal.h"
 #include "ctrl/x11/display/x11_display.h"
 #include "ctrl/x11/display/x11_properties_internal.h"
 #include "ctrl/x11/display/x11_queue_internal.h"
-#include "ctrl/x11/loop/await_event.h"
+#include "ctrl/x11/loop/await_event_internal.h"
 #include "foundation/process.h"
 
 #include <algorithm>

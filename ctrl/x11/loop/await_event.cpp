@@ -1,5 +1,5 @@
 // What a wait inside a handler dispatches meanwhile.
-#include "ctrl/x11/loop/await_event.h"
+#include "ctrl/x11/loop/await_event_internal.h"
 
 #include "ctrl/x11/display/x11_queue_internal.h"
 #include "ctrl/x11/events/x_events.h"
