@@ -217,7 +217,7 @@ protected:
 TEST_F(RelativeUserFoldersGuiTest, APlaceGivenRelativeLeadsIntoTheHomeFolder)
 {
     ScopedWorkingFolder work(dir.Path("work"));
-    ASSERT_EQ(Std(DesktopFolder()), "Desktop") << "the getter itself returns the text as written";
+    ASSERT_EQ(Std(DesktopFolder()), dir.Path("home") + "/Desktop") << "the getter itself gives the folder in home";
     FileSel fs;
     std::vector<Place> places = Places(fs);
     ASSERT_GE(places.size(), 4u);
