@@ -11,6 +11,8 @@
 #include "ctrl/x11/loop/x_event_loop.h"
 #include "ctrl/x11/paint/drawn_marks_internal.h"
 
+#include <optional>
+
 namespace Qor {
 
 Vector<HotKey>& GetHotKeys()
@@ -91,6 +93,11 @@ void DispatchXEvent(XEvent* event)
     // come only after yet another key.
     if(OfferToInputMethod(event))
         return;
+    // The notice of the program's own stamp of a key's time on its window (NoteInputTime) is
+    // no news for the turn.
+    std::optional<ProgramEvent> handling;
+    if(!(event->type == PropertyNotify && event->xproperty.atom == AtomOf("_NET_WM_USER_TIME")))
+        handling.emplace(*event);
     // A key typed into a window that closed before the key was read (a prompt answered by the
     // key before it, or the program was busy) goes where the keyboard went as the window closed,
     // as it would have at a human pace: not to the window the server's focus happens to be on

@@ -170,6 +170,41 @@ int WaitForEvents(int ms)
     return result;
 }
 
+namespace {
+
+// What the loop's turn owes: the state of the moment, asked once before the first event that
+// reaches the program without its own, and the round trip of a turn whose handling sent requests.
+// The input method's traffic (its messages, the keys it takes) reaches neither: a key typed
+// through a server costs a turn for each of its messages.
+struct Turn {
+    bool pointer_owed = false;
+    bool reached = false;
+    bool sent = false; // requests, in the program's handling of an event
+};
+Turn turn;
+
+// A key, button or motion event brings the modifiers and the pointer position it was made
+// with, and they replace the moment's.
+bool CarriesOwnState(const XEvent& e)
+{
+    return e.type == KeyPress || e.type == KeyRelease || e.type == ButtonPress || e.type == ButtonRelease ||
+           e.type == MotionNotify;
+}
+
+} // namespace
+
+ProgramEvent::ProgramEvent(const XEvent& e)
+{
+    turn.reached = true;
+    if(turn.pointer_owed && !CarriesOwnState(e)) {
+        turn.pointer_owed = false;
+        QueryPointerState();
+    }
+    first_request = NextRequest(display);
+}
+
+ProgramEvent::~ProgramEvent() { turn.sent = turn.sent || NextRequest(display) != first_request; }
+
 // The modifiers of the moment stand only until an event brings its own: every key, button
 // and motion event of the turn takes those it was made with, so a key that waited in the
 // queue keeps them. The moment's state still counts after a turn without such events, as
@@ -241,23 +276,24 @@ int IdleWaitMs(bool step_owed)
     return wait;
 }
 
-// The idle step; the round trip of XSync only when the turn did something. Answers whether
-// the timer step is owed: it runs once a tick, so a turn that did something in the tick it
-// already ran for has its pointer-left check in the next tick.
-bool RunIdleStep(bool active)
+// The idle step; the round trip of XSync only when the turn sent requests of its own (the input
+// method's messages are its own affair). Answers whether the timer step is owed: it runs once a
+// tick, so a turn that did something in the tick it already ran for has its pointer-left check
+// in the next tick.
+bool RunIdleStep(bool active, bool sent)
 {
     bool stepped = RunDueTimers(int(MonotonicMs()));
     bool painted = PaintInvalidWindows();
     SyncCaret();
     UpdateCaretBlink(MonotonicMs());
-    if(active || painted)
+    if(sent || painted)
         XSync(display, false);
     return active && !stepped;
 }
 
 } // namespace
 
-void RunIdleWork() { RunIdleStep(true); }
+void RunIdleWork() { RunIdleStep(true, true); }
 
 bool ProcessPendingEvents()
 {
@@ -291,18 +327,19 @@ void RunEventLoop(Ctrl* ctrl)
         ctrl->SetInLoop(true);
     }
     bool step_owed = false;
+    // A loop run by an event keeps its turns' debts to itself.
+    Turn outer = turn;
     while(!LoopEnded(ctrl)) {
         GetEventLoopStats().turns++;
         // A turn waits only as long as nothing is due, so a resting program sleeps; a wait
         // that ended with nothing to read leaves the pointer where the last event put it.
         int woke = WaitForEvents(IdleWaitMs(step_owed));
-        bool active = woke != 0 || HasInput();
-        if(active)
-            QueryPointerState();
+        turn = Turn{ woke != 0 || HasInput(), false, false };
         while(HasInput() && !IsKeyLeftForOuterLoop(ctrl) && DispatchNextInput()) {}
-        step_owed = RunIdleStep(active);
+        step_owed = RunIdleStep(turn.reached, turn.sent);
         StartImageCachePhase();
     }
+    turn = outer;
     if(ctrl)
         LoopCtrl() = previous;
 }

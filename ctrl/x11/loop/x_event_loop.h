@@ -27,6 +27,19 @@ void RunEventLoop(Ctrl* ctrl);
 // select result. The wake-up pipe is in the set too, though nothing writes to it.
 int WaitForEvents(int ms);
 void QueryPointerState();
+// The program's handling of an event past the input method, for the loop's turn: the state of
+// the moment is asked before the first event that does not bring its own, and the turn waits for
+// the server at its end when a handling sent requests.
+class ProgramEvent {
+public:
+    explicit ProgramEvent(const XEvent& e);
+    ~ProgramEvent();
+    ProgramEvent(const ProgramEvent&) = delete;
+    ProgramEvent& operator=(const ProgramEvent&) = delete;
+
+private:
+    unsigned long first_request = 0;
+};
 bool ProcessPendingEvents();
 bool SyncAndProcessEvents();
 void RunIdleWork();

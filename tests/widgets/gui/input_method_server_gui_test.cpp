@@ -16,6 +16,7 @@
 
 #include "ctrl/topwindow/top_window.h"
 #include "ctrl/x11/events/x_events.h"
+#include "ctrl/window_ops/window_ops.h"
 #include "ctrl/x11/host/window_host.h"
 #include "foundation/charset.h"
 #include "widgets/prompt/prompt.h"
@@ -27,6 +28,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -398,14 +400,14 @@ TEST_F(InputMethodServerTest, AServerThatStopsAnsweringHoldsTheProgramOnlyBriefl
         }
 }
 
-// Letters typed at a human pace on another connection, one every 60 ms, each with the time
-// it was sent.
+// Letters typed at a human pace on another connection, one every 60 ms (or pace_ms), each with
+// the time it was sent.
 class LetterTypist {
 public:
-    explicit LetterTypist(const std::string& letters)
+    explicit LetterTypist(const std::string& letters, int pace_ms = 60)
         : letters(letters), sent(std::make_unique<std::atomic<uint32>[]>(letters.size()))
     {
-        thread = std::thread([this] {
+        thread = std::thread([this, pace_ms] {
             ::Display* d = XOpenDisplay(DisplayString(display));
             if(!d)
                 return;
@@ -416,7 +418,7 @@ public:
                 XTestFakeKeyEvent(d, k, false, 0);
                 XSync(d, false);
                 typed = int(i + 1);
-                usleep(60000);
+                usleep(useconds_t(pace_ms) * 1000);
             }
             XCloseDisplay(d);
         });
@@ -664,6 +666,56 @@ TEST_F(InputMethodServerTest, AKeyAtAPersonsPaceAsksNoQuestionOfItsOwn)
         // Room for a loaded machine, where a key the server answers late has it asked again.
         EXPECT_LE(record.Count(X_ConvertSelection), 2 * seconds + 2) << "questions in " << seconds << " s";
         EXPECT_LE(record.Count(X_GetSelectionOwner), 2 * seconds + 2) << "owner queries in " << seconds << " s";
+    }
+}
+
+// The requests of the program's own loop that wait for a reply: a letter typed at a person's pace
+// through a server costs about what it costs without one (the server's messages about it, and
+// the key it hands back, are no new user input to query the pointer for), as a GTK 2 entry
+// through the same servers waits for 2.6 replies a letter.
+TEST_F(InputMethodServerTest, ALetterThroughTheServerWaitsForFewReplies)
+{
+    const std::initializer_list<int> replied = {
+        X_GetWindowAttributes, X_GetGeometry,       X_QueryTree,          X_InternAtom,        X_GetAtomName,
+        X_GetProperty,         X_ListProperties,    X_GetSelectionOwner,  X_GrabPointer,       X_GrabKeyboard,
+        X_QueryPointer,        X_GetMotionEvents,   X_TranslateCoords,    X_GetInputFocus,     X_QueryKeymap,
+        X_QueryFont,           X_QueryTextExtents,  X_ListFonts,          X_GetImage,          X_AllocColor,
+        X_AllocNamedColor,     X_QueryColors,       X_LookupColor,        X_QueryExtension,    X_GetKeyboardMapping,
+        X_GetKeyboardControl,  X_GetPointerControl, X_GetModifierMapping, X_GetPointerMapping,
+    };
+    for(IbusRun::Server server : { IbusRun::IBUS, IbusRun::FCITX5 }) {
+        SCOPED_TRACE(IbusRun::MethodName(server));
+        IbusRun s(server, IbusRun::ENGINE_US);
+        ASSERT_TRUE(s.IsRunning());
+        s.UseInThisProcess();
+        AskingRun run;
+        ASSERT_TRUE(run.Ready("a"));
+        PumpFor(300);
+        const std::string letters = "thequickbrownfoxjumps";
+        const std::u32string want(letters.begin(), letters.end());
+        RequestRecord record(replied);
+        ASSERT_TRUE(record.IsRecording());
+        uint32 start = MonotonicMs();
+        std::function<void()> check = [&] {
+            if(run.w.Ends(want) || MonotonicMs() - start > 20000)
+                run.w.EndLoop();
+            else
+                run.w.ScheduleTimer(100, Lambda(check));
+        };
+        check();
+        {
+            LetterTypist typist(letters, 150);
+            EventLoopCall(&run.w);
+        }
+        ASSERT_TRUE(record.Stop());
+        EXPECT_TRUE(run.w.Ends(want)) << Utf8(run.w.Typed());
+        int replies = 0;
+        for(int op : replied)
+            replies += record.Count(op);
+        double per_letter = double(replies) / double(letters.size());
+        RecordProperty(std::string("replies_per_letter_") + IbusRun::MethodName(server), std::to_string(per_letter));
+        EXPECT_LE(per_letter, 4.6) << "QueryPointer " << record.Count(X_QueryPointer) << ", GetInputFocus "
+                                   << record.Count(X_GetInputFocus) << " for " << letters.size() << " letters";
     }
 }
 
