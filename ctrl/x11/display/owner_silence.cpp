@@ -3,6 +3,7 @@
 
 #include "ctrl/x11/display/x11_display.h"
 #include "ctrl/x11/display/x11_errors.h"
+#include "ctrl/x11/display/x11_windows_internal.h"
 #include "foundation/process.h"
 
 #include <algorithm>
@@ -12,8 +13,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <X11/Xlibint.h>
-#include <X11/extensions/XResproto.h>
 #undef min
 #undef max
 
@@ -53,57 +52,6 @@ int ServerPid()
 
 } // namespace
 
-int ClientPid(Window w)
-{
-    static ::Display* on = nullptr;
-    static int opcode = 0;
-    if(on != display) {
-        on = display;
-        int event, error;
-        if(!XQueryExtension(display, "X-Resource", &opcode, &event, &error))
-            opcode = 0;
-    }
-    if(!opcode || !w)
-        return 0;
-    // A server before version 1.2 refuses the request: no process is known then.
-    bool trap = BeginErrorTrap();
-    int pid = 0;
-    ::Display* dpy = display; // the name Xlib's request macros use
-    LockDisplay(dpy);
-    xXResQueryClientIdsReq* req;
-    GetReq(XResQueryClientIds, req);
-    req->reqType = opcode;
-    req->XResReqType = X_XResQueryClientIds;
-    req->numSpecs = 1;
-    req->length += sz_xXResClientIdSpec / 4;
-    xXResClientIdSpec spec = { CARD32(w), X_XResLocalClientPIDMask };
-    _XSend(dpy, reinterpret_cast<const char*>(&spec), sz_xXResClientIdSpec);
-    xXResQueryClientIdsReply rep;
-    if(_XReply(display, reinterpret_cast<xReply*>(&rep), 0, xFalse)) {
-        long left = long(rep.length) * 4;
-        for(CARD32 i = 0; i < rep.numIds && left >= sz_xResClientIdValue; i++) {
-            xXResClientIdValue v;
-            _XRead(display, reinterpret_cast<char*>(&v), sz_xResClientIdValue);
-            left -= sz_xResClientIdValue;
-            long bytes = std::min<long>(long(v.length), left);
-            if((v.spec.mask & X_XResLocalClientPIDMask) && bytes == 4) {
-                CARD32 p;
-                _XRead(display, reinterpret_cast<char*>(&p), 4);
-                pid = int(p);
-            }
-            else
-                _XEatData(display, bytes);
-            left -= bytes;
-        }
-        if(left > 0)
-            _XEatData(display, left);
-    }
-    UnlockDisplay(dpy);
-    SyncHandle();
-    EndErrorTrap(trap);
-    return pid;
-}
-
 OwnerSilence::OwnerSilence(Window w) : window(w) { start = last = MonotonicMs(); }
 
 bool OwnerSilence::Look(Process& p, bool& ended)
@@ -132,7 +80,7 @@ bool OwnerSilence::IsOver(int silent_ms, int limit_ms)
     uint32 now = MonotonicMs();
     if(!looked) {
         looked = true;
-        owner.pid = ClientPid(window);
+        owner.pid = ClientProcess(window);
         server.pid = ServerPid();
         // A process this program cannot see (another namespace) is as unknown.
         bool gone = false;

@@ -36,8 +36,4 @@ private:
     bool ended = false;
 };
 
-// The process of the local client that made window w (the X-Resource extension); 0 when
-// unknown.
-int ClientPid(Window w);
-
 } // namespace Qor
