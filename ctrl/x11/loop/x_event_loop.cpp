@@ -93,8 +93,7 @@ bool IsInput(const XEvent& e)
 // answers meanwhile.
 bool KeysWait() { return LateAnswerWaitMs() > 0; }
 
-} // namespace
-
+// Dispatches the first queued event that is no input, the inputs staying queued in order.
 bool DispatchQueuedNonInput()
 {
     XEvent e;
@@ -104,8 +103,6 @@ bool DispatchQueuedNonInput()
     DispatchXEvent(&e);
     return true;
 }
-
-namespace {
 
 // Whether an event is queued that may be dispatched now.
 bool HasQueuedInput()

@@ -43,10 +43,6 @@ private:
 bool ProcessPendingEvents();
 bool SyncAndProcessEvents();
 void RunIdleWork();
-// Dispatches the first queued event that is no input (a key, a click, a focus change), the inputs
-// staying queued in order; false when none is queued. A wait that keeps the inputs for later (a
-// paste's late answer) serves the program with it.
-bool DispatchQueuedNonInput();
 // Repaints what is invalid in every exposed window; whether anything was painted.
 bool PaintInvalidWindows();
 
