@@ -20,6 +20,9 @@ void SelectMore(Window w, long mask)
 
 int ClientProcess(Window w)
 {
+    // No window names every client: the answer would be any of them.
+    if(!w)
+        return 0;
     int major, first_event, first_error;
     if(!XQueryExtension(display, "X-Resource", &major, &first_event, &first_error))
         return 0;

@@ -10,8 +10,8 @@ namespace Qor {
 // selected already: one mask per client and window, and the connection is the toolkit's too.
 void SelectMore(Window w, long mask);
 // The process of the X client that made window w, as the X server knows it (the X-Resource
-// extension's client ids); 0 when it does not say (a client of another host, an X server
-// without the request).
+// extension's client ids); 0 for no window, and when it does not say (a client of another
+// host, an X server without the request).
 int ClientProcess(Window w);
 
 } // namespace Qor
