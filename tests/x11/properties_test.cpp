@@ -206,15 +206,25 @@ TEST_F(PropertyTest, StalledIncrOwnerGivesWhatCameAfterTheChunkWait)
     PropertyReadLimits l;
     l.chunk_wait_ms = 300;
     LimitsScope scope(l);
-    IncrOwner owner;
-    owner.chunks = { "one", "two", "three" };
-    owner.stall_after = 2;
-    owner.Start(peer, w);
-    int start = (int)MonotonicMs();
-    EXPECT_EQ(ReadSelectionProperty(w, property), "onetwo");
-    int took = (int)MonotonicMs() - start;
-    EXPECT_GE(took, 250);
-    EXPECT_LT(took, 3000);
+    // The owner unknown, and an owner window of this very process: the reader's own work is
+    // no sign of that owner's.
+    Window peer_window = XCreateSimpleWindow(peer, DefaultRootWindow(peer), 0, 0, 1, 1, 0, 0, 0);
+    XSync(peer, false);
+    for(Window owner_window : { Window(X_NONE), peer_window }) {
+        SCOPED_TRACE(owner_window ? "owner window of this process" : "no owner window");
+        IncrOwner owner;
+        owner.chunks = { "one", "two", "three" };
+        owner.stall_after = 2;
+        owner.Start(peer, w);
+        int start = (int)MonotonicMs();
+        String got;
+        EXPECT_EQ(ReadSelectionPropertyFrom(w, property, got, owner_window), SELECTION_DATA_CUT_SHORT);
+        EXPECT_EQ(got, "onetwo");
+        int took = (int)MonotonicMs() - start;
+        EXPECT_GE(took, 250);
+        EXPECT_LT(took, 3000);
+    }
+    XDestroyWindow(peer, peer_window);
 }
 
 TEST_F(PropertyTest, NoticesOfOtherPropertiesDoNotExtendTheWait)

@@ -81,6 +81,9 @@ bool OwnerSilence::IsOver(int silent_ms, int limit_ms)
     if(!looked) {
         looked = true;
         owner.pid = ClientProcess(window);
+        // An owner in this process: its main thread's work is this wait's own, no sign of it.
+        if(owner.pid == getpid())
+            owner.pid = 0;
         server.pid = ServerPid();
         // A process this program cannot see (another namespace) is as unknown.
         bool gone = false;
