@@ -14,9 +14,9 @@ struct SelectionLimits {
     // so is one that keeps busy past the limit without answering.
     int silent_ms = 1000;
     int answer_limit_ms = 30000;
-    // An owner that missed a read's bound may still answer a moment later: the keys typed
-    // after the read wait this long past its bound for that answer, so that the pastes among
-    // them find the owner alive.
+    // An owner that missed a paste's bound may still answer a moment later: the paste waits this
+    // long past its bound for that answer, the inputs typed after it queued in order, so that
+    // the pastes among them find the owner alive.
     int late_answer_ms = 200;
     int incr_chunk_wait_ms = 5000; // a requestor that takes no chunk for this long is dropped
     int incr_total_ms = 120000;    // and so is a transfer that runs longer than this
@@ -44,9 +44,6 @@ bool DropTransfersTo(Window requestor);
 // An answer about selection came after its read gave up: its owner, remembered silent, is
 // asked again by the next read.
 void ForgetSilentOwners(Atom selection);
-// How long the keys typed after a read whose owner fell silent still wait for its late answer,
-// in ms; 0 when they need not (no owner fell silent lately, or it answered).
-int LateAnswerWaitMs();
 // A window ended: when it was an owner remembered silent, and ended after it fell silent, the
 // next read asks the selection's owner of the moment (which may have the same window id).
 // True when it was one.

@@ -53,8 +53,6 @@ struct SilentOwner {
     Atom selection;
     Window owner;
     unsigned long asked; // the request that found it the owner: an end notice before is another window's
-    uint32 given_up_ms;  // when its read gave up: the keys typed after wait a while for a late answer
-    bool keys_wait;      // until that while is over; then never again, however the clock turns
 };
 
 Vector<SilentOwner>& SilentOwners()
@@ -73,7 +71,7 @@ bool IsRememberedSilent(Atom selection, Window owner)
 
 void RememberSilentOwner(Atom selection, Window owner, unsigned long asked)
 {
-    SilentOwners().Add({ display, selection, owner, asked, MonotonicMs(), true });
+    SilentOwners().Add({ display, selection, owner, asked });
     // The owner may be gone by the time it is selected on: its error comes under the trap.
     bool trap = BeginErrorTrap();
     SelectMore(owner, StructureNotifyMask);
@@ -177,25 +175,16 @@ bool ReadSelection(Atom format, Atom selection, Atom property, String& data)
     auto mine = [w](const XEvent& q) { return IsOwnerSelectionEvent(q, w); };
     if(AwaitEvent(take, mine, [&] { return !silence.IsOver(limits.silent_ms, limits.answer_limit_ms); }))
         return e.xselection.property != X_NONE && TakeAnswer(w, property, owner, data, session);
-    if(session) {
-        session->gave_up = true;
-        if(owner != X_NONE)
-            RememberSilentOwner(selection, owner, asked);
-    }
+    if(!session)
+        return false;
+    session->gave_up = true;
+    // An owner that missed the bound may still answer a moment later: the inputs typed after the
+    // paste go on waiting in the queue, in order, so that the pastes among them find it alive.
+    uint32 given_up = MonotonicMs();
+    auto late = [&] { return int(MonotonicMs() - given_up) < limits.late_answer_ms; };
+    if(owner != X_NONE && !AwaitEvent(take, mine, late))
+        RememberSilentOwner(selection, owner, asked);
     return false;
-}
-
-int LateAnswerWaitMs()
-{
-    int left = 0;
-    uint32 now = MonotonicMs();
-    for(SilentOwner& s : SilentOwners())
-        if(s.on == display && s.keys_wait) {
-            int ms = int32(s.given_up_ms + uint32(limits.late_answer_ms) - now); // the clock may wrap
-            s.keys_wait = ms > 0;
-            left = std::max(left, ms);
-        }
-    return left;
 }
 
 void ForgetSilentOwners(Atom selection)

@@ -7,9 +7,7 @@
 #include "ctrl/loop/caret.h"
 #include "ctrl/loop/event_loop.h"
 #include "ctrl/timer/timer.h"
-#include "ctrl/x11/clip/selection_internal.h"
 #include "ctrl/x11/display/x11_display.h"
-#include "ctrl/x11/display/x11_queue_internal.h"
 #include "ctrl/x11/host/window_host.h"
 #include "draw/image_cache/made_image.h"
 #include "foundation/process.h"
@@ -80,51 +78,15 @@ bool IsKeyLeftForOuterLoop(Ctrl* ctrl)
     return next.type == KeyPress || next.type == KeyRelease;
 }
 
-// Keys, clicks and focus changes: a click or a focus change made after keys acts after them.
-bool IsInput(const XEvent& e)
-{
-    return e.type == KeyPress || e.type == KeyRelease || e.type == ButtonPress || e.type == ButtonRelease ||
-           e.type == FocusIn || e.type == FocusOut;
-}
-
-// While the owner of a selection that fell silent on a paste may still answer, the inputs
-// given after the paste stay queued, in order, and the other events go on: the pastes
-// among the keys are decided once the answer came (or could no longer come), and the program
-// answers meanwhile.
-bool KeysWait() { return LateAnswerWaitMs() > 0; }
-
-// Dispatches the first queued event that is no input, the inputs staying queued in order.
-bool DispatchQueuedNonInput()
-{
-    XEvent e;
-    // Taken past the waiting inputs: the closed windows they may be addressed to are kept.
-    if(!TakeQueued(e, [](const XEvent& q) { return !IsInput(q); }))
-        return false;
-    DispatchXEvent(&e);
-    return true;
-}
-
 // Whether an event is queued that may be dispatched now.
-bool HasQueuedInput()
-{
-    if(KeysWait())
-        return IsQueued([](const XEvent& e) { return !IsInput(e); });
-    return XQLength(display) > 0 || HasKeyRepeats();
-}
+bool HasQueuedInput() { return XQLength(display) > 0 || HasKeyRepeats(); }
 
-bool HasInput()
-{
-    if(KeysWait())
-        return XPending(display) && HasQueuedInput();
-    return HasKeyRepeats() || XPending(display);
-}
+bool HasInput() { return HasKeyRepeats() || XPending(display); }
 
 // The repeats of held keys still to come are the head of the input, ahead of X's queue.
 // False when nothing could be dispatched.
 bool DispatchNextInput()
 {
-    if(KeysWait())
-        return DispatchQueuedNonInput();
     if(DispatchKeyRepeats())
         return true;
     if(!XPending(display))
@@ -266,8 +228,7 @@ int IdleWaitMs(bool step_owed)
     if(HasQueuedInput() || HasInvalidWindows())
         return 0;
     int wait = step_owed ? 1 : -1;
-    int keys = LateAnswerWaitMs();
-    for(int due : { GetTimerWaitMs(), GetCaretWaitMs(MonotonicMs()), keys > 0 ? keys : -1 })
+    for(int due : { GetTimerWaitMs(), GetCaretWaitMs(MonotonicMs()) })
         if(due >= 0 && (wait < 0 || due < wait))
             wait = due;
     return wait;

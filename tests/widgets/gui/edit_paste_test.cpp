@@ -569,4 +569,37 @@ TEST_F(EditPasteTest, AFocusChangeAfterAPasteFromASilentOwnerWaitsForTheKeysBefo
     XCloseDisplay(other);
 }
 
+// A window manager's close request made after Ctrl+V and a letter, while the letter waits for a
+// silent owner's late answer: the window closes after the letter, as a click acts after it. The
+// close acted first and the window's last text lacked the letter.
+TEST_F(EditPasteTest, ACloseAfterAPasteFromASilentOwnerActsAfterTheKeysBeforeIt)
+{
+    PasteWindow w;
+    std::optional<std::string> at_close;
+    w.CloseAction() = Lambda([&] { at_close = EncodeUtf8(w.field.GetText()).Begin(); });
+    w.OpenWithOwner(nullptr);
+    ASSERT_TRUE(w.IsOpen());
+    w.field.SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return w.field.HasFocus(); }));
+    // The window manager, on a connection of its own.
+    ::Display* manager = XOpenDisplay(DisplayString(display));
+    ASSERT_TRUE(manager);
+    PeerProcess silent;
+    ASSERT_TRUE(StartSelectionPeer(silent, "silent"));
+    TypeKey(XK_v, { XK_Control_L });
+    TypeText("x");
+    XSync(display, false); // the keys reach the server before the request
+    XEvent e = {};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = GetHostWindow(w);
+    e.xclient.message_type = XInternAtom(manager, "WM_PROTOCOLS", false);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = long(XInternAtom(manager, "WM_DELETE_WINDOW", false));
+    XSendEvent(manager, e.xclient.window, false, 0, &e);
+    XSync(manager, false);
+    EXPECT_TRUE(PumpUntil([&] { return at_close.has_value(); }, 5000));
+    EXPECT_EQ(at_close.value_or("(not closed)"), "x") << "the close acted before the letter typed ahead of it";
+    XCloseDisplay(manager);
+}
+
 } // namespace
