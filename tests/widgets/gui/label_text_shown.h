@@ -36,8 +36,8 @@ inline int FreeInkRows(const Qor::StaticText& l)
 // Every row of the text's ink, as it draws on its own, lies inside the label, and no other
 // control of the window w covers any of it but the tips of descenders: the layouts lay a
 // label's box a little into the field it names, right below it, whose edge may cover the
-// lower half of the tails of a y and a p (the last rows, each with no more than a quarter of
-// the ink of the text's widest row), never the letters' own bottoms.
+// last row of the tails of a y and a p (a row with no more than a quarter of the ink of the
+// text's widest row), never more of them and never the letters' own bottoms.
 inline void ExpectLabelTextShown(Qor::Ctrl& w, Qor::StaticText& l)
 {
     std::string what = std::string("\"") + l.GetText().Begin() + "\"";
@@ -47,11 +47,9 @@ inline void ExpectLabelTextShown(Qor::Ctrl& w, Qor::StaticText& l)
     int widest = 0;
     for(int n : ink.ink)
         widest = std::max(widest, n);
-    int n = ink.Rows(), tails = 0;
-    while(tails < n && ink.ink[n - 1 - tails] * 4 <= widest)
-        tails++;
+    int n = ink.Rows();
     for(int y = 0; y < n; y++) {
-        bool tip = y >= n - tails / 2;
+        bool tip = y == n - 1 && ink.ink[y] * 4 <= widest;
         if(!tip) {
             EXPECT_EQ(ink.covered[y], 0) << what << ": another control covers row " << y << " of its ink\n"
                                          << ink.Show();

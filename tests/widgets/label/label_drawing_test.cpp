@@ -115,6 +115,32 @@ TEST_F(LabelDrawingTest, AlignmentsPlaceTheBlock)
         EXPECT_EQ(runs[0].x, c.x) << c.halign;
         EXPECT_EQ(runs[0].y, c.y) << c.valign;
     }
+    // A text that fills its rectangle but for fewer rows than its descent stands at the top,
+    // as a layout's label does over the field that reaches into its box; with as many spare
+    // rows as that it is centred again. At the desktop's fonts, where the rounding of the
+    // centring differs.
+    for(const char* family : { "DejaVu Sans", "Nimbus Sans" })
+        for(int pixels : { 13, 14, 15, 17 }) {
+            int face = FindFontFace(family);
+            ASSERT_GT(face, 0) << family << ": fonts-dejavu-core, fonts-urw-base35";
+            Font font(face, pixels);
+            FontMetrics fm = font.GetMetrics();
+            Size size = GetLabelTextSize(text, font, 10000);
+            for(int spare = 0; spare <= fm.descent; spare++) {
+                int height = size.cy + spare;
+                LabelDrawing l;
+                l.text = text;
+                l.font = font;
+                l.vertical_align = LABEL_ALIGN_VCENTER;
+                RecordingDraw w;
+                l.Paint(w, 10, 5, 200, height);
+                std::vector<TextRun> runs = TextRuns(w);
+                ASSERT_EQ(runs.size(), 1u);
+                int centred = (10 + height - size.cy + fm.accent_room) / 2 - fm.accent_room;
+                EXPECT_EQ(runs[0].y, spare < fm.descent ? 5 : centred)
+                    << family << " " << pixels << " px, " << spare << " spare rows";
+            }
+        }
 }
 
 TEST_F(LabelDrawingTest, NarrowRectangleDropsTheRightImageFirst)
