@@ -68,6 +68,14 @@ bool IsClipboardTextAvailable()
     return false;
 }
 
+bool ClipboardTextArrives()
+{
+    TransferSession session;
+    TransferOffer offer;
+    ReadOfferText(offer);
+    return offer.IsAccepted();
+}
+
 WString ReadClipboardText()
 {
     // Every format the availability test accepts is read, so that text offered only as

@@ -34,8 +34,13 @@ void ClearClipboard();
 void AppendClipboard(const char* formats, const Value& data, TransferRender render = nullptr);
 // Offers text as "UTF8_STRING".
 void AppendClipboardText(const WString& text);
-// Whether the clipboard offers text in one of the text formats.
+// Whether the clipboard offers text in one of the text formats: another program is asked
+// what it offers, not for a text that may never be pasted.
 bool IsClipboardTextAvailable();
+// Whether the clipboard's text arrives: it is read, which from another program takes one
+// round trip where asking what it offers and then the text take two. A paste in the same
+// transfer session takes the text read here without asking again (transfer_session.h).
+bool ClipboardTextArrives();
 // The clipboard's text in the first text format that arrives; empty when none does.
 WString ReadClipboardText();
 

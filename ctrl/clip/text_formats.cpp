@@ -78,6 +78,10 @@ WString DecodeTextFormat(const String& data, const String& format)
 WString ReadOfferText(TransferOffer& offer)
 {
     TransferSession session;
+    // Asked for outright, the common format tells whether there is text and brings it at
+    // once; only a refusal needs the owner's list. A refused read is not asked again.
+    if(offer.AcceptUnlisted("UTF8_STRING"))
+        return DecodeTextFormat(offer.data, "UTF8_STRING");
     for(const char* format : { "UTF8_STRING", "text/unicode", "STRING", "text/plain" })
         if(offer.Accept(format))
             return DecodeTextFormat(offer.data, format);

@@ -18,7 +18,8 @@ WString DecodeUnicodeText(const String& data);
 // The text of data received in a text format (empty for another format).
 WString DecodeTextFormat(const String& data, const String& format);
 // The offer's text in the first of "UTF8_STRING", "text/unicode", "STRING" and
-// "text/plain" that is available and arrives; empty when none does.
+// "text/plain" that is available and arrives; empty when none does. "UTF8_STRING" is asked
+// for before the owner's list of formats, which only its refusal needs.
 WString ReadOfferText(TransferOffer& offer);
 // Adds "STRING", "text/plain", "UTF8_STRING" and "text/unicode" items of text; formats the
 // map already holds keep their items.

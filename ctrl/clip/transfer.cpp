@@ -40,7 +40,12 @@ bool TransferOffer::Fetch(const char* format, String& out) const
     }
     else if(HoldsOwnSelection(kind))
         return RenderOwnSelection(kind, name, out);
-    return platform.Read(kind, name, out);
+    bool arrived;
+    if(FindSessionAnswer(kind, name, arrived, out))
+        return arrived;
+    arrived = platform.Read(kind, name, out);
+    KeepSessionAnswer(kind, name, arrived, out);
+    return arrived;
 }
 
 String TransferOffer::Fetch(const char* format) const
@@ -73,6 +78,22 @@ bool TransferOffer::Accept(const char* formats)
         return true;
     }
     return false;
+}
+
+bool TransferOffer::AcceptUnlisted(const char* format)
+{
+    String name = TransferFormatName(format);
+    // A drag lists its formats at once, and this process knows its own.
+    if(!fetch_on_accept || kind == TRANSFER_DRAG || HoldsOwnSelection(kind) || (accepted && name == accepted_format))
+        return Accept(format);
+    TransferSession session;
+    String got;
+    if(!Fetch(name.Begin(), got))
+        return false;
+    accepted = true;
+    accepted_format = name;
+    data = std::move(got);
+    return true;
 }
 
 bool TransferOffer::AcceptText() { return Accept("STRING;UTF8_STRING;text/plain;text/unicode"); }

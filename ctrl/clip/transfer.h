@@ -51,6 +51,10 @@ public:
     // is passed over. True when data was fetched (or was already there for that format);
     // without fetching the offer is only marked accepted and the answer is false.
     bool Accept(const char* formats);
+    // Takes format if its data arrives, asking another program's selection for it without
+    // asking first whether it is listed: one round trip through the owner, where Accept
+    // takes two. For a format most owners give; a refusal leaves the offer as it was.
+    bool AcceptUnlisted(const char* format);
     bool AcceptText();
     bool IsAvailable(const char* format) const;
     // The data of a format; empty when it is refused or does not arrive.

@@ -164,8 +164,11 @@ void EditField::StandardMenu(Bar& bar)
     // Asking another program what it offers may take long; keys other than the paste keys
     // (every key release among them) do not need the answer.
     bool paste_keys = bar.MayUseKey(K_SHIFT | K_INSERT) || bar.MayUseKey(K_CTRL | K_V);
-    bar.AddMenuItem(editable && paste_keys && IsClipboardTextAvailable(), Translate("Paste"), CtrlImg::paste(),
-                    MakeCallback(this, &EditField::Paste))
+    // A paste key reads the text, whose arrival tells whether the key is the field's, and the
+    // paste that follows takes it (ScanMenuKey's session); a menu shown asks only whether
+    // there is text, not for a large one that may never be pasted.
+    bool paste = editable && paste_keys && (bar.IsKeyScan() ? ClipboardTextArrives() : IsClipboardTextAvailable());
+    bar.AddMenuItem(paste, Translate("Paste"), CtrlImg::paste(), MakeCallback(this, &EditField::Paste))
         .Key(K_SHIFT | K_INSERT)
         .Key(K_CTRL | K_V);
     bar.AddMenuItem(editable, Translate("Erase"), CtrlImg::remove(), MakeCallback(this, &EditField::Erase))

@@ -77,9 +77,9 @@ void EditField::MiddleButtonDown(Point p, dword keyflags)
         return;
     TransferSession paste;
     TransferOffer& primary = GetPrimaryOffer();
-    if(!primary.AcceptText())
-        return;
     WString t = ReadOfferText(primary);
+    if(!primary.IsAccepted())
+        return;
     press_in_selection = false;
     LeftButtonDown(p, keyflags);
     PasteText(t);

@@ -53,7 +53,16 @@ bool HostRead(int kind, const String& format, String& data)
     if(!display)
         return false;
     Atom property = kind == TRANSFER_DRAG ? XA_SECONDARY : AtomOf("CLIPDATA");
-    return ReadSelection(AtomOf(format.Begin()), AtomOf(SelectionName(kind)), property, data);
+    Atom asked = AtomOf(format.Begin()), type = X_NONE;
+    if(!ReadSelection(asked, AtomOf(SelectionName(kind)), property, data, &type))
+        return false;
+    // A format asked for without looking at the owner's list may come back as another, the
+    // one the owner has (xclip answers every request with its one format): it is not the
+    // data asked for unless the owner lists that format. A drag lists its formats at the start.
+    if(type == asked || kind == TRANSFER_DRAG || ClipboardOwner::HasFormat(asked, SelectionName(kind)))
+        return true;
+    data.Clear();
+    return false;
 }
 
 void HostClaim(int kind)

@@ -23,8 +23,9 @@ public:
 
 // Converts selection to format into property of the owner window and reads the answer;
 // false when the owner refuses, falls silent, or cuts the transfer short. Only the answer to
-// this very request counts: late answers to earlier ones are passed over.
-bool ReadSelection(Atom format, Atom selection, Atom property, String& data);
+// this very request counts: late answers to earlier ones are passed over. type, when given,
+// receives the type the owner gave the data.
+bool ReadSelection(Atom format, Atom selection, Atom property, String& data, Atom* type = nullptr);
 String ReadSelection(Atom format, Atom selection, Atom property);
 // The TARGETS answer of the owner of selection (format-32 atoms as the client's long); in a
 // transfer session it is asked once and kept.

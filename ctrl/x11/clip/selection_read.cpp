@@ -109,9 +109,9 @@ SessionState* OpenSession()
 
 // Reads the answer the owner delivered into property; an INCR transfer cut short is a
 // failure of the owner, a missing property only an empty answer.
-bool TakeAnswer(Window w, Atom property, Window owner, String& data, SessionState* session)
+bool TakeAnswer(Window w, Atom property, Window owner, String& data, Atom* type, SessionState* session)
 {
-    int result = ReadSelectionPropertyFrom(w, property, data, owner);
+    int result = ReadSelectionPropertyFrom(w, property, data, owner, type);
     if(result == SELECTION_DATA_CUT_SHORT && session)
         session->gave_up = true;
     return result == SELECTION_DATA_COMPLETE;
@@ -128,7 +128,7 @@ SelectionLimits SetSelectionLimits(const SelectionLimits& l)
 
 const SelectionLimits& GetSelectionLimits() { return limits; }
 
-bool ReadSelection(Atom format, Atom selection, Atom property, String& data)
+bool ReadSelection(Atom format, Atom selection, Atom property, String& data, Atom* type)
 {
     data.Clear();
     if(!display)
@@ -174,7 +174,7 @@ bool ReadSelection(Atom format, Atom selection, Atom property, String& data)
     };
     auto mine = [w](const XEvent& q) { return IsOwnerSelectionEvent(q, w); };
     if(AwaitEvent(take, mine, [&] { return !silence.IsOver(limits.silent_ms, limits.answer_limit_ms); }))
-        return e.xselection.property != X_NONE && TakeAnswer(w, property, owner, data, session);
+        return e.xselection.property != X_NONE && TakeAnswer(w, property, owner, data, type, session);
     if(!session)
         return false;
     session->gave_up = true;

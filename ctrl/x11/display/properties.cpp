@@ -109,13 +109,15 @@ bool ReadSelectionProperty(Window w, Atom property, String& out)
     return ReadSelectionPropertyFrom(w, property, out, X_NONE) == SELECTION_DATA_COMPLETE;
 }
 
-int ReadSelectionPropertyFrom(Window w, Atom property, String& out, Window owner)
+int ReadSelectionPropertyFrom(Window w, Atom property, String& out, Window owner, Atom* data_type)
 {
     out.Clear();
     // Read at once with its type: most answers come whole, in one round trip.
     Atom type = X_NONE;
     if(!AppendProperty(out, w, property, AnyPropertyType, limits.max_bytes, &type))
         return SELECTION_DATA_MISSING;
+    if(data_type)
+        *data_type = type;
     if(type != AtomOf("INCR")) {
         XDeleteProperty(display, w, property);
         XFlush(display);
@@ -146,7 +148,7 @@ int ReadSelectionPropertyFrom(Window w, Atom property, String& out, Window owner
             break;
         silence.Restart();
         int before = out.GetLength();
-        AppendProperty(out, w, property, AnyPropertyType, limits.max_bytes);
+        AppendProperty(out, w, property, AnyPropertyType, limits.max_bytes, before ? nullptr : data_type);
         XDeleteProperty(display, w, property);
         if(out.GetLength() == before) {
             complete = true;

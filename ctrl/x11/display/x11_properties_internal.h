@@ -21,8 +21,9 @@ enum : int { SELECTION_DATA_MISSING, SELECTION_DATA_COMPLETE, SELECTION_DATA_CUT
 
 // ReadSelectionProperty from the owner that made window owner (X_NONE: unknown), whose
 // silence ends an INCR transfer: whether the property was missing, read whole, or an INCR
-// transfer was cut short (a chunk that did not come, the size cap); out holds what came.
-int ReadSelectionPropertyFrom(Window w, Atom property, String& out, Window owner);
+// transfer was cut short (a chunk that did not come, the size cap); out holds what came, and
+// type, when given, the type of the data (of the first chunk of an INCR transfer).
+int ReadSelectionPropertyFrom(Window w, Atom property, String& out, Window owner, Atom* type = nullptr);
 // The 32-bit units read per request for a connection's maximum request size.
 long PropertyChunkLength(long max_request_size);
 

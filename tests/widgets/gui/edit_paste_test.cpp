@@ -8,6 +8,7 @@
 #include "tests/x11/clip/peer_process.h"
 
 #include "ctrl/clip/clipboard.h"
+#include "ctrl/input/key_codes.h"
 #include "ctrl/topwindow/top_window.h"
 #include "ctrl/x11/clip/selection_internal.h"
 #include "ctrl/x11/display/x11_properties_internal.h"
@@ -31,7 +32,26 @@ namespace {
 using namespace Qor;
 using namespace QorTest;
 
-using Form = FieldForm;
+// The field's form, which counts the paste keys the field passed on.
+struct Form : FieldForm {
+    int passed_pastes = 0;
+    bool ProcessKey(dword key, int) override
+    {
+        passed_pastes += key == (K_CTRL | K_V);
+        return false;
+    }
+};
+
+// The targets an owner was asked for so far, in order.
+std::vector<std::string> Requests(const PeerProcess& owner)
+{
+    std::vector<std::string> asked;
+    std::istringstream lines(owner.Output());
+    for(std::string line; std::getline(lines, line);)
+        if(line.rfind("request ", 0) == 0)
+            asked.push_back(line.substr(8));
+    return asked;
+}
 
 enum Gesture { CTRL_V, SHIFT_INSERT, MIDDLE_CLICK };
 
@@ -270,17 +290,12 @@ TEST_F(EditPasteTest, HostileOwnerHoldsTheWindowBriefly)
     ReadLimitsScope limits(reads, transfers);
     const int answer_waits = reads.silent_ms;
     const HostileCase cases[] = {
-        { "silent", "CLIPBOARD", CTRL_V, answer_waits, answer_waits, { "TARGETS" } },
-        { "silent", "CLIPBOARD", SHIFT_INSERT, answer_waits, answer_waits, { "TARGETS" } },
-        { "silent", "PRIMARY", MIDDLE_CLICK, answer_waits, answer_waits, { "TARGETS" } },
-        { "stall",
-          "CLIPBOARD",
-          CTRL_V,
-          transfers.chunk_wait_ms,
-          answer_waits + transfers.chunk_wait_ms,
-          { "TARGETS", "UTF8_STRING" } },
+        { "silent", "CLIPBOARD", CTRL_V, answer_waits, answer_waits, { "UTF8_STRING" } },
+        { "silent", "CLIPBOARD", SHIFT_INSERT, answer_waits, answer_waits, { "UTF8_STRING" } },
+        { "silent", "PRIMARY", MIDDLE_CLICK, answer_waits, answer_waits, { "UTF8_STRING" } },
+        { "stall", "CLIPBOARD", CTRL_V, transfers.chunk_wait_ms, transfers.chunk_wait_ms, { "UTF8_STRING" } },
         // 64 chunks of 64 KB, each sent at once.
-        { "endless", "CLIPBOARD", CTRL_V, 0, 5000, { "TARGETS", "UTF8_STRING" } },
+        { "endless", "CLIPBOARD", CTRL_V, 0, 5000, { "UTF8_STRING" } },
     };
     OpenAndType("kept");
     for(const HostileCase& c : cases) {
@@ -301,14 +316,52 @@ TEST_F(EditPasteTest, HostileOwnerHoldsTheWindowBriefly)
         std::cout << "[ PASTE    ] " << name << ": the next key was taken after " << took << " ms" << std::endl;
         // Key releases and the like must not ask the owner again.
         PumpFor(300);
-        std::vector<std::string> asked;
-        std::istringstream lines(owner.Output());
-        for(std::string line; std::getline(lines, line);)
-            if(line.rfind("request ", 0) == 0)
-                asked.push_back(line.substr(8));
-        EXPECT_EQ(asked, c.requests) << name;
+        EXPECT_EQ(Requests(owner), c.requests) << name;
         TypeKey(XK_BackSpace);
         ASSERT_TRUE(PumpUntil([&] { return Text() == "kept"; })) << name;
+    }
+}
+
+// A paste asks the owner for the text outright, one round trip through it per paste; only a
+// refusal, or an answer of another type, makes it ask what the owner offers, and then for a
+// text format listed. A paste key that brings no text is passed on to the window.
+TEST_F(EditPasteTest, APasteAsksTheOwnerForItsTextOnce)
+{
+    struct AskCase {
+        const char* mode;
+        const char* selection;
+        Gesture gesture;
+        const char* pasted;
+        std::vector<std::string> requests;
+    };
+    const AskCase cases[] = {
+        { "prompt", "CLIPBOARD", CTRL_V, "slow", { "UTF8_STRING" } },
+        { "prompt", "CLIPBOARD", SHIFT_INSERT, "slow", { "UTF8_STRING" } },
+        { "prompt", "PRIMARY", MIDDLE_CLICK, "slow", { "UTF8_STRING" } },
+        { "incr:65536:4096", "CLIPBOARD", CTRL_V, nullptr, { "UTF8_STRING" } },
+        { "refuse-utf8", "CLIPBOARD", CTRL_V, "caf\xc3\xa9", { "UTF8_STRING", "TARGETS", "STRING" } },
+        { "string-only", "CLIPBOARD", CTRL_V, "caf\xc3\xa9", { "UTF8_STRING", "TARGETS", "STRING" } },
+        { "image-only", "CLIPBOARD", CTRL_V, "", { "UTF8_STRING", "TARGETS" } },
+        // An answer of another type is the text asked for only when the owner lists it.
+        { "loose-type", "CLIPBOARD", CTRL_V, "slow", { "UTF8_STRING", "TARGETS" } },
+    };
+    OpenAndType("a");
+    for(const AskCase& c : cases) {
+        std::string name = std::string(c.mode) + " owner, " + GestureName(c.gesture);
+        form.field.SetText(WString("a"));
+        form.field.SetSelection(1, 1);
+        form.passed_pastes = 0;
+        PeerProcess owner;
+        ASSERT_TRUE(StartSelectionPeer(owner, c.mode, c.selection)) << name;
+        Paste(c.gesture);
+        TypeText("x");
+        std::string want = "a" + (c.pasted ? std::string(c.pasted) : LargeText(65536)) + "x";
+        EXPECT_TRUE(PumpUntil([&] { return Text() == want; }, 20000))
+            << name << ": the field holds " << Text().size() << " bytes";
+        PumpFor(300);
+        EXPECT_EQ(Requests(owner), c.requests) << name;
+        EXPECT_EQ(form.passed_pastes, c.gesture == CTRL_V && c.pasted && !*c.pasted ? 1 : 0)
+            << name << ": a paste key that brings no text is the window's";
     }
 }
 
@@ -360,9 +413,9 @@ TEST_F(EditPasteTest, ABurstOfPastesWaitsForASilentOwnerOnce)
 }
 
 // Owners that answer, if late: each paste from them arrives, in the order typed. An owner that
-// answers at once is read as soon as it answers, so a burst of 38 keeps up with it. A paste
-// reads the owner's targets and then its text, and each read waits on its own, so an owner
-// 0.12 s late on every request, or 0.3 s late with the first paste of a burst, loses none. A
+// answers at once is read as soon as it answers, so a burst of 38 keeps up with it. A read
+// waits while the owner is at work, so an owner 0.12 s late on every request, or 0.3 s late
+// with the first paste of a burst, loses none. A
 // burst against an owner that never answers waits for it once: waiting on every paste would
 // hold the key typed after them for half a minute.
 TEST_F(EditPasteTest, PastesFromAnOwnerThatAnswersArrive)

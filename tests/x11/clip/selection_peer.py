@@ -8,6 +8,9 @@ Usage: selection_peer.py MODE [SELECTION]
   late        holds each request and answers it only when the next one arrives, just
               before answering that one ("late" for the held one, "fresh" for the new)
   refuse-utf8 lists UTF8_STRING and STRING, refuses UTF8_STRING, gives "caf\\xe9" as STRING
+  string-only lists STRING alone and gives "caf\\xe9" as STRING
+  image-only  lists image/png alone and refuses every request
+  loose-type  lists UTF8_STRING and STRING, gives "slow" for UTF8_STRING typed as STRING
   slow        answers each request 0.4 s late: lists UTF8_STRING and STRING, gives "slow"
   lagging     the same, each request 0.12 s late
   first-late  the same, the first request 0.3 s late and the others at once
@@ -108,6 +111,10 @@ def main():
             continue
         if e.target == targets:
             listed = [utf8] if mode in ("stall", "endless", "incr", "incr-dies") else [utf8, Xatom.STRING]
+            if mode == "string-only":
+                listed = [Xatom.STRING]
+            elif mode == "image-only":
+                listed = [d.intern_atom("image/png")]
             put(e, Xatom.ATOM, 32, listed)
         elif mode == "stall" and e.target == utf8:
             put(e, incr, 32, [1 << 20])
@@ -120,9 +127,11 @@ def main():
             e.requestor.change_attributes(event_mask=X.PropertyChangeMask)
             sending[(e.requestor.id, e.property or e.target)] = 0
             put(e, incr, 32, [len(incr_text)])
+        elif mode == "loose-type" and e.target == utf8:
+            put(e, Xatom.STRING, 8, b"slow")
         elif mode in delays and e.target == utf8:
             put(e, utf8, 8, b"slow")
-        elif mode == "refuse-utf8" and e.target == Xatom.STRING:
+        elif mode in ("refuse-utf8", "string-only") and e.target == Xatom.STRING:
             put(e, Xatom.STRING, 8, "caf\u00e9".encode("latin-1"))
         else:
             reply(e, X.NONE)
