@@ -5,6 +5,7 @@
 #include "tests/support/x11/input_window.h"
 #include "tests/support/x11/ping_watch.h"
 #include "tests/widgets/gui/field_form.h"
+#include "tests/widgets/gui/menu_script.h"
 #include "tests/x11/clip/peer_process.h"
 
 #include "ctrl/clip/clipboard.h"
@@ -12,7 +13,10 @@
 #include "ctrl/topwindow/top_window.h"
 #include "ctrl/x11/clip/selection_internal.h"
 #include "ctrl/x11/display/x11_properties_internal.h"
+#include "ctrl/x11/host/window_host.h"
 #include "widgets/button/button.h"
+#include "widgets/menu/menu_bar.h"
+#include "widgets/menu/menu_item.h"
 #include "foundation/charset.h"
 #include "foundation/process.h"
 
@@ -362,6 +366,65 @@ TEST_F(EditPasteTest, APasteAsksTheOwnerForItsTextOnce)
         EXPECT_EQ(Requests(owner), c.requests) << name;
         EXPECT_EQ(form.passed_pastes, c.gesture == CTRL_V && c.pasted && !*c.pasted ? 1 : 0)
             << name << ": a paste key that brings no text is the window's";
+    }
+}
+
+// The context menu's Paste entry, clicked as a user does: enabled while the owner offers text,
+// however late it answers, it pastes the text; greyed when the owner offers none. Showing the
+// menu asks only what the owner offers, not for a text that may never be pasted.
+TEST_F(EditPasteTest, TheContextMenusPasteEntryPastesFromAnOwnerThatAnswers)
+{
+    struct MenuCase {
+        const char* mode;
+        bool enabled;
+        const char* pasted;
+        std::vector<std::string> requests;
+    };
+    const MenuCase cases[] = {
+        { "prompt", true, "slow", { "TARGETS", "UTF8_STRING" } },
+        { "quarter-late", true, "slow", { "TARGETS", "UTF8_STRING" } },
+        { "image-only", false, "", { "TARGETS" } },
+    };
+    MenuBar* menu = nullptr;
+    form.field.SetMenuBuilder(Lambda<Bar&>([&](Bar& b) {
+        menu = dynamic_cast<MenuBar*>(&b);
+        form.field.StandardMenu(b);
+    }));
+    OpenAndType("a");
+    for(const MenuCase& c : cases) {
+        SCOPED_TRACE(c.mode);
+        form.field.SetText(WString("a"));
+        form.field.SetSelection(1, 1);
+        PeerProcess owner;
+        ASSERT_TRUE(StartSelectionPeer(owner, c.mode));
+        menu = nullptr;
+        int entry = -1;
+        bool enabled = false;
+        MenuScript script;
+        script.on_timeout = [] { TypeKey(XK_Escape); };
+        script.Then([&] { return menu && menu->IsOpen(); })
+            .Do([&] {
+                for(int i = 0; i < menu->GetItemCount(); i++)
+                    if(menu->GetItem(i).GetText() == "Paste")
+                        entry = i;
+                enabled = entry >= 0 && menu->GetItem(entry).IsItemEnabled();
+                if(enabled)
+                    Click(DefaultRootWindow(display), menu->GetItem(entry).GetRectOnScreen().CenterPoint());
+                else
+                    TypeKey(XK_Escape);
+            })
+            .Then([] { return GetHostState().popup_grab_count == 0; });
+        script.Start();
+        Click(window->GetWindow(), Point(200, 20), 3);
+        ASSERT_TRUE(PumpUntil([&] { return script.Finished() || script.TimedOut(); }, 20000));
+        EXPECT_FALSE(script.TimedOut()) << "stopped at step " << script.StepReached();
+        ASSERT_GE(entry, 0) << "the menu has a Paste entry";
+        EXPECT_EQ(enabled, c.enabled);
+        std::string want = std::string("a") + c.pasted;
+        EXPECT_TRUE(PumpUntil([&] { return Text() == want; }, 10000)) << Text();
+        PumpFor(300);
+        EXPECT_EQ(Text(), want);
+        EXPECT_EQ(Requests(owner), c.requests);
     }
 }
 
