@@ -104,7 +104,8 @@ XIC LiveContextOf(Window w);
 //   OPENING         its method is being opened
 //   IN_USE          its method is open: calls to it wait for its answers
 //   SILENT          in use, silent since a call waited past the limit: its calls are released at once
-//   DROPPED         it was stuck (stopped, hung): it is taken up again once it answers
+//   DROPPED         it was stuck (stopped, hung): it is taken up again once it answers a question
+//                   asked after the drop
 //   FAILED_OPENING  an opening failed, or it was dropped before it answered a call: it is opened again
 //                   once it answers clearly faster than then, or a server starts
 // Each question goes to one of WINDOWS windows in turn and an answer counts for the last question
@@ -114,7 +115,9 @@ public:
     enum State { ABSENT, OPENING, IN_USE, SILENT, DROPPED, FAILED_OPENING };
     State Get() const { return state; }
     bool InUse() const { return state == IN_USE || state == SILENT; }
-    bool MayOpen() const { return state != FAILED_OPENING; }
+    // A dropped server is opened again only on an answer to a question asked after the drop: one
+    // it gave before it stopped, read late behind the keys, tells nothing of it now.
+    bool MayOpen() const { return state != FAILED_OPENING && (state != DROPPED || answered > dropped_at); }
 
     void BeginOpening() { state = OPENING; }
     // Also a server dropped before it answered a call. One that worked is in use once its method
@@ -127,7 +130,11 @@ public:
     // Its method forgotten (gone). Drop: it was stuck; its method may be forgotten already (Xlib
     // told of it), and a failed opening stays one.
     void Forget() { state = InUse() ? ABSENT : state; }
-    void Drop() { state = InUse() || state == ABSENT ? DROPPED : state; }
+    void Drop()
+    {
+        state = InUse() || state == ABSENT ? DROPPED : state;
+        dropped_at = asked;
+    }
     // A server starting: an opening that failed tells nothing of it.
     void ServerStarting() { state = state == FAILED_OPENING ? ABSENT : state; }
 
@@ -160,7 +167,7 @@ private:
     };
     State state = ABSENT;
     Question last_on[WINDOWS];
-    uint32 asked = 0, answered = 0, timed = 0;
+    uint32 asked = 0, answered = 0, timed = 0, dropped_at = 0;
     bool pace_timed = false;
     int answer_ms = 0, pace_ms = 0;
     uint32 paced_at = 0;  // when the pace was last asked

@@ -612,4 +612,64 @@ TEST_F(InputMethodStallTest, TheWatchEndsWithTheServer)
     }
 }
 
+// Windows the program's own connection creates, seen as a window manager sees them: Xlib makes one
+// for each opening of a server's method.
+class CreatedWindows {
+public:
+    explicit CreatedWindows(Window of) : base(of & ~0x1FFFFFul), d(XOpenDisplay(DisplayString(display)))
+    {
+        XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+        XSync(d, false);
+    }
+    ~CreatedWindows() { XCloseDisplay(d); }
+    int Take()
+    {
+        int n = 0;
+        XSync(d, false);
+        while(XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            n += e.type == CreateNotify && (e.xcreatewindow.window & ~0x1FFFFFul) == base;
+        }
+        return n;
+    }
+
+private:
+    unsigned long base;
+    ::Display* d;
+};
+
+// The server (uim-xim, ibus) answers the program's question of its transport (asked at the first
+// key of a burst, and while keys are held) and stops before it answers the key typed before that
+// answer: the program reads the answer only after the key's wait dropped the stopped server. The
+// answer tells nothing of the server now: no method of it is opened while it is stopped (the
+// opening waited a second more, the program frozen for two), it is taken up again once it goes
+// on, and the key comes once.
+TEST_F(InputMethodStallTest, AnAnswerGivenBeforeAStopOpensNoMethodWhileTheServerIsStopped)
+{
+    for(IbusRun::Server server : { IbusRun::UIM, IbusRun::IBUS }) {
+        SCOPED_TRACE(IbusRun::MethodName(server));
+        HangGuard guard("an answer given before a stop", 120);
+        IbusRun s(server, IbusRun::ENGINE_US);
+        ASSERT_TRUE(s.IsRunning());
+        s.UseInThisProcess();
+        Field f;
+        ASSERT_TRUE(f.Ready());
+        ASSERT_TRUE(f.Type("ab", "ab"));
+        CreatedWindows created(f.window.GetWindow());
+        TypeText("c");
+        ASSERT_TRUE(InputMethodDetail::AskServerInUse());
+        usleep(500000); // the server answers; the program reads nothing meanwhile
+        ASSERT_TRUE(s.SignalFrontEnd(SIGSTOP));
+        created.Take();
+        PumpFor(4000);
+        EXPECT_EQ(created.Take(), 0) << "no opening of the stopped server's method";
+        EXPECT_EQ(f.Text(), "abc") << "the key typed without the stopped server";
+        ASSERT_TRUE(s.SignalFrontEnd(SIGCONT));
+        EXPECT_TRUE(PumpUntil([] { return UsesInputMethodServer(); }, 15000)) << "the server taken up again";
+        EXPECT_TRUE(f.Type("d", "abcd")) << "every key once, in order";
+        CloseInputMethod();
+    }
+}
+
 } // namespace

@@ -70,7 +70,9 @@ TEST(ServerStateTest, MovesFromEachState)
         }
         EXPECT_EQ(s.Get(), r.state) << "after" << path;
         EXPECT_EQ(s.InUse(), r.state == ServerState::IN_USE || r.state == ServerState::SILENT) << "after" << path;
-        EXPECT_EQ(s.MayOpen(), r.state != ServerState::FAILED_OPENING) << "after" << path;
+        // A dropped server is opened again only once it answers a question asked after the drop.
+        EXPECT_EQ(s.MayOpen(), r.state != ServerState::FAILED_OPENING && r.state != ServerState::DROPPED)
+            << "after" << path;
     }
 }
 
@@ -79,6 +81,27 @@ bool AskAndAnswer(ServerState& q, uint32 ms, int answer_ms, bool pace = false)
 {
     int window = q.Ask(ms, pace);
     return q.Answer(window, ms + uint32(answer_ms));
+}
+
+// A stopped server answered a question before it stopped; read behind the keys whose wait dropped
+// it, that answer does not have it opened (the opening would wait for the stopped server).
+TEST(ServerStateTest, ADroppedServerIsOpenedAgainOnlyOnAnAnswerToAQuestionAskedAfterTheDrop)
+{
+    ServerState s;
+    s.BeginOpening();
+    s.Use(true);
+    s.TakeUp();
+    int before = s.Ask(1000);
+    s.Forget();
+    s.Drop();
+    EXPECT_TRUE(s.Answer(before, 1010)) << "counted: it is the last question asked";
+    EXPECT_FALSE(s.MayOpen()) << "an answer given before the drop";
+    int after = s.Ask(1100);
+    EXPECT_TRUE(s.Answer(after, 4000));
+    EXPECT_TRUE(s.MayOpen()) << "an answer to a question asked after the drop";
+    s.BeginOpening();
+    s.Use(true);
+    EXPECT_TRUE(s.MayOpen());
 }
 
 TEST(ServerStateTest, EachAnswerIsTimedAgainstItsOwnQuestion)
