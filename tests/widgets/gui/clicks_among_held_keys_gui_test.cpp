@@ -139,4 +139,44 @@ TEST_F(ClicksAmongHeldKeysTest, ManyKeysHeldThenAClickThenAsManyKeys)
         }
 }
 
+// A program's first key opens the method (the server's connection, the field's context) while the
+// keys typed behind it queue, clicks into the field among them, the server running throughout.
+// Disabled: it fails on this code. Through ibus the keys from the second click on are held for good
+// (recorded HELD and vouched for by the server's answer to the transport question, while Xlib sent
+// the server none of them), until the server is killed; through fcitx5, in the soak
+// (tools/soak/im_soak.py), a key came some thirty places ahead of its turn. The input queue owned
+// by the event loop is to mend it; enable it then.
+TEST_F(ClicksAmongHeldKeysTest, DISABLED_TheFirstKeysOpenTheMethodWithClicksAmongThem)
+{
+    std::string script = "a|" + Letters(250, 1) + "|" + Letters(350, 251) + "|" + Letters(400, 601);
+    std::string want;
+    for(char c : script)
+        if(c != '|')
+            want += c;
+    for(IbusRun::Server server : { IbusRun::IBUS, IbusRun::FCITX5 }) {
+        SCOPED_TRACE(IbusRun::MethodName(server));
+        HangGuard guard("the first keys, clicks among them", 170);
+        IbusRun s(server, IbusRun::ENGINE_US);
+        ASSERT_TRUE(s.IsRunning());
+        s.UseInThisProcess(false);
+        Field f;
+        ASSERT_TRUE(f.Ready());
+        ASSERT_FALSE(UsesInputMethodServer()) << "no key opened the method yet";
+        Window child;
+        int x = 0, y = 0;
+        XTranslateCoordinates(display, f.window.GetWindow(), root, 20, 20, &x, &y, &child);
+        PingWatch ping(f.window.GetWindow());
+        ASSERT_TRUE(PumpUntil([&] { return ping.Answered() > 0; })) << "the program answers pings";
+        {
+            Tool tool(script, Point(x, y));
+            PumpUntil([&] { return tool.Done(); }, 60000);
+        }
+        PumpUntil([&] { return Typed(f) == want; }, 30000);
+        PumpFor(1000); // nothing more comes
+        EXPECT_EQ(Typed(f), want) << "every key once, in order";
+        EXPECT_LT(ping.LongestMs(), PING_MS) << "the program answers a window manager";
+        CloseInputMethod();
+    }
+}
+
 } // namespace
