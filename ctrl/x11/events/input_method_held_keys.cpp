@@ -93,7 +93,7 @@ class KeysInFlight {
     bool WaitBehind(const XEvent& e, bool key, bool filtered)
     {
         // The server's commit, and its hand-back of a key it holds, are no input of their own.
-        if(key && (IsCommit(e) || Find(HELD, e, SameEvent) >= 0))
+        if(key && (IsCommit(e) || IsHandBack(e)))
             return false;
         auto other = [](const XEvent& h, const XEvent& k) { return h.xkey.window != k.xkey.window; };
         int before = HELD | WAITING | DEFERRED | PUT_BACK;
@@ -111,6 +111,12 @@ class KeysInFlight {
     {
         int i = Find(HELD, k, SameEvent);
         return i >= 0 ? i : Find(HELD, k, SameKey);
+    }
+    // The X server stamps every key with its time: a key of time 0 is one the input method server
+    // made anew for a key it passes on (ibus's Hangul engine: F5, Return), the first such key held.
+    bool IsHandBack(const XEvent& k) const
+    {
+        return Find(HELD, k, SameEvent) >= 0 || (k.xkey.time == 0 && Find(HELD, k, SameKey) >= 0);
     }
 
 public:
@@ -189,7 +195,7 @@ public:
             TimeServerPace();
         bool past_mark = std::exchange(mark_left, !filtered) && filtered;
         // The server's hand-back of a key held is held once.
-        if(Find(HELD, e, SameEvent) >= 0)
+        if(IsHandBack(e))
             return GO;
         if(!Has(HELD))
             ScheduleCheck(KEY_ANSWER_MS);

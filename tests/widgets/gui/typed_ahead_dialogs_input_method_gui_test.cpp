@@ -59,6 +59,7 @@ struct LinesWindow : TopWindow {
     MenuBar menu;
     EditField field;
     std::vector<std::string> lines;          // each dialog's text as it closed, in order
+    std::vector<int> answers;                // and how it was closed
     std::function<void(LineDialog&)> opened; // called as each dialog opens
 
     LinesWindow()
@@ -67,6 +68,7 @@ struct LinesWindow : TopWindow {
         AddFrame(menu);
         menu.AddSubMenu(Lambda<Bar&>([this](Bar& b) {
                 b.AddItem(Lambda([this] { AskLine(); })).Text("&Line").Key(K_CTRL | K_D);
+                b.AddItem(Lambda([this] { AskLine(); })).Text("Line &again").Key(K_F5);
             }))
             .Text("&Edit");
         field.StretchHorizontal(8, 8).PlaceTop(8, 24);
@@ -77,7 +79,7 @@ struct LinesWindow : TopWindow {
         LineDialog d;
         if(opened)
             opened(d);
-        d.RunThenClose();
+        answers.push_back(d.RunThenClose());
         lines.push_back(Text(d.line));
     }
 };
@@ -249,6 +251,43 @@ TEST_F(DialogTypedIntoThroughHangul, TheFirstLettersWaitBehindTheOwnersKeysAndAr
     EXPECT_EQ(held, ROUNDS) << "each dialog had the keyboard while the server held its owner's keys";
     EXPECT_EQ(w.lines, std::vector<std::string>(ROUNDS, "\xed\x95\x9c")) << "each dialog's letters composed there";
     EXPECT_EQ(Text(w.field), "") << "no key reached the window behind";
+    w.Close();
+}
+
+// ibus's Korean engine passes F5 and Return on as keys made anew, stamped with no time: each is
+// the hand-back of the key held, not a key of its own. F5, a click onto a button of the window and
+// Return, typed at once: F5 opens the dialog, the click goes to the disabled window, and Return,
+// typed before the dialog had the keyboard, closes it.
+TEST_F(DialogTypedIntoThroughHangul, KeysTheEnginePassesOnKeepTheirPlace)
+{
+    HangGuard guard("keys passed on by a Korean engine", 120);
+    IbusRun server(IbusRun::IBUS, IbusRun::ENGINE_HANGUL);
+    ASSERT_TRUE(server.IsRunning());
+    server.UseInThisProcess();
+    LinesWindow w;
+    Button button;
+    int pushes = 0;
+    button.SetLabel("Push");
+    button.PlaceLeft(8, 80).PlaceTop(40, 28);
+    button.SetAction(Lambda([&] { pushes++; }));
+    w.AppendChild(button);
+    ASSERT_TRUE(OpenWithKeyboard(w));
+    Point on_button = button.GetRectOnScreen().CenterPoint();
+    constexpr int ROUNDS = 3;
+    for(int round = 0; round < ROUNDS; round++) {
+        Typist typist(Burst{ KeyDown(XK_F5), KeyUp(XK_F5), MoveTo(root, on_button), ButtonDown(), ButtonUp(),
+                             Pause(300), KeyDown(XK_Return), KeyUp(XK_Return) },
+                      0);
+        int give_up = 0;
+        ScheduleTimer(20000, MakeCallbackArg(&EndDialogs, &give_up), &give_up);
+        EXPECT_TRUE(PumpUntil([&] { return w.lines.size() > size_t(round) && typist.Done(); }, 25000));
+        CancelTimers(&give_up);
+        PumpFor(300);
+        MovePointer(root, Point(1000, 740));
+    }
+    EXPECT_EQ(pushes, 0) << "a click typed after F5 pushed the button before F5 opened the dialog";
+    EXPECT_EQ(w.lines, std::vector<std::string>(ROUNDS, "")) << "each F5 opened its dialog";
+    EXPECT_EQ(w.answers, std::vector<int>(ROUNDS, IDOK)) << "each Return closed its dialog";
     w.Close();
 }
 
