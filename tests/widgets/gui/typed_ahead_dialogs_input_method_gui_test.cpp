@@ -291,6 +291,66 @@ TEST_F(DialogTypedIntoThroughHangul, KeysTheEnginePassesOnKeepTheirPlace)
     w.Close();
 }
 
+// A Korean engine on: F5 then g, k, s, Return thirty times at a typing tool's pace, and at 0.1 s a
+// key. F5 is no letter to the engine but goes through it as the letters do; each F5 opens its
+// dialog and each dialog reads its syllable, nothing in the main window. Letters typed before the
+// dialog has the keyboard may come as the Latin letters typed, as with a server stopped.
+// Disabled: it fails on this code at 10 ms a key (ibus 13 to 26 dialogs of 30, fcitx5 22 to 30 with
+// letters lost). The letters typed after F5 into the window, before the server handed F5 back,
+// compose in the window's context, which the server hands nothing back for; the keys typed into
+// the dialog then wait a second behind them, and in that second the next rounds' F5 and Return
+// go to the same dialog. The input queue owned by the event loop is to mend it; enable it then.
+TEST_P(TypedAheadDialogsThroughInputMethod, DISABLED_EveryDialogTypedAheadThroughHangulReadsItsSyllable)
+{
+    HangGuard guard("dialogs typed ahead through a Korean engine", 300);
+    IbusRun server(GetParam(), IbusRun::ENGINE_HANGUL);
+    ASSERT_TRUE(server.IsRunning());
+    server.UseInThisProcess();
+    LinesWindow w;
+    ASSERT_TRUE(OpenWithKeyboard(w));
+    WindowMapEntry* e = GetWindowMapEntry(w);
+    ASSERT_TRUE(e && e->xic && UsesInputMethodServer()) << "the keys go through the server";
+    for(int pause_ms : { KEY_PAUSE_MS, 100 }) {
+        SCOPED_TRACE(std::to_string(pause_ms) + " ms a key");
+        w.lines.clear();
+        w.field.SetText(WString());
+        Burst keys;
+        for(int i = 0; i < DIALOGS; i++)
+            for(KeySym k : { XK_F5, XK_g, XK_k, XK_s, XK_Return })
+                keys.insert(keys.end(), { KeyDown(k), KeyUp(k) });
+        uint32 start = MonotonicMs();
+        Typist typist(keys, pause_ms);
+        int give_up = 0;
+        ScheduleTimer(90000, MakeCallbackArg(&EndDialogs, &give_up), &give_up);
+        size_t seen = 0;
+        uint32 last_change = MonotonicMs();
+        bool finished = PumpUntil(
+            [&] {
+                if(w.lines.size() != seen || IsDialogOpen() || !typist.Done()) {
+                    seen = w.lines.size();
+                    last_change = MonotonicMs();
+                }
+                return typist.Done() && (w.lines.size() >= size_t(DIALOGS) || MonotonicMs() - last_change > 5000);
+            },
+            100000);
+        CancelTimers(&give_up);
+        if(IsDialogOpen()) {
+            EndDialogs(&give_up);
+            PumpUntil([] { return !IsDialogOpen(); }, 5000);
+            CancelTimers(&give_up);
+        }
+        PumpFor(300);
+        std::printf("%d dialogs in %.1f s at %d ms a key, main field \"%s\"\n", int(w.lines.size()),
+                    (MonotonicMs() - start) / 1000.0, pause_ms, Text(w.field).c_str());
+        EXPECT_TRUE(finished && typist.Done()) << "the typing ended and the dialogs came within the limit";
+        for(const std::string& line : w.lines)
+            EXPECT_TRUE(line == "\xed\x95\x9c" || line == "gks") << line << ": the keys typed, composed or not";
+        EXPECT_EQ(int(w.lines.size()), DIALOGS) << "every F5 opened its dialog";
+        EXPECT_EQ(Text(w.field), "") << "keys typed for a dialog reached the window behind it";
+    }
+    w.Close();
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, TypedAheadDialogsThroughInputMethod,
                          ::testing::Values(IbusRun::FCITX5, IbusRun::IBUS),
                          [](const ::testing::TestParamInfo<IbusRun::Server>& info) {
