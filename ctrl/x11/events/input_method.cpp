@@ -170,7 +170,11 @@ XIC LiveContextOf(Window w)
 
 using namespace InputMethodDetail;
 
-void RequestInputMethod() { method.requested = true; }
+void RequestInputMethod()
+{
+    method.requested = true;
+    TakeKeysApart();
+}
 
 void ForgetInputMethodServerIfGone()
 {

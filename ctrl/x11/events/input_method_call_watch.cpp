@@ -22,7 +22,7 @@ namespace {
 
 constexpr int RELEASE_AGAIN_MS = 20;
 
-// Xlib's own conversions from the wire, by type, of the events whose conversion the watch wraps.
+// Xlib's own conversions from the wire, by type, of the events whose conversion is wrapped.
 using Conversion = Bool (*)(::Display*, XEvent*, xEvent*);
 Conversion xlib_conversion[LASTEvent] = {};
 
@@ -53,11 +53,22 @@ Bool TakeKey(::Display* d, XEvent* e, xEvent* wire)
     return true;
 }
 
-constexpr std::pair<int, Conversion> CONVERTED[] = { { SelectionNotify, TakeSelectionAnswer },
-                                                     { KeyPress, TakeKey },
-                                                     { KeyRelease, TakeKey } };
+void Wrap(int type, Conversion wrap)
+{
+    if(Conversion previous = XESetWireToEvent(display, type, wrap); previous != wrap)
+        xlib_conversion[type] = previous;
+}
 
 } // namespace
+
+// Xlib converts a whole read at once: the burst typed behind the key that opens the method is
+// converted with that key, before any call is watched.
+void TakeKeysApart()
+{
+    for(int type : { KeyPress, KeyRelease })
+        if(display)
+            Wrap(type, TakeKey);
+}
 
 int ServerWaitLeftMs() { return method.wait_left_ms < 0 ? CALL_LIMIT_MS : method.wait_left_ms; }
 
@@ -97,10 +108,9 @@ void CallWatch::Stop()
     hold.unlock();
     if(w) {
         XDestroyWindow(display, w);
-        // Xlib converts alone again: without a server, nothing is held back or handed back.
-        for(auto [type, watch] : CONVERTED)
-            if(xlib_conversion[type])
-                XESetWireToEvent(display, type, xlib_conversion[type]);
+        // Without a server, no answer is held back.
+        if(xlib_conversion[SelectionNotify])
+            XESetWireToEvent(display, SelectionNotify, xlib_conversion[SelectionNotify]);
     }
 }
 
@@ -203,9 +213,7 @@ bool CallWatch::Connect()
     nowhere = AtomOf("QOR_INPUT_METHOD_NOWHERE");
     locales = AtomOf("LOCALES");
     transport = AtomOf("TRANSPORT");
-    for(auto [type, watch] : CONVERTED)
-        if(Conversion previous = XESetWireToEvent(display, type, watch); previous != watch)
-            xlib_conversion[type] = previous;
+    Wrap(SelectionNotify, TakeSelectionAnswer);
     XFlush(display);
     std::lock_guard<std::mutex> hold(lock);
     connected_to = display;

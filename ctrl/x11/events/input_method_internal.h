@@ -84,6 +84,8 @@ private:
 // each wait has CALL_LIMIT_MS.
 constexpr int CALL_LIMIT_MS = 1000;
 int ServerWaitLeftMs();
+// Keys read from here on carry serials of their own (a hand-back is told from a key typed anew).
+void TakeKeysApart();
 void SpendServerWait(int ms);
 CallWatch& GetCallWatch();
 

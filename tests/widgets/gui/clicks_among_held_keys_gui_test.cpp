@@ -141,12 +141,10 @@ TEST_F(ClicksAmongHeldKeysTest, ManyKeysHeldThenAClickThenAsManyKeys)
 
 // A program's first key opens the method (the server's connection, the field's context) while the
 // keys typed behind it queue, clicks into the field among them, the server running throughout.
-// Disabled: it fails on this code. Through ibus the keys from the second click on are held for good
-// (recorded HELD and vouched for by the server's answer to the transport question, while Xlib sent
-// the server none of them), until the server is killed; through fcitx5, in the soak
-// (tools/soak/im_soak.py), a key came some thirty places ahead of its turn. The input queue owned
-// by the event loop is to mend it; enable it then.
-TEST_F(ClicksAmongHeldKeysTest, DISABLED_TheFirstKeysOpenTheMethodWithClicksAmongThem)
+// Xlib converts the queued burst with that first key, when no key was yet told apart from another
+// typed in the same millisecond: through ibus every key from the first click on was taken for the
+// hand-back of an earlier one and held for good; through fcitx5 a key came some thirty places early.
+TEST_F(ClicksAmongHeldKeysTest, TheFirstKeysOpenTheMethodWithClicksAmongThem)
 {
     std::string script = "a|" + Letters(250, 1) + "|" + Letters(350, 251) + "|" + Letters(400, 601);
     std::string want;
