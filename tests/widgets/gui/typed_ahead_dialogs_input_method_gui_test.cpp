@@ -116,25 +116,20 @@ protected:
     }
 };
 
-// Thirty rounds typed at once; the window's lines and field are checked once the typing ended and
-// nothing happened for a while.
-void TypeDialogs(LinesWindow& w, StarvedMachine* starved)
+// Thirty rounds typed at once, pause_ms a key, until the typing ended and every dialog came or
+// nothing happened for 5 s after it; a dialog still open then is ended. True when that came
+// within the limit.
+bool TypeAhead(LinesWindow& w, const Burst& keys, int pause_ms, StarvedMachine* starved)
 {
     w.lines.clear();
     w.field.SetText(WString());
-    Burst keys;
-    for(int i = 0; i < DIALOGS; i++) {
-        keys.insert(keys.end(), { KeyDown(XK_Control_L), KeyDown(XK_d), KeyUp(XK_d), KeyUp(XK_Control_L) });
-        for(KeySym k : { XK_a, XK_b, XK_c, XK_Return })
-            keys.insert(keys.end(), { KeyDown(k), KeyUp(k) });
-    }
     uint32 start = MonotonicMs();
-    Typist typist(keys, KEY_PAUSE_MS);
+    Typist typist(keys, pause_ms);
     if(starved)
         starved->Spare(typist.GetPid());
     int give_up = 0;
-    ScheduleTimer(60000, MakeCallbackArg(&EndDialogs, &give_up), &give_up);
-    // Done, or nothing more for 5 s after the typing ended.
+    int limit_ms = int(keys.size()) * pause_ms + 60000;
+    ScheduleTimer(limit_ms, MakeCallbackArg(&EndDialogs, &give_up), &give_up);
     size_t seen = 0;
     uint32 last_change = MonotonicMs();
     bool finished = PumpUntil(
@@ -145,7 +140,7 @@ void TypeDialogs(LinesWindow& w, StarvedMachine* starved)
             }
             return typist.Done() && (w.lines.size() >= size_t(DIALOGS) || MonotonicMs() - last_change > 5000);
         },
-        70000);
+        limit_ms + 10000);
     CancelTimers(&give_up);
     if(IsDialogOpen()) {
         EndDialogs(&give_up);
@@ -153,9 +148,23 @@ void TypeDialogs(LinesWindow& w, StarvedMachine* starved)
         CancelTimers(&give_up);
     }
     PumpFor(300);
-    std::printf("%d dialogs in %.1f s, main field \"%s\"%s\n", int(w.lines.size()), (MonotonicMs() - start) / 1000.0,
-                Text(w.field).c_str(), starved ? (", " + starved->Describe()).c_str() : "");
-    EXPECT_TRUE(finished && typist.Done()) << "the typing ended and the dialogs came within the limit";
+    std::printf("%d dialogs in %.1f s at %d ms a key, main field \"%s\"%s\n", int(w.lines.size()),
+                (MonotonicMs() - start) / 1000.0, pause_ms, Text(w.field).c_str(),
+                starved ? (", " + starved->Describe()).c_str() : "");
+    return finished && typist.Done();
+}
+
+// Ctrl+D, a, b, c, Return thirty times at a typing tool's pace; the window's lines and field are
+// checked once the typing ended and nothing happened for a while.
+void TypeDialogs(LinesWindow& w, StarvedMachine* starved)
+{
+    Burst keys;
+    for(int i = 0; i < DIALOGS; i++) {
+        keys.insert(keys.end(), { KeyDown(XK_Control_L), KeyDown(XK_d), KeyUp(XK_d), KeyUp(XK_Control_L) });
+        for(KeySym k : { XK_a, XK_b, XK_c, XK_Return })
+            keys.insert(keys.end(), { KeyDown(k), KeyUp(k) });
+    }
+    EXPECT_TRUE(TypeAhead(w, keys, KEY_PAUSE_MS, starved)) << "the typing ended and the dialogs came within the limit";
     EXPECT_EQ(w.lines, std::vector<std::string>(DIALOGS, "abc")) << "every dialog, in order, with its keys";
     EXPECT_EQ(Text(w.field), "") << "keys typed for a dialog reached the window behind it";
     EXPECT_EQ(XInputFocus(), GetHostWindow(w)) << "the window has the keyboard again";
@@ -305,44 +314,15 @@ TEST_P(TypedAheadDialogsThroughInputMethod, EveryDialogTypedAheadThroughHangulRe
     ASSERT_TRUE(OpenWithKeyboard(w));
     WindowMapEntry* e = GetWindowMapEntry(w);
     ASSERT_TRUE(e && e->xic && UsesInputMethodServer()) << "the keys go through the server";
-    {
-        const int pause_ms = 100;
-        w.lines.clear();
-        w.field.SetText(WString());
-        Burst keys;
-        for(int i = 0; i < DIALOGS; i++)
-            for(KeySym k : { XK_F5, XK_g, XK_k, XK_s, XK_Return })
-                keys.insert(keys.end(), { KeyDown(k), KeyUp(k) });
-        uint32 start = MonotonicMs();
-        Typist typist(keys, pause_ms);
-        int give_up = 0;
-        ScheduleTimer(90000, MakeCallbackArg(&EndDialogs, &give_up), &give_up);
-        size_t seen = 0;
-        uint32 last_change = MonotonicMs();
-        bool finished = PumpUntil(
-            [&] {
-                if(w.lines.size() != seen || IsDialogOpen() || !typist.Done()) {
-                    seen = w.lines.size();
-                    last_change = MonotonicMs();
-                }
-                return typist.Done() && (w.lines.size() >= size_t(DIALOGS) || MonotonicMs() - last_change > 5000);
-            },
-            100000);
-        CancelTimers(&give_up);
-        if(IsDialogOpen()) {
-            EndDialogs(&give_up);
-            PumpUntil([] { return !IsDialogOpen(); }, 5000);
-            CancelTimers(&give_up);
-        }
-        PumpFor(300);
-        std::printf("%d dialogs in %.1f s at %d ms a key, main field \"%s\"\n", int(w.lines.size()),
-                    (MonotonicMs() - start) / 1000.0, pause_ms, Text(w.field).c_str());
-        EXPECT_TRUE(finished && typist.Done()) << "the typing ended and the dialogs came within the limit";
-        for(const std::string& line : w.lines)
-            EXPECT_TRUE(line == "\xed\x95\x9c" || line == "gks") << line << ": the keys typed, composed or not";
-        EXPECT_EQ(int(w.lines.size()), DIALOGS) << "every F5 opened its dialog";
-        EXPECT_EQ(Text(w.field), "") << "keys typed for a dialog reached the window behind it";
-    }
+    Burst keys;
+    for(int i = 0; i < DIALOGS; i++)
+        for(KeySym k : { XK_F5, XK_g, XK_k, XK_s, XK_Return })
+            keys.insert(keys.end(), { KeyDown(k), KeyUp(k) });
+    EXPECT_TRUE(TypeAhead(w, keys, 100, nullptr)) << "the typing ended and the dialogs came within the limit";
+    for(const std::string& line : w.lines)
+        EXPECT_TRUE(line == "\xed\x95\x9c" || line == "gks") << line << ": the keys typed, composed or not";
+    EXPECT_EQ(int(w.lines.size()), DIALOGS) << "every F5 opened its dialog";
+    EXPECT_EQ(Text(w.field), "") << "keys typed for a dialog reached the window behind it";
     w.Close();
 }
 
