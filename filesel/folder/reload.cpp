@@ -38,7 +38,12 @@ String FileSel::GetFolder() const
     return JoinPath(basefolder, text.Begin());
 }
 
-String FileSel::GetFilePath(const char* name) const { return JoinPath(GetFolder(), name); }
+// A name typed as a full path ("~/x" among them) is already the path: joined to the folder it
+// would name a file under a copy of that path.
+String FileSel::GetFilePath(const char* name) const
+{
+    return IsFullPath(name) ? String(name) : JoinPath(GetFolder(), name);
+}
 
 String FileSel::GetActiveMask() const
 {

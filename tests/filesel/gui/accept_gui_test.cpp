@@ -92,14 +92,15 @@ TEST_F(AcceptGuiTest, TypedNamesReadTheHomeFolderAndDropTrailingSpaces)
         const char* typed;
         std::vector<std::string> result; // none: the dialog stays open
         std::string folder;              // shown afterwards, relative to home
+        std::string path;                // GetFilePath of the result, as the pages save it
     } cases[] = {
-        { "~/x\n", { home.Path() + "/x.txt" }, "" },
-        { "~/sub/y\n", { home.Path() + "/sub/y.txt" }, "" },
-        { "~/sub\n", {}, "/sub" },
-        { "~\n", {}, "" },
-        { "name  \n", { "name.txt" }, "" },
-        { "\"my notes\"\n", { "my notes.txt" }, "" },
-        { "~notes\n", { "~notes.txt" }, "" }, // an ordinary name
+        { "~/x\n", { home.Path() + "/x.txt" }, "", home.Path() + "/x.txt" },
+        { "~/sub/y\n", { home.Path() + "/sub/y.txt" }, "", home.Path() + "/sub/y.txt" },
+        { "~/sub\n", {}, "/sub", "" },
+        { "~\n", {}, "", "" },
+        { "name  \n", { "name.txt" }, "", Std(Folder()) + "/name.txt" },
+        { "\"my notes\"\n", { "my notes.txt" }, "", Std(Folder()) + "/my notes.txt" },
+        { "~notes\n", { "~notes.txt" }, "", Std(Folder()) + "/~notes.txt" }, // an ordinary name
     };
     for(const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -123,6 +124,9 @@ TEST_F(AcceptGuiTest, TypedNamesReadTheHomeFolderAndDropTrailingSpaces)
         EXPECT_EQ(Result(fs), c.result);
         if(c.result.empty()) {
             EXPECT_EQ(shown, home.Path() + c.folder);
+        }
+        else {
+            EXPECT_EQ(Std(fs.GetFilePath(fs.result[0].Begin())), c.path);
         }
     }
     if(saved_home.empty())
