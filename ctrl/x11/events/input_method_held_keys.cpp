@@ -438,4 +438,13 @@ void ReturnHeldKeys()
 void ForgetHeldKeys() { in_flight.Reset(); }
 
 } // namespace InputMethodDetail
+
+bool InputMethodHoldsInputOf(Window w)
+{
+    XEvent of = {};
+    of.xany.window = w;
+    auto same_window = [](const XEvent& e, const XEvent& of) { return e.xany.window == of.xany.window; };
+    return InputMethodDetail::in_flight.Find(~0, of, same_window) >= 0;
+}
+
 } // namespace Qor

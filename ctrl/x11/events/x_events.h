@@ -114,6 +114,9 @@ bool GiveCommitToComposer(const XKeyEvent& k, const WString& text);
 // goes away or gets stuck is forgotten with every window's input context, and keys are looked
 // up without one until a server answers again: then every open window takes it up.
 bool OfferToInputMethod(XEvent* event);
+// Whether the input method holds an input typed into window w that the program read and has not
+// delivered yet: a key at the server, or an input waiting behind one.
+bool InputMethodHoldsInputOf(Window w);
 // Whether e is a window manager's ping (_NET_WM_PING); AnswerPing answers it when it is.
 bool IsPing(const XEvent& e);
 bool AnswerPing(const XEvent& e);

@@ -112,11 +112,12 @@ ClosedWindow* ClosedWindows::Find(Window w)
 }
 
 // A window's server may still hand keys typed into it back after its destroy (they keep
-// their old serial): its record stays with its input context.
+// their old serial): its record stays with its input context. Inputs read before the serial
+// but held by the input method (at the server, or waiting behind keys there) are still to come.
 void ClosedWindows::ForgetBefore(unsigned long serial)
 {
     for(int i = windows.GetCount() - 1; i >= 0; i--)
-        if(serial >= windows[i].destroy_serial && !windows[i].xic)
+        if(serial >= windows[i].destroy_serial && !windows[i].xic && !InputMethodHoldsInputOf(windows[i].window))
             windows.Remove(i);
 }
 

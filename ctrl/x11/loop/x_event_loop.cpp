@@ -94,8 +94,11 @@ bool DispatchNextInput()
     XEvent e;
     XNextEvent(display, &e);
     // Read in the queue's order (the dispatch may take later events ahead): no event still to
-    // come is addressed to a window destroyed before this one was sent.
-    GetHostState().closed_windows.ForgetBefore(e.xany.serial);
+    // come is addressed to a window destroyed before this one was sent. A key an input method
+    // server hands back carries a serial of the server's making (fcitx5 repeats the low half as
+    // the high one), past every request the server reported: it tells no place in the queue.
+    if(e.xany.serial <= LastKnownRequestProcessed(display))
+        GetHostState().closed_windows.ForgetBefore(e.xany.serial);
     DispatchXEvent(&e);
     return true;
 }

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace QorTest {
@@ -40,10 +41,46 @@ std::vector<pid_t> GroupMembers(pid_t group)
     return members;
 }
 
+// A hundred times the usual weight (cgroup v2 cpu.weight 100, v1 cpu.shares 1024).
+constexpr int HIGH_WEIGHT = 10000;
+constexpr int HIGH_SHARES = 102400;
+
+bool WriteTo(const std::string& file, const std::string& text)
+{
+    std::ofstream f(file);
+    f << text;
+    f.flush();
+    return bool(f);
+}
+
 } // namespace
 
-StarvedMachine::StarvedMachine(pid_t x_server, const IbusRun& server, int workers)
+// A control group of the CPU controller (v2, else v1's) with a high weight.
+bool StarvedMachine::MakeGroup()
 {
+    std::string name = "/qor-starved-" + std::to_string(getpid());
+    std::error_code failed;
+    for(auto [root, file, weight] : { std::tuple("/sys/fs/cgroup", "/cpu.weight", HIGH_WEIGHT),
+                                      std::tuple("/sys/fs/cgroup/cpu", "/cpu.shares", HIGH_SHARES) }) {
+        if(!std::filesystem::exists(std::string(root) + "/cgroup.procs") ||
+           !std::filesystem::create_directory(root + name, failed))
+            continue;
+        group = root + name;
+        if(WriteTo(group + file, std::to_string(weight)))
+            return true;
+        std::filesystem::remove(group, failed);
+        group.clear();
+    }
+    return false;
+}
+
+StarvedMachine::StarvedMachine(pid_t x_server, const IbusRun& server, int workers, Weight weight)
+{
+    if(weight == Weight::HIGH && !MakeGroup()) {
+        ADD_FAILURE() << "no control group of the CPU controller could be made for the workers (in /sys/fs/cgroup "
+                         "or /sys/fs/cgroup/cpu; it takes root)";
+        return;
+    }
     sched_getaffinity(0, sizeof(allowed), &allowed);
     for(int cpu = CPU_SETSIZE - 1, found = 0; cpu >= 0 && found < 2; cpu--)
         if(CPU_ISSET(cpu, &allowed))
@@ -72,6 +109,8 @@ StarvedMachine::StarvedMachine(pid_t x_server, const IbusRun& server, int worker
         // workers are its children, in its group.
         PrepareTestChild(parent);
         setpgid(0, 0);
+        if(!group.empty() && !WriteTo(group + "/cgroup.procs", std::to_string(getpid())))
+            _exit(126);
         execlp("stress-ng", "stress-ng", "--cpu", count.c_str(), "--taskset", set.c_str(), "--quiet", (char*)nullptr);
         _exit(127);
     }
@@ -98,6 +137,11 @@ StarvedMachine::~StarvedMachine()
         kill(-stress, SIGKILL);
         waitpid(stress, nullptr, 0);
     }
+    // The group goes once its workers, killed, are gone.
+    std::error_code failed;
+    for(Qor::uint32 start = Qor::MonotonicMs(); !group.empty() && Qor::MonotonicMs() - start < 5000; usleep(20000))
+        if(std::filesystem::remove(group, failed) || !std::filesystem::exists(group))
+            break;
     for(const Pinned& p : pinned)
         sched_setaffinity(p.tid, sizeof(p.was), &p.was);
 }
@@ -140,7 +184,7 @@ std::string StarvedMachine::Describe() const
     std::getline(std::ifstream("/proc/loadavg"), load);
     return "CPUs " + std::to_string(cpus[0]) + "," + std::to_string(cpus[1]) + ", " + std::to_string(pinned.size()) +
            " threads pinned, " + std::to_string(failed) + " not, stress-ng " +
-           (stress > 0 ? "running" : "not running") + ", load " + load;
+           (stress > 0 ? "running" : "not running") + (group.empty() ? "" : " in " + group) + ", load " + load;
 }
 
 } // namespace QorTest

@@ -7,6 +7,10 @@
 //     IbusRun server(IbusRun::FCITX5, IbusRun::ENGINE_US);
 //     StarvedMachine starved(PrivateDisplayServer(), server);
 //     ASSERT_TRUE(starved.IsStarving()) << starved.Describe();
+//
+// With Weight::HIGH the workers run in a scheduling group of their own of a hundred times the
+// usual weight, as a busy desktop's services do: the display's programs then fall seconds
+// behind the input (it takes the rights to make a control group).
 #pragma once
 
 #include <sched.h>
@@ -23,7 +27,8 @@ public:
     // Pins the X server x_server, every process of server's group and this process to the last
     // two CPUs this process may use, and starts workers stress-ng CPU workers on them (a test
     // failure, saying why, when something of it did not work).
-    StarvedMachine(pid_t x_server, const IbusRun& server, int workers = 6);
+    enum class Weight { PLAIN, HIGH };
+    StarvedMachine(pid_t x_server, const IbusRun& server, int workers = 6, Weight weight = Weight::PLAIN);
     ~StarvedMachine();
     StarvedMachine(const StarvedMachine&) = delete;
     StarvedMachine& operator=(const StarvedMachine&) = delete;
@@ -42,12 +47,14 @@ private:
         cpu_set_t was;
     };
     void Pin(pid_t pid);
+    bool MakeGroup();
 
     cpu_set_t allowed{}, pinned_to{};
     int cpus[2] = { -1, -1 };
     std::vector<Pinned> pinned;
     int failed = 0; // threads that could not be pinned
     pid_t stress = -1;
+    std::string group; // the workers' control group, made for them
 };
 
 } // namespace QorTest

@@ -118,8 +118,8 @@ protected:
 
 // Thirty rounds typed at once, pause_ms a key, until the typing ended and every dialog came or
 // nothing happened for 5 s after it; a dialog still open then is ended. True when that came
-// within the limit.
-bool TypeAhead(LinesWindow& w, const Burst& keys, int pause_ms, StarvedMachine* starved)
+// within the limit, slack_ms past the typing's own time.
+bool TypeAhead(LinesWindow& w, const Burst& keys, int pause_ms, StarvedMachine* starved, int slack_ms = 60000)
 {
     w.lines.clear();
     w.field.SetText(WString());
@@ -128,7 +128,7 @@ bool TypeAhead(LinesWindow& w, const Burst& keys, int pause_ms, StarvedMachine* 
     if(starved)
         starved->Spare(typist.GetPid());
     int give_up = 0;
-    int limit_ms = int(keys.size()) * pause_ms + 60000;
+    int limit_ms = int(keys.size()) * pause_ms + slack_ms;
     ScheduleTimer(limit_ms, MakeCallbackArg(&EndDialogs, &give_up), &give_up);
     size_t seen = 0;
     uint32 last_change = MonotonicMs();
@@ -203,6 +203,38 @@ TEST_P(TypedAheadDialogsThroughInputMethod, EveryDialogTypedAheadOnAStarvedMachi
     for(int run = 0; run < 3; run++) {
         SCOPED_TRACE("starved, run " + std::to_string(run + 1));
         TypeDialogs(w, &starved);
+    }
+    w.Close();
+}
+
+// F5, a, b, c, Return thirty times at a typing tool's pace, with stress-ng's workers in a
+// scheduling group of high weight: the program falls tens of seconds behind the keys. The keys
+// typed into a dialog that closed meanwhile wait behind the keys held at the server, and fcitx5
+// hands keys back with serials of its own making; neither may make the program forget where the
+// keyboard went as that dialog closed, or its keys, the next F5 among them, are dropped. Each F5
+// opens its dialog and no key reaches the window behind.
+TEST_F(TypedAheadDialogsThroughInputMethod, EveryDialogOpensWithTheWorkersWeightedHigh)
+{
+    HangGuard guard("dialogs typed ahead through fcitx5 behind a weighted group", 290);
+    IbusRun server(IbusRun::FCITX5, IbusRun::ENGINE_US);
+    ASSERT_TRUE(server.IsRunning());
+    server.UseInThisProcess();
+    LinesWindow w;
+    ASSERT_TRUE(OpenWithKeyboard(w));
+    WindowMapEntry* e = GetWindowMapEntry(w);
+    ASSERT_TRUE(e && e->xic && UsesInputMethodServer()) << "the keys go through the server";
+    StarvedMachine starved(PrivateDisplayServer(), server, 8, StarvedMachine::Weight::HIGH);
+    ASSERT_TRUE(starved.IsStarving()) << starved.Describe();
+    Burst keys;
+    for(int i = 0; i < DIALOGS; i++)
+        for(KeySym k : { XK_F5, XK_a, XK_b, XK_c, XK_Return })
+            keys.insert(keys.end(), { KeyDown(k), KeyUp(k) });
+    // Not every run falls far enough behind; the time each takes is the starving's, not the fault.
+    for(int run = 0; run < 2; run++) {
+        SCOPED_TRACE("run " + std::to_string(run + 1));
+        TypeAhead(w, keys, KEY_PAUSE_MS, &starved, 90000);
+        EXPECT_EQ(int(w.lines.size()), DIALOGS) << "every F5 opened its dialog";
+        EXPECT_EQ(Text(w.field), "") << "keys typed for a dialog reached the window behind it";
     }
     w.Close();
 }
