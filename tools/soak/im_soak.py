@@ -103,6 +103,9 @@ class Soak:
         self.rounds_whole = 0
         self.letters = 0
         self.clicks = 0
+        # The last click's moment, across rounds: two clicks closer than the program's double-click
+        # time select the field's one word, and the letters typed next replace it.
+        self.last_click = 0.0
         self.faults = []
         self.actions = []
         self.current_action = "typing"
@@ -418,16 +421,15 @@ class Soak:
                 chunk.insert(rng.randint(0, n), "|")
             script.append(chunk)
         expected = "".join(letters)
-        last_click = 0.0
         for chunk in script:
             for i, c in enumerate(chunk):
                 if c == "|":
-                    wait = 0.9 - (time.monotonic() - last_click)
+                    wait = 0.9 - (time.monotonic() - self.last_click)
                     if wait > 0:
                         self.drive.flush()
                         time.sleep(wait)
                     self.click()
-                    last_click = time.monotonic()
+                    self.last_click = time.monotonic()
                     self.clicks += 1
                 else:
                     self.key(c)
