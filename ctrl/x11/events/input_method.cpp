@@ -1,5 +1,4 @@
-// The input method and the windows' input contexts: opened, offered events, forgotten with a
-// server gone or stuck, closed; a closed window's context kept while its keys may come back.
+// The input method and the windows' contexts: opened, offered events, forgotten with a server, closed.
 
 #include "ctrl/x11/events/input_method_internal.h"
 
@@ -77,8 +76,7 @@ void DestroyQuietContexts()
 
 } // namespace
 
-// The method of the server the environment names and its window, when it answers (answered: it
-// did); Xlib's choice when none is named. Sets nothing.
+// The named server's method and window once it answers (answered: it did); Xlib's when none. Sets nothing.
 std::pair<XIM, Window> OpenServerMethod(bool answered)
 {
     Atom server = NamedServerAtom();
@@ -178,8 +176,7 @@ void RequestInputMethod()
 
 void ForgetInputMethodServerIfGone()
 {
-    // After the round trip, a notice of the window's destruction is queued: a restarted server may
-    // own the selection with the same id.
+    // The window's destruction is queued after the round trip: a restarted server may have its id.
     if(UsesInputMethodServer() &&
        (XGetSelectionOwner(display, method.server_atom) != method.server_window ||
         IsQueued([](const XEvent& e) { return IsDestroyNoticeOf(e, method.server_window); })))
@@ -219,8 +216,7 @@ bool OfferToInputMethod(XEvent* event)
     Route route = ReadInput(*event, filtered);
     if(route == PASS || route == WAIT)
         return route == WAIT;
-    // Held from here on: a server gone meanwhile gives it back, behind the keys it held. Its window
-    // tells of its destruction on this connection, behind the keys typed before it.
+    // Held from here on: a server gone meanwhile (its window's notice behind the keys) gives it back.
     if(IsQueued([](const XEvent& e) { return IsDestroyNoticeOf(e, method.server_window); }))
         DropStuckServer();
     if(!input_method)

@@ -61,8 +61,7 @@ void Wrap(int type, Conversion wrap)
 
 } // namespace
 
-// Xlib converts a whole read at once: the burst typed behind the key that opens the method is
-// converted with that key, before any call is watched.
+// Xlib converts a whole read at once: the burst behind the key opening the method comes with it.
 void TakeKeysApart()
 {
     for(int type : { KeyPress, KeyRelease })

@@ -14,8 +14,7 @@
 namespace Qor {
 namespace InputMethodDetail {
 
-// A press of a key that is no modifier, nor a commit: a server passes lone modifiers and releases
-// while it composes.
+// A press of a key that is no modifier nor a commit: a server passes lone modifiers and releases.
 bool CanEndComposition(const XEvent& e)
 {
     return e.type == KeyPress && e.xkey.keycode &&
@@ -38,8 +37,7 @@ void NoteEndAnswer(bool text)
     method.end_answers.ends_without_text = text ? 0 : method.end_answers.ends_without_text + 1;
 }
 
-// Whether a key types a character of its own (a letter, a sign), as a key that composes does:
-// not space, nor a named key, nor one with Ctrl or Alt held.
+// Whether a key types a character (a letter, a sign) as one that composes: no space, named key, Ctrl, Alt.
 bool TypesCharacter(const XKeyEvent& k)
 {
     if(k.state & (ControlMask | AltModifierMask()))
@@ -106,8 +104,7 @@ bool TakeCommit(Window w, XIC xic, Ctrl& c)
 
 } // namespace
 
-// A server's key k was taken, or let through (ending the composition). Either ends a hand-over: a
-// commit after it may be of what k began.
+// A server's key k was taken or let through: either ends a hand-over (a later commit may be k's).
 void NoteServerKey(const XKeyEvent& k, bool taken)
 {
     WindowMapEntry* e = GetWindowMap().Get(k.window);

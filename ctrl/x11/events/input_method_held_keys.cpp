@@ -1,5 +1,4 @@
-// The keys in flight, a record each from its offer to a server until it is delivered: a server
-// silent over keys it holds is asked whether it is still there, and a stuck one dropped.
+// The keys in flight, each recorded until delivered; a server silent over them is asked, a stuck one dropped.
 
 #include "ctrl/x11/events/input_method_internal.h"
 
@@ -18,11 +17,9 @@ namespace {
 // Nothing in Xlib waits for a key handed on asynchronously (ibus): a server silent this long over a
 // key is asked its transport, and one that gives no answer within its patience is dropped.
 constexpr int KEY_ANSWER_MS = 400;
-// A server may sit on what it read until something new comes (uim-xim, its loop late): it is asked
-// again this often.
+// A server may sit on what it read until something new comes (uim-xim): it is asked again this often.
 constexpr int ASK_AGAIN_MS = 1000;
-// ibus hands a release back at once, but a press that commits after the commit: the release waits
-// for its press, so that a button pushed by Return is let go after it is pushed.
+// ibus hands a release back at once, a press that commits after the commit: the release waits for it.
 constexpr int RELEASE_WAIT_MS = 300;
 // The overtaken presses remembered at most (NoteKeyAnswered).
 constexpr int OVERTAKEN_KEPT = 8;
@@ -39,10 +36,9 @@ enum KeyState {
 struct KeyInFlight {
     XEvent event;
     KeyState state;
-    uint32 ms = 0;  // when it was offered
-    uint32 seq = 0; // the order it was offered in
-    // A key of a focused context behind: it goes to the server once let go, if still focused.
-    bool offer = false;
+    uint32 ms = 0;      // when it was offered
+    uint32 seq = 0;     // the order it was offered in
+    bool offer = false; // a focused context's key behind: offered once let go, if still focused
 };
 
 // One of a and b is a key; the other may be any event (the types are compared first).
@@ -71,9 +67,8 @@ class KeysInFlight {
     // When the server's patience last began, and its main thread's switches then (ServerSwitches).
     uint32 patient_since_ms = 0;
     uint64 switches = 0;
-    // Xlib sends a synchronous server (uim-xim) a key once it answered the one before. A wait cut
-    // short breaks that, and the keys sent meanwhile come back out of order: those typed after such
-    // a key (owed_time) wait until it answers.
+    // Xlib sends a synchronous server (uim-xim) a key once it answered the one before: the keys typed
+    // after one whose wait was cut short (owed_time) wait until it answers, or they come out of order.
     bool answer_owed = false;
     uint32 owed_time = 0;
     // Xlib lets the first key its filter sees after a hand-back it queued pass unasked: a key of an
@@ -344,9 +339,8 @@ public:
         ScheduleCheck(std::min(ServerPatienceMs() - int(now - patient_since_ms), ASK_AGAIN_MS));
     }
 
-    // The inputs behind that wait for no key before them are read again. A press held through a
-    // click may never come back: it is waited for until the server, having vouched for it, was
-    // silent for its hand-back patience. A queued hand-back of a key before them is read first.
+    // The inputs behind that wait for no key are read again; a press held through a click (it may never
+    // come back) is waited for its hand-back patience once vouched for. Queued hand-backs go first.
     void LetBehindGo()
     {
         int first = Find(BEHIND, {}, Any);
@@ -394,8 +388,7 @@ public:
         PutBack(TakeOut(WAITING));
         LetBehindGo();
     }
-    // Once the queue is read (Xlib's hand-backs first), the deferred keys and the clicks among them
-    // are read again, in order.
+    // Once the queue is read (Xlib's hand-backs first), the deferred keys and clicks are read again.
     void OfferDeferred()
     {
         Vector<XEvent> deferred = TakeOut(DEFERRED | BEHIND);
@@ -414,8 +407,7 @@ bool HoldsKeys() { return in_flight.Has(HELD); }
 bool NoteKeyAnswered(const XEvent& e) { return in_flight.NoteKeyAnswered(e); }
 bool IsServerKeyQueued() { return in_flight.IsServerKeyQueued(INT_MAX); }
 
-// The server was dropped, or went: its keys are read again without it, in order, and a hand-back
-// of one queued in a call's wait is taken out. The queue is read once (a burst fills it).
+// The server went: its keys are read again without it, in order, less their hand-backs queued (read once).
 void ReturnHeldKeys()
 {
     Vector<XEvent> back = in_flight.TakeOut(HELD | WAITING | DEFERRED | BEHIND);

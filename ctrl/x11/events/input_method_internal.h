@@ -25,34 +25,29 @@ struct EndAnswers {
     bool brings_text = false;
 };
 
-// Xlib waits for a server's answers without a limit (XIfEvent). Every call that waits runs under
-// this watch: a thread on its own connection sends what fails the wait once the limit is reached
-// or the server's window is destroyed, and again while the call still waits:
+// Xlib waits for a server's answers without a limit (XIfEvent). Under this watch, a thread on its own
+// connection fails the wait at the limit or when the server's window goes, and again while it waits:
 // - an XIM transport message naming a property no window has;
 // - while the method opens, to each window Xlib made for it, LOCALES naming no locale and TRANSPORT
-//   naming the X transport, with a selection answer, so that the wait for the connection fails on
-//   the message above. Never "no conversion" to the transport question: Xlib then frees the
-//   locale's name twice and aborts; one that comes all the same is held back.
-// A server is dropped (DropStuckServer) only when silent for CALL_LIMIT_MS; until it answers again,
-// its calls are released at once. Nothing connects or starts before the first call to a server.
+//   the X transport with a selection answer, so that the connection's wait fails on the above. Never
+//   "no conversion" to the transport question (Xlib frees the locale's name twice): one is held back.
+// A server silent for CALL_LIMIT_MS is dropped (DropStuckServer); until it answers, its calls are
+// released at once. Nothing connects or starts before the first call to a server.
 class CallWatch {
 public:
     ~CallWatch();
 
     void Begin(bool opening, Window server);
-    bool End(); // whether the call was released
-    // Whether the last call was released with the server silent and its main thread still
-    // (ServerSwitches): one that ran is slow, not stuck.
-    bool LeftStuck() const;
+    bool End();             // whether the call was released
+    bool LeftStuck() const; // released, the server silent and its main thread still (ServerSwitches)
     bool WasReleased() const { return last_released; }
-    // How many calls were answered (or did not wait for the server).
-    uint32 CallsAnswered() const { return calls_answered; }
     void NoteServerAnswer(); // the server answered: its calls may wait for it again
+    // The calls answered, or that did not wait for the server.
+    uint32 CallsAnswered() const { return calls_answered; }
     // The connection and the thread end (no server in use). Not while a call is watched.
     void Stop();
     bool IsWatching() const { return armed; }
-    // Whether e is a refusal of the opening watched, held back: the opening is released at once.
-    // Any thread.
+    // Whether e is a refusal of the opening watched, held back: the opening is released. Any thread.
     bool HoldBackRefusal(const XEvent& e);
 
 private:
@@ -80,8 +75,7 @@ private:
     void AnswerOpeningWindows();
 };
 
-// What the waits of the event being handled may still take (InputMethodWaits); outside an event,
-// each wait has CALL_LIMIT_MS.
+// What the event's waits may still take (InputMethodWaits); outside an event each has CALL_LIMIT_MS.
 constexpr int CALL_LIMIT_MS = 1000;
 int ServerWaitLeftMs();
 // Keys read from here on carry serials of their own (a hand-back is told from a key typed anew).
@@ -117,20 +111,17 @@ public:
     enum State { ABSENT, OPENING, IN_USE, SILENT, DROPPED, FAILED_OPENING };
     State Get() const { return state; }
     bool InUse() const { return state == IN_USE || state == SILENT; }
-    // A dropped server is opened again only on an answer to a question asked after the drop: one
-    // it gave before it stopped, read late behind the keys, tells nothing of it now.
+    // A dropped server opens again only on an answer to a question asked after the drop, not a late one.
     bool MayOpen() const { return state != FAILED_OPENING && (state != DROPPED || answered > dropped_at); }
 
     void BeginOpening() { state = OPENING; }
-    // Also a server dropped before it answered a call. One that worked is in use once its method
-    // is the program's (Use; false: the method is Xlib's own).
+    // Also a server dropped before it answered a call. One that opened is in use by Use (false: Xlib's).
     void OpeningFailed();
     void Use(bool server) { state = server ? IN_USE : ABSENT; }
-    // A call to the server in use was released: silent, it had said nothing for the limit.
+    // A call to the server in use was released (silent: it said nothing for the limit).
     void CallReleased(bool silent) { state = InUse() ? (silent ? SILENT : IN_USE) : state; }
     void Answered() { state = state == SILENT ? IN_USE : state; }
-    // Its method forgotten (gone). Drop: it was stuck; its method may be forgotten already (Xlib
-    // told of it), and a failed opening stays one.
+    // Its method forgotten (gone). Drop: it was stuck (its method may be forgotten); a failed opening stays.
     void Forget() { state = InUse() ? ABSENT : state; }
     void Drop()
     {
@@ -141,8 +132,7 @@ public:
     void ServerStarting() { state = state == FAILED_OPENING ? ABSENT : state; }
 
     static constexpr int WINDOWS = 8;
-    // A question asked at ms; the window it goes to. One at a time is timed (pace: asked when
-    // nothing asked before delays its answer).
+    // A question asked at ms; the window it goes to. One at a time is timed (pace: nothing before it).
     int Ask(uint32 ms, bool pace = false);
     // An answer that came to window at ms; false for one asked before the take-up or counted already.
     bool Answer(int window, uint32 ms);
@@ -152,8 +142,7 @@ public:
     // The pace of the server in use, 0 until timed; the last answer timed, in ms.
     int PaceMs() const { return pace_ms; }
     int AnswerMs() const { return answer_ms; }
-    // Whether the first key of a burst, at ms, has the pace timed: nothing asked is unanswered, and
-    // the pace is unknown or a second old.
+    // Whether a burst's first key at ms times the pace: all answered, the pace unknown or a second old.
     bool PaceDue(uint32 ms) const;
     // A key of the server in use handed back ms after it was offered.
     void HandedBack(int ms) { hand_back_ms = std::max(ms, hand_back_ms / 2); }
@@ -174,10 +163,8 @@ private:
     int answer_ms = 0, pace_ms = 0;
     uint32 paced_at = 0;  // when the pace was last asked
     int hand_back_ms = 0; // the slowest recent hand-back, halved by each one since
-    // The questions asked when an opening last failed, and the quickest answer since the one that
-    // led to it (a stopped server going on answers all at once, late). No opening is quicker than
-    // the server's round trips: it is opened again once an answer takes at most half that, or
-    // comes at once.
+    // The questions asked when an opening last failed, and the quickest answer since (a stopped server
+    // going on answers all at once, late): it is opened again once one takes half that, or comes at once.
     uint32 failed_at = 0;
     int failed_pace_ms = 0;
     bool paced_since_failure = false;
@@ -188,7 +175,7 @@ private:
 struct MethodState {
     // The first key press opens the method: parsing the locale's compose table is slow.
     bool requested = false;
-    // The server the environment names is watched for: the one in use went, or was missing.
+    // The server named is watched for: the one in use went, or was missing.
     bool awaiting_server = false;
     // Xlib's own method, composing while the named server is missing (not started yet).
     bool stand_in = false;
@@ -201,8 +188,7 @@ struct MethodState {
     uint32 answered_at_opening = 0;
     EndAnswers end_answers;
     ServerState server;
-    // What the waits of the event being handled may still take (-1 outside an event), and the
-    // least a call may wait (InputMethodWaits).
+    // What the event's waits may still take (-1 outside one), the least a call waits (InputMethodWaits).
     int wait_left_ms = -1;
     int wait_least_ms = InputMethodWaits::LEAST_MS;
 };
@@ -214,15 +200,13 @@ constexpr int SERVER_ANSWER_MS = 200;
 bool ServerAnswers(Atom server, int limit_ms);
 // Asks the server in use its transport; its answer is an event (NoteServerMessage).
 bool AskServerInUse();
-// Times the turn of the server's loop (slow on a loaded machine) ahead of a burst's first key: a
-// key costs it many turns.
+// Times the turn of the server's loop (slow under load) ahead of a burst's first key: a key costs many.
 void TimeServerPace();
 // How long the server in use may be silent over keys it holds before it is taken for stuck.
 constexpr int PACE_TURNS = 30;
 constexpr int PATIENCE_MOST_MS = 12000;
 int ServerPatienceMs();
-// The context switches of the server's main thread (a local server), 0 when unknown: a stopped or
-// hung server's stay the same.
+// The switches of the server's main thread (a local one; 0: unknown): a stopped or hung one's stay.
 uint64 ServerSwitches();
 void AwaitServer(bool await);
 void ScheduleServerRetry();

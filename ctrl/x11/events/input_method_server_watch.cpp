@@ -38,8 +38,7 @@ int ProbeIndex(Window w)
     return probe_display == display && w && at != std::end(probe_windows) ? int(at - probe_windows) : -1;
 }
 
-// Asks the server that owns the selection for its transport as XOpenIM asks it, into a property
-// named like the target (some servers answer nothing else); false when none owns it.
+// Asks the selection's owner its transport as XOpenIM does, in a property named as the target; false: none.
 bool AskServer(Atom server, bool pace = false)
 {
     if(!server || !XGetSelectionOwner(display, server))
@@ -67,8 +66,7 @@ bool TakeServerAnswer(const XSelectionEvent& e)
     return true;
 }
 
-// Without a server the timer stops after a few tries: one starting changes XIM_SERVERS (a moment
-// before it owns its selection).
+// Without a server the timer stops after a few tries: one starting changes XIM_SERVERS.
 void RetryServer()
 {
     if(method.awaiting_server && (AskServer(NamedServerAtom()) || retry_ms <= RETRY_WITHOUT_SERVER_MS))
@@ -231,8 +229,7 @@ bool ServerAnswers(Atom server, int limit_ms)
     return answered && TakeServerAnswer(e.xselection);
 }
 
-// The program watches for a server itself (Xlib's watch opens a method inside XFilterEvent, with
-// no limit): a server announces itself in the root window's XIM_SERVERS.
+// A server announces itself in XIM_SERVERS; Xlib's own watch would open it in XFilterEvent, unlimited.
 void AwaitServer(bool await)
 {
     static ::Display* watched = nullptr;
