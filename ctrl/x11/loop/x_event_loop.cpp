@@ -103,6 +103,25 @@ bool DispatchNextInput()
     return true;
 }
 
+// A long burst of inputs (a slowed input method server handing keys back one by one, a handler
+// slow over each key) keeps the queue from running dry: the windows are painted once a frame while
+// it is dispatched, so the user sees it come. A short burst ends before its frame does.
+class BurstFrame {
+public:
+    void PaintIfFrameEnded()
+    {
+        if(MonotonicMs() - start < FRAME_MS)
+            return;
+        if(PaintInvalidWindows())
+            XFlush(display);
+        start = MonotonicMs();
+    }
+
+private:
+    static constexpr uint32 FRAME_MS = 20;
+    uint32 start = MonotonicMs();
+};
+
 } // namespace
 
 int WaitForEvents(int ms)
@@ -261,7 +280,7 @@ bool ProcessPendingEvents()
     bool any = false;
     if(DispatchNextInput()) {
         any = true;
-        while(DispatchNextInput()) {
+        for(BurstFrame frame; DispatchNextInput(); frame.PaintIfFrameEnded()) {
             Ctrl* loop = LoopCtrl();
             if(loop && !loop->IsInLoop())
                 break;
@@ -296,7 +315,8 @@ void RunEventLoop(Ctrl* ctrl)
         // that ended with nothing to read leaves the pointer where the last event put it.
         int woke = WaitForEvents(IdleWaitMs(step_owed));
         turn = Turn{ woke != 0 || HasInput(), false, false };
-        while(HasInput() && !IsKeyLeftForOuterLoop(ctrl) && DispatchNextInput()) {}
+        for(BurstFrame frame; HasInput() && !IsKeyLeftForOuterLoop(ctrl) && DispatchNextInput();)
+            frame.PaintIfFrameEnded();
         step_owed = RunIdleStep(turn.reached, turn.sent);
         StartImageCachePhase();
     }
