@@ -131,19 +131,24 @@ StarvedMachine::StarvedMachine(pid_t x_server, const IbusRun& server, int worker
     ADD_FAILURE() << "stress-ng did not start its " << workers << " workers (tools/install-deps.sh installs it)";
 }
 
-StarvedMachine::~StarvedMachine()
+StarvedMachine::~StarvedMachine() { Stop(); }
+
+void StarvedMachine::Stop()
 {
     if(stress > 0) {
         kill(-stress, SIGKILL);
         waitpid(stress, nullptr, 0);
+        stress = -1;
     }
     // The group goes once its workers, killed, are gone.
     std::error_code failed;
     for(Qor::uint32 start = Qor::MonotonicMs(); !group.empty() && Qor::MonotonicMs() - start < 5000; usleep(20000))
         if(std::filesystem::remove(group, failed) || !std::filesystem::exists(group))
             break;
+    group.clear();
     for(const Pinned& p : pinned)
         sched_setaffinity(p.tid, sizeof(p.was), &p.was);
+    pinned.clear();
 }
 
 void StarvedMachine::Pin(pid_t pid)

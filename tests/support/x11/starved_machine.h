@@ -38,6 +38,8 @@ public:
     // A process started since (a typing tool, forked with this process's pinning) runs on
     // every CPU again, as a program of its own would.
     void Spare(pid_t pid);
+    // Ends the starving at once: the workers killed, the threads run where they ran before.
+    void Stop();
     // The CPUs, the threads pinned and the load average, for a test's trace.
     std::string Describe() const;
 

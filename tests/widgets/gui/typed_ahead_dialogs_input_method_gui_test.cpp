@@ -118,8 +118,11 @@ protected:
 
 // Thirty rounds typed at once, pause_ms a key, until the typing ended and every dialog came or
 // nothing happened for 5 s after it; a dialog still open then is ended. True when that came
-// within the limit, slack_ms past the typing's own time.
-bool TypeAhead(LinesWindow& w, const Burst& keys, int pause_ms, StarvedMachine* starved, int slack_ms = 60000)
+// within the limit, slack_ms past the typing's own time. With starve_while_typing the starving
+// ends with the typing: the program then meets its whole backlog at once, however busy the
+// machine is besides.
+bool TypeAhead(LinesWindow& w, const Burst& keys, int pause_ms, StarvedMachine* starved, int slack_ms = 60000,
+               bool starve_while_typing = false)
 {
     w.lines.clear();
     w.field.SetText(WString());
@@ -134,6 +137,8 @@ bool TypeAhead(LinesWindow& w, const Burst& keys, int pause_ms, StarvedMachine* 
     uint32 last_change = MonotonicMs();
     bool finished = PumpUntil(
         [&] {
+            if(starve_while_typing && typist.Done())
+                starved->Stop();
             if(w.lines.size() != seen || IsDialogOpen() || !typist.Done()) {
                 seen = w.lines.size();
                 last_change = MonotonicMs();
@@ -208,14 +213,14 @@ TEST_P(TypedAheadDialogsThroughInputMethod, EveryDialogTypedAheadOnAStarvedMachi
 }
 
 // F5, a, b, c, Return thirty times at a typing tool's pace, with stress-ng's workers in a
-// scheduling group of high weight: the program falls tens of seconds behind the keys. The keys
-// typed into a dialog that closed meanwhile wait behind the keys held at the server, and fcitx5
-// hands keys back with serials of its own making; neither may make the program forget where the
-// keyboard went as that dialog closed, or its keys, the next F5 among them, are dropped. Each F5
-// opens its dialog and no key reaches the window behind.
+// scheduling group of high weight while the keys are typed: the program falls the whole burst
+// behind the keys. The keys typed into a dialog that closed meanwhile wait behind the keys held
+// at the server, and fcitx5 hands keys back with serials of its own making; neither may make the
+// program forget where the keyboard went as that dialog closed, or its keys, the next F5 among
+// them, are dropped. Each F5 opens its dialog and no key reaches the window behind.
 TEST_F(TypedAheadDialogsThroughInputMethod, EveryDialogOpensWithTheWorkersWeightedHigh)
 {
-    HangGuard guard("dialogs typed ahead through fcitx5 behind a weighted group", 290);
+    HangGuard guard("dialogs typed ahead through fcitx5 behind a weighted group", 450);
     IbusRun server(IbusRun::FCITX5, IbusRun::ENGINE_US);
     ASSERT_TRUE(server.IsRunning());
     server.UseInThisProcess();
@@ -223,16 +228,16 @@ TEST_F(TypedAheadDialogsThroughInputMethod, EveryDialogOpensWithTheWorkersWeight
     ASSERT_TRUE(OpenWithKeyboard(w));
     WindowMapEntry* e = GetWindowMapEntry(w);
     ASSERT_TRUE(e && e->xic && UsesInputMethodServer()) << "the keys go through the server";
-    StarvedMachine starved(PrivateDisplayServer(), server, 8, StarvedMachine::Weight::HIGH);
-    ASSERT_TRUE(starved.IsStarving()) << starved.Describe();
     Burst keys;
     for(int i = 0; i < DIALOGS; i++)
         for(KeySym k : { XK_F5, XK_a, XK_b, XK_c, XK_Return })
             keys.insert(keys.end(), { KeyDown(k), KeyUp(k) });
-    // Not every run falls far enough behind; the time each takes is the starving's, not the fault.
     for(int run = 0; run < 2; run++) {
         SCOPED_TRACE("run " + std::to_string(run + 1));
-        TypeAhead(w, keys, KEY_PAUSE_MS, &starved, 90000);
+        StarvedMachine starved(PrivateDisplayServer(), server, 8, StarvedMachine::Weight::HIGH);
+        ASSERT_TRUE(starved.IsStarving()) << starved.Describe();
+        // The time the backlog takes is the server's pace, not the fault.
+        TypeAhead(w, keys, KEY_PAUSE_MS, &starved, 90000, true);
         EXPECT_EQ(int(w.lines.size()), DIALOGS) << "every F5 opened its dialog";
         EXPECT_EQ(Text(w.field), "") << "keys typed for a dialog reached the window behind it";
     }
