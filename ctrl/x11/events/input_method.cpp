@@ -2,6 +2,7 @@
 
 #include "ctrl/x11/events/input_method_internal.h"
 
+#include "ctrl/x11/display/x11_atoms.h"
 #include "ctrl/x11/host/window_host.h"
 #include "ctrl/timer/timer.h"
 #include "foundation/callback_action.h"
@@ -93,7 +94,9 @@ std::pair<XIM, Window> OpenServerMethod(bool answered)
         method.server.BeginOpening();
     // Only the limit ends an opening: Xlib's undoing of one is not to be hurried.
     GetCallWatch().Begin(server != X_NONE, 0);
+    XID from = (XNoOp(display), XAllocID(display)); // an id is taken once a request followed the last one
     XIM im = XOpenIM(display, nullptr, nullptr, nullptr);
+    method.opened = { from, (XNoOp(display), XAllocID(display)) };
     bool released = GetCallWatch().End();
     if(im && released) {
         // Opened in part: Xlib drops it without asking.
@@ -119,6 +122,7 @@ std::pair<XIM, Window> OpenServerMethod(bool answered)
 void UseMethod(XIM im, Window owner)
 {
     input_method = im;
+    method.windows = method.opened;
     method.server_window = owner;
     method.server.Use(owner != 0);
 }
@@ -129,6 +133,7 @@ void ForgetMethod(bool await_server)
     method.server.Forget();
     input_method = nullptr;
     method.server_window = 0;
+    method.windows = {};
     method.stand_in = false;
     WindowMap& map = GetWindowMap();
     for(int i = 0; i < map.GetCount(); i++)
@@ -191,6 +196,11 @@ bool OfferToInputMethod(XEvent* event)
         return true;
     if(!input_method)
         return false;
+    // Xlib frees a method whose goodbye it stopped waiting for, still listening: late words there are no method's.
+    Atom type = event->type == ClientMessage ? event->xclient.message_type : X_NONE;
+    if((type == AtomOf("_XIM_PROTOCOL") || type == AtomOf("_XIM_MOREDATA")) &&
+       (event->xany.window <= method.windows.first || event->xany.window >= method.windows.second))
+        return true;
     // A server makes Xlib wait only over keys and its messages.
     bool key = event->type == KeyPress || event->type == KeyRelease;
     // A click acts after the keys typed before it, and ends what composes where it was typed.

@@ -37,9 +37,8 @@ Bool TakeSelectionAnswer(::Display* d, XEvent* e, xEvent* wire)
     return Convert(d, e, wire) && !GetCallWatch().HoldBackRefusal(*e);
 }
 
-// Keys sent at once (a typing tool) share a serial and a time, which a server's hand-back carries:
-// each key read gets a serial of its own, below the last one of its millisecond (no key seems to
-// follow a request it preceded), so that no key typed anew is taken for a hand-back.
+// Keys sent at once (a typing tool) share a serial and a time, which a server's hand-back carries: each key
+// read gets a serial of its own, below the last of its millisecond, so no key typed anew seems a hand-back.
 Bool TakeKey(::Display* d, XEvent* e, xEvent* wire)
 {
     static ::Time last_time = 0;
@@ -303,12 +302,10 @@ void CallWatch::AnswerOpeningWindows()
         for(auto [name, value] : { std::pair(locales, "@locale="), std::pair(transport, "@transport=X/") })
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, xcb_atom_t(name), xcb_atom_t(name), 8,
                                 uint32(strlen(value)), value);
-        xcb_selection_notify_event_t e = {};
+        xcb_selection_notify_event_t e = {}; // its time XCB_CURRENT_TIME
         e.response_type = XCB_SELECTION_NOTIFY;
         e.requestor = w;
-        e.target = xcb_atom_t(transport);
-        e.property = xcb_atom_t(transport);
-        e.time = XCB_CURRENT_TIME;
+        e.target = e.property = xcb_atom_t(transport);
         xcb_send_event(c, false, w, 0, reinterpret_cast<const char*>(&e));
     }
     free(tree);

@@ -146,10 +146,9 @@ public:
     bool PaceDue(uint32 ms) const;
     // A key of the server in use handed back ms after it was offered.
     void HandedBack(int ms) { hand_back_ms = std::max(ms, hand_back_ms / 2); }
-    // How long the server may keep keys typed before a click before the click goes ahead (a press
-    // it composes never comes back): PACE_TURNS of its pace or last answer, or twice its slowest
-    // recent hand-back, from CALL_LIMIT_MS to PATIENCE_MOST_MS. Neither timing alone tells how late
-    // its keys come: a server over CALL_LIMIT_MS a turn has no pace, and one answer may be quick.
+    // How long the server may keep keys typed before a click before the click goes ahead (a press it composes never
+    // comes back): PACE_TURNS of its pace or last answer, or twice its slowest recent hand-back, from CALL_LIMIT_MS to
+    // PATIENCE_MOST_MS. Neither alone tells: a server over CALL_LIMIT_MS a turn has no pace; one answer may be quick.
     int HandBackPatienceMs() const;
 
 private:
@@ -170,8 +169,7 @@ private:
     bool paced_since_failure = false;
 };
 
-// The method's state (Xlib's method itself is input_method). ForgetMethod resets what belonged to
-// the server forgotten, ForgetHeldKeys the keys in flight.
+// The method's state (Xlib's is input_method): ForgetMethod resets the server's, ForgetHeldKeys the keys in flight.
 struct MethodState {
     // The first key press opens the method: parsing the locale's compose table is slow.
     bool requested = false;
@@ -186,6 +184,7 @@ struct MethodState {
     Window focused_context = 0;
     // The calls answered when the server's method opened: one dropped before another was not opened.
     uint32 answered_at_opening = 0;
+    std::pair<XID, XID> windows, opened; // ids around the windows Xlib made opening the method in use, the last one
     EndAnswers end_answers;
     ServerState server;
     // What the event's waits may still take (-1 outside one), the least a call waits (InputMethodWaits).
@@ -230,8 +229,7 @@ bool NoteOffered(const XEvent& k, bool taken, bool held_now);
 bool HoldsKeys(); // whether the server holds a key
 // The server answered (answers_owed: the key whose wait was cut short, or a later one).
 void NoteServerMessage(bool answers_owed = true);
-// True when k comes back overtaken (the server holds a later press of its window): it tells
-// nothing of what composes now.
+// True when k comes back overtaken (the server holds a later press of its window): it tells nothing of compositions.
 bool NoteKeyAnswered(const XEvent& k);
 // Whether Xlib queued a commit or a held key's hand-back in a call's wait.
 bool IsServerKeyQueued();
@@ -247,9 +245,8 @@ void NoteServerKey(const XKeyEvent& k, bool taken);
 // A click into window w ends the composition open in it, as a focus move does.
 void EndCompositionAt(Window w);
 
-// Runs a call that may wait for the server under the watch; a call released drops a stuck server
-// with every context: callers look theirs up again. A queued ping is answered first: a slow server
-// answers each key a turn late (uim-xim), and the ping would wait for all their turns.
+// Runs a call that may wait for the server under the watch; a call released drops a stuck server with every context:
+// callers look theirs up again. A queued ping goes first: a slow server (uim-xim) answers each key a turn late.
 template <class Call>
 auto Watched(Call call)
 {

@@ -18,8 +18,7 @@ namespace InputMethodDetail {
 
 namespace {
 
-// A server is asked for its transport, as Xlib asks it, before its method is opened (which waits):
-// the answer is an event like any other; one that gives none is asked again, less often each time.
+// A server is asked its transport as Xlib asks it, before the opening (which waits); one silent is asked less often.
 constexpr int RETRY_FIRST_MS = 100;
 int retry_ms = RETRY_FIRST_MS;
 constexpr int RETRY_LAST_MS = 10000;
@@ -175,8 +174,7 @@ void TimeServerPace()
 
 int ServerPatienceMs() { return std::clamp(PACE_TURNS * method.server.PaceMs(), CALL_LIMIT_MS, PATIENCE_MOST_MS); }
 
-// The X server's process ids are this program's when it names this one rightly (not from another
-// pid namespace).
+// The X server's process ids are this program's when it names this one rightly (not another pid namespace).
 uint64 ServerSwitches()
 {
     static ::Display* checked = nullptr;
@@ -248,8 +246,7 @@ void ScheduleServerRetry()
     retry_ms = std::min(retry_ms * 2, RETRY_LAST_MS);
 }
 
-// A server's answers (taken), and a server starting (XIM_SERVERS changes): it is asked at once and
-// waited for the event's second, so that the keys typed behind the change go through it.
+// A server's answers, and one starting (XIM_SERVERS): asked and waited for at once, so keys typed behind go to it.
 bool WatchForServer(const XEvent& e)
 {
     if(e.type == SelectionNotify && ProbeIndex(e.xselection.requestor) >= 0) {

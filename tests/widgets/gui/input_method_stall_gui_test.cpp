@@ -577,6 +577,32 @@ TEST_F(InputMethodStallTest, AServerStartedAgainIsWatchedAsItself)
     }
 }
 
+// A method closed while its server was stopped: Xlib, its wait for the server's goodbye cut
+// short, frees the method but leaves it listening on its window. The server, going on, says
+// goodbye there late, while the program types through Xlib's own method, opened in the freed
+// memory: the late answers reach no method, and the keys go on (ibus, fcitx5, uim-xim).
+TEST_F(InputMethodStallTest, AServersLateGoodbyeToAClosedMethodReachesNoOther)
+{
+    for(IbusRun::Server server : { IbusRun::UIM, IbusRun::IBUS, IbusRun::FCITX5 }) {
+        SCOPED_TRACE(IbusRun::MethodName(server));
+        HangGuard guard("a late goodbye to a closed method", 60);
+        IbusRun s(server, IbusRun::ENGINE_US);
+        ASSERT_TRUE(s.IsRunning());
+        s.UseInThisProcess();
+        Field f;
+        ASSERT_TRUE(f.Ready());
+        ASSERT_TRUE(f.Type("ab", "ab"));
+        ASSERT_TRUE(s.SignalFrontEnd(SIGSTOP));
+        CloseInputMethod();
+        RequestInputMethod();
+        ASSERT_TRUE(OpenInputMethod());
+        EXPECT_FALSE(UsesInputMethodServer()) << "the stopped server is not taken up";
+        ASSERT_TRUE(s.SignalFrontEnd(SIGCONT));
+        PumpFor(1000);
+        EXPECT_TRUE(f.Type("cd", "abcd"));
+    }
+}
+
 // The watch over calls to the server (a thread and an X connection) ends with the server: once
 // uim-xim or ibus is killed or ends, the program has the threads and connections it had before
 // it used the server, and the watch starts again when a server is in use again.
