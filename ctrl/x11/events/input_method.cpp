@@ -198,7 +198,7 @@ bool OfferToInputMethod(XEvent* event)
         return false;
     // Xlib frees a method whose goodbye it stopped waiting for, still listening: late words there are no method's.
     Atom type = event->type == ClientMessage ? event->xclient.message_type : X_NONE;
-    if((type == AtomOf("_XIM_PROTOCOL") || type == AtomOf("_XIM_MOREDATA")) &&
+    if(type && (type == AtomOf("_XIM_PROTOCOL") || type == AtomOf("_XIM_MOREDATA")) &&
        (event->xany.window <= method.windows.first || event->xany.window >= method.windows.second))
         return true;
     // A server makes Xlib wait only over keys and its messages.
