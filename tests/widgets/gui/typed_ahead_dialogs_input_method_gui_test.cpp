@@ -337,10 +337,12 @@ TEST_F(DialogTypedIntoThroughHangul, KeysTheEnginePassesOnKeepTheirPlace)
     w.Close();
 }
 
-// A Korean engine on: F5 then g, k, s, Return thirty times at 0.1 s a key. F5 is no letter to the
-// engine but goes through it as the letters do; each F5 opens its dialog and each dialog reads its
-// syllable, nothing in the main window. Letters typed before the dialog has the keyboard may come
-// as the Latin letters typed, as with a server stopped.
+// A Korean engine on: F5 then g, k, s, Return thirty times, at 0.1 s a key and at a typing tool's
+// pace. F5 is no letter to the engine but goes through it as the letters do; each F5 opens its
+// dialog and each dialog reads its syllable, nothing in the main window. Letters typed before the
+// dialog has the keyboard may come as the Latin letters typed, as with a server stopped. At the
+// typing tool's pace the keys after F5 reach the program before F5 is handed back, and those after
+// Return before its dialog has closed.
 TEST_P(TypedAheadDialogsThroughInputMethod, EveryDialogTypedAheadThroughHangulReadsItsSyllable)
 {
     HangGuard guard("dialogs typed ahead through a Korean engine", 300);
@@ -355,11 +357,14 @@ TEST_P(TypedAheadDialogsThroughInputMethod, EveryDialogTypedAheadThroughHangulRe
     for(int i = 0; i < DIALOGS; i++)
         for(KeySym k : { XK_F5, XK_g, XK_k, XK_s, XK_Return })
             keys.insert(keys.end(), { KeyDown(k), KeyUp(k) });
-    EXPECT_TRUE(TypeAhead(w, keys, 100, nullptr)) << "the typing ended and the dialogs came within the limit";
-    for(const std::string& line : w.lines)
-        EXPECT_TRUE(line == "\xed\x95\x9c" || line == "gks") << line << ": the keys typed, composed or not";
-    EXPECT_EQ(int(w.lines.size()), DIALOGS) << "every F5 opened its dialog";
-    EXPECT_EQ(Text(w.field), "") << "keys typed for a dialog reached the window behind it";
+    for(int pause_ms : { 100, KEY_PAUSE_MS }) {
+        SCOPED_TRACE(std::to_string(pause_ms) + " ms a key");
+        EXPECT_TRUE(TypeAhead(w, keys, pause_ms, nullptr)) << "the typing ended and the dialogs came within the limit";
+        for(const std::string& line : w.lines)
+            EXPECT_TRUE(line == "\xed\x95\x9c" || line == "gks") << line << ": the keys typed, composed or not";
+        EXPECT_EQ(int(w.lines.size()), DIALOGS) << "every F5 opened its dialog";
+        EXPECT_EQ(Text(w.field), "") << "keys typed for a dialog reached the window behind it";
+    }
     w.Close();
 }
 
