@@ -3,6 +3,7 @@
 #include "ctrl/x11/events/input_method_internal.h"
 
 #include "ctrl/x11/display/x11_atoms.h"
+#include "ctrl/topwindow/top_window.h"
 #include "ctrl/x11/host/window_host.h"
 #include "ctrl/timer/timer.h"
 #include "foundation/callback_action.h"
@@ -222,8 +223,17 @@ bool OfferToInputMethod(XEvent* event)
     if(ClosedWindow* closed = GetHostState().closed_windows.Find(k.window))
         closed->key_ms = MonotonicMs();
     WindowMapEntry* entry = GetWindowMap().Get(k.window);
-    bool filtered = entry && entry->xic && method.focused_context == k.window;
-    Route route = ReadInput(*event, filtered);
+    // A closed or disabled window's keys go without the server, and a dialog's once its owner's went so, up to a key
+    // that may close it: no word is half composed.
+    bool disabled = entry && entry->ctrl && !entry->ctrl->IsEnabled();
+    bool bypass = !entry || disabled || k.window == method.uncomposed_in;
+    if(k.window == method.uncomposed_in && k.type == KeyPress && IsWindowKey(k))
+        method.uncomposed_in = 0;
+    bool filtered = !bypass && entry->xic && method.focused_context == k.window;
+    Route route = ReadInput(*event, filtered, bypass);
+    if(disabled && route == PASS && CanEndComposition(*event)) // a letter typed to the owner, not a hand-back
+        if(TopWindow* over = GetModalDialogOver(*entry->ctrl))
+            method.uncomposed_in = IsWindowKey(k) ? 0 : GetHostWindow(*over);
     if(route == PASS || route == WAIT)
         return route == WAIT;
     // Held from here on: a server gone meanwhile (its window's notice behind the keys) gives it back.

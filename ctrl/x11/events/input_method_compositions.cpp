@@ -21,6 +21,12 @@ bool CanEndComposition(const XEvent& e)
            !IsModifierKey(XkbKeycodeToKeysym(display, KeyCode(e.xkey.keycode), 0, 0));
 }
 
+bool IsWindowKey(const XKeyEvent& k)
+{
+    KeySym s = XkbKeycodeToKeysym(display, KeyCode(k.keycode), 0, 0);
+    return (s >= XK_F1 && s <= XK_F35) || s == XK_Return || s == XK_KP_Enter || s == XK_Escape || s == XK_Tab;
+}
+
 namespace {
 
 // A focus move waits for the commit of the composition it ends, so that the text reaches the
@@ -118,7 +124,7 @@ void NoteServerKey(const XKeyEvent& k, bool taken)
         return;
     }
     c.handing_over = false;
-    c.open = taken;
+    c.open = taken && !IsWindowKey(k);
     c.typed = taken && TypesCharacter(k);
     if(taken) {
         c.ctrl = GetCtrlGlobalRefs().focus_ctrl.Get();

@@ -36,9 +36,10 @@ enum KeyState {
 struct KeyInFlight {
     XEvent event;
     KeyState state;
-    uint32 ms = 0;      // when it was offered
-    uint32 seq = 0;     // the order it was offered in
-    bool offer = false; // a focused context's key behind: offered once let go, if still focused
+    uint32 ms = 0;       // when it was offered
+    uint32 seq = 0;      // the order it was offered in
+    bool offer = false;  // a focused context's key behind: offered once let go, if still focused
+    bool window = false; // held, a key that may open or close a window (IsWindowKey)
 };
 
 // One of a and b is a key; the other may be any event (the types are compared first).
@@ -55,7 +56,6 @@ bool IsPressOf(const XEvent& press, const XEvent& k)
     return press.type == KeyPress && press.xkey.window == k.xkey.window && press.xkey.keycode == k.xkey.keycode;
 }
 bool Any(const XEvent&, const XEvent&) { return true; }
-bool IsPointer(const XEvent& e, const XEvent&) { return e.type != KeyPress && e.type != KeyRelease; }
 
 // The records and the question to the server: one object, so that one place resets them (Reset).
 class KeysInFlight {
@@ -74,7 +74,8 @@ class KeysInFlight {
     // Xlib lets the first key its filter sees after a hand-back it queued pass unasked: a key of an
     // unfocused context reaches no filter and leaves that mark to the next (HOLD_PAST_MARK).
     bool mark_left = false;
-    char check_timer, release_timer, deferred_timer, behind_timer; // timer identities, cancelled by Reset
+    // Timer identities, cancelled by Reset; acted_timer's runs while the program acts on a key (Acting).
+    char check_timer, release_timer, deferred_timer, behind_timer, acted_timer;
 
     bool Defer(const XEvent& e)
     {
@@ -93,8 +94,10 @@ class KeysInFlight {
         auto other = [](const XEvent& h, const XEvent& k) { return h.xkey.window != k.xkey.window; };
         int before = HELD | WAITING | DEFERRED | PUT_BACK;
         bool first = !Has(BEHIND);
-        if(filtered ? Find(BEHIND, e, IsPointer) < 0 && Find(before | BEHIND, e, other) < 0
-                    : first && (e.type == MotionNotify || Find(before, {}, Any) < 0))
+        // Nor does any go before the program acted on a key that may open or close a window.
+        auto held_window_key = [](const KeyInFlight& k) { return k.state == HELD && k.window; };
+        if(first && (filtered ? Find(before, e, other) < 0 : e.type == MotionNotify || Find(before, {}, Any) < 0) &&
+           !HasTimers(&acted_timer) && std::none_of(keys.begin(), keys.end(), held_window_key))
             return false;
         keys.Add({ e, BEHIND, 0, 0, filtered });
         if(first) // behind one that waits, it goes no sooner than that one
@@ -172,11 +175,12 @@ public:
         LetBehindGo();
     }
 
-    Route Read(const XEvent& e, bool filtered)
+    Route Read(const XEvent& e, bool filtered, bool bypass)
     {
         int again = Find(PUT_BACK, e, SameEvent);
         if(again >= 0 && !(keys[again].offer && filtered)) {
             keys.Remove(again);
+            Acting(e);
             LetBehindGo();
             return PASS;
         }
@@ -185,6 +189,11 @@ public:
             return WAIT;
         if(!key)
             return GO;
+        // A closed or disabled window's key goes on without the server (its retired context may keep it).
+        if(bypass && FindHandedBack(e) < 0) {
+            Acting(e);
+            return PASS;
+        }
         // The first key of a burst times the server's pace: how long it may be silent over keys.
         if(e.type == KeyPress && !Has(HELD))
             TimeServerPace();
@@ -194,7 +203,7 @@ public:
             return GO;
         if(!Has(HELD))
             ScheduleCheck(KEY_ANSWER_MS);
-        KeyInFlight held = { e, HELD, MonotonicMs(), ++held_seq };
+        KeyInFlight held = { e, HELD, MonotonicMs(), ++held_seq, false, IsWindowKey(e.xkey) };
         // A key let go from behind keeps its place: the inputs still behind it wait on for it.
         if(again >= 0)
             keys[again] = held;
@@ -253,12 +262,15 @@ public:
             KeysInFlight* self;
             ~Go() { self->LetBehindGo(); }
         } go{ this };
-        if(IsCommit(e)) {
-            TakeOut(HELD);
+        if(IsCommit(e)) { // which comes before the held key that may open or close a window
+            for(int j = keys.GetCount() - 1; j >= 0; j--)
+                if(keys[j].state == HELD && !keys[j].window)
+                    keys.Remove(j);
             return false;
         }
         if(i >= 0) {
             method.server.HandedBack(int(MonotonicMs() - keys[i].ms));
+            Acting(e);
             auto may_compose = [](const XEvent& h, const XEvent& k) {
                 return h.xkey.window == k.xkey.window && CanEndComposition(h);
             };
@@ -344,7 +356,7 @@ public:
     void LetBehindGo()
     {
         int first = Find(BEHIND, {}, Any);
-        if(first < 0)
+        if(first < 0 || HasTimers(&acted_timer))
             return;
         uint32 now = MonotonicMs();
         int quiet = method.server.HandBackPatienceMs(), wait = 0;
@@ -363,8 +375,11 @@ public:
                 break;
             else if(keys[i].state == BEHIND && go.GetCount() && keys[go.Top()].offer && !keys[i].offer)
                 break; // behind keys that go to the server: it waits for them
-            else if(keys[i].state == BEHIND)
-                go.Add(i++);
+            else if(keys[i].state == BEHIND) {
+                go.Add(i++); // what is behind a key that may open or close a window waits (Acting)
+                if(keys[i - 1].event.type == KeyPress && IsWindowKey(keys[i - 1].event.xkey))
+                    break;
+            }
             else if(keys[i].state == PUT_BACK)
                 keys.Remove(i);
             else
@@ -382,6 +397,12 @@ public:
             CheckHeldKeys();
     }
 
+    // What waits behind a key that may open or close a window goes once the program acted on it.
+    void Acting(const XEvent& e)
+    {
+        if(e.type == KeyPress && IsWindowKey(e.xkey) && !HasTimers(&acted_timer))
+            ScheduleTimer(1, MakeCallback(this, &KeysInFlight::LetBehindGo), &acted_timer);
+    }
     // The releases waited long enough.
     void ReleaseWaiting()
     {
@@ -401,7 +422,7 @@ KeysInFlight in_flight;
 } // namespace
 
 void NoteServerMessage(bool answers_owed) { in_flight.NoteServerMessage(answers_owed); }
-Route ReadInput(const XEvent& e, bool filtered) { return in_flight.Read(e, filtered); }
+Route ReadInput(const XEvent& e, bool filtered, bool bypass) { return in_flight.Read(e, filtered, bypass); }
 bool NoteOffered(const XEvent& k, bool taken, bool held_now) { return in_flight.Offered(k, taken, held_now); }
 bool HoldsKeys() { return in_flight.Has(HELD); }
 bool NoteKeyAnswered(const XEvent& e) { return in_flight.NoteKeyAnswered(e); }

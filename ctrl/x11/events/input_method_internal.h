@@ -182,6 +182,7 @@ struct MethodState {
     Window server_window = 0;
     Atom server_atom = X_NONE;
     Window focused_context = 0;
+    Window uncomposed_in = 0; // see OfferToInputMethod
     // The calls answered when the server's method opened: one dropped before another was not opened.
     uint32 answered_at_opening = 0;
     std::pair<XID, XID> windows, opened; // ids around the windows Xlib made opening the method in use, the last one
@@ -223,7 +224,7 @@ bool WatchForServer(const XEvent& e);
 //   HOLD_PAST_MARK  the same, offered twice if the first is not taken (an unfocused context's key left
 //                   Xlib's mark that lets the next key pass unasked)
 enum Route { PASS, WAIT, GO, HOLD, HOLD_PAST_MARK };
-Route ReadInput(const XEvent& e, bool filtered);
+Route ReadInput(const XEvent& e, bool filtered, bool bypass = false);
 // The offer of key k is over (held_now: k was held by it). True when k comes again, in order.
 bool NoteOffered(const XEvent& k, bool taken, bool held_now);
 bool HoldsKeys(); // whether the server holds a key
@@ -241,6 +242,7 @@ inline bool IsCommit(const XEvent& e) { return e.type == KeyPress && e.xkey.keyc
 
 // input_method_compositions.cpp: what the server composes (each window's Composition).
 bool CanEndComposition(const XEvent& e);
+bool IsWindowKey(const XKeyEvent& k); // F1-F35, Return, KP_Enter, Escape, Tab: a key that may open or close a window
 void NoteServerKey(const XKeyEvent& k, bool taken);
 // A click into window w ends the composition open in it, as a focus move does.
 void EndCompositionAt(Window w);
