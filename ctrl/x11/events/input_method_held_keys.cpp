@@ -136,26 +136,26 @@ public:
                 held.insert(IdentityOf(keys[i].event));
         return IsQueued([&](const XEvent& e) { return IsCommit(e) || held.count(IdentityOf(e)); });
     }
-    // The events of the records in a state of states, taken out, in order.
-    Vector<XEvent> TakeOut(int states)
+    // The records in a state of states, taken out, in order.
+    Vector<KeyInFlight> TakeOut(int states)
     {
-        Vector<XEvent> taken;
+        Vector<KeyInFlight> taken;
         Vector<int> at;
         for(int i = 0; i < keys.GetCount(); i++)
             if(keys[i].state & states) {
-                taken.Add(keys[i].event);
+                taken.Add(keys[i]);
                 at.Add(i);
             }
         keys.Remove(at);
         return taken;
     }
     // To be read again, in order, without the server.
-    void PutBack(const Vector<XEvent>& events)
+    void PutBack(Vector<KeyInFlight> records)
     {
-        for(int i = events.GetCount() - 1; i >= 0; i--) {
+        for(int i = records.GetCount() - 1; i >= 0; i--) {
             if(UsesInputMethodServer())
-                keys.Add({ events[i], PUT_BACK });
-            XPutBackEvent(display, const_cast<XEvent*>(&events[i]));
+                keys.Add({ records[i].event, PUT_BACK });
+            XPutBackEvent(display, &records[i].event);
         }
     }
 
@@ -242,14 +242,14 @@ public:
         // The press of a release waiting: the release comes right after it.
         auto released = [](const XEvent& w, const XEvent& k) { return IsPressOf(k, w); };
         if(int i = k.type == KeyPress ? Find(WAITING, k, released) : -1; i >= 0) {
-            PutBack({ keys[i].event });
+            PutBack({ keys[i] });
             keys.Remove(i);
             return false;
         }
         // A later key: the server kept the presses of the releases waiting (the timer finds none then).
-        Vector<XEvent> after = TakeOut(WAITING);
-        after.Add(k);
-        PutBack(after);
+        Vector<KeyInFlight> after = TakeOut(WAITING);
+        after.Add({ k, WAITING });
+        PutBack(std::move(after));
         return true;
     }
 
@@ -412,9 +412,9 @@ public:
     // Once the queue is read (Xlib's hand-backs first), the deferred keys and clicks are read again.
     void OfferDeferred()
     {
-        Vector<XEvent> deferred = TakeOut(DEFERRED | BEHIND);
+        Vector<KeyInFlight> deferred = TakeOut(DEFERRED | BEHIND);
         for(int i = deferred.GetCount() - 1; i >= 0; i--)
-            XPutBackEvent(display, &deferred[i]);
+            XPutBackEvent(display, &deferred[i].event);
     }
 };
 KeysInFlight in_flight;
@@ -428,14 +428,15 @@ bool HoldsKeys() { return in_flight.Has(HELD); }
 bool NoteKeyAnswered(const XEvent& e) { return in_flight.NoteKeyAnswered(e); }
 bool IsServerKeyQueued() { return in_flight.IsServerKeyQueued(INT_MAX); }
 
-// The server went: its keys are read again without it, in order, less their hand-backs queued (read once).
+// The server went: its keys are read again without it, in order, less their hand-backs queued (read once). The
+// inputs put back to be read again are queued still: they are taken up too, or the rest would go ahead of them.
 void ReturnHeldKeys()
 {
-    Vector<XEvent> back = in_flight.TakeOut(HELD | WAITING | DEFERRED | BEHIND);
+    Vector<KeyInFlight> back = in_flight.TakeOut(HELD | WAITING | DEFERRED | BEHIND | PUT_BACK);
     ForgetHeldKeys();
     std::multiset<decltype(IdentityOf(XEvent()))> twins;
-    for(const XEvent& k : back)
-        twins.insert(IdentityOf(k));
+    for(const KeyInFlight& k : back)
+        twins.insert(IdentityOf(k.event));
     Vector<XEvent> queued;
     for(XEvent e; XQLength(display) > 0;) {
         XNextEvent(display, &e);
@@ -446,7 +447,13 @@ void ReturnHeldKeys()
     }
     for(int i = queued.GetCount() - 1; i >= 0; i--)
         XPutBackEvent(display, &queued[i]);
-    in_flight.PutBack(back);
+    // One put back and read since (a move merged into a later one) is not read twice.
+    for(int i = back.GetCount() - 1; i >= 0; i--)
+        if(auto twin = twins.find(IdentityOf(back[i].event)); back[i].state == PUT_BACK && twin != twins.end()) {
+            twins.erase(twin);
+            back.Remove(i);
+        }
+    in_flight.PutBack(std::move(back));
 }
 void ForgetHeldKeys() { in_flight.Reset(); }
 

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -137,6 +138,70 @@ TEST_F(ClicksAmongHeldKeysTest, ManyKeysHeldThenAClickThenAsManyKeys)
             std::string what = std::to_string(n) + " keys, a click, " + std::to_string(n) + " keys";
             TypeThroughAStop(server, what.c_str(), Letters(n) + "|" + Letters(n, n), 3000);
         }
+}
+
+// A field that also says when it is clicked.
+struct ClickedField : NotingField {
+    std::function<void()> clicked;
+    void LeftButtonDown(Point p, dword keyflags) override
+    {
+        if(clicked)
+            clicked();
+        NotingField::LeftButtonDown(p, keyflags);
+    }
+    void LeftDoubleClick(Point p, dword keyflags) override // a click's time after the one before
+    {
+        if(clicked)
+            clicked();
+        NotingField::LeftDoubleClick(p, keyflags);
+    }
+};
+struct ClickedFieldWindow : TopWindow {
+    ClickedField field;
+
+    ClickedFieldWindow()
+    {
+        AppendChild(field);
+        field.SetRect(10, 10, 280, 24);
+        field.SetEditable();
+    }
+};
+
+// The server is killed as the first of two clicks typed among the keys reaches the field: the keys typed
+// after that click, let go behind it, are queued to be read again when the server is found gone. They
+// came after the second click's keys (a server stopped, then dropped, did the same: a word typed after
+// a click came after the next click's, or after the Ctrl+C that copied the field).
+TEST_F(ClicksAmongHeldKeysTest, TheServerIsKilledAsTheKeysBehindAClickGoOn)
+{
+    std::string script = Letters(300) + "|" + Letters(300, 300) + "|" + Letters(300, 600);
+    std::string want = Letters(900);
+    for(IbusRun::Server server : { IbusRun::IBUS, IbusRun::FCITX5, IbusRun::UIM }) {
+        SCOPED_TRACE(IbusRun::MethodName(server));
+        HangGuard guard("a kill as the keys behind a click go on", 170);
+        IbusRun s(server, IbusRun::ENGINE_US);
+        ASSERT_TRUE(s.IsRunning());
+        s.UseInThisProcess();
+        InputMethodField<ClickedFieldWindow> f;
+        ASSERT_TRUE(f.Ready());
+        ASSERT_TRUE(f.Type("ab", "ab"));
+        f.form.field.typed.clear();
+        bool killed = false;
+        f.form.field.clicked = [&] { killed = killed || s.SignalFrontEnd(SIGKILL); };
+        Window child;
+        int x = 0, y = 0;
+        XTranslateCoordinates(display, f.window.GetWindow(), root, 20, 20, &x, &y, &child);
+        {
+            Tool tool(script, Point(x, y));
+            PumpUntil([&] { return tool.Done() && killed; }, 60000);
+        }
+        ASSERT_TRUE(killed) << "the click reached the field";
+        auto typed = [&] { return std::string(f.form.field.typed.begin(), f.form.field.typed.end()); };
+        PumpUntil([&] { return typed() == want; }, 30000);
+        PumpFor(1000); // nothing more comes
+        EXPECT_EQ(typed(), want) << "every key once, in order";
+        EXPECT_TRUE(f.form.field.HasFocus());
+        CloseInputMethod();
+    }
 }
 
 // A program's first key opens the method (the server's connection, the field's context) while the
