@@ -140,30 +140,14 @@ TEST_F(ClicksAmongHeldKeysTest, ManyKeysHeldThenAClickThenAsManyKeys)
         }
 }
 
-// A field that also says when it is clicked.
-struct ClickedField : NotingField {
+// A window with a field that also says when a click reaches it, as the program goes on to handle it.
+struct ClickedFieldWindow : FieldWindow {
     std::function<void()> clicked;
-    void LeftButtonDown(Point p, dword keyflags) override
+    bool FilterWindowEvent(XEvent* e) override
     {
-        if(clicked)
+        if(e->type == ButtonPress && clicked)
             clicked();
-        NotingField::LeftButtonDown(p, keyflags);
-    }
-    void LeftDoubleClick(Point p, dword keyflags) override // a click's time after the one before
-    {
-        if(clicked)
-            clicked();
-        NotingField::LeftDoubleClick(p, keyflags);
-    }
-};
-struct ClickedFieldWindow : TopWindow {
-    ClickedField field;
-
-    ClickedFieldWindow()
-    {
-        AppendChild(field);
-        field.SetRect(10, 10, 280, 24);
-        field.SetEditable();
+        return false;
     }
 };
 
@@ -186,7 +170,7 @@ TEST_F(ClicksAmongHeldKeysTest, TheServerIsKilledAsTheKeysBehindAClickGoOn)
         ASSERT_TRUE(f.Type("ab", "ab"));
         f.form.field.typed.clear();
         bool killed = false;
-        f.form.field.clicked = [&] { killed = killed || s.SignalFrontEnd(SIGKILL); };
+        f.form.clicked = [&] { killed = killed || s.SignalFrontEnd(SIGKILL); };
         Window child;
         int x = 0, y = 0;
         XTranslateCoordinates(display, f.window.GetWindow(), root, 20, 20, &x, &y, &child);
