@@ -10,7 +10,20 @@ if [ -z "${DISPLAY:-}" ]; then
     setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
         3>"$qor_xvfb_number" </dev/null >/dev/null 2>&1 4>&- 5>&- 6>&- 7>&- 8>&- 9>&- &
     QOR_XVFB_PID=$!
-    trap 'kill $QOR_XVFB_PID 2>/dev/null; wait $QOR_XVFB_PID 2>/dev/null' EXIT INT TERM
+    # Asked to end, the server tidies its socket and lock; one still there after 5 s (Xvfb's
+    # exit can hang) is killed, so the caller never waits on it for good.
+    # Nothing here fails the caller's exit status (the callers run with set -e).
+    qor_stop_xvfb() {
+        kill "$QOR_XVFB_PID" 2>/dev/null || true
+        qor_i=0
+        while [ $qor_i -lt 50 ] && grep -q '^State:[[:space:]]*[^Z]' "/proc/$QOR_XVFB_PID/status" 2>/dev/null; do
+            sleep 0.1
+            qor_i=$((qor_i + 1))
+        done
+        kill -9 "$QOR_XVFB_PID" 2>/dev/null || true
+        wait "$QOR_XVFB_PID" 2>/dev/null || true
+    }
+    trap qor_stop_xvfb EXIT INT TERM
     i=0
     while [ ! -s "$qor_xvfb_number" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
     if [ -s "$qor_xvfb_number" ]; then

@@ -2,11 +2,17 @@
 // as real events at the place asked for.
 #include "tests/support/x11/test_window.h"
 #include "tests/support/x11/xtest_input.h"
+#include "tests/support/x11/xvfb_server.h"
+
+#include "foundation/process.h"
 
 #include <gtest/gtest-spi.h>
 
 #include <X11/Xatom.h>
 #include <X11/keysym.h>
+
+#include <csignal>
+#include <memory>
 
 namespace {
 
@@ -114,6 +120,20 @@ TEST(HarnessWithoutDisplay, FailsSayingSo)
             _exit(said ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
+}
+
+// A private server that does not end when asked (stopped here; Xvfb's own exit can hang) is
+// killed: the test that started it never waits for it for good.
+TEST(PrivateServer, OneThatDoesNotEndWhenAskedIsKilled)
+{
+    auto server = std::make_unique<XvfbServer>(320, 240, 24);
+    pid_t pid = server->GetPid();
+    ASSERT_GT(pid, 0) << "the private Xvfb server did not start";
+    ASSERT_EQ(kill(pid, SIGSTOP), 0);
+    uint32 start = MonotonicMs();
+    server.reset();
+    EXPECT_LT(MonotonicMs() - start, 15000u) << "the end waited for the stopped server";
+    EXPECT_EQ(kill(pid, 0), -1) << "the stopped server outlived its end";
 }
 
 } // namespace

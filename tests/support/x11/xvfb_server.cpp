@@ -64,10 +64,11 @@ XvfbServer::~XvfbServer()
         XCloseDisplay(Qor::display);
         Qor::display = nullptr;
     }
+    // Asked to end, a server tidies its socket and lock; one that has not ended in a few seconds
+    // (Xvfb's exit can hang) is killed: a test's end never waits on it for good.
     if(pid > 0) {
         kill(pid, SIGTERM);
-        int status;
-        waitpid(pid, &status, 0);
+        WaitChild(pid, 5000);
     }
 }
 
