@@ -76,7 +76,7 @@ private:
 };
 
 // What the event's waits may still take (InputMethodWaits); outside an event each has CALL_LIMIT_MS.
-constexpr int CALL_LIMIT_MS = 1000;
+constexpr int CALL_LIMIT_MS = InputMethodWaits::LIMIT_MS;
 int ServerWaitLeftMs();
 // Keys read from here on carry serials of their own (a hand-back is told from a key typed anew).
 void TakeKeysApart();
@@ -195,7 +195,7 @@ struct MethodState {
 inline MethodState method;
 
 Atom NamedServerAtom();
-// How long the first key's opening waits for the server (one that just announced itself: a second).
+// How long the first key's opening waits for the server (one that just announced itself: a call's limit).
 constexpr int SERVER_ANSWER_MS = 200;
 bool ServerAnswers(Atom server, int limit_ms);
 // Asks the server in use its transport; its answer is an event (NoteServerMessage).

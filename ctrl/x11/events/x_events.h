@@ -123,15 +123,16 @@ bool AnswerPing(const XEvent& e);
 // How long the program's end waits for an input method server, all calls together: the
 // compositions of the windows that close, then the closing of the method.
 constexpr int INPUT_METHOD_END_MS = 200;
-// While it lives, the calls that wait for an input method server (each at most a second) share
+// While it lives, the calls that wait for an input method server (each at most LIMIT_MS) share
 // one limit: made for each event dispatched, so that a user never waits longer than that for
 // one event, however many calls it makes. A call made once the limit is spent still waits
 // least_ms, in which a server that answers does answer and is kept; the program's end, which
-// keeps no server, gives none.
+// keeps no server, gives none. LIMIT_MS leaves the event's own work room within a second.
 class InputMethodWaits {
 public:
+    static constexpr int LIMIT_MS = 900;
     static constexpr int LEAST_MS = 50;
-    explicit InputMethodWaits(int limit_ms = 1000, int least_ms = LEAST_MS);
+    explicit InputMethodWaits(int limit_ms = LIMIT_MS, int least_ms = LEAST_MS);
     ~InputMethodWaits();
     InputMethodWaits(const InputMethodWaits&) = delete;
     InputMethodWaits& operator=(const InputMethodWaits&) = delete;

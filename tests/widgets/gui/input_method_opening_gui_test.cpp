@@ -228,6 +228,30 @@ TEST_F(InputMethodOpeningTest, AStoppedServerHoldsAFocusMoveAtMostASecondAndTheE
     }
 }
 
+// A click into what a stopped server composes waits for the composition's end so short a time that the
+// key typed right behind the click reaches the field within a second, the click's own work included.
+// A call waited the whole second, and the event's own work came on top (1,003 ms here; a window
+// manager's ping waited 1,013 ms in Lorvane typed through fcitx5 during a server stop).
+TEST_F(InputMethodOpeningTest, AClickIntoAStoppedServersCompositionHoldsTheKeyBehindItUnderASecond)
+{
+    HangGuard guard("a click into a stopped server's composition", 60);
+    IbusRun ibus(IbusRun::IBUS, IbusRun::ENGINE_HANGUL);
+    ASSERT_TRUE(ibus.IsRunning());
+    ibus.UseInThisProcess();
+    Field f;
+    ASSERT_TRUE(f.Ready());
+    TypeText("dkssud"); // 안 typed, 녕 composing
+    ASSERT_TRUE(PumpUntil([&] { return f.Text() == "\xEC\x95\x88"; }, 5000)) << f.Text();
+    ASSERT_TRUE(ibus.SignalFrontEnd(SIGSTOP));
+    PumpFor(100);
+    uint32 start = MonotonicMs();
+    Click(f.window.GetWindow(), Point(100, 20));
+    TypeText("x");
+    EXPECT_TRUE(PumpUntil([&] { return f.Text().ends_with("x"); }, 5000)) << f.Text();
+    EXPECT_LT(int(MonotonicMs() - start), 1000) << "the click and the key behind it";
+    ASSERT_TRUE(ibus.SignalFrontEnd(SIGCONT));
+}
+
 // uim-xim stopped while keys are typed into a burst: the first key offered to it waits at
 // most the limit, and the keys queued behind it do not wait again, each its own second.
 TEST_F(InputMethodOpeningTest, KeysQueuedBehindAStoppedServerWaitOneSecondTogether)

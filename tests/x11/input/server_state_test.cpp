@@ -13,6 +13,7 @@
 namespace {
 
 using Qor::uint32;
+using Qor::InputMethodDetail::CALL_LIMIT_MS;
 using Qor::InputMethodDetail::ServerState;
 
 using State = ServerState::State;
@@ -229,7 +230,7 @@ TEST(ServerStateTest, AClickBehindKeysWaitsAsLongAsTheServerIsSlow)
         std::vector<int> hand_backs_ms;
         int patience_ms;
     } cases[] = {
-        { "a quick server", 20, { 5, 8 }, 1000 },
+        { "a quick server", 20, { 5, 8 }, CALL_LIMIT_MS },
         { "a server over a call's limit a turn", 1004, {}, 12000 },
         { "a quick answer, keys handed back late", 100, { 2400, 2400 }, 4800 },
         { "a late key, then a quick one", 20, { 4000, 10 }, 4000 },
@@ -248,7 +249,7 @@ TEST(ServerStateTest, AClickBehindKeysWaitsAsLongAsTheServerIsSlow)
     q.HandedBack(5000);
     q.TakeUp();
     AskAndAnswer(q, 0, 20, true);
-    EXPECT_EQ(q.HandBackPatienceMs(), 1000);
+    EXPECT_EQ(q.HandBackPatienceMs(), CALL_LIMIT_MS);
 }
 
 } // namespace
