@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -90,6 +91,47 @@ const char* ExpandVariable(const char* after_dollar, String& out)
     return parser.GetCurrent();
 }
 
+// The key's value as the file holds it, trimmed; "" when the file or the key is missing.
+String UserDirsText(const String& file, const char* key)
+{
+    return file.IsEmpty() ? String() : IniSectionValue(LoadIniSections(file.Begin()), "", key);
+}
+
+// The folder a user-dirs.dirs value names, read as the desktop's tool writes it: "$HOME"
+// or "$HOME/..." lies in the home folder, anything else must be absolute. Inside the quotes
+// a backslash takes the next character as it is, and the name ends at the closing quote:
+// what follows (a comment) is no part of it. Any other value, a variable other than HOME,
+// "${HOME}", "~" or a relative name, names no folder: read as written it would put the
+// user's files somewhere the user never chose.
+String UserDirsFolder(const String& value)
+{
+    const char* s = value.Begin();
+    bool quoted = *s == '"';
+    if(quoted)
+        s++;
+    auto ends_name = [&](char c) { return c == 0 || (quoted && c == '"'); };
+    String folder;
+    if(strncmp(s, "$HOME", 5) == 0 && (s[5] == '/' || ends_name(s[5]))) {
+        folder = HomeFolder();
+        s += 5;
+        while(*s == '/')
+            s++;
+        if(!ends_name(*s) && !folder.EndsWith("/"))
+            folder += '/';
+    }
+    else if(*s != '/')
+        return String();
+    for(; !ends_name(*s); s++) {
+        if(quoted && *s == '\\' && s[1])
+            s++;
+        folder += *s;
+    }
+    while(folder.GetLength() > 1 && folder.EndsWith("/"))
+        folder.Truncate(folder.GetLength() - 1);
+    // A relative HOME names no folder either.
+    return IsFullPath(folder.Begin()) ? folder : String();
+}
+
 } // namespace
 
 String FindBrowser()
@@ -141,9 +183,7 @@ String FindUserDirsFile(const String& config_home, const String& config_dirs)
 
 String ReadUserDirsValue(const String& file, const char* key)
 {
-    if(file.IsEmpty())
-        return String();
-    String value = IniSectionValue(LoadIniSections(file.Begin()), "", key);
+    String value = UserDirsText(file, key);
     if(value.StartsWith("\""))
         value.Remove(0);
     if(value.EndsWith("\""))
@@ -174,10 +214,14 @@ String XdgUserFolder(const char* key, const char* second_key)
     if(config_dirs.IsEmpty())
         config_dirs = "/etc/xdg";
     String file = FindUserDirsFile(config_home, config_dirs);
-    String value = ReadUserDirsValue(file, key);
+    bool defaults = file.EndsWith("/user-dirs.defaults");
+    auto folder_of = [&](const char* k) {
+        return defaults ? ReadUserDirsValue(file, k) : UserDirsFolder(UserDirsText(file, k));
+    };
+    String value = folder_of(key);
     if(value.IsEmpty() && second_key && *second_key)
-        value = ReadUserDirsValue(file, second_key);
-    if(value.IsEmpty())
+        value = folder_of(second_key);
+    if(value.IsEmpty() || !defaults)
         return value;
     // The defaults file names its folders relative to the home folder; taken as they stand
     // they would lie in whatever folder the program was started from.
@@ -186,7 +230,7 @@ String XdgUserFolder(const char* key, const char* second_key)
     // The defaults only propose names for a desktop's set-up to create: until it has, the
     // user has no such folder, and a file selector opened there would show an error.
     struct stat st;
-    if(file.EndsWith("/user-dirs.defaults") && (stat(value.Begin(), &st) != 0 || !S_ISDIR(st.st_mode)))
+    if(!IsFullPath(value.Begin()) || stat(value.Begin(), &st) != 0 || !S_ISDIR(st.st_mode))
         return String();
     return value;
 }
@@ -194,7 +238,11 @@ String XdgUserFolder(const char* key, const char* second_key)
 String DesktopFolder()
 {
     String folder = XdgUserFolder("XDG_DESKTOP_DIR", "DESKTOP");
-    return folder.IsEmpty() ? JoinPath(HomeFolder(), "Desktop") : folder;
+    if(!folder.IsEmpty())
+        return folder;
+    // Under a relative HOME the fallback would lie wherever the program was started.
+    String home = HomeFolder();
+    return IsFullPath(home.Begin()) ? JoinPath(home, "Desktop") : String();
 }
 
 String MusicFolder() { return XdgUserFolder("XDG_MUSIC_DIR", "MUSIC"); }

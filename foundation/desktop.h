@@ -24,12 +24,16 @@ extern const char* const browser_candidates[];
 String DesktopKind();
 
 // The configured folder for key, else for second_key (when not null or empty);
-// empty when neither gives a value. A relative value is taken in the home folder, so
-// a folder always comes absolute. A folder named only by the system's
-// user-dirs.defaults (the user has no user-dirs.dirs) is given only when it exists:
-// those names are proposals that a desktop's set-up creates, and a program opening a
-// missing one would greet the user with an error. A folder from user-dirs.dirs is
-// given as configured, existing or not.
+// empty when neither gives one. A folder always comes absolute. A user-dirs.dirs value
+// is read as the desktop's tool writes it: "$HOME/..." ("$HOME" alone is the home
+// folder) or an absolute path, in double quotes, where a backslash takes the next
+// character as it is and the closing quote ends the name (a "# comment" after it is no
+// part of it); trailing '/' dropped. Anything else names no folder: another variable,
+// "${HOME}", "~/...", a relative name, or "$HOME" under a relative HOME. Such a folder
+// is given as configured, existing or not. A folder named only by the system's
+// user-dirs.defaults (the user has no user-dirs.dirs) is taken in the home folder and
+// given only when it exists: those names are proposals that a desktop's set-up
+// creates, and a program opening a missing one would greet the user with an error.
 String XdgUserFolder(const char* key, const char* second_key);
 // The first existing of <config_home>/user-dirs.dirs,
 // <config_dirs>/user-dirs.defaults and <config_dirs>/user-dirs.dirs; else "".
@@ -40,7 +44,7 @@ String FindUserDirsFile(const String& config_home, const String& config_dirs);
 String ReadUserDirsValue(const String& file, const char* key);
 
 // The user folders, absolute or "". The desktop folder falls back to <home>/Desktop
-// (existing or not), the others to "".
+// (existing or not; "" under a relative HOME), the others to "".
 String DesktopFolder();
 String MusicFolder();
 String PicturesFolder();

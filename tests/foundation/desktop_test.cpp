@@ -169,14 +169,83 @@ TEST_F(DesktopTest, GettersFromConfigHome)
     SetEnv("HOME", "/home/u");
     SetEnv("HOMEX", "/x");
     ForgetHomeFolder();
-    // The user's own folders are given whether they exist or not; a relative one lies in
-    // the home folder.
+    // The user's own folders are given whether they exist or not; a value that is neither
+    // in the home folder nor absolute names none.
     EXPECT_EQ(Std(DesktopFolder()), "/home/u/Schreibtisch");
-    EXPECT_EQ(Std(MusicFolder()), "/x/a");
-    EXPECT_EQ(Std(PicturesFolder()), "/home/u/${HOME}/Bilder");
+    EXPECT_EQ(Std(MusicFolder()), "");
+    EXPECT_EQ(Std(PicturesFolder()), "");
     EXPECT_EQ(Std(VideosFolder()), "/only/start");
     EXPECT_EQ(Std(DocumentsFolder()), "/plain/path");
-    EXPECT_EQ(Std(DownloadFolder()), "/home/u/Downloads");
+    EXPECT_EQ(Std(DownloadFolder()), "");
+}
+
+// A user-dirs.dirs line is read as the desktop's tool writes it: "$HOME/..." or an absolute
+// path, in quotes; anything else names no folder, and the documents folder is then as
+// unconfigured.
+TEST_F(DesktopTest, UserDirsLinesReadAsTheDesktopWritesThem)
+{
+    std::string config = MakeFolder("config");
+    SetEnv("XDG_CONFIG_HOME", config);
+    SetEnv("XDG_CONFIG_DIRS", MakeFolder("xdg"));
+    SetEnv("HOMEX", "/x");
+    SetEnv("NOSUCHVAR", nullptr);
+    struct Case {
+        const char* line; // after "XDG_DOCUMENTS_DIR="
+        const char* home;
+        const char* folder;
+    } cases[] = {
+        { "\"$HOME/Documents\"", "/home/u", "/home/u/Documents" },
+        { "\"$HOME\"", "/home/u", "/home/u" },
+        { "\"$HOME/\"", "/home/u", "/home/u" },
+        { "\"$HOME/Documents\"", "/", "/Documents" },
+        { "\"$HOME/Documents/\"", "/home/u/", "/home/u/Documents" },
+        { "\"/srv/docs/\"", "/home/u", "/srv/docs" },
+        { "\"/srv/only start", "/home/u", "/srv/only start" }, // no closing quote
+        { "/plain/path", "/home/u", "/plain/path" },
+        { "\"$HOME/a$HOMEX\"", "/home/u", "/home/u/a$HOMEX" }, // no other variable is read
+        { "\"$HOME/My \\\"Docs\\\"\"", "/home/u", "/home/u/My \"Docs\"" },
+        { "\"$HOME/Documents\" # mine", "/home/u", "/home/u/Documents" },
+        { "\"/srv/docs\"  # moved \"here\"", "/home/u", "/srv/docs" },
+        { "\"$NOSUCHVAR/docs\"", "/home/u", "" },
+        { "\"$HOMEX/docs\"", "/home/u", "" },
+        { "\"~/Documents\"", "/home/u", "" },
+        { "\"${HOME}/Documents\"", "/home/u", "" },
+        { "\"Documents\"", "/home/u", "" },
+        { "Documents", "/home/u", "" },
+        { "\"\"", "/home/u", "" },
+        { "\"$HOME/Documents\"", "home", "" }, // a relative HOME
+        { "\"$HOME\"", "home", "" },
+    };
+    for(const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + " with HOME " + c.home);
+        WriteFile(config + "/user-dirs.dirs", std::string("XDG_DOCUMENTS_DIR=") + c.line + "\n");
+        SetEnv("HOME", c.home);
+        ForgetHomeFolder();
+        EXPECT_EQ(Std(DocumentsFolder()), c.folder);
+    }
+}
+
+// Under a relative HOME no folder comes relative: the system's proposals, which exist there
+// relative to the folder the program was started from, and the desktop's fallback.
+TEST_F(DesktopTest, ARelativeHomeGivesNoRelativeFolder)
+{
+    std::string dirs = MakeFolder("xdg");
+    WriteFile(dirs + "/user-dirs.defaults", "DOCUMENTS=Documents\n");
+    MakeFolder("home");
+    MakeFolder("home/Documents");
+    SetEnv("XDG_CONFIG_HOME", MakeFolder("config"));
+    SetEnv("XDG_CONFIG_DIRS", dirs);
+    SetEnv("HOME", "home");
+    ForgetHomeFolder();
+    struct BackWhenDone {
+        char start[4096];
+        bool ok = getcwd(start, sizeof(start)) != nullptr;
+        ~BackWhenDone() { EXPECT_TRUE(ok && chdir(start) == 0); }
+    } back;
+    ASSERT_TRUE(back.ok);
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    EXPECT_EQ(Std(DocumentsFolder()), "");
+    EXPECT_EQ(Std(DesktopFolder()), "");
 }
 
 // Without the user's file the system's defaults name folders relative to the home
