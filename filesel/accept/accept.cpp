@@ -77,6 +77,11 @@ void FileSel::Finish()
     String missing;
     int missing_count = 0;
     for(const String& n : result) {
+        // With no folder listed (the list of roots, or none given) a name has nowhere to go:
+        // taken as it stands it would land wherever the program was started.
+        if(!IsFullPath(n.Begin()) && !IsFullPath(d.Begin()) &&
+           (filesystem->PathStyle() & FileSystemInfo::STYLE_ONE_ROOT))
+            return;
         // Only '/' separates: a listed name such as "a\\b.txt" is one entry.
         String p = IsFullPath(n.Begin()) ? n : MakeAbsoluteSystemPath(JoinPath(d, n.Begin()).Begin());
         // The exact name: a typed name with '*' or '?' must not take another entry's kind.
@@ -136,8 +141,10 @@ void FileSel::OkPressed()
         return;
     }
     String fn = String(file.GetText());
+    // As the tool button: nothing is above the root folder.
     if(fn == "." || fn == "..") {
-        DirUp();
+        if(dirup.IsEnabled())
+            DirUp();
         return;
     }
     if(HasWildcards(fn.Begin())) {

@@ -83,6 +83,9 @@ public:
     void PlaceChosen();
 
     // Navigation, new folder, rename and selection by mask.
+    // Lists the folder (a relative one, without basefolder, taken in the working folder).
+    // One that cannot be listed gives way, before the dialog shows, quietly to the nearest
+    // folder above it that lists; while it shows, with a message, to the folder listed before.
     void SetFolder(const String& folder);
     void DirUp();
     // Enters the cursor folder (true), else accepts unless choosing a folder (false).

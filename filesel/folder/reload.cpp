@@ -102,10 +102,22 @@ void FileSel::Reload()
     bool show_hidden = hidden.GetValue().ToInt() != 0;
     String search_text = search.GetValue().GetString();
     String folder_text = dir.GetValue().GetString();
+    // A relative folder would be listed, and named files saved, wherever the program was
+    // started, unseen by the user: the field shows the folder that is listed.
+    if(basefolder.IsEmpty() && !folder_text.IsEmpty() && !IsFullPath(folder_text.Begin()) &&
+       (filesystem->PathStyle() & FileSystemInfo::STYLE_ONE_ROOT)) {
+        folder_text = MakeAbsoluteSystemPath(folder_text.Begin());
+        dir.SetValue(folder_text);
+        d = GetFolder();
+    }
     bool ok = LoadFileList(list, d, mask.Begin(), mode == MODE_FOLDER, WhenIcon, *filesystem, search_text, show_hidden,
                            show_hidden_files);
     if(!ok) {
-        if(!falling_back) {
+        // A folder given before the dialog shows (the documents folder the user has since
+        // removed) gives way quietly to the nearest folder above it that lists. One the user
+        // moves to is reported, and the dialog goes back to where the user was.
+        bool shown = IsOpen();
+        if(shown && !falling_back) {
             int reason = errno;
             String message = String(Translate("[A3* Unable to read the directory !]&&")) +
                              EscapeQtfText(folder_text.Begin()) + "&&" + SystemErrorText(reason);
@@ -115,10 +127,11 @@ void FileSel::Reload()
             Break(2);
             return;
         }
-        // Back to the last folder that could be read. When that is the failed folder itself
-        // (removed while shown) or fails as well, the nearest parent that still lists; the
-        // root list always lists. That reload sets up everything for the folder shown.
-        bool up = falling_back || lastfolder == folder_text;
+        // Back to the last folder that could be read. When there is none, when that is the
+        // failed folder itself (removed while shown) or fails as well, the nearest parent that
+        // still lists; the root list always lists. That reload sets up everything for the
+        // folder shown.
+        bool up = falling_back || !shown || lastfolder.IsEmpty() || lastfolder == folder_text;
         dir.SetValue(up ? ParentFolderText(folder_text, !basefolder.IsEmpty(), BackslashSeparates()) : lastfolder);
         lastfolder.Clear();
         bool was_falling_back = falling_back;

@@ -113,17 +113,17 @@ TEST_F(FolderGuiTest, AFolderThatCannotBeListedFallsBack)
     EXPECT_EQ(fs.dir.GetValue(), Value(PathOf("here"))) << "back to the last folder listed";
     EXPECT_TRUE(fs.dirup.IsEnabled());
 
-    // With no folder listed before, the root list stands in, with nothing above it.
+    // Given before the dialog shows, such a folder gives way quietly to the nearest folder
+    // above it that lists.
     FileSel fresh;
     {
-        PromptSeen seen;
-        PromptAnswer answer(seen, "OK");
-        fresh.SetFolder(PathOf("gone"));
-        EXPECT_TRUE(seen.ran);
+        PromptsAnswered prompts("OK");
+        fresh.SetFolder(PathOf("gone/deeper"));
+        EXPECT_EQ(prompts.texts, std::vector<std::string>{});
     }
-    EXPECT_EQ(fresh.dir.GetValue().GetString(), "");
-    EXPECT_EQ(ListedNames(fresh), (std::vector<std::string>{ "/" }));
-    EXPECT_FALSE(fresh.dirup.IsEnabled());
+    EXPECT_EQ(fresh.dir.GetValue(), Value(Folder()));
+    EXPECT_EQ(ListedNames(fresh), (std::vector<std::string>{ "here" }));
+    EXPECT_TRUE(fresh.dirup.IsEnabled());
     EXPECT_EQ(fresh.places.GetCursor(), -1);
 }
 
