@@ -84,6 +84,19 @@ void FileSel::Finish()
             return;
         // Only '/' separates: a listed name such as "a\\b.txt" is one entry.
         String p = IsFullPath(n.Begin()) ? n : MakeAbsoluteSystemPath(JoinPath(d, n.Begin()).Begin());
+        // A name in a folder that is not there ("a/b" without a, "~nobody/x") would close the
+        // dialog on a save that must fail: the user mends the name, kept in the field.
+        if(mode == MODE_SAVE) {
+            String folder = FolderOfPath(p.Begin());
+            FileSystemEntry f;
+            bool found = FindExactEntry(*filesystem, folder, f);
+            if(!found || !f.is_directory) {
+                String text = EscapeQtfText(folder.Begin()) +
+                              (found ? Translate(" is not a directory.") : Translate(" does not exist."));
+                ShowExclamation(text.Begin());
+                return;
+            }
+        }
         // The exact name: a typed name with '*' or '?' must not take another entry's kind.
         FileSystemEntry e;
         bool exists = FindExactEntry(*filesystem, p, e);
@@ -141,8 +154,13 @@ void FileSel::OkPressed()
         return;
     }
     String fn = String(file.GetText());
+    // "." is the folder shown, as in any path: it is listed again, not left.
+    if(fn == ".") {
+        SetFolder(dir.GetValue().GetString());
+        return;
+    }
     // As the tool button: nothing is above the root folder.
-    if(fn == "." || fn == "..") {
+    if(fn == "..") {
         if(dirup.IsEnabled())
             DirUp();
         return;

@@ -2,8 +2,10 @@
 #include "filesel/accept/file_names.h"
 
 #include "foundation/path.h"
+#include "foundation/system_text.h"
 
 #include <cstring>
+#include <pwd.h>
 
 namespace Qor {
 
@@ -69,11 +71,18 @@ String CompleteFileName(const String& typed, const char* mask, const String& def
 
 String WithHomeFolder(const String& name, const String& home)
 {
-    if(name == "~")
-        return home;
-    if(name.StartsWith("~/"))
-        return JoinPath(home, name.Begin() + 2);
-    return name;
+    if(!name.StartsWith("~"))
+        return name;
+    int slash = name.Find('/');
+    String user = slash < 0 ? name.Mid(1) : name.Mid(1, slash - 1);
+    String folder = home;
+    if(!user.IsEmpty()) {
+        const passwd* account = getpwnam(ToSystemText(user).Begin());
+        if(!account || !account->pw_dir || !*account->pw_dir)
+            return name;
+        folder = FromSystemText(String(account->pw_dir));
+    }
+    return slash < 0 ? folder : JoinPath(folder, name.Begin() + slash + 1);
 }
 
 Vector<String> SplitFileNames(const String& text)

@@ -20,8 +20,9 @@ String DropSoleTrailingDot(const String& s);
 // dropped.
 // Empty when nothing is left.
 String CompleteFileName(const String& name, const char* mask, const String& default_extension);
-// "~" and a name beginning "~/" name the home folder, as in a shell; any other name
-// (such as "~notes") comes back unchanged.
+// "~" and a name beginning "~/" name the home folder, as in a shell, and "~user" or
+// "~user/..." that user's home folder; a name of no user (such as "~notes" where there is
+// no user "notes") and any other name come back unchanged.
 String WithHomeFolder(const String& name, const String& home);
 // The names of a typed list: a space ends a name; a double quote ends the name before
 // it and starts one that runs to the next double quote (or the end), spaces included.

@@ -121,10 +121,12 @@ public:
     String defaultext;   // given to a typed name without extension when the mask gives none
     // The names of the last accept step. In open and save mode each name as listed or
     // typed, relative to GetFolder() (it may hold subfolders; GetFilePath(name) gives its
-    // path); a name typed as a full path may stay full (a file not there yet, "~/x", or names
-    // typed in quotes), and GetFilePath gives it as it is. A typed path of an existing file
-    // moves the dialog to its folder and leaves the bare name. In folder mode one path:
-    // GetFolder() joined with the folder under the list's cursor, if any.
+    // path); a name typed as a full path may stay full (a file not there yet, "~/x" or
+    // "~user/x", or names typed in quotes), and GetFilePath gives it as it is. A typed path of
+    // an existing file moves the dialog to its folder and leaves the bare name. In save mode
+    // a name in a folder that does not exist is refused with a message and kept in the file
+    // field. In folder mode one path: GetFolder() joined with the folder under the list's
+    // cursor, if any.
     Vector<String> result;
     Ctrl* preview = nullptr; // optional third pane, given the cursor file's path
 

@@ -4,6 +4,8 @@
 
 #include "tests/support/printers.h"
 
+#include <pwd.h>
+
 namespace {
 
 using namespace Qor;
@@ -73,13 +75,23 @@ TEST(FileNames, ALeadingTildeIsTheHomeFolder)
         { "~/a/b.txt", "/home/u/", "/home/u/a/b.txt" },
         { "~/", "/home/u", "/home/u/" }, // still names a folder
         { "~/x", "/", "/x" },
-        { "~x", "/home/u", "~x" }, // another user's folder is not looked up: an ordinary name
+        { "~nosuchuser", "/home/u", "~nosuchuser" }, // no such user: an ordinary name
+        { "~nosuchuser/x", "/home/u", "~nosuchuser/x" },
         { "a/~/x", "/home/u", "a/~/x" },
         { "x~", "/home/u", "x~" },
         { "", "/home/u", "" },
     };
+    ASSERT_EQ(getpwnam("nosuchuser"), nullptr);
     for(const Case& c : cases)
         EXPECT_EQ(WithHomeFolder(c.typed, c.home), c.result) << c.typed << " / " << c.home;
+
+    // Another user's name is that user's home folder, as in a shell.
+    const passwd* root = getpwnam("root");
+    ASSERT_NE(root, nullptr);
+    std::string root_home = root->pw_dir;
+    EXPECT_EQ(Std(WithHomeFolder("~root", "/home/u")), root_home);
+    EXPECT_EQ(Std(WithHomeFolder("~root/x", "/home/u")), root_home + "/x");
+    EXPECT_EQ(Std(WithHomeFolder("~root/a/b.txt", "/home/u")), root_home + "/a/b.txt");
 }
 
 TEST(FileNames, SplittingKeepsQuotedSpaces)
