@@ -4,6 +4,7 @@
 // there, by an absolute path, never in the folder the program was started from.
 #include "tests/filesel/gui/selector_fixture.h"
 
+#include "tests/support/page_example.h"
 #include "tests/support/printers.h"
 
 #include "foundation/desktop.h"
@@ -113,9 +114,14 @@ TEST_F(FirstFolderGuiTest, AGoneDocumentsFolderGivesWayToTheFolderAboveIt)
             TypeKey(XK_Return);
         });
 
-        String first = DocumentsFolder();
-        if(first.IsEmpty())
-            first = HomeFolder();
+        // clang-format off
+        QOR_PAGE_EXAMPLE(first_folder_example,
+            String first = DocumentsFolder();
+            if(first.IsEmpty())
+                first = HomeFolder();
+        )
+        // clang-format on
+        EXPECT_TRUE(PageShowsCode("filesel.md", first_folder_example));
         FileSel fs;
         fs.mode = FileSel::MODE_SAVE;
         fs.masks.Add("*.txt");
