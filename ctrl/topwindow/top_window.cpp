@@ -7,6 +7,7 @@
 #include "ctrl/focus/focus_routing.h"
 #include "ctrl/input/key_codes.h"
 #include "ctrl/platform/platform.h"
+#include "ctrl/timer/timer.h"
 #include "ctrl/tree/global_refs.h"
 #include "draw/look/sys_colors.h"
 #include "foundation/callback_action.h"
@@ -73,6 +74,9 @@ TopWindow::~TopWindow()
     abreaks.Clear();
     GetPlatform().FreeTopWindowHints(hints);
     hints = nullptr;
+    // The Ctrl destructor cancels only the timers of the Ctrl part.
+    CancelTimers(&title_timer);
+    CancelTimers(&grace_timer);
 }
 
 bool TopWindow::Validate()
@@ -305,9 +309,9 @@ void TopWindow::SyncSizeHints() { GetPlatform().SyncTopWindowSizeHints(*this); }
 
 void TopWindow::ScheduleTitleSync()
 {
-    // Id 1 collects every change of one turn into one update.
-    CancelTimer(1);
-    ScheduleTimer(0, MakePteCallback(this, &TopWindow::SyncTitle), 1);
+    // One timer collects every change of one turn into one update.
+    CancelTimers(&title_timer);
+    Qor::ScheduleTimer(0, MakePteCallback(this, &TopWindow::SyncTitle), &title_timer);
 }
 
 void TopWindow::SyncTitle()

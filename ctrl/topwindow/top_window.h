@@ -143,6 +143,11 @@ public:
     Size sent_max;
     WString sent_title;
     TopWindowHints* hints = nullptr;
+    // The identities of the window's own timers, the title update's and the one that ends the
+    // focus grace after the window maps: addresses past its Ctrl part, so that every number
+    // of Ctrl::ScheduleTimer stays the program's.
+    char title_timer = 0;
+    char grace_timer = 0;
 
 private:
     OwnedArray<Abreak> abreaks;

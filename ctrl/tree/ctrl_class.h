@@ -326,6 +326,7 @@ public:
     void AutoAssignAccessKeys();
 
     // ---- Timers owned by the address of this record plus n, 0 <= n < sizeof(Ctrl) (ctrl/timer).
+    // Every n is the program's: the framework's own timers on a control use other identities.
     void ScheduleTimer(int delay, Callback action, int n = 0);
     void CancelTimer(int n = 0);
     bool HasTimer(int n = 0) const;

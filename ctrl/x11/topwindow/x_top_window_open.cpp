@@ -7,6 +7,7 @@
 #include "ctrl/input/button_tracking.h"
 #include "ctrl/tree/host_window_record.h"
 #include "ctrl/settings/gui_settings.h"
+#include "ctrl/timer/timer.h"
 #include "ctrl/x11/display/x11_atoms.h"
 #include "ctrl/x11/display/x11_queue_internal.h"
 #include "ctrl/x11/host/window_host.h"
@@ -124,8 +125,8 @@ void AwaitWindowManager(TopWindow& w, Window win, bool placed)
         w.SyncHints();
     }
     w.SetWindowFlag(true);
-    w.CancelTimer(0);
-    w.ScheduleTimer(500, MakeCallbackArg(ClearWindowFlag, static_cast<Ctrl*>(&w)), 0);
+    CancelTimers(&w.grace_timer);
+    ScheduleTimer(500, MakeCallbackArg(ClearWindowFlag, static_cast<Ctrl*>(&w)), &w.grace_timer);
     w.FocusWindowCall();
     WeakPointer<Ctrl> alive(&w);
     for(int round = 0; round < 50 && alive && w.IsOpen(); round++) {

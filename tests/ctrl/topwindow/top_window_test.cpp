@@ -4,6 +4,7 @@
 // windows at shutdown.
 #include "tests/ctrl/support/ctrl_probe.h"
 
+#include "ctrl/timer/timer.h"
 #include "ctrl/topwindow/top_window.h"
 #include "foundation/callback_action.h"
 
@@ -187,9 +188,12 @@ TEST(TopWindowSetters, SameTitleSchedulesNothing)
     TopWindow w;
     w.SetTitle("");
     w.SetTitle(nullptr);
-    EXPECT_FALSE(w.HasTimer(1));
+    EXPECT_FALSE(HasTimers(&w.title_timer));
     w.SetTitle("Lookup");
-    EXPECT_TRUE(w.HasTimer(1));
+    EXPECT_TRUE(HasTimers(&w.title_timer));
+    // Under an identity of its own: no number of the window's is taken.
+    for(int n : { 0, 1 })
+        EXPECT_FALSE(w.HasTimer(n)) << n;
     EXPECT_EQ(w.Describe(), "Lookup");
     EXPECT_EQ(w.StandardSize(), Size(80, 20));
     w.SetMinSize(Size(200, 100));

@@ -1,9 +1,14 @@
 // The modal run of a TopWindow on a real X server: exit codes from break actions and from
 // a window manager's close request, accept and reject, the run that never returns Null,
-// and the other windows disabled around it.
+// the other windows disabled around it, and the program's timers on the window it runs.
 #include "tests/x11/topwindow/top_window_fixture.h"
 
+#include "ctrl/timer/timer.h"
 #include "foundation/callback_action.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -127,6 +132,63 @@ TEST_F(ModalRunTest, RunKeepsTheLoopFlagAndCodeAndDisablesTheOwnerMeanwhile)
     EXPECT_TRUE(main_window.IsEnabled());
     EXPECT_FALSE(dialog.IsInLoop());
     EXPECT_EQ(dialog.GetExitCode(), 77);
+}
+
+// A window that reads its file a piece at a time from timers of its own numbers, as a log
+// viewer does; the title names the work, so the window has a title update of its own due.
+class Reader : public ProbeDialog {
+public:
+    struct Timer {
+        int n;
+        bool before_open; // else between the window's opening and its run
+        int runs = 0;
+    };
+
+    explicit Reader(std::vector<Timer>& timers) : timers(timers) { SetTitle("0 lines read"); }
+
+    void Schedule(bool before_open)
+    {
+        for(size_t i = 0; i < timers.size(); i++)
+            if(timers[i].before_open == before_open)
+                ScheduleTimer(0, MakeCallbackArg(this, &Reader::Fired, i), timers[i].n);
+    }
+
+private:
+    std::vector<Timer>& timers;
+
+    void Fired(size_t i)
+    {
+        timers[i].runs++;
+        SetTitle(std::to_string(i + 1).c_str());
+        if(std::all_of(timers.begin(), timers.end(), [](const Timer& t) { return t.runs > 0; }))
+            Break(IDOK);
+    }
+};
+
+void GiveUp(TopWindow* w) { w->Break(IDCANCEL); }
+
+// Every number of Ctrl::ScheduleTimer is the program's: the window's own timers (its title
+// update, the end of its focus grace after it maps) cancel none of them.
+TEST_F(ModalRunTest, AProgramsTimersOnItsWindowAllRun)
+{
+    std::vector<Reader::Timer> timers = {
+        { 0, true }, { 1, true }, { 2, true }, { 0, false }, { 1, false }, { 2, false }, { 5, false }, { 20, false },
+    };
+    Reader w(timers);
+    w.SetRect(Rect(40, 40, 240, 160));
+    w.Schedule(true);
+    w.Open();
+    ASSERT_TRUE(w.IsOpen());
+    w.Schedule(false);
+    // A timer lost for good would hold the run: it is ended long after the timers are due.
+    char give_up;
+    Qor::ScheduleTimer(20000, MakeCallbackArg(GiveUp, static_cast<TopWindow*>(&w)), &give_up);
+    int code = w.RunLoop();
+    CancelTimers(&give_up);
+    EXPECT_EQ(code, IDOK);
+    for(const Reader::Timer& t : timers)
+        EXPECT_EQ(t.runs, 1) << "timer " << t.n << (t.before_open ? " scheduled before the window opened" : "");
+    w.Close();
 }
 
 } // namespace
