@@ -62,22 +62,24 @@ LabelLayout Measure(const LabelDrawing& l, int width, bool unlimited)
     return m;
 }
 
-// The text's top when centred: the line as the font declares it is centred, so that text
-// stands where its size puts it; the room the ascent keeps above that for the marks of
-// accented capitals comes out of the rectangle where there is some, and goes before the
-// descent does. A text that fills its rectangle but for fewer rows than its descent stands
-// at the top: the spare rows go below it, where a layout lets the control under a label
-// reach into the label's box, rather than one of them above it as centring would put it.
+// The text's top when centred. A rectangle with rows to spare for the text's descent centres
+// the text whole. A tighter one, where a layout lets the control under a label reach into the
+// label's box: a text that fills it but for fewer rows than its descent stands at the top, the
+// spare rows below it rather than one of them above; a text taller than it centres the line
+// as the font declares it, the room the ascent keeps above that for the marks of accented
+// capitals coming out of the rectangle where there is some, before the descent does.
 int CentredTextTop(const LabelDrawing& l, const LabelLayout& m, const Rect& r)
 {
     bool plain = !l.text.IsEmpty() && !IsRichCaption(l.text.Begin());
     FontMetrics fm = plain ? l.font.GetMetrics() : FontMetrics();
     int spare = r.Height() - m.text.cy;
-    if(spare >= 0 && spare < fm.descent)
+    if(spare >= fm.descent)
+        return (r.top + r.bottom - m.text.cy) / 2;
+    if(spare >= 0)
         return r.top;
     int room = fm.accent_room;
     int y = (r.top + r.bottom - m.text.cy + room) / 2 - room;
-    return std::max(y, std::min(r.top, r.bottom - m.text.cy));
+    return std::max(y, r.bottom - m.text.cy);
 }
 
 } // namespace

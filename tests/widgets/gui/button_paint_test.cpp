@@ -1,8 +1,11 @@
 // What a push button paints on a real X server: the face of each of the four visual states
 // is the standard skin's image, the ok look follows the focus, and the label and the focus
-// rectangle sit inside the face.
+// rectangle sit inside the face, the label in its middle at the desktop's fonts as well.
 #include "tests/support/x11/input_window.h"
 
+#include "ctrl/x11/host/window_host.h"
+
+#include "draw/font/font.h"
 #include "draw/look/sys_colors.h"
 #include "widgets/button/button.h"
 #include "widgets/images/ctrls_img.h"
@@ -198,6 +201,55 @@ TEST_F(ButtonPaintTest, LabelAndFocusRectangleSitInsideTheFace)
         return on_frame > 40 && outside == 0;
     };
     EXPECT_TRUE(PumpUntil(framed));
+}
+
+// A label stands in the middle of a button as tall as the README's and a prompt's: as much
+// room above its ink as below, within the pixel that centring an odd number of rows leaves,
+// at the test server's font and at desktop fonts (Sans 10 and Nimbus Sans 10 at 100 dpi).
+TEST_F(ButtonPaintTest, LabelInkCentredUpAndDown)
+{
+    struct {
+        const char* name;
+        Qor::Font font;
+    } fonts[] = {
+        { "the test server's font", GetStandardFont() },
+        { "DejaVu Sans 14 px", Qor::Font(FindFontFace("DejaVu Sans"), 14) },
+        { "Nimbus Sans 14 px", Qor::Font(FindFontFace("Nimbus Sans"), 14) },
+    };
+    const char* labels[] = { "Close", "OK", "Cancel" };
+    for(const auto& f : fonts) {
+        SCOPED_TRACE(f.name);
+        ASSERT_GT(f.font.GetFace(), 0) << "fonts-dejavu-core, fonts-urw-base35";
+        Paper paper;
+        Button empty, labelled[3];
+        Button* buttons[] = { &empty, &labelled[0], &labelled[1], &labelled[2] };
+        for(int i = 0; i < 4; i++) {
+            paper.AppendChild(*buttons[i]);
+            buttons[i]->SetRect(10, 10 + 40 * i, 80, 30);
+            buttons[i]->SetFont(f.font);
+            buttons[i]->SetWantsFocus(false);
+            if(i)
+                buttons[i]->SetLabel(labels[i - 1]);
+        }
+        OpenInput window(paper, Rect(Point(40, 40), Size(100, 170)));
+        ASSERT_TRUE(window.IsOpen());
+        MovePointer(window.GetWindow(), Point(95, 165));
+        // Read once everything is painted, so that only the labels tell the buttons apart.
+        ASSERT_TRUE(PumpUntil([&] {
+            WindowMapEntry* e = GetWindowMapEntry(paper);
+            return e && e->exposed && e->invalid.IsEmpty();
+        }));
+        PumpFor(50);
+        auto grab = [&](int i) { return GrabPixels(window.GetWindow(), Rect(10, 10 + 40 * i, 90, 40 + 40 * i)); };
+        Pixels bare = grab(0);
+        for(int i = 1; i < 4; i++) {
+            Rect ink = DifferenceBox(grab(i), bare);
+            ASSERT_FALSE(ink.IsEmpty()) << labels[i - 1];
+            ASSERT_TRUE(ink.left > 3 && ink.right < 77) << labels[i - 1] << ": the faces differ";
+            EXPECT_NEAR(ink.top, 30 - ink.bottom, 1)
+                << labels[i - 1] << ": " << ink.top << " rows above its ink, " << 30 - ink.bottom << " below";
+        }
+    }
 }
 
 } // namespace

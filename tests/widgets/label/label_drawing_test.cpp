@@ -64,9 +64,6 @@ struct LabelDrawingTest : ::testing::Test {
     Image icon = QorTest::SolidImage(16, 16);
     const char* text = "Caption";
     Size ts = GetLabelTextSize("Caption", GetStandardFontReference(), 10000);
-    // Centred text centres the line its font declares; the room above it for the marks of
-    // accented capitals comes out of the rectangle (both rectangles here have some).
-    int room = GetStandardFontReference().GetMetrics().accent_room;
 
     void SetUp() override { ASSERT_GT(ts.cx, 0) << "no font metrics: the layout would not be checked"; }
 };
@@ -87,7 +84,7 @@ TEST_F(LabelDrawingTest, CentredBlockOfImageAndText)
     std::vector<TextRun> runs = TextRuns(w);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].x, x + 20);
-    EXPECT_EQ(runs[0].y, (20 - ts.cy + room) / 2 - room);
+    EXPECT_EQ(runs[0].y, (20 - ts.cy) / 2);
     EXPECT_EQ(runs[0].text, "Caption");
     EXPECT_EQ(runs[0].ink, RecordingDraw::Text(SysColorLabel()));
 }
@@ -100,7 +97,7 @@ TEST_F(LabelDrawingTest, AlignmentsPlaceTheBlock)
     } cases[] = {
         { LABEL_ALIGN_LEFT, LABEL_ALIGN_TOP, 10, 5 },
         { LABEL_ALIGN_RIGHT, LABEL_ALIGN_BOTTOM, 210 - ts.cx, 45 - ts.cy },
-        { LABEL_ALIGN_CENTER, LABEL_ALIGN_VCENTER, (220 - ts.cx) / 2, (50 - ts.cy + room) / 2 - room },
+        { LABEL_ALIGN_CENTER, LABEL_ALIGN_VCENTER, (220 - ts.cx) / 2, (50 - ts.cy) / 2 },
         { 0, 0, 10, 5 }, // anything else: left and top
     };
     for(const Case& c : cases) {
@@ -136,7 +133,7 @@ TEST_F(LabelDrawingTest, AlignmentsPlaceTheBlock)
                 l.Paint(w, 10, 5, 200, height);
                 std::vector<TextRun> runs = TextRuns(w);
                 ASSERT_EQ(runs.size(), 1u);
-                int centred = (10 + height - size.cy + fm.accent_room) / 2 - fm.accent_room;
+                int centred = (10 + height - size.cy) / 2;
                 EXPECT_EQ(runs[0].y, spare < fm.descent ? 5 : centred)
                     << family << " " << pixels << " px, " << spare << " spare rows";
             }
