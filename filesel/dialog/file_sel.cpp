@@ -2,6 +2,7 @@
 // wiring of every control to its handler.
 #include "filesel/dialog/file_sel.h"
 
+#include "ctrl/timer/timer.h"
 #include "draw/font/font.h"
 #include "draw/font/font_metrics.h"
 #include "draw/look/sys_colors.h"
@@ -117,7 +118,12 @@ FileSel::FileSel()
     places.GetScrollBar().SetAutoHide(true);
 }
 
-FileSel::~FileSel() { WhenIcon.Clear(); }
+FileSel::~FileSel()
+{
+    WhenIcon.Clear();
+    // The Ctrl destructor cancels only the timers of the Ctrl part.
+    CancelTimers(&search_timer);
+}
 
 void FileSel::OpenItemAction() { OpenItem(); }
 

@@ -144,7 +144,9 @@ public:
     int columns = 1; // the column count `list` is given at construction
 
 private:
-    enum { SEARCH_TIMER = 2 }; // 0 and 1 are the top window's
+    // The identity of the search's listing timer: past the Ctrl part, whose timer numbers are
+    // the program's.
+    char search_timer = 0;
 
     // Whether a key only edits the text of the field that has the focus (or the search text
     // the list hands it to), so that it may wait with the search's listing.

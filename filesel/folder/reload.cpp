@@ -3,6 +3,7 @@
 #include "filesel/dialog/file_sel.h"
 
 #include "ctrl/state/ctrl_hooks.h"
+#include "ctrl/timer/timer.h"
 #include "filesel/folder/load_file_list.h"
 #include "filesel/folder/sort_orders.h"
 #include "filesel/navigate/directory_up.h"
@@ -72,8 +73,8 @@ void FileSel::SearchChanged()
         AddKeyHook(&FileSel::SettleSearchBeforeKey);
         hooked = true;
     }
-    CancelTimer(SEARCH_TIMER);
-    ScheduleTimer(0, MakeCallback(this, &FileSel::ListForSearch), SEARCH_TIMER);
+    CancelTimers(&search_timer);
+    Qor::ScheduleTimer(0, MakeCallback(this, &FileSel::ListForSearch), &search_timer);
 }
 
 void FileSel::ListForSearch()
@@ -89,11 +90,11 @@ void FileSel::SettleSearch()
         Reload();
 }
 
-bool FileSel::IsSearchPending() const { return HasTimer(SEARCH_TIMER); }
+bool FileSel::IsSearchPending() const { return HasTimers(&search_timer); }
 
 void FileSel::Reload()
 {
-    CancelTimer(SEARCH_TIMER);
+    CancelTimers(&search_timer);
     list.EndRename();
     list.Clear();
     String d = GetFolder();

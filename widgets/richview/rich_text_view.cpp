@@ -3,6 +3,7 @@
 #include "widgets/richview/rich_text_view.h"
 
 #include "ctrl/frame/ctrl_frame.h"
+#include "ctrl/timer/timer.h"
 #include "draw/look/sys_colors.h"
 #include "foundation/callback_action.h"
 #include "foundation/desktop.h"
@@ -21,7 +22,6 @@ namespace {
 
 // Resizing paints the quick way until the size has rested this long.
 constexpr int SIZING_REST_MS = 250;
-constexpr int SIZING_TIMER = 1;
 // The scroll line at 1:1, in text units.
 constexpr int SCROLL_LINE = 100;
 
@@ -42,7 +42,8 @@ RichTextView::RichTextView()
     SetWantsFocus(false);
 }
 
-RichTextView::~RichTextView() = default;
+// The Ctrl destructor cancels only the timers of the Ctrl part.
+RichTextView::~RichTextView() { CancelTimers(&sizing_timer); }
 
 RichTextCtrl::RichTextCtrl()
 {
@@ -202,8 +203,8 @@ void RichTextView::Layout()
     sizing = false;
     if(IsOpen()) {
         sizing = true;
-        CancelTimer(SIZING_TIMER);
-        ScheduleTimer(SIZING_REST_MS, MakeCallback(this, &RichTextView::SizingDone), SIZING_TIMER);
+        CancelTimers(&sizing_timer);
+        Qor::ScheduleTimer(SIZING_REST_MS, MakeCallback(this, &RichTextView::SizingDone), &sizing_timer);
     }
     UpdateScroll();
     Refresh();

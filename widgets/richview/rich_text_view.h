@@ -88,6 +88,9 @@ private:
     ScrollTracker tracker;
     RichText text;
     bool sizing = false;
+    // The identity of the timer that ends the sizing: past the Ctrl part, whose timer numbers
+    // are the program's.
+    char sizing_timer = 0;
     int sell = 0, selh = 0;
     int cursor = 0, anchor = 0;
 

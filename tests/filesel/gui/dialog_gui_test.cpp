@@ -1,9 +1,10 @@
 // The file selector dialog on a private X server: its construction (children, panes, focus
 // rules), the keys it takes from the focused control, and a user's round through it with
 // XTest: typing a folder name, walking the list, double-clicking a folder, renaming with F6,
-// accepting and cancelling.
+// accepting and cancelling; a program's timers on the selector.
 #include "tests/filesel/gui/selector_fixture.h"
 
+#include "tests/support/lambda_callback.h"
 #include "tests/support/printers.h"
 
 #include "ctrl/settings/layout_zoom.h"
@@ -67,6 +68,23 @@ TEST_F(DialogGui, TheConstructorBuildsEveryControlInTheLayoutsOrder)
         fs.search.ProcessKey(key, 1);
     EXPECT_EQ(SearchText(fs), "AE\xD0\x96"
                               "7");
+}
+
+// A program's timers on its file selector, whatever their numbers, run though the search
+// changes before they are due: the selector's own timer for the search's listing takes none.
+TEST_F(DialogGui, AProgramsTimersOnTheSelectorOutliveTheSearch)
+{
+    MakeFile("apple.txt");
+    FileSel fs;
+    ASSERT_TRUE(OpenSelector(fs, Folder()));
+    std::vector<int> fired;
+    for(int n : { 0, 1, 2, 3 })
+        fs.ScheduleTimer(1000, Lambda([&fired, n] { fired.push_back(n); }), n);
+    ASSERT_TRUE(fs.list.SetFocus());
+    TypeText("a");
+    ASSERT_TRUE(PumpUntil([&] { return SearchText(fs) == "A"; })) << SearchText(fs);
+    EXPECT_TRUE(PumpUntil([&] { return fired.size() == 4; }, 20000));
+    EXPECT_EQ(fired, (std::vector<int>{ 0, 1, 2, 3 }));
 }
 
 TEST_F(DialogGui, CharactersTypedInTheListGoToTheSearchField)

@@ -1,6 +1,7 @@
 // RichTextView on a private X server, driven through XTest: the text zoomed to the width,
 // scrolling that matches a full repaint, selecting with the mouse, copying (read back by
-// xclip), links and the context menu; RichTextCtrl without bar and edge.
+// xclip), links and the context menu, a program's timers on the view; RichTextCtrl without
+// bar and edge.
 #include "tests/support/lambda_callback.h"
 #include "tests/support/x11/input_window.h"
 #include "tests/widgets/gui/menu_script.h"
@@ -19,6 +20,8 @@
 
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+
+#include <vector>
 
 namespace {
 
@@ -123,6 +126,24 @@ TEST_F(RichTextViewGuiTest, TextIsZoomedToTheWidthAndPaintedQuicklyWhileResizing
     v.SetZoom(ZoomRatio(1, 10));
     PumpFor(50);
     EXPECT_EQ(v.GetPageCx(), v.GetViewSize().cx * 10) << "a fixed zoom lays the text out at the view's width";
+}
+
+// A program's timers on a view, whatever their numbers, run though the view is resized before
+// they are due: the view's own timer, the one that ends its quick painting, takes none of them.
+TEST_F(RichTextViewGuiTest, AProgramsTimersOnTheViewOutliveItsResizing)
+{
+    RichTextView v;
+    v.SetQtf("Text");
+    OpenInput window(v, WINDOW);
+    ASSERT_TRUE(window.IsOpen());
+    ASSERT_TRUE(PumpUntil([&] { return !v.IsSizing(); }, 2000));
+    std::vector<int> fired;
+    for(int n : { 0, 1, 2 })
+        v.ScheduleTimer(1000, Lambda([&fired, n] { fired.push_back(n); }), n);
+    v.SetRect(Rect(WINDOW.TopLeft(), Size(800, 200)));
+    ASSERT_TRUE(PumpUntil([&] { return v.GetSize().cx == 800; }));
+    EXPECT_TRUE(PumpUntil([&] { return fired.size() == 3; }, 20000));
+    EXPECT_EQ(fired, (std::vector<int>{ 0, 1, 2 }));
 }
 
 TEST_F(RichTextViewGuiTest, WheelAndKeysScrollAndTheMovedPixelsMatchAFullRepaint)
