@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using namespace Qor;
@@ -198,6 +200,18 @@ TEST(TopWindowSetters, SameTitleSchedulesNothing)
     EXPECT_EQ(w.StandardSize(), Size(80, 20));
     w.SetMinSize(Size(200, 100));
     EXPECT_EQ(w.StandardSize(), Size(200, 100));
+}
+
+// The window's own timers lie past its Ctrl part, so its destructor cancels them itself: a
+// title update left behind would run on a window that is gone.
+TEST(TopWindowSetters, TheWindowsOwnTimersGoWithIt)
+{
+    auto w = std::make_unique<TopWindow>();
+    w->SetTitle("Lookup");
+    const void* title_timer = &w->title_timer;
+    ASSERT_TRUE(HasTimers(title_timer));
+    w.reset();
+    EXPECT_FALSE(HasTimers(title_timer));
 }
 
 TEST(TopWindowSetters, ButtonOrderSwapsOnlyEqualSizes)
