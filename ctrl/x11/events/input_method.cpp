@@ -174,6 +174,19 @@ XIC LiveContextOf(Window w)
 
 using namespace InputMethodDetail;
 
+namespace {
+
+// The window of the modal dialog that disables window w and takes its keys; else w.
+Window ModalDialogOver(Window w)
+{
+    WindowMapEntry* e = GetWindowMap().Get(w);
+    TopWindow* over = e && e->ctrl && !e->ctrl->GetParent() ? GetModalDialogOver(*e->ctrl) : nullptr;
+    Window to = over ? GetHostWindow(*over) : 0;
+    return to && GetWindowMap().Get(to) ? to : w;
+}
+
+} // namespace
+
 void RequestInputMethod()
 {
     method.requested = true;
@@ -222,18 +235,23 @@ bool OfferToInputMethod(XEvent* event)
     // The kept context of a closed window is not quiet yet.
     if(ClosedWindow* closed = GetHostState().closed_windows.Find(k.window))
         closed->key_ms = MonotonicMs();
+    // A key typed into a window closed or disabled since goes where the keyboard went, to the modal dialog over it
+    // (FollowKeyboard, SendKeyToModalDialog): it is offered through that window's context, so that the letters typed
+    // ahead of a dialog compose there with those typed into it. The server's keys stay with their context.
+    if(Window to = KeysGoTo(k.window); to && (to = ModalDialogOver(to)) != k.window && RedirectKey(*event, to)) {
+        EnsureInputContext(to, true);
+        if(method.focused_context != to && LiveContextOf(to))
+            FocusInputContext(to, true);
+        // A server dropped meanwhile gave the key back if it waited: it is read again, not twice.
+        if(!UsesInputMethodServer())
+            return IsQueued([&](const XEvent& e) { return IdentityOf(e) == IdentityOf(*event); }) ||
+                   XFilterEvent(event, X_NONE);
+    }
     WindowMapEntry* entry = GetWindowMap().Get(k.window);
-    // A closed or disabled window's keys go without the server, and a dialog's once its owner's went so, up to a key
-    // that may close it: no word is half composed.
-    bool disabled = entry && entry->ctrl && !entry->ctrl->IsEnabled();
-    bool bypass = !entry || disabled || k.window == method.uncomposed_in;
-    if(k.window == method.uncomposed_in && k.type == KeyPress && IsWindowKey(k))
-        method.uncomposed_in = 0;
+    // Any other closed or disabled window's keys go without the server.
+    bool bypass = !entry || (entry->ctrl && !entry->ctrl->IsEnabled());
     bool filtered = !bypass && entry->xic && method.focused_context == k.window;
     Route route = ReadInput(*event, filtered, bypass);
-    if(disabled && route == PASS && CanEndComposition(*event)) // a letter typed to the owner, not a hand-back
-        if(TopWindow* over = GetModalDialogOver(*entry->ctrl))
-            method.uncomposed_in = IsWindowKey(k) ? 0 : GetHostWindow(*over);
     if(route == PASS || route == WAIT)
         return route == WAIT;
     // Held from here on: a server gone meanwhile (its window's notice behind the keys) gives it back.
@@ -242,9 +260,12 @@ bool OfferToInputMethod(XEvent* event)
     if(!input_method)
         return true;
     bool taken = false;
-    for(int offers = route == HOLD_PAST_MARK ? 2 : 1; offers > 0 && !taken; offers--) {
-        // A key whose wait was cut short (the event's time spent) was sent all the same.
-        taken = Watched([&] { return XFilterEvent(event, X_NONE); }) || GetCallWatch().WasReleased();
+    bool commit = IsCommit(*event);
+    for(int offers = route == HOLD_PAST_MARK && !commit ? 2 : 1; offers > 0 && !taken; offers--) {
+        // A key whose wait was cut short (the event's time spent) was sent all the same. A commit is the server's text,
+        // never a key it takes: Xlib forwards one whose mark a key filtered ahead of it took.
+        bool filtered = Watched([&] { return XFilterEvent(event, X_NONE); });
+        taken = !commit && (filtered || GetCallWatch().WasReleased());
         // A server dropped meanwhile gave the key back, to be read again.
         if(!UsesInputMethodServer())
             return true;

@@ -212,6 +212,20 @@ public:
         return past_mark ? HOLD_PAST_MARK : HOLD;
     }
 
+    bool Redirect(XEvent& e, Window to)
+    {
+        if(IsCommit(e) || FindHandedBack(e) >= 0 || Find(OVERTAKEN, e, SameEvent) >= 0)
+            return false;
+        // One put back keeps its record, which now goes to the server with it.
+        int again = Find(PUT_BACK, e, SameEvent);
+        e.xkey.window = to;
+        if(again >= 0) {
+            keys[again].event = e;
+            keys[again].offer = true;
+        }
+        return true;
+    }
+
     bool Offered(const XEvent& k, bool taken, bool held_now)
     {
         if(taken && held_now && GetCallWatch().WasReleased()) {
@@ -425,6 +439,7 @@ void NoteServerMessage(bool answers_owed) { in_flight.NoteServerMessage(answers_
 Route ReadInput(const XEvent& e, bool filtered, bool bypass) { return in_flight.Read(e, filtered, bypass); }
 bool NoteOffered(const XEvent& k, bool taken, bool held_now) { return in_flight.Offered(k, taken, held_now); }
 bool HoldsKeys() { return in_flight.Has(HELD); }
+bool RedirectKey(XEvent& k, Window to) { return in_flight.Redirect(k, to); }
 bool NoteKeyAnswered(const XEvent& e) { return in_flight.NoteKeyAnswered(e); }
 bool IsServerKeyQueued() { return in_flight.IsServerKeyQueued(INT_MAX); }
 

@@ -182,7 +182,6 @@ struct MethodState {
     Window server_window = 0;
     Atom server_atom = X_NONE;
     Window focused_context = 0;
-    Window uncomposed_in = 0; // see OfferToInputMethod
     // The calls answered when the server's method opened: one dropped before another was not opened.
     uint32 answered_at_opening = 0;
     std::pair<XID, XID> windows, opened; // ids around the windows Xlib made opening the method in use, the last one
@@ -228,6 +227,8 @@ Route ReadInput(const XEvent& e, bool filtered, bool bypass = false);
 // The offer of key k is over (held_now: k was held by it). True when k comes again, in order.
 bool NoteOffered(const XEvent& k, bool taken, bool held_now);
 bool HoldsKeys(); // whether the server holds a key
+// Key k, typed anew (not the server's), goes to window to: false for a key of the server's.
+bool RedirectKey(XEvent& k, Window to);
 // The server answered (answers_owed: the key whose wait was cut short, or a later one).
 void NoteServerMessage(bool answers_owed = true);
 // True when k comes back overtaken (the server holds a later press of its window): it tells nothing of compositions.

@@ -172,6 +172,9 @@ bool IsClosedWindow(Window w);
 // turn; failing that, to the window with the focus now. False, said in the log, when the
 // keyboard went back to another program.
 bool FollowKeyboard(XKeyEvent& k);
+// Where the keys typed into window w go: w while it is open, else as FollowKeyboard readdresses
+// them; 0 when the keyboard went back to another program.
+Window KeysGoTo(Window w);
 // Says in the log that the key press, lost, had no place to go, and why.
 void LogKeyWithNoPlace(const XKeyEvent& k, const char* why);
 

@@ -123,21 +123,29 @@ void ClosedWindows::ForgetBefore(unsigned long serial)
 
 bool IsClosedWindow(Window w) { return GetHostState().closed_windows.Contains(w); }
 
-bool FollowKeyboard(XKeyEvent& k)
+Window KeysGoTo(Window w)
 {
     ClosedWindows& closed = GetHostState().closed_windows;
-    Window w = k.window;
+    Window from = w;
     // The keyboard goes from a closing window to one open then, which, closed in turn, has a
     // record at least as long: the chain ends. The bound guards an id the server reused.
     for(int n = 0; n <= closed.GetCount() && closed.Contains(w); n++)
         w = closed.KeyboardTo(w);
-    if(w == ClosedWindows::HANDED_BACK) {
+    if(w == ClosedWindows::HANDED_BACK)
+        return 0;
+    Window to = w && GetWindowMap().Get(w) ? w : GetHostState().focus_window;
+    return w != from && to ? to : from;
+}
+
+bool FollowKeyboard(XKeyEvent& k)
+{
+    Window to = KeysGoTo(k.window);
+    if(!to) {
         if(k.type == KeyPress)
             LogKeyWithNoPlace(k, "its window closed and the keyboard went back to another program");
         return false;
     }
-    if(Window to = w && GetWindowMap().Get(w) ? w : GetHostState().focus_window; w != k.window && to)
-        k.window = to;
+    k.window = to;
     return true;
 }
 

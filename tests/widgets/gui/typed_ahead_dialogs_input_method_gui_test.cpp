@@ -339,10 +339,12 @@ TEST_F(DialogTypedIntoThroughHangul, KeysTheEnginePassesOnKeepTheirPlace)
 
 // A Korean engine on: F5 then g, k, s, Return thirty times, at 0.1 s a key and at a typing tool's
 // pace. F5 is no letter to the engine but goes through it as the letters do; each F5 opens its
-// dialog and each dialog reads its syllable, nothing in the main window. Letters typed before the
-// dialog has the keyboard may come as the Latin letters typed, as with a server stopped. At the
-// typing tool's pace the keys after F5 reach the program before F5 is handed back, and those after
-// Return before its dialog has closed.
+// dialog and each dialog reads its syllable, nothing in the main window. A line may come as the
+// Latin letters typed (a server that passes a new context's first keys on), never half composed:
+// letters typed before the dialog had the keyboard, into the window behind or into the dialog
+// before it that closed, are the dialog's, as those typed into it are. At the typing tool's pace
+// the keys after F5 reach the program before F5 is handed back, and those after Return before its
+// dialog has closed (a line read 'gㅏㄴ' through ibus when the first went on without the server).
 TEST_P(TypedAheadDialogsThroughInputMethod, EveryDialogTypedAheadThroughHangulReadsItsSyllable)
 {
     HangGuard guard("dialogs typed ahead through a Korean engine", 300);
@@ -360,11 +362,39 @@ TEST_P(TypedAheadDialogsThroughInputMethod, EveryDialogTypedAheadThroughHangulRe
     for(int pause_ms : { 100, KEY_PAUSE_MS }) {
         SCOPED_TRACE(std::to_string(pause_ms) + " ms a key");
         EXPECT_TRUE(TypeAhead(w, keys, pause_ms, nullptr)) << "the typing ended and the dialogs came within the limit";
+        // Each line all composed or all the Latin letters typed (a server passing keys on), never a mix.
         for(const std::string& line : w.lines)
             EXPECT_TRUE(line == "\xed\x95\x9c" || line == "gks") << line << ": the keys typed, composed or not";
         EXPECT_EQ(int(w.lines.size()), DIALOGS) << "every F5 opened its dialog";
         EXPECT_EQ(Text(w.field), "") << "keys typed for a dialog reached the window behind it";
     }
+    w.Close();
+}
+
+// At a person's pace on a starved machine, the letters typed after F5 reach the window behind before
+// its dialog has the keyboard: they are the dialog's, and compose there with those typed into it,
+// as the window's own letters do. They came as the Latin letters typed (fcitx5: 5 to 19 of 30
+// dialogs at load 39 to 46).
+TEST_P(TypedAheadDialogsThroughInputMethod, EveryDialogTypedAheadThroughHangulAtAPersonsPaceComposesOnAStarvedMachine)
+{
+    HangGuard guard("dialogs typed ahead through a Korean engine, starved", 300);
+    IbusRun server(GetParam(), IbusRun::ENGINE_HANGUL);
+    ASSERT_TRUE(server.IsRunning());
+    server.UseInThisProcess();
+    LinesWindow w;
+    ASSERT_TRUE(OpenWithKeyboard(w));
+    WindowMapEntry* e = GetWindowMapEntry(w);
+    ASSERT_TRUE(e && e->xic && UsesInputMethodServer()) << "the keys go through the server";
+    Burst keys;
+    for(int i = 0; i < DIALOGS; i++)
+        for(KeySym k : { XK_F5, XK_g, XK_k, XK_s, XK_Return })
+            keys.insert(keys.end(), { KeyDown(k), KeyUp(k) });
+    // The workers weighted high while the keys are typed: the program falls behind the typing.
+    StarvedMachine starved(PrivateDisplayServer(), server, 8, StarvedMachine::Weight::HIGH);
+    ASSERT_TRUE(starved.IsStarving()) << starved.Describe();
+    TypeAhead(w, keys, 100, &starved, 90000, true);
+    EXPECT_EQ(w.lines, std::vector<std::string>(DIALOGS, "\xed\x95\x9c")) << "every dialog, its syllable composed";
+    EXPECT_EQ(Text(w.field), "") << "keys typed for a dialog reached the window behind it";
     w.Close();
 }
 
