@@ -1,10 +1,12 @@
 // Keys a second handed on through a stopped input method server (ibus over XIM): the server's
 // front end is stopped while a typing tool sends 500 or 2,000 letters with no pause (with a click
 // into the field every 20, or none), for 3 s; then it goes on. The time is the program's CPU time
-// from the first key until the last is in the field: keys_per_s is keys a CPU second. Starts its own X server and ibus
-// (the test harness's).
+// from the first key until the last is in the field: keys_per_s is keys a CPU second. And the wait
+// a click into a stopped server's composition makes the key behind it: the design limit is a
+// second. Starts its own X server and ibus (the test harness's).
 
 #include "tests/support/x11/ibus_run.h"
+#include "tests/support/x11/xtest_input.h"
 #include "tests/widgets/gui/input_method_field.h"
 
 #include "ctrl/x11/events/x_events.h"
@@ -13,6 +15,7 @@
 
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <csignal>
 #include <memory>
@@ -121,5 +124,53 @@ BENCHMARK(BM_KeysThroughAStoppedServer)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// A click into what the stopped server composes, then a key: the wall time from the click until
+// the key is in the field (the program's design limit: under a second, the call's own limit and the
+// event's work together). Each round types 안 with 녕 composing, stops the front end, clicks, types x;
+// from the second round on the server was dropped and taken up again before.
+void BM_AClickIntoAStoppedServersComposition(benchmark::State& state)
+{
+    Setup& s = GetSetup();
+    if(!s.ok || !s.ibus->SelectEngine(IbusRun::ENGINE_HANGUL)) {
+        state.SkipWithError("no private X server with ibus and its Hangul engine");
+        return;
+    }
+    Window w = s.field->window.GetWindow();
+    int first_ms = -1, most_ms = 0, total_ms = 0;
+    for(auto _ : state) {
+        s.field->form.field.SetText(WString());
+        PumpUntil([&] { return UsesInputMethodServer(); }, 15000);
+        TypeText("dkssud");
+        if(!PumpUntil([&] { return s.field->Text() == "\xEC\x95\x88"; }, 5000)) {
+            state.SkipWithError("the field did not read its first syllable");
+            break;
+        }
+        s.ibus->SignalFrontEnd(SIGSTOP);
+        PumpFor(100);
+        uint32 start = MonotonicMs();
+        Click(w, Point(100, 20));
+        TypeText("x");
+        bool came = PumpUntil([&] { return s.field->Text().ends_with("x"); }, 10000);
+        int ms = int(MonotonicMs() - start);
+        s.ibus->SignalFrontEnd(SIGCONT);
+        state.SetIterationTime(ms / 1000.0);
+        first_ms = first_ms < 0 ? ms : first_ms;
+        most_ms = std::max(most_ms, ms);
+        total_ms += ms;
+        PumpFor(300);
+        if(!came) {
+            state.SkipWithError("the key behind the click did not come");
+            break;
+        }
+    }
+    if(state.iterations()) {
+        state.counters["first_ms"] = first_ms; // the server stopped for the first time
+        state.counters["most_ms"] = most_ms;
+        state.counters["mean_ms"] = double(total_ms) / double(state.iterations());
+    }
+    s.ibus->SelectEngine(IbusRun::ENGINE_US);
+}
+BENCHMARK(BM_AClickIntoAStoppedServersComposition)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

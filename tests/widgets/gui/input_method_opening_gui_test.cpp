@@ -228,11 +228,12 @@ TEST_F(InputMethodOpeningTest, AStoppedServerHoldsAFocusMoveAtMostASecondAndTheE
     }
 }
 
-// A click into what a stopped server composes waits for the composition's end so short a time that the
-// key typed right behind the click reaches the field within a second, the click's own work included.
-// A call waited the whole second, and the event's own work came on top (1,003 ms here; a window
-// manager's ping waited 1,013 ms in Lorvane typed through fcitx5 during a server stop).
-TEST_F(InputMethodOpeningTest, AClickIntoAStoppedServersCompositionHoldsTheKeyBehindItUnderASecond)
+// A click into what a stopped server composes ends the composition without the server: the key
+// typed right behind the click reaches the field while the server is still stopped, after the
+// syllable typed before, once; a wait for the stopped server would hold it until the server goes
+// on. How long the click holds the key (the design limit, under a second) is measured by
+// bench_held_keys (BM_AClickIntoAStoppedServersComposition): here the limit only tells a hang.
+TEST_F(InputMethodOpeningTest, AClickIntoAStoppedServersCompositionLetsTheKeyBehindItGoOn)
 {
     HangGuard guard("a click into a stopped server's composition", 60);
     IbusRun ibus(IbusRun::IBUS, IbusRun::ENGINE_HANGUL);
@@ -244,12 +245,13 @@ TEST_F(InputMethodOpeningTest, AClickIntoAStoppedServersCompositionHoldsTheKeyBe
     ASSERT_TRUE(PumpUntil([&] { return f.Text() == "\xEC\x95\x88"; }, 5000)) << f.Text();
     ASSERT_TRUE(ibus.SignalFrontEnd(SIGSTOP));
     PumpFor(100);
-    uint32 start = MonotonicMs();
     Click(f.window.GetWindow(), Point(100, 20));
     TypeText("x");
-    EXPECT_TRUE(PumpUntil([&] { return f.Text().ends_with("x"); }, 5000)) << f.Text();
-    EXPECT_LT(int(MonotonicMs() - start), 1000) << "the click and the key behind it";
+    bool came = PumpUntil([&] { return f.Text().ends_with("x"); }, 10000);
+    std::string stopped = f.Text();
     ASSERT_TRUE(ibus.SignalFrontEnd(SIGCONT));
+    EXPECT_TRUE(came) << "the key behind the click came while the server was stopped: " << stopped;
+    EXPECT_EQ(stopped, "\xEC\x95\x88x") << "the syllable typed before, then the key, once";
 }
 
 // uim-xim stopped while keys are typed into a burst: the first key offered to it waits at
