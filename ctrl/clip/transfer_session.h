@@ -8,8 +8,8 @@ namespace Qor {
 
 // While one is alive, the reads of other programs' selections are bounded together: an owner
 // that failed to answer once is not asked again (nor by later sessions while it owns the
-// selection and has not answered late), each read waits its own bound, and INCR transfers
-// share one overall time limit. What an owner lists (TARGETS) is asked once per selection,
+// selection and has not answered late), and each read waits its own bound (an INCR transfer
+// one for each chunk). What an owner lists (TARGETS) is asked once per selection,
 // and so is each format: a format asked for again is answered as it was the first time.
 // Sessions nest; the outermost one counts, and its end drops what was kept.
 class TransferSession {
