@@ -75,6 +75,11 @@ WString DecodeTextFormat(const String& data, const String& format)
     return WString();
 }
 
+bool IsTextFormat(const String& format)
+{
+    return format == "UTF8_STRING" || format == "text/unicode" || IsLatin1Format(format);
+}
+
 WString ReadOfferText(TransferOffer& offer)
 {
     TransferSession session;

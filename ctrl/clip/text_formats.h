@@ -17,6 +17,8 @@ String EncodeUnicodeText(const WString& text);
 WString DecodeUnicodeText(const String& data);
 // The text of data received in a text format (empty for another format).
 WString DecodeTextFormat(const String& data, const String& format);
+// Whether format is one of the text formats above.
+bool IsTextFormat(const String& format);
 // The offer's text in the first of "UTF8_STRING", "text/unicode", "STRING" and
 // "text/plain" that is available and arrives; empty when none does. "UTF8_STRING" is asked
 // for before the owner's list of formats, which only its refusal needs.

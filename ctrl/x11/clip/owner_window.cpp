@@ -4,6 +4,7 @@
 
 #include "ctrl/x11/platform/x11_platform.h"
 #include "ctrl/clip/clipboard.h"
+#include "ctrl/clip/text_formats.h"
 #include "ctrl/x11/clip/selection_internal.h"
 #include "ctrl/x11/display/x11_atoms.h"
 #include "ctrl/x11/display/x11_display.h"
@@ -59,10 +60,21 @@ bool HostRead(int kind, const String& format, String& data)
     // A format asked for without looking at the owner's list may come back as another, the
     // one the owner has (xclip answers every request with its one format): it is not the
     // data asked for unless the owner lists that format. A drag lists its formats at the start.
-    if(type == asked || kind == TRANSFER_DRAG || ClipboardOwner::HasFormat(asked, SelectionName(kind)))
+    if(type != asked && kind != TRANSFER_DRAG && !ClipboardOwner::HasFormat(asked, SelectionName(kind))) {
+        data.Clear();
+        return false;
+    }
+    // Text asked for is text only when it comes typed as text (an image is no text), and is read
+    // in the encoding of the type it came as: a "STRING" answer is ISO 8859-1 whatever was asked.
+    if(type == asked || !IsTextFormat(format))
         return true;
-    data.Clear();
-    return false;
+    String came = AtomName(type);
+    if(!IsTextFormat(came)) {
+        data.Clear();
+        return false;
+    }
+    data = RenderTextFormat(DecodeTextFormat(data, came), format);
+    return true;
 }
 
 void HostClaim(int kind)

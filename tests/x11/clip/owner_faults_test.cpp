@@ -73,6 +73,26 @@ TEST_F(ClipTest, RefusedFormatFallsBackToNextTextFormat)
     EXPECT_EQ(offer.GetFormat(), "STRING");
 }
 
+TEST_F(ClipTest, TextIsReadAsTheTypeItCameAs)
+{
+    // An answer to a text request is text only when typed as text, in the type's encoding.
+    struct Case {
+        const char* mode;
+        const char* text;
+    } cases[] = {
+        { "typed:STRING", "caf\xc3\xa9" },
+        { "typed:image/png", "" },
+        { "typed:INTEGER", "" },
+        { "typed:UTF8_STRING", "hello" },
+    };
+    for(const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        PeerProcess peer;
+        ASSERT_TRUE(StartSelectionPeer(peer, c.mode));
+        EXPECT_EQ(std::string(EncodeUtf8(ReadClipboardText()).Begin()), c.text);
+    }
+}
+
 // A requestor on a connection of its own.
 class Requestor {
 public:

@@ -11,6 +11,8 @@ Usage: selection_peer.py MODE [SELECTION]
   string-only lists STRING alone and gives "caf\\xe9" as STRING
   image-only  lists image/png alone and refuses every request
   loose-type  lists UTF8_STRING and STRING, gives "slow" for UTF8_STRING typed as STRING
+  typed:TYPE  lists UTF8_STRING and answers it typed TYPE: "caf\\xe9" for STRING, the number 42
+              for INTEGER, "hello" for any other type
   slow        answers each request 0.4 s late: lists UTF8_STRING and STRING, gives "slow"
   lagging     the same, each request 0.12 s late
   first-late  the same, the first request 0.3 s late and the others at once
@@ -127,6 +129,13 @@ def main():
             e.requestor.change_attributes(event_mask=X.PropertyChangeMask)
             sending[(e.requestor.id, e.property or e.target)] = 0
             put(e, incr, 32, [len(incr_text)])
+        elif mode == "typed" and e.target == utf8:
+            if sizes == "STRING":
+                put(e, Xatom.STRING, 8, "caf\u00e9".encode("latin-1"))
+            elif sizes == "INTEGER":
+                put(e, Xatom.INTEGER, 32, [42])
+            else:
+                put(e, d.intern_atom(sizes), 8, b"hello")
         elif mode == "loose-type" and e.target == utf8:
             put(e, Xatom.STRING, 8, b"slow")
         elif mode in delays and e.target == utf8:
