@@ -47,12 +47,15 @@ struct SessionState {
 // wait for it again while it still owns the selection, so a held Ctrl+V waits once, not on
 // every repeat. Only an answer would give the owner's selection time, which tells a new claim
 // by the same window: an answer that comes late shows the owner alive again instead, and the
-// window's end tells a new owner that the server gives the same window id.
+// window's end, or its process's, tells a new owner that the server gives the same window id.
+// An owner may end before its window is watched, and a program started anew gets the ids
+// the ended one had: the process behind the window tells them apart.
 struct SilentOwner {
     ::Display* on; // tests switch displays
     Atom selection;
     Window owner;
     unsigned long asked; // the request that found it the owner: an end notice before is another window's
+    int pid;             // the owner's process; 0: unknown
 };
 
 Vector<SilentOwner>& SilentOwners()
@@ -61,22 +64,26 @@ Vector<SilentOwner>& SilentOwners()
     return owners;
 }
 
-bool IsRememberedSilent(Atom selection, Window owner)
+const SilentOwner* FindSilent(Atom selection, Window owner)
 {
     for(const SilentOwner& s : SilentOwners())
         if(s.on == display && s.selection == selection && s.owner == owner)
-            return true;
-    return false;
+            return &s;
+    return nullptr;
 }
 
-void RememberSilentOwner(Atom selection, Window owner, unsigned long asked)
+void RememberSilentOwner(Atom selection, Window owner, unsigned long asked, int pid)
 {
-    SilentOwners().Add({ display, selection, owner, asked });
-    // The owner may be gone by the time it is selected on: its error comes under the trap.
+    // The owner may be gone by the time it is selected on: its error comes under the trap, and
+    // an owner that ended is not remembered.
     bool trap = BeginErrorTrap();
+    unsigned long select = NextRequest(display);
     SelectMore(owner, StructureNotifyMask);
     XSync(display, false);
+    bool gone = LastTrappedErrorSerial() >= select;
     EndErrorTrap(trap);
+    if(!gone)
+        SilentOwners().Add({ display, selection, owner, asked, pid });
 }
 
 // Whether owner, remembered silent for selection, still owns it and has not answered. It was
@@ -91,7 +98,13 @@ bool IsStillSilent(Atom selection, Window owner)
                (q.type == SelectionNotify && q.xselection.requestor == w && q.xselection.selection == selection);
     }))
         HandleSelectionEvent(e);
-    return IsRememberedSilent(selection, owner);
+    const SilentOwner* s = FindSilent(selection, owner);
+    if(s && s->pid && ClientProcess(owner) != s->pid) {
+        // Its process ended: the window with its id is another program's.
+        ForgetSilentOwners(selection);
+        return false;
+    }
+    return s;
 }
 
 SessionState* OpenSession()
@@ -183,7 +196,7 @@ bool ReadSelection(Atom format, Atom selection, Atom property, String& data, Ato
     uint32 given_up = MonotonicMs();
     auto late = [&] { return int(MonotonicMs() - given_up) < limits.late_answer_ms; };
     if(owner != X_NONE && !AwaitEvent(take, mine, late))
-        RememberSilentOwner(selection, owner, asked);
+        RememberSilentOwner(selection, owner, asked, silence.GetProcess());
     return false;
 }
 

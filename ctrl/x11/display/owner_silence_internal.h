@@ -19,6 +19,8 @@ public:
     bool IsOver(int silent_ms, int limit_ms);
     // The client sent something: its silence starts again, and so does the limit.
     void Restart();
+    // The client's process as the first look found it; 0 before, or when it is unknown.
+    int GetProcess() const { return owner.pid; }
 
 private:
     struct Process {

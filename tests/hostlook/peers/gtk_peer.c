@@ -29,12 +29,19 @@
  *                             Sans" when not given) of PIXELS pixels, at the top left of a borderless window of
  *                             800 x 200 at (0, 0); prints "window XID BASELINE" (the y of
  *                             the text's baseline in the window) once the label is painted;
- *                             runs until it is killed or its input closes */
+ *                             runs until it is killed or its input closes
+ *
+ *   hostlook_gtk_peer copy TEXT [SECONDS]
+ *                             copies TEXT to the clipboard and prints "ready" once it owns it;
+ *                             with SECONDS, hangs then (spins, answering nothing) for that long
+ *                             and ends, as a hung program the user kills; else runs until it
+ *                             is killed or its input closes */
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 static void PrintColor(const char* name, const GdkColor* c)
 {
@@ -327,6 +334,25 @@ static int Label(int pixels, const char* text, const char* family)
     return 0;
 }
 
+static int Copy(const char* text, double hang_seconds)
+{
+    GdkAtom clipboard = gdk_atom_intern("CLIPBOARD", FALSE);
+    gtk_clipboard_set_text(gtk_clipboard_get(clipboard), text, -1);
+    gdk_flush();
+    if(!gdk_selection_owner_get(clipboard))
+        return 1;
+    printf("ready\n");
+    fflush(stdout);
+    if(hang_seconds > 0) {
+        GTimer* timer = g_timer_new();
+        while(g_timer_elapsed(timer, NULL) < hang_seconds) {}
+        _exit(0);
+    }
+    g_io_add_watch(g_io_channel_unix_new(0), G_IO_HUP | G_IO_IN, InputClosed, NULL);
+    gtk_main();
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     int entry = argc > 1 && strcmp(argv[1], "entry") == 0;
@@ -345,6 +371,8 @@ int main(int argc, char** argv)
         return Show();
     if(argc > 3 && strcmp(argv[1], "label") == 0)
         return Label(atoi(argv[2]), argv[3], argc > 4 ? argv[4] : "DejaVu Sans");
-    fprintf(stderr, "usage: %s print|show|entry|label PIXELS TEXT [FAMILY]\n", argv[0]);
+    if(argc > 2 && strcmp(argv[1], "copy") == 0)
+        return Copy(argv[2], argc > 3 ? atof(argv[3]) : 0);
+    fprintf(stderr, "usage: %s print|show|entry|label PIXELS TEXT [FAMILY]|copy TEXT [SECONDS]\n", argv[0]);
     return 2;
 }

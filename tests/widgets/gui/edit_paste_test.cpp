@@ -2,6 +2,7 @@
 // server: a large text arrives whole and the program lives; an owner that never answers,
 // one that stalls its INCR transfer and one that streams without end hold the window for a
 // bounded time only, and what was typed before stays.
+#include "tests/hostlook/gui/gtk_peer_run.h"
 #include "tests/support/x11/input_window.h"
 #include "tests/support/x11/ping_watch.h"
 #include "tests/widgets/gui/field_form.h"
@@ -683,6 +684,56 @@ TEST_F(EditPasteTest, AFocusChangeAfterAPasteFromASilentOwnerWaitsForTheKeysBefo
     PumpFor(800); // the late answer's wait is over
     EXPECT_EQ(f.field.seen, "x-") << "the letter, then the keyboard lost once";
     XCloseDisplay(other);
+}
+
+// The user kills an owner that hung while a paste waited for it, and starts the program again,
+// whose window gets the id the killed one had: its copy pastes. The hung owner's id was taken
+// for it, and every paste from it dropped unasked.
+TEST_F(EditPasteTest, AnOwnerStartedAgainAfterAHungOneWasKilledIsAsked)
+{
+    OpenAndType("");
+    struct Case {
+        const char* owner;
+        Gesture gesture;
+    } cases[] = { { "python3-xlib", CTRL_V }, { "python3-xlib", MIDDLE_CLICK }, { "GTK 2", CTRL_V } };
+    for(const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.owner) + ", " + GestureName(c.gesture));
+        const char* selection = c.gesture == MIDDLE_CLICK ? "PRIMARY" : "CLIPBOARD";
+        Atom atom = XInternAtom(display, selection, false);
+        bool gtk = c.owner[0] == 'G';
+        form.field.SetText(WString());
+        Window first;
+        {
+            // It hangs 1.5 s after it copied, and ends.
+            PeerProcess hung;
+            std::optional<GtkPeerRun> gtk_hung;
+            std::string line;
+            if(gtk) {
+                gtk_hung.emplace("copy", std::vector<std::string>{ "hello", "1.5" });
+                ASSERT_TRUE(gtk_hung->ReadLine(line) && line == "ready");
+            }
+            else
+                ASSERT_TRUE(StartSelectionPeer(hung, "spin:1.5", selection));
+            first = XGetSelectionOwner(display, atom);
+            Paste(c.gesture);
+            TypeText("x");
+            ASSERT_TRUE(PumpUntil([&] { return Text() == "x"; }, 10000)) << Text();
+            ASSERT_TRUE(gtk ? !gtk_hung->ReadLine(line, 10000) : WaitFor([&] { return !hung.IsRunning(); }));
+        }
+        PeerProcess again;
+        std::optional<GtkPeerRun> gtk_again;
+        if(gtk) {
+            gtk_again.emplace("copy", std::vector<std::string>{ "hello" });
+            std::string line;
+            ASSERT_TRUE(gtk_again->ReadLine(line) && line == "ready");
+        }
+        else
+            ASSERT_TRUE(StartSelectionPeer(again, "typed:UTF8_STRING", selection));
+        EXPECT_EQ(XGetSelectionOwner(display, atom), first)
+            << "the server gave the new owner another window id: the case is not met";
+        Paste(c.gesture);
+        EXPECT_TRUE(PumpUntil([&] { return Text() == "xhello"; }, 5000)) << Text();
+    }
 }
 
 // A window manager's close request made after Ctrl+V and a letter, while the letter waits for a

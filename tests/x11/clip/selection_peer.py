@@ -11,6 +11,8 @@ Usage: selection_peer.py MODE [SELECTION]
   string-only lists STRING alone and gives "caf\\xe9" as STRING
   image-only  lists image/png alone and refuses every request
   loose-type  lists UTF8_STRING and STRING, gives "slow" for UTF8_STRING typed as STRING
+  spin[:S]    owns the selection, and at the first request spins without answering, for good or
+              for S seconds, and then ends (as a hung program the user kills)
   typed:TYPE  lists UTF8_STRING and answers it typed TYPE: "caf\\xe9" for STRING, the number 42
               for INTEGER, "hello" for any other type
   slow        answers each request 0.4 s late: lists UTF8_STRING and STRING, gives "slow"
@@ -100,6 +102,12 @@ def main():
         print("request " + d.get_atom_name(e.target), flush=True)
         if mode == "silent":
             continue
+        if mode == "spin":
+            end = time.monotonic() + float(sizes) if sizes else None
+            while end is None or time.monotonic() < end:
+                pass
+            print("dying", flush=True)
+            os._exit(0)
         # Asleep, as a busy program is: the requests that come meanwhile wait their turn.
         time.sleep(delays.get(mode, 0))
         if mode == "first-late":
