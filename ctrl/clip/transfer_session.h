@@ -2,6 +2,7 @@
 // paste item is enabled) as one bounded operation.
 #pragma once
 
+#include "foundation/callback.h"
 #include "foundation/string.h"
 
 namespace Qor {
@@ -30,5 +31,45 @@ int GetTransferSession();
 bool FindSessionAnswer(int kind, const String& format, bool& arrived, String& data);
 // Keeps a read's answer for the rest of the open session; without a session, nothing.
 void KeepSessionAnswer(int kind, const String& format, bool arrived, const String& data);
+
+class Ctrl;
+
+// A control's paste (a key, a click, a menu item): while one is alive, a read of another
+// program's selection holds the input a moment only, so that what is typed after the paste
+// waits behind it at most that long, whatever the owner does. A read not done by then goes on
+// in the event loop, IsPending tells, and the reads after it in the hold give up at once; so
+// does a paste's read from an owner that a read still goes on with, which asks the owner
+// nothing more. Later runs the paste again once the read has completed (its answer then taken
+// without asking), at the caret of that moment, unless the control is gone or its window
+// closed. Holds nest: the outermost one counts.
+class PasteHold {
+public:
+    PasteHold();
+    ~PasteHold();
+    PasteHold(const PasteHold&) = delete;
+    PasteHold& operator=(const PasteHold&) = delete;
+
+    bool IsPending() const;
+    // paste runs through a weak pointer (MakePteCallback): a control gone has it do nothing.
+    void Later(Ctrl& ctrl, Callback paste);
+
+private:
+    TransferSession session;
+};
+
+// Whether a paste's hold is open: a read waits a moment only.
+bool IsPasteHeld();
+// A read in the open hold went on past it (or is to wait behind one that did).
+void NotePastePending();
+// Whether a read in the open hold went on: the reads after it give up at once.
+bool IsPastePending();
+// Whether the waiting pastes are being run again.
+bool IsResumingPastes();
+// The number of the last run of the waiting pastes (the one under way while they run).
+int GetPasteRun();
+// Whether pastes wait for a read that went on.
+bool HasWaitingPastes();
+// The read that went on completed: the waiting pastes run again from the loop's timer step.
+void ResumeWaitingPastes();
 
 } // namespace Qor

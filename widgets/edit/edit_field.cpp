@@ -4,6 +4,7 @@
 
 #include "ctrl/clip/clipboard.h"
 #include "ctrl/clip/text_formats.h"
+#include "ctrl/clip/transfer_session.h"
 #include "draw/font/font_metrics.h"
 #include "draw/text/text_chars.h"
 #include "foundation/callback_action.h"
@@ -560,8 +561,12 @@ void EditField::Paste()
     if(!IsEditable())
         return;
     // A clipboard whose text does not arrive leaves the field as it was, selection included.
+    // One that comes after the input went on is pasted where the caret is then.
+    PasteHold hold;
     TransferOffer offer;
     WString t = ReadOfferText(offer);
+    if(hold.IsPending())
+        return hold.Later(*this, MakePteCallback(this, &EditField::Paste));
     if(!offer.IsAccepted())
         return;
     if(paste_filter)

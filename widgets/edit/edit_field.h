@@ -111,6 +111,8 @@ public:
     void Copy();
     void Cut();
     void Paste();
+    // Pastes the primary selection at the caret (a middle click's paste that came late).
+    void PastePrimary();
     void Erase();
     void SelectAll();
     // Exchanges the text with the one before the last edit; a second undo redoes.

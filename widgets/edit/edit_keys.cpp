@@ -143,7 +143,7 @@ bool EditField::ScanMenuKey(dword key)
 {
     // The test whether Paste is enabled and the paste itself ask the clipboard's owner as
     // one bounded operation.
-    TransferSession paste;
+    PasteHold paste;
     return Bar::ScanKeys::Scan(menu_builder, key);
 }
 
@@ -167,7 +167,8 @@ void EditField::StandardMenu(Bar& bar)
     // A paste key reads the text, whose arrival tells whether the key is the field's, and the
     // paste that follows takes it (ScanMenuKey's session); a menu shown asks only whether
     // there is text, not for a large one that may never be pasted.
-    bool paste = editable && paste_keys && (bar.IsKeyScan() ? ClipboardTextArrives() : IsClipboardTextAvailable());
+    bool paste = editable && paste_keys &&
+                 (bar.IsKeyScan() ? ClipboardTextArrives() || IsPastePending() : IsClipboardTextAvailable());
     bar.AddMenuItem(paste, Translate("Paste"), CtrlImg::paste(), MakeCallback(this, &EditField::Paste))
         .Key(K_SHIFT | K_INSERT)
         .Key(K_CTRL | K_V);

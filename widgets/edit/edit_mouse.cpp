@@ -6,6 +6,7 @@
 #include "ctrl/clip/text_formats.h"
 #include "ctrl/clip/transfer_session.h"
 #include "ctrl/input/mouse_routing.h"
+#include "foundation/callback_action.h"
 
 namespace Qor {
 
@@ -75,13 +76,32 @@ void EditField::MiddleButtonDown(Point p, dword keyflags)
 {
     if(!IsEditable())
         return;
-    TransferSession paste;
+    PasteHold paste;
     TransferOffer& primary = GetPrimaryOffer();
     WString t = ReadOfferText(primary);
+    // One that comes after the input went on is pasted where the caret is then.
+    if(paste.IsPending())
+        return paste.Later(*this, MakePteCallback(this, &EditField::PastePrimary));
     if(!primary.IsAccepted())
         return;
     press_in_selection = false;
     LeftButtonDown(p, keyflags);
+    PasteText(t);
+    RunAction();
+    UpdateView(true);
+}
+
+void EditField::PastePrimary()
+{
+    if(!IsEditable())
+        return;
+    PasteHold paste;
+    TransferOffer& primary = GetPrimaryOffer();
+    WString t = ReadOfferText(primary);
+    if(paste.IsPending())
+        return paste.Later(*this, MakePteCallback(this, &EditField::PastePrimary));
+    if(!primary.IsAccepted())
+        return;
     PasteText(t);
     RunAction();
     UpdateView(true);

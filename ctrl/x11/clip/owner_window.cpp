@@ -162,11 +162,14 @@ bool HandleSelectionEvent(XEvent& event)
         // An answer that came after its read gave up: nobody waits for it any more.
         if(!owner || event.xselection.requestor != owner)
             return false;
+        if(ContinuePendingRead(event))
+            return true;
         ForgetSilentOwners(event.xselection.selection);
         return true;
     case PropertyNotify:
-        return ContinueOutgoingTransfer(event.xproperty);
+        return ContinuePendingRead(event) || ContinueOutgoingTransfer(event.xproperty);
     case DestroyNotify: {
+        ContinuePendingRead(event);
         bool requestor = DropTransfersTo(event.xdestroywindow.window);
         return ForgetEndedSilentOwner(event.xdestroywindow) || requestor;
     }

@@ -18,6 +18,10 @@ struct SelectionLimits {
     // long past its bound for that answer, the inputs typed after it queued in order, so that
     // the pastes among them find the owner alive.
     int late_answer_ms = 200;
+    // A control's paste holds the input this long at most, and this long of the owner's
+    // silence; an answer that has not come by then is pasted when it comes.
+    int hold_ms = 1000;
+    int hold_silent_ms = 500;
     int incr_chunk_wait_ms = 5000; // a requestor that takes no chunk for this long is dropped
     int incr_total_ms = 120000;    // and so is a transfer that runs longer than this
     int max_transfers = 16;        // outgoing INCR transfers at once; the oldest goes first
@@ -44,6 +48,9 @@ bool DropTransfersTo(Window requestor);
 // An answer about selection came after its read gave up: its owner, remembered silent, is
 // asked again by the next read.
 void ForgetSilentOwners(Atom selection);
+// Moves a read that went past its paste's hold forward by e (its answer, a chunk of it, its
+// owner's end); true when e was one's.
+bool ContinuePendingRead(const XEvent& e);
 // A window ended: when it was an owner remembered silent, and ended after it fell silent, the
 // next read asks the selection's owner of the moment (which may have the same window id).
 // True when it was one.

@@ -13,6 +13,7 @@
 #include "ctrl/x11/display/x11_windows_internal.h"
 #include "ctrl/x11/loop/await_event_internal.h"
 #include "foundation/process.h"
+#include "foundation/values/number_text.h"
 
 #include <algorithm>
 
@@ -130,6 +131,220 @@ bool TakeAnswer(Window w, Atom property, Window owner, String& data, Atom* type,
     return result == SELECTION_DATA_COMPLETE;
 }
 
+// A read in a paste's hold. Its own property keeps a later read from deleting its answer; it
+// moves forward on the events of its request (the answer, then each INCR chunk) wherever they
+// are handled, so that one that goes past the hold goes on in the loop.
+struct HeldRead {
+    ::Display* on = nullptr;
+    Atom selection = X_NONE, format = X_NONE, property = X_NONE;
+    Window owner = X_NONE;
+    int pid = 0; // the owner's process; 0: unknown
+    bool incr = false, done = false, arrived = false;
+    bool ended = false; // the owner's window ended before the answer came
+    int run = 0;        // the run of the waiting pastes that its end drops (GetPasteRun)
+    String data;
+    Atom type = X_NONE;
+};
+
+// The reads that went past their holds, and the answers of those done, kept for the pastes
+// that wait for them.
+Vector<HeldRead>& PendingReads()
+{
+    static Vector<HeldRead> reads;
+    return reads;
+}
+
+Vector<HeldRead>& DoneReads()
+{
+    static Vector<HeldRead> reads;
+    return reads;
+}
+
+Atom FreeReadProperty()
+{
+    for(int i = 0;; i++) {
+        Atom a = AtomOf(("QOR_PASTE_" + IntToText(i)).Begin());
+        if(std::none_of(PendingReads().begin(), PendingReads().end(),
+                        [a](const HeldRead& r) { return r.property == a; }))
+            return a;
+    }
+}
+
+// Moves r forward by e; false when e is not of r's request.
+bool StepHeldRead(HeldRead& r, const XEvent& e)
+{
+    Window w = GetClipboardOwnerWindow();
+    int max_bytes = GetPropertyReadLimits().max_bytes;
+    if(!r.incr) {
+        const XSelectionEvent& n = e.xselection;
+        // A late answer to an earlier request names another target or property.
+        if(e.type != SelectionNotify || n.requestor != w || n.selection != r.selection || n.target != r.format ||
+           (n.property != X_NONE && n.property != r.property))
+            return false;
+        r.done = true;
+        // A refusal, or an answer whose property is missing, brings nothing.
+        if(n.property == X_NONE || !AppendWindowProperty(r.data, w, r.property, AnyPropertyType, max_bytes, &r.type))
+            return true;
+        if(r.type != AtomOf("INCR")) {
+            r.arrived = true;
+            XDeleteProperty(display, w, r.property);
+            XFlush(display);
+            return true;
+        }
+        // Deleting the announcement asks for the first chunk, each deletion after a chunk for
+        // the next. Notices queued before (the announcement's) would pass for the first chunk.
+        r.done = false;
+        r.incr = true;
+        r.data.Clear();
+        XEvent stale;
+        while(TakeQueued(stale, [&](const XEvent& q) { return IsPropertyNotice(q, w, r.property); })) {}
+        XDeleteProperty(display, w, r.property);
+        XFlush(display);
+        return true;
+    }
+    if(!IsPropertyNotice(e, w, r.property))
+        return false;
+    if(e.xproperty.state != PropertyNewValue)
+        return true;
+    int before = r.data.GetLength();
+    AppendWindowProperty(r.data, w, r.property, AnyPropertyType, max_bytes, before ? nullptr : &r.type);
+    XDeleteProperty(display, w, r.property);
+    XFlush(display);
+    // An empty chunk ends the transfer; one past the size cap cuts it short.
+    r.arrived = r.data.GetLength() == before;
+    r.done = r.arrived || r.data.GetLength() >= max_bytes;
+    return true;
+}
+
+void FinishPendingRead(int i)
+{
+    DoneReads().Add(std::move(PendingReads()[i]));
+    PendingReads().Remove(i);
+    ResumeWaitingPastes();
+}
+
+// Moves the read that went past its hold and that e is of forward; true when e was one's.
+bool StepPendingReads(const XEvent& e)
+{
+    Vector<HeldRead>& reads = PendingReads();
+    for(int i = 0; i < reads.GetCount(); i++) {
+        HeldRead& r = reads[i];
+        if(r.on != display)
+            continue;
+        if(e.type == DestroyNotify) {
+            // The owner ended: its answer never comes, and its paste is dropped.
+            if(e.xdestroywindow.window != r.owner)
+                continue;
+            r.done = r.ended = true;
+            r.arrived = false;
+            r.run = GetPasteRun() + 1;
+            FinishPendingRead(i--);
+            continue;
+        }
+        if(!StepHeldRead(r, e))
+            continue;
+        if(r.done)
+            FinishPendingRead(i);
+        return true;
+    }
+    return false;
+}
+
+// A read in a paste's hold: it waits for the answer a moment only, and one that has not come
+// by then goes on in the loop, the paste waiting for it. A paste from an owner that a read
+// still goes on with asks it nothing, and waits behind it.
+bool ReadHeld(Atom format, Atom selection, String& data, Atom* type)
+{
+    SessionState* session = OpenSession();
+    if(session && session->gave_up)
+        return false;
+    Window owner = XGetSelectionOwner(display, selection);
+    if(!IsResumingPastes() && !HasWaitingPastes())
+        DoneReads().Clear();
+    for(const HeldRead& r : DoneReads()) {
+        if(r.on != display || r.selection != selection)
+            continue;
+        // A paste that waited for an owner that ended is dropped, whoever owns the selection now.
+        if(r.ended) {
+            if(!IsResumingPastes() || r.run != GetPasteRun())
+                continue;
+            if(session)
+                session->gave_up = true;
+            return false;
+        }
+        if(r.format == format && r.owner == owner) {
+            // A transfer cut short is a failure of the owner: nothing more is asked.
+            if(r.incr && !r.arrived && session)
+                session->gave_up = true;
+            data = r.data;
+            if(type)
+                *type = r.type;
+            return r.arrived;
+        }
+    }
+    for(const HeldRead& r : PendingReads())
+        // A window of its id made by another process is a new owner.
+        if(r.on == display && r.selection == selection && r.owner == owner && owner != X_NONE &&
+           (!r.pid || ClientProcess(owner) == r.pid)) {
+            NotePastePending();
+            return false;
+        }
+    HeldRead r;
+    r.on = display;
+    r.selection = selection;
+    r.format = format;
+    r.property = FreeReadProperty();
+    r.owner = owner;
+    Window w = GetClipboardOwnerWindow();
+    XDeleteProperty(display, w, r.property);
+    XConvertSelection(display, selection, format, r.property, w, X_CURRENT_TIME);
+    XFlush(display);
+    OwnerSilence silence(owner);
+    uint32 start = MonotonicMs();
+    auto mine = [&](const XEvent& q) { return IsOwnerSelectionEvent(q, w) || IsPropertyNotice(q, w, r.property); };
+    auto take = [&] {
+        XEvent e;
+        while(TakeQueued(e, mine)) {
+            if(StepHeldRead(r, e)) {
+                silence.Restart();
+                if(r.done)
+                    return true;
+            }
+            else if(e.type == SelectionClear)
+                ApplySelectionClear(e.xselectionclear);
+            // A request to this program, another read's answer, or a late one.
+            else
+                HandleSelectionEvent(e);
+        }
+        return false;
+    };
+    auto hold = [&] {
+        return int(MonotonicMs() - start) < limits.hold_ms && !silence.IsOver(limits.hold_silent_ms, limits.hold_ms);
+    };
+    if(AwaitEvent(take, mine, hold) || r.done) {
+        if(r.incr && !r.arrived && session)
+            session->gave_up = true;
+        data = std::move(r.data);
+        if(type)
+            *type = r.type;
+        return r.arrived;
+    }
+    // It goes on in the loop while its owner lives: the owner's end is watched, and one that
+    // ended already will not answer.
+    r.pid = silence.GetProcess();
+    bool trap = BeginErrorTrap();
+    unsigned long select = NextRequest(display);
+    SelectMore(owner, StructureNotifyMask);
+    XSync(display, false);
+    bool gone = LastTrappedErrorSerial() >= select;
+    EndErrorTrap(trap);
+    if(gone)
+        return false;
+    PendingReads().Add(std::move(r));
+    NotePastePending();
+    return false;
+}
+
 } // namespace
 
 SelectionLimits SetSelectionLimits(const SelectionLimits& l)
@@ -146,6 +361,8 @@ bool ReadSelection(Atom format, Atom selection, Atom property, String& data, Ato
     data.Clear();
     if(!display)
         return false;
+    if(IsPasteHeld())
+        return !IsPastePending() && ReadHeld(format, selection, data, type);
     SessionState* session = OpenSession();
     if(session && session->gave_up)
         return false;
@@ -182,6 +399,7 @@ bool ReadSelection(Atom format, Atom selection, Atom property, String& data, Ato
             // A late answer to an earlier request names another target or property.
             if(n.selection == selection && n.target == format && (n.property == X_NONE || n.property == property))
                 return true;
+            StepPendingReads(e);
         }
         return false;
     };
@@ -207,6 +425,8 @@ void ForgetSilentOwners(Atom selection)
         if(owners[i].on == display && owners[i].selection == selection)
             owners.Remove(i);
 }
+
+bool ContinuePendingRead(const XEvent& e) { return StepPendingReads(e); }
 
 bool ForgetEndedSilentOwner(const XDestroyWindowEvent& e)
 {

@@ -19,9 +19,9 @@ namespace {
 
 PropertyReadLimits limits;
 
-// Appends the property to out from its first byte while out stays within max_bytes; false
-// when the property is missing or of another type.
-bool AppendProperty(String& out, Window w, Atom property, Atom type, int max_bytes, Atom* found_type = nullptr)
+} // namespace
+
+bool AppendWindowProperty(String& out, Window w, Atom property, Atom type, int max_bytes, Atom* found_type)
 {
     long chunk = PropertyChunkLength(XMaxRequestSize(display));
     long offset = 0;
@@ -59,8 +59,6 @@ bool AppendProperty(String& out, Window w, Atom property, Atom type, int max_byt
     return found;
 }
 
-} // namespace
-
 PropertyReadLimits SetPropertyReadLimits(const PropertyReadLimits& l)
 {
     PropertyReadLimits old = limits;
@@ -79,7 +77,7 @@ long PropertyChunkLength(long max_request_size)
 String ReadWindowProperty(Window w, Atom property, Atom type)
 {
     String out;
-    AppendProperty(out, w, property, type, limits.max_bytes);
+    AppendWindowProperty(out, w, property, type, limits.max_bytes);
     XFlush(display);
     return out;
 }
@@ -114,7 +112,7 @@ int ReadSelectionPropertyFrom(Window w, Atom property, String& out, Window owner
     out.Clear();
     // Read at once with its type: most answers come whole, in one round trip.
     Atom type = X_NONE;
-    if(!AppendProperty(out, w, property, AnyPropertyType, limits.max_bytes, &type))
+    if(!AppendWindowProperty(out, w, property, AnyPropertyType, limits.max_bytes, &type))
         return SELECTION_DATA_MISSING;
     if(data_type)
         *data_type = type;
@@ -148,7 +146,7 @@ int ReadSelectionPropertyFrom(Window w, Atom property, String& out, Window owner
             break;
         silence.Restart();
         int before = out.GetLength();
-        AppendProperty(out, w, property, AnyPropertyType, limits.max_bytes, before ? nullptr : data_type);
+        AppendWindowProperty(out, w, property, AnyPropertyType, limits.max_bytes, before ? nullptr : data_type);
         XDeleteProperty(display, w, property);
         if(out.GetLength() == before) {
             complete = true;

@@ -24,6 +24,9 @@ enum : int { SELECTION_DATA_MISSING, SELECTION_DATA_COMPLETE, SELECTION_DATA_CUT
 // transfer was cut short (a chunk that did not come, the size cap); out holds what came, and
 // type, when given, the type of the data (of the first chunk of an INCR transfer).
 int ReadSelectionPropertyFrom(Window w, Atom property, String& out, Window owner, Atom* type = nullptr);
+// Appends the property to out from its first byte while out stays within max_bytes; false
+// when the property is missing or of another type. found_type, when given, receives its type.
+bool AppendWindowProperty(String& out, Window w, Atom property, Atom type, int max_bytes, Atom* found_type = nullptr);
 // The 32-bit units read per request for a connection's maximum request size.
 long PropertyChunkLength(long max_request_size);
 

@@ -11,6 +11,7 @@
 
 #include "ctrl/clip/clipboard.h"
 #include "ctrl/input/key_codes.h"
+#include "ctrl/timer/timer.h"
 #include "ctrl/topwindow/top_window.h"
 #include "ctrl/x11/clip/selection_internal.h"
 #include "ctrl/x11/display/x11_properties_internal.h"
@@ -30,6 +31,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <optional>
+#include <signal.h>
 #include <sstream>
 
 namespace {
@@ -284,21 +286,19 @@ struct HostileCase {
 
 TEST_F(EditPasteTest, HostileOwnerHoldsTheWindowBriefly)
 {
-    // Each conversion of a paste waits on its own for an owner that keeps silent, and none
-    // follows one that went unanswered; a transfer announced by INCR waits so long for each
-    // chunk. Waits that a slow peer's answers fit in; an endless transfer ends at a size cap.
+    // A paste holds the keys typed after it while its owner keeps silent a moment (an answer
+    // then comes before them), and none follows one that went unanswered; a transfer
+    // announced by INCR holds them as long. An endless transfer ends at a size cap.
     SelectionLimits reads;
-    reads.silent_ms = 1500;
     PropertyReadLimits transfers;
-    transfers.chunk_wait_ms = 2000;
     transfers.max_bytes = 4 << 20;
     ReadLimitsScope limits(reads, transfers);
-    const int answer_waits = reads.silent_ms;
+    const int silence = reads.hold_silent_ms, hold = reads.hold_ms;
     const HostileCase cases[] = {
-        { "silent", "CLIPBOARD", CTRL_V, answer_waits, answer_waits, { "UTF8_STRING" } },
-        { "silent", "CLIPBOARD", SHIFT_INSERT, answer_waits, answer_waits, { "UTF8_STRING" } },
-        { "silent", "PRIMARY", MIDDLE_CLICK, answer_waits, answer_waits, { "UTF8_STRING" } },
-        { "stall", "CLIPBOARD", CTRL_V, transfers.chunk_wait_ms, transfers.chunk_wait_ms, { "UTF8_STRING" } },
+        { "silent", "CLIPBOARD", CTRL_V, silence, hold, { "UTF8_STRING" } },
+        { "silent", "CLIPBOARD", SHIFT_INSERT, silence, hold, { "UTF8_STRING" } },
+        { "silent", "PRIMARY", MIDDLE_CLICK, silence, hold, { "UTF8_STRING" } },
+        { "stall", "CLIPBOARD", CTRL_V, silence, hold, { "UTF8_STRING" } },
         // 64 chunks of 64 KB, each sent at once.
         { "endless", "CLIPBOARD", CTRL_V, 0, 5000, { "UTF8_STRING" } },
     };
@@ -766,6 +766,131 @@ TEST_F(EditPasteTest, ACloseAfterAPasteFromASilentOwnerActsAfterTheKeysBeforeIt)
     XSync(manager, false);
     EXPECT_TRUE(PumpUntil([&] { return at_close.has_value(); }, 5000));
     EXPECT_EQ(at_close.value_or("(not closed)"), "x") << "the close acted before the letter typed ahead of it";
+    XCloseDisplay(manager);
+}
+
+// An owner busy in a job, hung, or trickling its transfer: the keys typed after the paste go on
+// within a moment, and the program's timers run meanwhile; a paste that comes later arrives
+// whole where the caret is then. The keys waited for the whole paste (30 s for a hung owner).
+TEST_F(EditPasteTest, KeysTypedAfterAPasteFromABusyOwnerGoOnAndThePasteComesLater)
+{
+    OpenAndType("");
+    struct Case {
+        const char* mode;
+        const char* selection;
+        Gesture gesture;
+        const char* pasted; // the field's text at the end
+    } cases[] = {
+        { "busy:4", "CLIPBOARD", CTRL_V, "abchello" },
+        { "busy:4", "PRIMARY", MIDDLE_CLICK, "abchello" },
+        { "spin", "CLIPBOARD", CTRL_V, "abc" },
+        { "spin", "PRIMARY", MIDDLE_CLICK, "abc" },
+        // Five bytes, one each 0.6 s.
+        { "incr:5:1:0.6", "CLIPBOARD", CTRL_V, "abczzzzz" },
+    };
+    int ticks = 0;
+    ScheduleTimer(-50, Lambda([&] { ticks++; }), &ticks);
+    for(const Case& c : cases) {
+        std::string name = std::string(c.mode) + ", " + GestureName(c.gesture);
+        SCOPED_TRACE(name);
+        form.field.SetText(WString());
+        PeerProcess owner;
+        ASSERT_TRUE(StartSelectionPeer(owner, c.mode, c.selection));
+        Paste(c.gesture);
+        TypeText("abc");
+        // A second of the hold and the keys' way on a loaded machine; the fault held them 4 s
+        // and more.
+        ASSERT_TRUE(PumpUntil([&] { return Text() == "abc"; }, 3000)) << Text();
+        int before = ticks;
+        bool answering = std::string(c.pasted) != "abc";
+        if(answering) {
+            EXPECT_EQ(owner.Output().find("answered"), std::string::npos) << "the case is not met";
+        }
+        PumpFor(500);
+        EXPECT_GE(ticks - before, 3) << "the timers stood still";
+        if(answering) {
+            EXPECT_TRUE(PumpUntil([&] { return Text() == c.pasted; }, 15000)) << Text();
+        }
+        else
+            PumpFor(1000);
+        PumpFor(300);
+        EXPECT_EQ(Text(), c.pasted);
+    }
+    CancelTimers(&ticks);
+}
+
+// An owner stopped (SIGSTOP) holds the keys typed after the paste half a second at most, as
+// one asleep does; continued, its answer is pasted then.
+TEST_F(EditPasteTest, AStoppedOwnerHoldsTheKeysBrieflyAndPastesWhenContinued)
+{
+    OpenAndType("");
+    PeerProcess owner;
+    ASSERT_TRUE(StartSelectionPeer(owner, "prompt"));
+    ASSERT_EQ(kill(owner.Pid(), SIGSTOP), 0);
+    uint32 start = MonotonicMs();
+    Paste(CTRL_V);
+    TypeText("x");
+    ASSERT_TRUE(PumpUntil([&] { return Text() == "x"; }, 5000)) << Text();
+    uint32 took = MonotonicMs() - start;
+    std::cout << "[ PASTE    ] a stopped owner held the next key " << took << " ms" << std::endl;
+    // Half a second of silence and the keys' way on a loaded machine.
+    EXPECT_LT(took, 2000u);
+    ASSERT_EQ(kill(owner.Pid(), SIGCONT), 0);
+    EXPECT_TRUE(PumpUntil([&] { return Text() == "xslow"; }, 5000)) << Text();
+}
+
+// The window is closed, or its field destroyed, before a late paste's owner answers: nothing is
+// pasted and the program goes on; a trickling transfer lets the window manager's close act.
+TEST_F(EditPasteTest, APasteThatComesAfterItsWindowClosedIsDropped)
+{
+    for(bool destroyed : { false, true }) {
+        SCOPED_TRACE(destroyed ? "destroyed" : "closed");
+        std::optional<PasteWindow> w(std::in_place);
+        w->OpenWithOwner(nullptr);
+        ASSERT_TRUE(w->IsOpen());
+        w->field.SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return w->field.HasFocus(); }));
+        PeerProcess owner;
+        ASSERT_TRUE(StartSelectionPeer(owner, "busy:2"));
+        TypeKey(XK_v, { XK_Control_L });
+        TypeText("abc");
+        ASSERT_TRUE(PumpUntil([&] { return w->field.GetText() == WString("abc"); }, 3000));
+        w->Close();
+        if(destroyed)
+            w.reset();
+        ASSERT_TRUE(PumpUntil([&] { return owner.Output().find("answered") != std::string::npos; }, 10000));
+        PumpFor(500);
+        if(w) {
+            EXPECT_EQ(std::string(EncodeUtf8(w->field.GetText()).Begin()), "abc");
+        }
+    }
+    PasteWindow w;
+    std::optional<std::string> at_close;
+    w.CloseAction() = Lambda([&] { at_close = EncodeUtf8(w.field.GetText()).Begin(); });
+    w.OpenWithOwner(nullptr);
+    ASSERT_TRUE(w.IsOpen());
+    w.field.SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return w.field.HasFocus(); }));
+    ::Display* manager = XOpenDisplay(DisplayString(display));
+    ASSERT_TRUE(manager);
+    // Ten bytes, one each 0.5 s.
+    PeerProcess trickling;
+    ASSERT_TRUE(StartSelectionPeer(trickling, "incr:10:1:0.5"));
+    TypeKey(XK_v, { XK_Control_L });
+    TypeText("x");
+    XSync(display, false);
+    XEvent e = {};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = GetHostWindow(w);
+    e.xclient.message_type = XInternAtom(manager, "WM_PROTOCOLS", false);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = long(XInternAtom(manager, "WM_DELETE_WINDOW", false));
+    XSendEvent(manager, e.xclient.window, false, 0, &e);
+    XSync(manager, false);
+    // A second of the hold and the way on a loaded machine; the transfer takes five.
+    EXPECT_TRUE(PumpUntil([&] { return at_close.has_value(); }, 3000));
+    EXPECT_EQ(at_close.value_or("(not closed)"), "x");
+    EXPECT_EQ(trickling.Output().find("answered"), std::string::npos) << "the case is not met";
     XCloseDisplay(manager);
 }
 

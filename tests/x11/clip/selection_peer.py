@@ -13,6 +13,9 @@ Usage: selection_peer.py MODE [SELECTION]
   loose-type  lists UTF8_STRING and STRING, gives "slow" for UTF8_STRING typed as STRING
   spin[:S]    owns the selection, and at the first request spins without answering, for good or
               for S seconds, and then ends (as a hung program the user kills)
+  busy:S      lists UTF8_STRING, and at the first request for it spins S seconds (a program busy
+              in a job) before it gives "hello", as it gives it at once after; prints "answered"
+              each time
   typed:TYPE  lists UTF8_STRING and answers it typed TYPE: "caf\\xe9" for STRING, the number 42
               for INTEGER, "hello" for any other type
   slow        answers each request 0.4 s late: lists UTF8_STRING and STRING, gives "slow"
@@ -23,6 +26,8 @@ Usage: selection_peer.py MODE [SELECTION]
   incr:N:C    lists UTF8_STRING, and sends N bytes of text by INCR in chunks of C bytes, each
               as soon as the requestor asks (the text of large_text below)
   incr-dies:N:C the same, but the process ends after a quarter of the chunks
+  incr:N:C:S  the same as incr:N:C, each chunk S seconds late (a trickling transfer); prints
+              "answered" once the last has been taken
 Prints "ready" once it owns the selection, then "request TARGET" for each request it gets;
 runs until killed or the selection is lost.
 """
@@ -70,9 +75,10 @@ def main():
     held = None
     streams = set()  # (requestor window id, property) of the endless transfers
     chunk = b"e" * 65536
-    incr_text, incr_chunk = b"", 0
+    incr_text, incr_chunk, chunk_delay = b"", 0, 0
     if mode in ("incr", "incr-dies"):
-        size, incr_chunk = (int(x) for x in sizes.split(":"))
+        size, incr_chunk, *late = sizes.split(":")
+        size, incr_chunk, chunk_delay = int(size), int(incr_chunk), float(late[0]) if late else 0
         incr_text = large_text(size)
     sending = {}  # (requestor window id, property) -> offset of the next chunk of incr_text
     while True:
@@ -90,12 +96,14 @@ def main():
                     print("dying", flush=True)
                     os._exit(0)
                 piece = incr_text[at:at + incr_chunk]
+                time.sleep(chunk_delay)
                 e.window.change_property(e.atom, utf8, 8, piece)
                 d.flush()
                 if piece:
                     sending[key] = at + len(piece)
                 else:
                     del sending[key]
+                    print("answered", flush=True)
             continue
         if e.type != X.SelectionRequest:
             continue
@@ -108,6 +116,14 @@ def main():
                 pass
             print("dying", flush=True)
             os._exit(0)
+        if mode == "busy" and e.target == utf8:
+            end = time.monotonic() + float(sizes or 0)
+            while time.monotonic() < end:
+                pass
+            sizes = ""
+            put(e, utf8, 8, b"hello")
+            print("answered", flush=True)
+            continue
         # Asleep, as a busy program is: the requests that come meanwhile wait their turn.
         time.sleep(delays.get(mode, 0))
         if mode == "first-late":
