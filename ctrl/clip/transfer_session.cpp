@@ -140,6 +140,10 @@ int GetPasteRun() { return run; }
 
 bool HasWaitingPastes() { return !WaitingPastes().IsEmpty(); }
 
-void ResumeWaitingPastes() { ScheduleTimer(0, MakeCallback(&RunWaitingPastes), &WaitingPastes()); }
+void ResumeWaitingPastes()
+{
+    if(!HasTimers(&WaitingPastes()))
+        ScheduleTimer(0, MakeCallback(&RunWaitingPastes), &WaitingPastes());
+}
 
 } // namespace Qor

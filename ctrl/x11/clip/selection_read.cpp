@@ -300,7 +300,6 @@ bool ReadHeld(Atom format, Atom selection, String& data, Atom* type)
     XConvertSelection(display, selection, format, r.property, w, X_CURRENT_TIME);
     XFlush(display);
     OwnerSilence silence(owner);
-    uint32 start = MonotonicMs();
     auto mine = [&](const XEvent& q) { return IsOwnerSelectionEvent(q, w) || IsPropertyNotice(q, w, r.property); };
     auto take = [&] {
         XEvent e;
@@ -318,8 +317,10 @@ bool ReadHeld(Atom format, Atom selection, String& data, Atom* type)
         }
         return false;
     };
+    // A starved machine's waits to run are not the owner's: they make a prompt owner late
+    // without holding the keys for its sake.
     auto hold = [&] {
-        return int(MonotonicMs() - start) < limits.hold_ms && !silence.IsOver(limits.hold_silent_ms, limits.hold_ms);
+        return !silence.IsOver(limits.hold_silent_ms, limits.answer_limit_ms) && silence.GetHeldMs() < limits.hold_ms;
     };
     if(AwaitEvent(take, mine, hold) || r.done) {
         if(r.incr && !r.arrived && session)

@@ -52,7 +52,7 @@ int ServerPid()
 
 } // namespace
 
-OwnerSilence::OwnerSilence(Window w) : window(w) { start = last = MonotonicMs(); }
+OwnerSilence::OwnerSilence(Window w) : window(w) { begin = start = last = MonotonicMs(); }
 
 bool OwnerSilence::Look(Process& p, bool& ended)
 {
@@ -67,6 +67,9 @@ bool OwnerSilence::Look(Process& p, bool& ended)
     if(sscanf(buf, "%llu %llu", &run, &wait) != 2)
         return false;
     p.active = int64(run + wait);
+    p.waited = int64(wait);
+    if(p.first_waited < 0)
+        p.first_waited = p.waited;
     const char* close = strrchr(stat, ')');
     char state = close && close[1] ? close[2] : '?';
     // A process that ended is a zombie until its parent takes it.
@@ -85,12 +88,15 @@ bool OwnerSilence::IsOver(int silent_ms, int limit_ms)
         if(owner.pid == getpid())
             owner.pid = 0;
         server.pid = ServerPid();
+        self.pid = getpid();
         // A process this program cannot see (another namespace) is as unknown.
         bool gone = false;
         if(owner.pid && !Look(owner, gone))
             owner.pid = 0;
         if(server.pid && !Look(server, gone))
             server.pid = 0;
+        if(!Look(self, gone))
+            self.pid = 0;
         // The time before counts as the owner's work.
         last = now;
         return int(now - start) >= limit_ms;
@@ -108,10 +114,27 @@ bool OwnerSilence::IsOver(int silent_ms, int limit_ms)
         bool gone = false;
         busy = (Look(server, gone) && server.runnable) || busy;
     }
+    // Time in which this program waited to run is not the owner's silence.
+    int64 self_waited = 0;
+    if(self.pid) {
+        int64 before = self.waited;
+        bool gone = false;
+        if(Look(self, gone))
+            self_waited = self.waited - before;
+    }
     if(!busy)
-        silent += int(now - last);
+        silent += std::max(0, int(now - last) - int(self_waited / 1000000));
     last = now;
     return ended || silent >= silent_ms || int(now - start) >= limit_ms;
+}
+
+int OwnerSilence::GetHeldMs() const
+{
+    int64 waited = 0;
+    for(const Process* p : { &owner, &server, &self })
+        if(p->pid && p->first_waited >= 0)
+            waited += p->waited - p->first_waited;
+    return int(MonotonicMs() - begin) - int(waited / 1000000);
 }
 
 void OwnerSilence::Restart()

@@ -1,6 +1,7 @@
 // How long another X client has kept silent through a wait for it. A loaded machine makes a
 // client that answers late: a moment in which its process ran or waits to run, or the X server
-// that carries its answer waits to run, is one of work, not of silence. A client whose process
+// that carries its answer waits to run, is one of work, not of silence, and one in which this
+// program waited to run is neither. A client whose process
 // is unknown (on another machine) is timed by the clock.
 #pragma once
 
@@ -21,19 +22,24 @@ public:
     void Restart();
     // The client's process as the first look found it; 0 before, or when it is unknown.
     int GetProcess() const { return owner.pid; }
+    // The time since the wait began, less the time in which the client, the X server or this
+    // program waited to run (as the looks of IsOver found it): a starved machine's, not the
+    // client's. Restart does not reset it.
+    int GetHeldMs() const;
 
 private:
     struct Process {
-        int pid = 0;      // 0: unknown
-        int64 active = 0; // ns the process ran or waited to run, at the last look
+        int pid = 0;                         // 0: unknown
+        int64 active = 0;                    // ns the process ran or waited to run, at the last look
+        int64 waited = 0, first_waited = -1; // ns it waited to run, at the last and the first look
         bool runnable = false;
     };
     static bool Look(Process& p, bool& ended);
 
     Window window;
     bool looked = false; // the processes are found at the first look: a prompt answer needs none
-    Process owner, server;
-    uint32 start, last;
+    Process owner, server, self;
+    uint32 begin, start, last;
     int silent = 0;
     bool ended = false;
 };
