@@ -1,7 +1,9 @@
 // Pastes from another program on a real X server, beside a GTK 2 program pasting the same:
 // a burst of 38 Ctrl+V from an owner that answers at once, typed by XTest into an edit field
 // and timed to the key typed after them; and 1 MiB offered by INCR in 4 KiB chunks, read
-// whole. The owner is tests/x11/clip/selection_peer.py; the GTK 2 side is bench/paste/gtk_paste.
+// whole; and one Ctrl+V from an owner that is stopped (SIGSTOP), timed to the key typed after
+// it, which waits at most half a second of the owner's silence. The owner is
+// tests/x11/clip/selection_peer.py; the GTK 2 side is bench/paste/gtk_paste.
 // Needs an X server (run under tools/xvfb.sh) with nothing else owning the clipboard.
 #include "ctrl/clip/clipboard.h"
 #include "ctrl/clip/transfer_session.h"
@@ -18,6 +20,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
@@ -61,6 +64,11 @@ public:
         }
         if(out >= 0)
             close(out);
+    }
+    void Signal(int signal)
+    {
+        if(pid > 0)
+            kill(pid, signal);
     }
     // The next line it writes, pumping the program's events meanwhile when pump is set; empty
     // at the limit or at its end.
@@ -144,6 +152,20 @@ void SendBurst()
         XTestFakeKeyEvent(d, v, true, 0);
         XTestFakeKeyEvent(d, v, false, 0);
     }
+    XTestFakeKeyEvent(d, ctrl, false, 0);
+    XTestFakeKeyEvent(d, x, true, 0);
+    XTestFakeKeyEvent(d, x, false, 0);
+    XFlush(d);
+}
+
+// Ctrl+V, then x.
+void SendPasteAndKey()
+{
+    ::Display* d = display;
+    KeyCode ctrl = XKeysymToKeycode(d, XK_Control_L), v = XKeysymToKeycode(d, XK_v), x = XKeysymToKeycode(d, XK_x);
+    XTestFakeKeyEvent(d, ctrl, true, 0);
+    XTestFakeKeyEvent(d, v, true, 0);
+    XTestFakeKeyEvent(d, v, false, 0);
     XTestFakeKeyEvent(d, ctrl, false, 0);
     XTestFakeKeyEvent(d, x, true, 0);
     XTestFakeKeyEvent(d, x, false, 0);
@@ -276,9 +298,87 @@ void LargePasteGtk(benchmark::State& state)
     state.counters["bytes"] = bytes;
 }
 
+// A new owner, stopped once it owns the clipboard; null when it did not start.
+std::unique_ptr<Child> StartStoppedOwner()
+{
+    auto owner = std::make_unique<Child>(
+        std::vector<std::string>{ "/usr/bin/python3", QOR_SOURCE_DIR "/tests/x11/clip/selection_peer.py", "prompt" });
+    if(owner->Line(10000, false) != "ready")
+        return nullptr;
+    owner->Signal(SIGSTOP);
+    return owner;
+}
+
+void StoppedOwnerQor(benchmark::State& state)
+{
+    if(!OpenDisplay()) {
+        state.SkipWithError("needs an X display: run under tools/xvfb.sh");
+        return;
+    }
+    Form f;
+    f.SetRect(Rect(Point(10, 10), Size(400, 44)));
+    CreateWindowCall(f, nullptr, false, false);
+    f.ShowWindowCall(true);
+    PumpUntil([&] { return GetWindowMapEntry(f) && GetWindowMapEntry(f)->exposed; }, 5000);
+    XSetInputFocus(display, GetHostWindow(f), RevertToParent, 0L);
+    XSync(display, false);
+    PumpUntil([&] { return f.field.SetFocus() && f.field.HasFocus(); }, 5000);
+    for(auto _ : state) {
+        state.PauseTiming();
+        f.field.ClearText();
+        // Each round a new owner: a paste from one still read waits behind it, holding nothing.
+        std::unique_ptr<Child> owner = StartStoppedOwner();
+        state.ResumeTiming();
+        if(!owner) {
+            state.SkipWithError("the owner did not start");
+            break;
+        }
+        auto start = std::chrono::steady_clock::now();
+        SendPasteAndKey();
+        if(!PumpUntil([&] { return f.field.GetText() == WString("x"); }, 60000)) {
+            state.SkipWithError("the key after the paste did not come within 60 s");
+            break;
+        }
+        auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.PauseTiming();
+        owner.reset();
+        PumpUntil([] { return false; }, 100); // its end handled
+        state.ResumeTiming();
+    }
+    f.DestroyWindowCall();
+}
+
+void StoppedOwnerGtk(benchmark::State& state)
+{
+    for(auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Child> owner = StartStoppedOwner();
+        Child gtk({ QOR_BENCH_BIN "/gtk_paste", "entry", "0" });
+        bool ready = owner && gtk.Line(20000, false) == "ready";
+        usleep(100000); // the focus taken
+        state.ResumeTiming();
+        if(!ready) {
+            state.SkipWithError("the owner or the GTK 2 program did not start");
+            break;
+        }
+        auto start = std::chrono::steady_clock::now();
+        SendPasteAndKey();
+        std::string done = gtk.Line(60000, false);
+        auto end = std::chrono::steady_clock::now();
+        if(done.rfind("done ", 0) != 0) {
+            state.SkipWithError("the GTK 2 entry did not take the key after the paste within 60 s");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+}
+
 } // namespace
 
 BENCHMARK(BurstOfPastesQor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BurstOfPastesGtk)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(LargePasteQor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(LargePasteGtk)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(StoppedOwnerQor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(StoppedOwnerGtk)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
