@@ -318,9 +318,12 @@ bool ReadHeld(Atom format, Atom selection, String& data, Atom* type)
         return false;
     };
     // A starved machine's waits to run are not the owner's: they make a prompt owner late
-    // without holding the keys for its sake.
+    // without holding the keys for its sake. By the clock the keys wait twice the hold at most,
+    // so that an owner spinning on a busy machine, always waiting to run, cannot hold them.
+    uint32 held_from = MonotonicMs();
     auto hold = [&] {
-        return !silence.IsOver(limits.hold_silent_ms, limits.answer_limit_ms) && silence.GetHeldMs() < limits.hold_ms;
+        return !silence.IsOver(limits.hold_silent_ms, limits.answer_limit_ms) && silence.GetHeldMs() < limits.hold_ms &&
+               int(MonotonicMs() - held_from) < 2 * limits.hold_ms;
     };
     if(AwaitEvent(take, mine, hold) || r.done) {
         if(r.incr && !r.arrived && session)

@@ -130,10 +130,11 @@ bool OwnerSilence::IsOver(int silent_ms, int limit_ms)
 
 int OwnerSilence::GetHeldMs() const
 {
+    // The three wait side by side on a starved machine: the longest wait is the time lost.
     int64 waited = 0;
     for(const Process* p : { &owner, &server, &self })
         if(p->pid && p->first_waited >= 0)
-            waited += p->waited - p->first_waited;
+            waited = std::max(waited, p->waited - p->first_waited);
     return int(MonotonicMs() - begin) - int(waited / 1000000);
 }
 

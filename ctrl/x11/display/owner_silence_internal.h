@@ -1,8 +1,8 @@
 // How long another X client has kept silent through a wait for it. A loaded machine makes a
 // client that answers late: a moment in which its process ran or waits to run, or the X server
 // that carries its answer waits to run, is one of work, not of silence, and one in which this
-// program waited to run is neither. A client whose process
-// is unknown (on another machine) is timed by the clock.
+// program waited to run is neither. A client whose process is unknown (on another machine) is
+// timed by the clock.
 #pragma once
 
 #include "foundation/string.h"
@@ -22,8 +22,8 @@ public:
     void Restart();
     // The client's process as the first look found it; 0 before, or when it is unknown.
     int GetProcess() const { return owner.pid; }
-    // The time since the wait began, less the time in which the client, the X server or this
-    // program waited to run (as the looks of IsOver found it): a starved machine's, not the
+    // The time since the wait began, less the longest time in which the client, the X server or
+    // this program waited to run (as the looks of IsOver found it): a starved machine's, not the
     // client's. Restart does not reset it.
     int GetHeldMs() const;
 
