@@ -210,6 +210,8 @@ private:
     bool EditKey(dword key, int count);
     bool ScanMenuKey(dword key);
     void ClaimPrimary();
+    // Pastes the primary selection at the caret, or at p (a middle click) when given.
+    void PastePrimaryAt(const Point* p, dword keyflags);
     void RefreshEdge();
     // Paints n characters of t at x in one colour pair; x and t advance past them.
     static void PaintRun(Draw& w, int& x, int fcy, const wchar16*& t, Color ink, Color paper, int n, bool password,

@@ -72,7 +72,11 @@ void EditField::LeftDoubleClick(Point, dword)
 
 void EditField::LeftTripleClick(Point, dword) { SelectAll(); }
 
-void EditField::MiddleButtonDown(Point p, dword keyflags)
+void EditField::MiddleButtonDown(Point p, dword keyflags) { PastePrimaryAt(&p, keyflags); }
+
+void EditField::PastePrimary() { PastePrimaryAt(nullptr, 0); }
+
+void EditField::PastePrimaryAt(const Point* p, dword keyflags)
 {
     if(!IsEditable())
         return;
@@ -84,24 +88,10 @@ void EditField::MiddleButtonDown(Point p, dword keyflags)
         return paste.Later(*this, MakePteCallback(this, &EditField::PastePrimary));
     if(!primary.IsAccepted())
         return;
-    press_in_selection = false;
-    LeftButtonDown(p, keyflags);
-    PasteText(t);
-    RunAction();
-    UpdateView(true);
-}
-
-void EditField::PastePrimary()
-{
-    if(!IsEditable())
-        return;
-    PasteHold paste;
-    TransferOffer& primary = GetPrimaryOffer();
-    WString t = ReadOfferText(primary);
-    if(paste.IsPending())
-        return paste.Later(*this, MakePteCallback(this, &EditField::PastePrimary));
-    if(!primary.IsAccepted())
-        return;
+    if(p) {
+        press_in_selection = false;
+        LeftButtonDown(*p, keyflags);
+    }
     PasteText(t);
     RunAction();
     UpdateView(true);

@@ -73,17 +73,23 @@ const SilentOwner* FindSilent(Atom selection, Window owner)
     return nullptr;
 }
 
-void RememberSilentOwner(Atom selection, Window owner, unsigned long asked, int pid)
+// Asks for the notice of the owner window's end; false when it has ended already. The owner may
+// be gone by the time it is selected on: its error comes under the trap.
+bool WatchOwnerEnd(Window owner)
 {
-    // The owner may be gone by the time it is selected on: its error comes under the trap, and
-    // an owner that ended is not remembered.
     bool trap = BeginErrorTrap();
     unsigned long select = NextRequest(display);
     SelectMore(owner, StructureNotifyMask);
     XSync(display, false);
     bool gone = LastTrappedErrorSerial() >= select;
     EndErrorTrap(trap);
-    if(!gone)
+    return !gone;
+}
+
+// An owner that ended is not remembered: its end's notice will never come.
+void RememberSilentOwner(Atom selection, Window owner, unsigned long asked, int pid)
+{
+    if(WatchOwnerEnd(owner))
         SilentOwners().Add({ display, selection, owner, asked, pid });
 }
 
@@ -336,13 +342,7 @@ bool ReadHeld(Atom format, Atom selection, String& data, Atom* type)
     // It goes on in the loop while its owner lives: the owner's end is watched, and one that
     // ended already will not answer.
     r.pid = silence.GetProcess();
-    bool trap = BeginErrorTrap();
-    unsigned long select = NextRequest(display);
-    SelectMore(owner, StructureNotifyMask);
-    XSync(display, false);
-    bool gone = LastTrappedErrorSerial() >= select;
-    EndErrorTrap(trap);
-    if(gone)
+    if(!WatchOwnerEnd(owner))
         return false;
     PendingReads().Add(std::move(r));
     NotePastePending();
