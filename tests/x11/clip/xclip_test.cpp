@@ -96,10 +96,17 @@ TEST_F(ClipTest, PasteReadsTextOfferedOnlyInOtherFormats)
     };
     for(const Case& c : cases) {
         SCOPED_TRACE(c.target);
-        PeerProcess peer;
-        ASSERT_TRUE(Offer(peer, "CLIPBOARD", c.target, c.bytes));
-        EXPECT_TRUE(IsClipboardTextAvailable());
-        EXPECT_EQ(EncodeUtf8(ReadClipboardText()), "caf\xc3\xa9");
+        Window offered;
+        {
+            PeerProcess peer;
+            ASSERT_TRUE(Offer(peer, "CLIPBOARD", c.target, c.bytes));
+            offered = XGetSelectionOwner(display, AtomOf("CLIPBOARD"));
+            EXPECT_TRUE(IsClipboardTextAvailable());
+            EXPECT_EQ(EncodeUtf8(ReadClipboardText()), "caf\xc3\xa9");
+        }
+        // The case's peer, killed, owns the selection until the server has seen it go: it would
+        // pass for the next case's owner and be asked in its place, and never answer.
+        ASSERT_TRUE(WaitFor([&] { return XGetSelectionOwner(display, AtomOf("CLIPBOARD")) != offered; }, 5000));
     }
 }
 
