@@ -114,9 +114,11 @@ bool OwnerSilence::IsOver(int silent_ms, int limit_ms)
         bool gone = false;
         busy = (Look(server, gone) && server.runnable) || busy;
     }
-    // Time in which this program waited to run is not the owner's silence.
+    // Time in which this program waited to run is not the owner's silence. Looked at only past a
+    // few milliseconds: a transfer's chunks come far more often, and a wait not looked at yet
+    // counts at the next look.
     int64 self_waited = 0;
-    if(self.pid) {
+    if(self.pid && int(now - last) >= 10) {
         int64 before = self.waited;
         bool gone = false;
         if(Look(self, gone))
