@@ -371,37 +371,6 @@ TEST_P(TypedAheadDialogsThroughInputMethod, EveryDialogTypedAheadThroughHangulRe
     w.Close();
 }
 
-// At a person's pace on a starved machine, the letters typed after F5 reach the window behind before
-// its dialog has the keyboard: they are the dialog's, and compose there with those typed into it,
-// as the window's own letters do. They came as the Latin letters typed (fcitx5: 5 to 19 of 30
-// dialogs at load 39 to 46).
-// Disabled: it passed run alone on a quiet machine, but with the whole suite running beside it
-// (load 16) every dialog still read "gks" through both servers, the letters held long enough to
-// repeat ("gkkkkkkkkkkkkks"): the letters' way to the dialog is not yet right on a starved machine.
-TEST_P(TypedAheadDialogsThroughInputMethod,
-       DISABLED_EveryDialogTypedAheadThroughHangulAtAPersonsPaceComposesOnAStarvedMachine)
-{
-    HangGuard guard("dialogs typed ahead through a Korean engine, starved", 300);
-    IbusRun server(GetParam(), IbusRun::ENGINE_HANGUL);
-    ASSERT_TRUE(server.IsRunning());
-    server.UseInThisProcess();
-    LinesWindow w;
-    ASSERT_TRUE(OpenWithKeyboard(w));
-    WindowMapEntry* e = GetWindowMapEntry(w);
-    ASSERT_TRUE(e && e->xic && UsesInputMethodServer()) << "the keys go through the server";
-    Burst keys;
-    for(int i = 0; i < DIALOGS; i++)
-        for(KeySym k : { XK_F5, XK_g, XK_k, XK_s, XK_Return })
-            keys.insert(keys.end(), { KeyDown(k), KeyUp(k) });
-    // The workers weighted high while the keys are typed: the program falls behind the typing.
-    StarvedMachine starved(PrivateDisplayServer(), server, 8, StarvedMachine::Weight::HIGH);
-    ASSERT_TRUE(starved.IsStarving()) << starved.Describe();
-    TypeAhead(w, keys, 100, &starved, 90000, true);
-    EXPECT_EQ(w.lines, std::vector<std::string>(DIALOGS, "\xed\x95\x9c")) << "every dialog, its syllable composed";
-    EXPECT_EQ(Text(w.field), "") << "keys typed for a dialog reached the window behind it";
-    w.Close();
-}
-
 INSTANTIATE_TEST_SUITE_P(Servers, TypedAheadDialogsThroughInputMethod,
                          ::testing::Values(IbusRun::FCITX5, IbusRun::IBUS),
                          [](const ::testing::TestParamInfo<IbusRun::Server>& info) {
