@@ -143,12 +143,13 @@ bool PumpUntil(Done done, int limit_ms)
     return done();
 }
 
-void SendBurst()
+// Ctrl+V pastes times, then x.
+void SendPastesAndKey(int pastes)
 {
     ::Display* d = display;
     KeyCode ctrl = XKeysymToKeycode(d, XK_Control_L), v = XKeysymToKeycode(d, XK_v), x = XKeysymToKeycode(d, XK_x);
     XTestFakeKeyEvent(d, ctrl, true, 0);
-    for(int i = 0; i < PASTES; i++) {
+    for(int i = 0; i < pastes; i++) {
         XTestFakeKeyEvent(d, v, true, 0);
         XTestFakeKeyEvent(d, v, false, 0);
     }
@@ -158,18 +159,46 @@ void SendBurst()
     XFlush(d);
 }
 
-// Ctrl+V, then x.
-void SendPasteAndKey()
+// Shows f with the keyboard in its field.
+void OpenForm(Form& f)
 {
-    ::Display* d = display;
-    KeyCode ctrl = XKeysymToKeycode(d, XK_Control_L), v = XKeysymToKeycode(d, XK_v), x = XKeysymToKeycode(d, XK_x);
-    XTestFakeKeyEvent(d, ctrl, true, 0);
-    XTestFakeKeyEvent(d, v, true, 0);
-    XTestFakeKeyEvent(d, v, false, 0);
-    XTestFakeKeyEvent(d, ctrl, false, 0);
-    XTestFakeKeyEvent(d, x, true, 0);
-    XTestFakeKeyEvent(d, x, false, 0);
-    XFlush(d);
+    f.SetRect(Rect(Point(10, 10), Size(400, 44)));
+    CreateWindowCall(f, nullptr, false, false);
+    f.ShowWindowCall(true);
+    PumpUntil([&] { return GetWindowMapEntry(f) && GetWindowMapEntry(f)->exposed; }, 5000);
+    XSetInputFocus(display, GetHostWindow(f), RevertToParent, 0L);
+    XSync(display, false);
+    PumpUntil([&] { return f.field.SetFocus() && f.field.HasFocus(); }, 5000);
+}
+
+// Times a GTK 2 entry from pastes Ctrl+V and x to the x taken, for each round of state; the
+// entry's last line ("done N"), or "" after an error said to state. owner, when given, starts
+// each round's own owner; pump: this program serves its display meanwhile.
+std::string TimeGtkEntry(benchmark::State& state, int pastes, bool pump, std::unique_ptr<Child> (*owner)() = nullptr)
+{
+    std::string done;
+    for(auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Child> own = owner ? owner() : nullptr;
+        Child gtk({ QOR_BENCH_BIN "/gtk_paste", "entry", std::to_string(pastes) });
+        bool ready = (!owner || own) && gtk.Line(20000, pump) == "ready";
+        usleep(100000); // the focus taken
+        state.ResumeTiming();
+        if(!ready) {
+            state.SkipWithError("the owner or the GTK 2 program did not start");
+            return "";
+        }
+        auto start = std::chrono::steady_clock::now();
+        SendPastesAndKey(pastes ? pastes : 1);
+        done = gtk.Line(60000, pump);
+        auto end = std::chrono::steady_clock::now();
+        if(done.rfind("done ", 0) != 0) {
+            state.SkipWithError("the GTK 2 entry did not take the key after the pastes within 60 s");
+            return "";
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    return done;
 }
 
 int CountSlow(const std::string& t)
@@ -192,18 +221,12 @@ void BurstOfPastesQor(benchmark::State& state)
         return;
     }
     Form f;
-    f.SetRect(Rect(Point(10, 10), Size(400, 44)));
-    CreateWindowCall(f, nullptr, false, false);
-    f.ShowWindowCall(true);
-    PumpUntil([&] { return GetWindowMapEntry(f) && GetWindowMapEntry(f)->exposed; }, 5000);
-    XSetInputFocus(display, GetHostWindow(f), RevertToParent, 0L);
-    XSync(display, false);
-    PumpUntil([&] { return f.field.SetFocus() && f.field.HasFocus(); }, 5000);
+    OpenForm(f);
     int pasted = 0;
     for(auto _ : state) {
         f.field.ClearText();
         auto start = std::chrono::steady_clock::now();
-        SendBurst();
+        SendPastesAndKey(PASTES);
         auto text = [&] { return std::string(EncodeUtf8(f.field.GetText()).Begin()); };
         if(!PumpUntil([&] { return !text().empty() && text().back() == 'x'; }, 60000)) {
             state.SkipWithError("the key after the pastes did not come within 60 s");
@@ -228,29 +251,9 @@ void BurstOfPastesGtk(benchmark::State& state)
         state.SkipWithError("the owner did not start");
         return;
     }
-    int pasted = 0;
-    for(auto _ : state) {
-        state.PauseTiming();
-        Child gtk({ QOR_BENCH_BIN "/gtk_paste", "entry", std::to_string(PASTES) });
-        bool ready = gtk.Line(20000, true) == "ready";
-        usleep(100000); // the focus taken
-        state.ResumeTiming();
-        if(!ready) {
-            state.SkipWithError("the GTK 2 program did not start");
-            break;
-        }
-        auto start = std::chrono::steady_clock::now();
-        SendBurst();
-        std::string done = gtk.Line(60000, true);
-        auto end = std::chrono::steady_clock::now();
-        if(done.rfind("done ", 0) != 0) {
-            state.SkipWithError("the GTK 2 entry did not take the key after the pastes within 60 s");
-            break;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        pasted = std::atoi(done.c_str() + 5);
-    }
-    state.counters["pasted"] = pasted;
+    std::string done = TimeGtkEntry(state, PASTES, true);
+    if(!done.empty())
+        state.counters["pasted"] = std::atoi(done.c_str() + 5);
 }
 
 void LargePasteQor(benchmark::State& state)
@@ -316,13 +319,7 @@ void StoppedOwnerQor(benchmark::State& state)
         return;
     }
     Form f;
-    f.SetRect(Rect(Point(10, 10), Size(400, 44)));
-    CreateWindowCall(f, nullptr, false, false);
-    f.ShowWindowCall(true);
-    PumpUntil([&] { return GetWindowMapEntry(f) && GetWindowMapEntry(f)->exposed; }, 5000);
-    XSetInputFocus(display, GetHostWindow(f), RevertToParent, 0L);
-    XSync(display, false);
-    PumpUntil([&] { return f.field.SetFocus() && f.field.HasFocus(); }, 5000);
+    OpenForm(f);
     for(auto _ : state) {
         state.PauseTiming();
         f.field.ClearText();
@@ -334,7 +331,7 @@ void StoppedOwnerQor(benchmark::State& state)
             break;
         }
         auto start = std::chrono::steady_clock::now();
-        SendPasteAndKey();
+        SendPastesAndKey(1);
         if(!PumpUntil([&] { return f.field.GetText() == WString("x"); }, 60000)) {
             state.SkipWithError("the key after the paste did not come within 60 s");
             break;
@@ -349,30 +346,7 @@ void StoppedOwnerQor(benchmark::State& state)
     f.DestroyWindowCall();
 }
 
-void StoppedOwnerGtk(benchmark::State& state)
-{
-    for(auto _ : state) {
-        state.PauseTiming();
-        std::unique_ptr<Child> owner = StartStoppedOwner();
-        Child gtk({ QOR_BENCH_BIN "/gtk_paste", "entry", "0" });
-        bool ready = owner && gtk.Line(20000, false) == "ready";
-        usleep(100000); // the focus taken
-        state.ResumeTiming();
-        if(!ready) {
-            state.SkipWithError("the owner or the GTK 2 program did not start");
-            break;
-        }
-        auto start = std::chrono::steady_clock::now();
-        SendPasteAndKey();
-        std::string done = gtk.Line(60000, false);
-        auto end = std::chrono::steady_clock::now();
-        if(done.rfind("done ", 0) != 0) {
-            state.SkipWithError("the GTK 2 entry did not take the key after the paste within 60 s");
-            break;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    }
-}
+void StoppedOwnerGtk(benchmark::State& state) { TimeGtkEntry(state, 0, false, StartStoppedOwner); }
 
 } // namespace
 
