@@ -96,7 +96,8 @@ def main():
                     print("dying", flush=True)
                     os._exit(0)
                 piece = incr_text[at:at + incr_chunk]
-                time.sleep(chunk_delay)
+                if chunk_delay:  # sleep(0) still gives the CPU up, and slows every chunk
+                    time.sleep(chunk_delay)
                 e.window.change_property(e.atom, utf8, 8, piece)
                 d.flush()
                 if piece:
