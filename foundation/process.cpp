@@ -3,10 +3,12 @@
 
 #include "foundation/heap.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Qor {
 
@@ -46,14 +48,70 @@ char* PermanentStrDup(const char* text)
     return copy;
 }
 
-uint64 MainThreadSwitches(int pid)
+namespace {
+
+// A small file of /proc read whole into buf, NUL-ended; its length, 0 when it cannot be read. The
+// looks at an input method server read several of them at every key: a stream costs them more
+// than the read.
+size_t ReadProcFile(int pid, const char* name, char* buf, size_t size)
 {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    char path[64];
+    std::snprintf(path, sizeof(path), "/proc/%d/%s", pid, name);
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if(fd < 0)
+        return 0;
+    size_t n = 0;
+    for(ssize_t got; n + 1 < size && (got = read(fd, buf + n, size - 1 - n)) > 0;)
+        n += size_t(got);
+    close(fd);
+    buf[n] = 0;
+    return n;
+}
+
+} // namespace
+
+uint64 MainThreadSwitches(int pid, bool* stopped)
+{
+    char buf[4096];
+    ReadProcFile(pid, "status", buf, sizeof(buf));
     uint64 switches = 0;
-    for(std::string line; std::getline(status, line);)
-        if(line.find("ctxt_switches:") != std::string::npos)
-            switches += std::strtoull(line.c_str() + line.find(':') + 1, nullptr, 10);
+    for(const char* at = buf; (at = std::strstr(at, "ctxt_switches:")) != nullptr;) {
+        at += std::strlen("ctxt_switches:");
+        switches += std::strtoull(at, nullptr, 10);
+    }
+    if(stopped) {
+        // "State:\tT (stopped)", or "t (tracing stop)".
+        const char* state = std::strstr(buf, "State:");
+        state = state ? state + std::strspn(state + 6, " \t") + 6 : nullptr;
+        *stopped = state && (*state == 'T' || *state == 't');
+    }
     return switches;
+}
+
+bool IsMainThreadStopped(int pid)
+{
+    bool stopped = false;
+    MainThreadSwitches(pid, &stopped);
+    return stopped;
+}
+
+bool MainThreadCpuMs(int pid, int64& ran, int64& waited)
+{
+    // Nanoseconds run, then waited to run.
+    char buf[128];
+    if(!ReadProcFile(pid, "schedstat", buf, sizeof(buf)))
+        return false;
+    char* end = nullptr;
+    uint64 ran_ns = std::strtoull(buf, &end, 10);
+    if(end == buf)
+        return false;
+    const char* next = end;
+    uint64 waited_ns = std::strtoull(next, &end, 10);
+    if(end == next)
+        return false;
+    ran = int64(ran_ns / 1000000);
+    waited = int64(waited_ns / 1000000);
+    return true;
 }
 
 } // namespace Qor

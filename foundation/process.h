@@ -16,8 +16,14 @@ void SleepMs(int ms);
 // A copy of text (with its NUL) that is never freed.
 char* PermanentStrDup(const char* text);
 // How often process pid's main thread was switched to or from (it runs its loop), from /proc;
-// 0 when unknown. A stopped or hung process's stays the same.
-uint64 MainThreadSwitches(int pid);
+// 0 when unknown. A stopped or hung process's stays the same. stopped, when given, tells whether
+// the thread is stopped (by a signal or a tracer), from the same reading.
+uint64 MainThreadSwitches(int pid, bool* stopped = nullptr);
+// How long process pid's main thread has run and waited for a CPU since it started, in ms, from
+// /proc; false when unknown. A wait counts once it ended.
+bool MainThreadCpuMs(int pid, int64& ran, int64& waited);
+// Whether process pid's main thread is stopped (by a signal or a tracer), from /proc.
+bool IsMainThreadStopped(int pid);
 
 // The conversions behind MonotonicMs and SleepMs, kept apart so that the
 // wrap and the split can be checked without waiting for the clock.

@@ -1,10 +1,14 @@
-// The wrapping millisecond clock, the sleep and permanent text copies.
+// The wrapping millisecond clock, the sleep, permanent text copies and looks at another process.
 #include "foundation/process.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qor;
 
@@ -89,3 +93,34 @@ TEST(ProcessTest, PermanentCopyIsSeparateAndComplete)
 }
 
 } // namespace
+
+// The looks at another process's main thread: its switches, whether it is stopped, its time run
+// and waited, read from a child that spins, then is stopped; a process that is gone gives nothing.
+TEST(ProcessTest, AnotherProcessIsLookedAtAsItRunsAndStops)
+{
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if(child == 0) {
+        SleepMs(10); // a switch
+        for(;;)      // spins until killed
+            ;
+    }
+    uint32 start = MonotonicMs();
+    int64 ran = 0, waited = 0;
+    while(MonotonicMs() - start < 5000 && (!MainThreadCpuMs(child, ran, waited) || ran < 20))
+        SleepMs(5);
+    EXPECT_GE(ran, 20) << "the time it ran";
+    EXPECT_GE(waited, 0);
+    EXPECT_GT(MainThreadSwitches(child), 0u);
+    EXPECT_FALSE(IsMainThreadStopped(child));
+    ASSERT_EQ(kill(child, SIGSTOP), 0);
+    start = MonotonicMs();
+    while(MonotonicMs() - start < 5000 && !IsMainThreadStopped(child))
+        SleepMs(5);
+    EXPECT_TRUE(IsMainThreadStopped(child));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_FALSE(MainThreadCpuMs(child, ran, waited)) << "a process gone";
+    EXPECT_EQ(MainThreadSwitches(child), 0u);
+    EXPECT_FALSE(IsMainThreadStopped(child));
+}
