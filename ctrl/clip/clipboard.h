@@ -41,7 +41,9 @@ bool IsClipboardTextAvailable();
 // round trip where asking what it offers and then the text take two. A paste in the same
 // transfer session takes the text read here without asking again (transfer_session.h).
 bool ClipboardTextArrives();
-// The clipboard's text in the first text format that arrives; empty when none does.
+// The clipboard's text in the first text format that arrives; empty when none does. Another
+// program is waited for while it keeps sending, each answer or INCR chunk within a second of
+// the last, however long the transfer; a second without one gives it up, silent or busy.
 WString ReadClipboardText();
 
 // Makes owner the source of the primary selection in the ";"-separated formats; it renders

@@ -57,7 +57,8 @@ public:
     bool AcceptUnlisted(const char* format);
     bool AcceptText();
     bool IsAvailable(const char* format) const;
-    // The data of a format; empty when it is refused or does not arrive.
+    // The data of a format; empty when it is refused or does not arrive. Outside a paste's hold
+    // another program is waited for as ReadClipboardText waits (ctrl/clip/clipboard.h).
     String Fetch(const char* format) const;
     // The same, telling a refusal or silence (false) from data that is empty.
     bool Fetch(const char* format, String& out) const;

@@ -34,14 +34,14 @@ void KeepSessionAnswer(int kind, const String& format, bool arrived, const Strin
 
 class Ctrl;
 
-// A control's paste (a key, a click, a menu item): while one is alive, a read of another
+// A control's paste (a key, a click, a menu item, a drop): while one is alive, a read of another
 // program's selection holds the input a moment only, so that what is typed after the paste
 // waits behind it at most that long, whatever the owner does. A read not done by then goes on
 // in the event loop, IsPending tells, and the reads after it in the hold give up at once; so
 // does a paste's read from an owner that a read still goes on with, which asks the owner
 // nothing more. Later runs the paste again once the read has completed (its answer then taken
-// without asking), at the caret of that moment, unless the control is gone or its window
-// closed. Holds nest: the outermost one counts.
+// without asking), a paste at the caret of that moment, a drop where it was made, unless the
+// control is gone or its window closed. Holds nest: the outermost one counts.
 class PasteHold {
 public:
     PasteHold();

@@ -4,6 +4,7 @@
 
 #include "ctrl/timer/timer.h"
 #include "foundation/callback_action.h"
+#include "foundation/vector.h"
 
 namespace Qor {
 
@@ -63,7 +64,95 @@ Ctrl* ChildUnder(Ctrl& c, Point p)
     return nullptr;
 }
 
+// A drop whose control takes the data later, and how it ends.
+struct DeferredDrop {
+    int drop;
+    WeakPointer<Ctrl> ctrl;
+    byte action;
+    DropEnd end;
+};
+
+struct DropState {
+    int last = 0;       // the number of the last drop dispatched
+    int dispatched = 0; // the drop being dispatched; 0 outside DispatchDrop
+    DropEnd end;
+    bool deferred = false;
+    Vector<DeferredDrop> waiting;
+};
+
+DropState& Drops()
+{
+    static DropState drops;
+    return drops;
+}
+
+// How often a deferred drop's control is looked at: its source waits to hear the drop ended.
+constexpr int DEFERRED_DROP_CHECK_MS = 200;
+
+bool IsInOpenWindow(Ctrl* c)
+{
+    while(c->GetParent())
+        c = c->GetParent();
+    return c->IsOpen();
+}
+
+// A drop whose control is gone or whose window closed ends as not taken.
+void CheckDeferredDrops()
+{
+    Vector<DeferredDrop>& waiting = Drops().waiting;
+    for(int i = 0; i < waiting.GetCount(); i++) {
+        Ctrl* c = waiting[i].ctrl.Get();
+        if(!c || !IsInOpenWindow(c)) {
+            DeferredDrop d = std::move(waiting[i]);
+            waiting.Remove(i--);
+            d.end(false, d.action);
+        }
+    }
+    if(waiting.IsEmpty())
+        CancelTimers(&waiting);
+}
+
 } // namespace
+
+void DispatchDrop(Ctrl* top, Point p, TransferOffer& offer, DropEnd end)
+{
+    DropState& d = Drops();
+    d.last = d.last == 0x7FFFFFFF ? 1 : d.last + 1;
+    d.dispatched = d.last;
+    d.end = end;
+    d.deferred = false;
+    DispatchDragAndDrop(top, p, offer);
+    d.dispatched = 0;
+    d.end = DropEnd();
+    if(!d.deferred)
+        end(offer.accepted, offer.action);
+}
+
+int DeferDrop(Ctrl& ctrl, byte action)
+{
+    DropState& d = Drops();
+    if(!d.dispatched || d.deferred)
+        return d.dispatched;
+    d.deferred = true;
+    d.waiting.Add({ d.dispatched, WeakPointer<Ctrl>(&ctrl), action, d.end });
+    if(!HasTimers(&d.waiting))
+        ScheduleTimer(-DEFERRED_DROP_CHECK_MS, MakeCallback(CheckDeferredDrops), &d.waiting);
+    return d.dispatched;
+}
+
+void EndDrop(int drop, bool taken, byte action)
+{
+    Vector<DeferredDrop>& waiting = Drops().waiting;
+    for(int i = 0; i < waiting.GetCount(); i++)
+        if(waiting[i].drop == drop) {
+            DropEnd end = waiting[i].end;
+            waiting.Remove(i);
+            if(waiting.IsEmpty())
+                CancelTimers(&waiting);
+            end(taken, action);
+            return;
+        }
+}
 
 void DispatchDragAndDrop(Ctrl* top, Point p, TransferOffer& offer)
 {

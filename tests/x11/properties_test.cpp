@@ -1,8 +1,10 @@
-// The property readers against properties that another client sets, including selection
-// data delivered by INCR, and the bounds that keep another client from stalling the
-// reader or flooding it with data.
+// The property readers against properties that another client sets, and the selection reader
+// against an owner that delivers by INCR; the bounds that keep another client from stalling
+// the reader or flooding it with data.
 #include "tests/support/x11/test_window.h"
 
+#include "ctrl/x11/clip/selection.h"
+#include "ctrl/x11/clip/selection_internal.h"
 #include "ctrl/x11/display/x11_atoms.h"
 #include "ctrl/x11/display/x11_properties_internal.h"
 #include "foundation/process.h"
@@ -119,54 +121,71 @@ TEST_F(PropertyTest, LargePropertyComesInSeveralReadsAndIsBounded)
     EXPECT_EQ(ReadWindowProperty(w, property, XA_STRING).GetLength(), 5000);
 }
 
-TEST_F(PropertyTest, SelectionPropertyIsReadAndDeleted)
-{
-    PeerSet(XInternAtom(peer, "UTF8_STRING", false), 8, "text", 4);
-    EXPECT_EQ(ReadSelectionProperty(w, property), "text");
-    Atom type = 0;
-    EXPECT_EQ(ReadProperty(w, "QOR_TRANSFER", &type), "");
-    EXPECT_EQ(type, (Atom)X_NONE);
-    EXPECT_EQ(ReadSelectionProperty(w, property), ""); // nothing there
-}
-
-// A selection owner on the peer connection delivering by INCR: it announces the transfer,
-// answers every deletion of the property with the next chunk and ends with an empty one.
-struct IncrOwner {
+// A selection owner on the peer connection, of a selection of its own: it answers a request
+// whole, or announces an INCR transfer and answers every deletion of the property with the
+// next chunk, ending with an empty one.
+struct SelectionOwner {
+    std::string whole; // the answer in one piece; empty: by INCR
     std::vector<std::string> chunks;
     bool forever = false; // start the chunks over instead of ending
     int stall_after = -1; // stop answering after this many chunks
-    int delay_ms = 0;     // before each answer
+    int delay_ms = 0;     // before each chunk
     std::atomic<bool> stop{ false };
     std::thread thread;
 
-    void Start(::Display* peer, Window w)
+    static Atom Selection() { return AtomOf("QOR_TEST_SELECTION"); }
+
+    void Start(::Display* peer)
     {
-        // Everything before the announcement happens here, so the reader cannot delete it
-        // before the owner listens.
-        XSelectInput(peer, w, PropertyChangeMask);
-        Atom property = XInternAtom(peer, "QOR_TRANSFER", false);
-        long size = 0;
-        for(const std::string& c : chunks)
-            size += (long)c.size();
-        XChangeProperty(peer, w, property, XInternAtom(peer, "INCR", false), 32, PropModeReplace, (unsigned char*)&size,
-                        1);
+        // The selection is owned before the reader asks.
+        Window owner = XCreateSimpleWindow(peer, DefaultRootWindow(peer), 0, 0, 1, 1, 0, 0, 0);
+        XSetSelectionOwner(peer, XInternAtom(peer, "QOR_TEST_SELECTION", false), owner, X_CURRENT_TIME);
         XSync(peer, false);
-        thread = std::thread([this, peer, w, property] { Run(peer, w, property); });
+        thread = std::thread([this, peer] { Run(peer); });
     }
 
-    void Run(::Display* peer, Window w, Atom property)
+    void Run(::Display* peer)
     {
+        Window requestor = X_NONE;
+        Atom property = X_NONE;
         size_t next = 0;
         int sent = 0;
         bool ended = false;
         while(!stop) {
             XEvent e;
-            if(!XCheckWindowEvent(peer, w, PropertyChangeMask, &e)) {
+            if(!XPending(peer)) {
                 SleepMs(2);
                 continue;
             }
-            if(e.xproperty.atom != property || e.xproperty.state != PropertyDelete || ended ||
-               (stall_after >= 0 && sent >= stall_after))
+            XNextEvent(peer, &e);
+            if(e.type == SelectionRequest) {
+                const XSelectionRequestEvent& q = e.xselectionrequest;
+                requestor = q.requestor;
+                property = q.property;
+                if(whole.empty()) {
+                    XSelectInput(peer, requestor, PropertyChangeMask);
+                    long size = 0;
+                    for(const std::string& c : chunks)
+                        size += (long)c.size();
+                    XChangeProperty(peer, requestor, property, XInternAtom(peer, "INCR", false), 32, PropModeReplace,
+                                    (unsigned char*)&size, 1);
+                }
+                else
+                    XChangeProperty(peer, requestor, property, XA_STRING, 8, PropModeReplace,
+                                    (const unsigned char*)whole.data(), (int)whole.size());
+                XEvent n = {};
+                n.xselection.type = SelectionNotify;
+                n.xselection.requestor = requestor;
+                n.xselection.selection = q.selection;
+                n.xselection.target = q.target;
+                n.xselection.property = property;
+                n.xselection.time = q.time;
+                XSendEvent(peer, requestor, false, 0, &n);
+                XSync(peer, false);
+                continue;
+            }
+            if(e.type != PropertyNotify || e.xproperty.window != requestor || e.xproperty.atom != property ||
+               e.xproperty.state != PropertyDelete || ended || (stall_after >= 0 && sent >= stall_after))
                 continue;
             if(delay_ms)
                 SleepMs(delay_ms);
@@ -174,7 +193,7 @@ struct IncrOwner {
                 next = 0;
             const std::string& c = next < chunks.size() ? chunks[next] : std::string();
             ended = next == chunks.size();
-            XChangeProperty(peer, w, property, XA_STRING, 8, PropModeAppend, (const unsigned char*)c.data(),
+            XChangeProperty(peer, requestor, property, XA_STRING, 8, PropModeAppend, (const unsigned char*)c.data(),
                             (int)c.size());
             XSync(peer, false);
             next++;
@@ -182,7 +201,7 @@ struct IncrOwner {
         }
     }
 
-    ~IncrOwner()
+    ~SelectionOwner()
     {
         stop = true;
         if(thread.joinable())
@@ -190,66 +209,90 @@ struct IncrOwner {
     }
 };
 
-TEST_F(PropertyTest, IncrTransferCollectsEveryChunk)
+// Selection reads with limits of a test's; the earlier ones come back at the end.
+class SelectionReadTest : public PropertyTest {
+protected:
+    SelectionLimits saved_limits;
+
+    void SetUp() override
+    {
+        PropertyTest::SetUp();
+        saved_limits = GetSelectionLimits();
+        SelectionLimits quick = saved_limits;
+        quick.silent_ms = 300;
+        SetSelectionLimits(quick);
+    }
+    void TearDown() override
+    {
+        SetSelectionLimits(saved_limits);
+        PropertyTest::TearDown();
+    }
+    bool Read(String& got) { return ReadSelection(AtomOf("UTF8_STRING"), SelectionOwner::Selection(), property, got); }
+};
+
+TEST_F(SelectionReadTest, AnswerIsReadAndDeleted)
 {
-    IncrOwner owner;
+    SelectionOwner owner;
+    owner.whole = "text";
+    owner.Start(peer);
+    String got;
+    EXPECT_TRUE(Read(got));
+    EXPECT_EQ(got, "text");
+    Atom type = 0;
+    EXPECT_EQ(ReadProperty(GetClipboardOwnerWindow(), "QOR_TRANSFER", &type), "");
+    EXPECT_EQ(type, (Atom)X_NONE);
+}
+
+TEST_F(SelectionReadTest, IncrTransferCollectsEveryChunk)
+{
+    SelectionOwner owner;
     owner.chunks = { Bytes(1000), "second chunk", Bytes(70000) };
-    owner.Start(peer, w);
-    String got = ReadSelectionProperty(w, property);
+    owner.Start(peer);
+    String got;
+    EXPECT_TRUE(Read(got));
     std::string expected = owner.chunks[0] + owner.chunks[1] + owner.chunks[2];
     EXPECT_EQ(got.GetLength(), (int)expected.size());
     EXPECT_TRUE(std::string(got.Begin(), got.GetLength()) == expected);
 }
 
-TEST_F(PropertyTest, StalledIncrOwnerGivesWhatCameAfterTheChunkWait)
+TEST_F(SelectionReadTest, StalledIncrOwnerGivesWhatCameAfterTheChunkWait)
 {
-    PropertyReadLimits l;
-    l.chunk_wait_ms = 300;
-    LimitsScope scope(l);
-    // The owner unknown, and an owner window of this very process: the reader's own work is
-    // no sign of that owner's.
-    Window peer_window = XCreateSimpleWindow(peer, DefaultRootWindow(peer), 0, 0, 1, 1, 0, 0, 0);
-    XSync(peer, false);
-    for(Window owner_window : { Window(X_NONE), peer_window }) {
-        SCOPED_TRACE(owner_window ? "owner window of this process" : "no owner window");
-        IncrOwner owner;
-        owner.chunks = { "one", "two", "three" };
-        owner.stall_after = 2;
-        owner.Start(peer, w);
-        int start = (int)MonotonicMs();
-        String got;
-        EXPECT_EQ(ReadSelectionPropertyFrom(w, property, got, owner_window), SELECTION_DATA_CUT_SHORT);
-        EXPECT_EQ(got, "onetwo");
-        int took = (int)MonotonicMs() - start;
-        EXPECT_GE(took, 250);
-        EXPECT_LT(took, 3000);
-    }
-    XDestroyWindow(peer, peer_window);
+    // An owner window of this very process: the reader's own work is no sign of that owner's.
+    SelectionOwner owner;
+    owner.chunks = { "one", "two", "three" };
+    owner.stall_after = 2;
+    owner.Start(peer);
+    int start = (int)MonotonicMs();
+    String got;
+    EXPECT_FALSE(Read(got));
+    EXPECT_EQ(got, "onetwo");
+    int took = (int)MonotonicMs() - start;
+    EXPECT_GE(took, 250);
+    EXPECT_LT(took, 3000);
 }
 
-TEST_F(PropertyTest, NoticesOfOtherPropertiesDoNotExtendTheWait)
+TEST_F(SelectionReadTest, NoticesOfOtherPropertiesDoNotExtendTheWait)
 {
-    PropertyReadLimits l;
-    l.chunk_wait_ms = 300;
-    LimitsScope scope(l);
-    IncrOwner owner;
+    SelectionOwner owner;
     owner.chunks = { "only" };
     owner.stall_after = 1;
-    owner.Start(peer, w);
-    // A third client keeps changing another property of the window.
+    owner.Start(peer);
+    // A third client keeps changing another property of the reading window.
     ::Display* noisy = XOpenDisplay(nullptr);
     ASSERT_TRUE(noisy);
+    Window reader = GetClipboardOwnerWindow();
     std::atomic<bool> stop{ false };
     std::thread flood([&] {
         Atom other = XInternAtom(noisy, "QOR_NOISE", false);
         while(!stop) {
-            XChangeProperty(noisy, w, other, XA_STRING, 8, PropModeReplace, (const unsigned char*)"x", 1);
+            XChangeProperty(noisy, reader, other, XA_STRING, 8, PropModeReplace, (const unsigned char*)"x", 1);
             XSync(noisy, false);
             SleepMs(5);
         }
     });
     int start = (int)MonotonicMs();
-    String got = ReadSelectionProperty(w, property);
+    String got;
+    EXPECT_FALSE(Read(got));
     int took = (int)MonotonicMs() - start;
     stop = true;
     flood.join();
@@ -258,35 +301,34 @@ TEST_F(PropertyTest, NoticesOfOtherPropertiesDoNotExtendTheWait)
     EXPECT_LT(took, 3000);
 }
 
-TEST_F(PropertyTest, EndlessIncrTransferIsBoundedInSize)
+TEST_F(SelectionReadTest, EndlessIncrTransferIsBoundedInSize)
 {
     PropertyReadLimits l;
     l.max_bytes = 5000;
     LimitsScope scope(l);
-    IncrOwner owner;
+    SelectionOwner owner;
     owner.chunks = { Bytes(1000) };
     owner.forever = true;
-    owner.Start(peer, w);
-    EXPECT_EQ(ReadSelectionProperty(w, property).GetLength(), 5000);
+    owner.Start(peer);
+    String got;
+    EXPECT_FALSE(Read(got));
+    EXPECT_EQ(got.GetLength(), 5000);
 }
 
 // The wait is for each chunk: an owner that keeps sending, if slowly, is read to the end
 // however long that takes in all.
-TEST_F(PropertyTest, SlowIncrTransferArrivesWholePastManyChunkWaits)
+TEST_F(SelectionReadTest, SlowIncrTransferArrivesWholePastManyChunkWaits)
 {
-    PropertyReadLimits l;
-    l.chunk_wait_ms = 300;
-    LimitsScope scope(l);
-    IncrOwner owner;
+    SelectionOwner owner;
     for(int i = 0; i < 60; i++)
         owner.chunks.push_back("chunk" + std::to_string(i) + ";");
     owner.delay_ms = 20;
-    owner.Start(peer, w);
+    owner.Start(peer);
     std::string expected;
     for(const std::string& c : owner.chunks)
         expected += c;
     String got;
-    EXPECT_TRUE(ReadSelectionProperty(w, property, got));
+    EXPECT_TRUE(Read(got));
     EXPECT_EQ(std::string(got.Begin(), got.GetLength()), expected);
 }
 

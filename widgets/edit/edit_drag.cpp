@@ -5,8 +5,10 @@
 #include "ctrl/clip/text_formats.h"
 #include "ctrl/clip/transfer_session.h"
 #include "ctrl/dnd/drag_source.h"
+#include "ctrl/dnd/drop_target.h"
 #include "draw/image/pixel_buffer.h"
 #include "draw/target/image_any_draw.h"
+#include "foundation/callback_action.h"
 #include "foundation/values/color.h"
 
 #include <algorithm>
@@ -100,37 +102,60 @@ void EditField::DropAtPoint(Point p, TransferOffer& offer)
     if(!IsEditable())
         return;
     int c = GetPositionAt(p.x + scroll_offset);
-    TransferSession drop;
-    if(offer.AcceptText()) {
-        SaveUndo();
-        WString t = ReadOfferText(offer);
-        int l, h;
-        bool from_here = GetDragSource() == this;
-        if(GetSelection(l, h)) {
-            if(c >= l && c < h) {
-                RemoveSelection();
-                c = l;
-                if(from_here)
-                    offer.SetAction(DROP_COPY);
-            }
-            else if(offer.IsMove() && from_here) {
-                if(c > l)
-                    c -= h - l;
-                RemoveSelection();
-                offer.SetAction(DROP_COPY);
-            }
-        }
-        int n = InsertText(c, t);
-        // A refused text stays with its source: a move would lose it.
-        if(n == 0 && !t.IsEmpty())
-            offer.SetAction(DROP_COPY);
-        SetFocus();
-        SetSelection(c, c + n);
-        RunAction();
-        return;
-    }
+    // The data is read as a paste's: what the user does after the drop waits for it a moment
+    // only, and data that comes later goes in at this point then.
+    PasteHold hold;
+    if(offer.AcceptText())
+        return InsertDropped(c, offer);
+    if(hold.IsPending())
+        return hold.Later(
+            *this, MakePteCallbackArg(this, &EditField::DropLater, c, DeferDrop(*this, offer.action), offer.action));
     if(offer.IsAccepted())
         SetDropMarker(GetDropMarkerAt(c));
+}
+
+void EditField::DropLater(int c, int drop, byte action)
+{
+    TransferOffer offer;
+    offer.kind = TRANSFER_DRAG;
+    offer.action = action;
+    PasteHold hold;
+    bool taken = IsEditable() && offer.AcceptText();
+    if(hold.IsPending())
+        return hold.Later(*this, MakePteCallbackArg(this, &EditField::DropLater, c, drop, action));
+    // The text may have shortened meanwhile.
+    if(taken)
+        InsertDropped(std::min(c, text.GetLength()), offer);
+    EndDrop(drop, taken, offer.action);
+}
+
+void EditField::InsertDropped(int c, TransferOffer& offer)
+{
+    SaveUndo();
+    WString t = ReadOfferText(offer);
+    int l, h;
+    bool from_here = GetDragSource() == this;
+    if(GetSelection(l, h)) {
+        if(c >= l && c < h) {
+            RemoveSelection();
+            c = l;
+            if(from_here)
+                offer.SetAction(DROP_COPY);
+        }
+        else if(offer.IsMove() && from_here) {
+            if(c > l)
+                c -= h - l;
+            RemoveSelection();
+            offer.SetAction(DROP_COPY);
+        }
+    }
+    int n = InsertText(c, t);
+    // A refused text stays with its source: a move would lose it.
+    if(n == 0 && !t.IsEmpty())
+        offer.SetAction(DROP_COPY);
+    SetFocus();
+    SetSelection(c, c + n);
+    RunAction();
 }
 
 void EditField::DragHoverTick(Point p)

@@ -218,6 +218,11 @@ private:
                          Font f, Color underline, bool mark_spaces);
     void PaintText(Draw& w, int& x, int fcy, Color ink, Color paper, bool enabled);
     void SetDropMarker(const Rect& r);
+    // Inserts the text a drop's offer took at c, as the drop's action says.
+    void InsertDropped(int c, TransferOffer& offer);
+    // A drop whose text came after the input went on (or will): taken at c, where the drop
+    // came, and the drop ended (EndDrop).
+    void DropLater(int c, int drop, byte action);
     Rect GetDropMarkerAt(int pos) const;
 };
 

@@ -24,7 +24,9 @@ public:
 // Converts selection to format into property of the owner window and reads the answer;
 // false when the owner refuses, falls silent, or cuts the transfer short. Only the answer to
 // this very request counts: late answers to earlier ones are passed over. type, when given,
-// receives the type the owner gave the data.
+// receives the type the owner gave the data. Outside a paste's hold it waits while the owner
+// keeps sending, each answer or INCR chunk within SelectionLimits::silent_ms of the last; a
+// transfer cut short leaves in data what came.
 bool ReadSelection(Atom format, Atom selection, Atom property, String& data, Atom* type = nullptr);
 String ReadSelection(Atom format, Atom selection, Atom property);
 // The TARGETS answer of the owner of selection (format-32 atoms as the client's long); in a

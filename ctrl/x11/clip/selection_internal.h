@@ -8,12 +8,12 @@
 namespace Qor {
 
 struct SelectionLimits {
-    // The answer to a conversion is waited for while the owner is at work, however slowly a
-    // loaded machine runs it, and the program answers and paints meanwhile; an owner silent
-    // this long (asleep or stopped, while the X server does not wait to run) is given up, and
-    // so is one that keeps busy past the limit without answering.
+    // A read outside a paste's hold waits for its owner while the owner keeps sending, however
+    // long the transfer: each answer and INCR chunk within this long of the last, busy or
+    // silent owner alike. The time in which the owner, the X server or this program waited to
+    // run does not count (a starved machine makes a prompt owner late); by the clock a gap is
+    // twice this at most. The program answers and paints meanwhile.
     int silent_ms = 1000;
-    int answer_limit_ms = 30000;
     // An owner that missed a paste's bound may still answer a moment later: the paste waits this
     // long past its bound for that answer, the inputs typed after it queued in order, so that
     // the pastes among them find the owner alive.

@@ -127,19 +127,10 @@ SessionState* OpenSession()
     return &state;
 }
 
-// Reads the answer the owner delivered into property; an INCR transfer cut short is a
-// failure of the owner, a missing property only an empty answer.
-bool TakeAnswer(Window w, Atom property, Window owner, String& data, Atom* type, SessionState* session)
-{
-    int result = ReadSelectionPropertyFrom(w, property, data, owner, type);
-    if(result == SELECTION_DATA_CUT_SHORT && session)
-        session->gave_up = true;
-    return result == SELECTION_DATA_COMPLETE;
-}
-
-// A read in a paste's hold. Its own property keeps a later read from deleting its answer; it
-// moves forward on the events of its request (the answer, then each INCR chunk) wherever they
-// are handled, so that one that goes past the hold goes on in the loop.
+// A read of a selection: it moves forward on the events of its request (the answer, then each
+// INCR chunk). A read in a paste's hold has a property of its own, which keeps a later read
+// from deleting its answer, and moves forward wherever its events are handled, so that one
+// that goes past the hold goes on in the loop.
 struct HeldRead {
     ::Display* on = nullptr;
     Atom selection = X_NONE, format = X_NONE, property = X_NONE;
@@ -176,6 +167,15 @@ Atom FreeReadProperty()
     }
 }
 
+// Whether e is the owner's answer to r's request. A late answer to an earlier request names
+// another target or property.
+bool IsAnswerOf(const HeldRead& r, const XEvent& e)
+{
+    const XSelectionEvent& n = e.xselection;
+    return e.type == SelectionNotify && n.requestor == GetClipboardOwnerWindow() && n.selection == r.selection &&
+           n.target == r.format && (n.property == X_NONE || n.property == r.property);
+}
+
 // Moves r forward by e; false when e is not of r's request.
 bool StepHeldRead(HeldRead& r, const XEvent& e)
 {
@@ -183,9 +183,7 @@ bool StepHeldRead(HeldRead& r, const XEvent& e)
     int max_bytes = GetPropertyReadLimits().max_bytes;
     if(!r.incr) {
         const XSelectionEvent& n = e.xselection;
-        // A late answer to an earlier request names another target or property.
-        if(e.type != SelectionNotify || n.requestor != w || n.selection != r.selection || n.target != r.format ||
-           (n.property != X_NONE && n.property != r.property))
+        if(!IsAnswerOf(r, e))
             return false;
         r.done = true;
         // A refusal, or an answer whose property is missing, brings nothing.
@@ -256,6 +254,71 @@ bool StepPendingReads(const XEvent& e)
     return false;
 }
 
+// The selection events of the owner window and the notices of r's property.
+auto ReadEvents(const HeldRead& r)
+{
+    Window w = GetClipboardOwnerWindow();
+    Atom property = r.property;
+    return [w, property](const XEvent& q) { return IsOwnerSelectionEvent(q, w) || IsPropertyNotice(q, w, property); };
+}
+
+// Handles an event of ReadEvents that is not of the read's request: a request to this program
+// (a read from a selection it owns must not wait for itself), another read's answer, a late one.
+void ServeMeanwhile(XEvent& e)
+{
+    if(e.type == SelectionClear)
+        ApplySelectionClear(e.xselectionclear);
+    else
+        HandleSelectionEvent(e);
+}
+
+// Moves r forward by the queued events of its request, taken as they come (a burst of pastes
+// from a prompt owner would otherwise sleep for every read), each restarting the owner's
+// silence; true once r is done.
+bool TakeReadEvents(HeldRead& r, OwnerSilence& silence)
+{
+    XEvent e;
+    while(TakeQueued(e, ReadEvents(r))) {
+        if(StepHeldRead(r, e)) {
+            silence.Restart();
+            if(r.done)
+                return true;
+        }
+        else
+            ServeMeanwhile(e);
+    }
+    return false;
+}
+
+// Asks the owner of selection to convert it to format into property of the owner window.
+HeldRead AskOwner(Atom format, Atom selection, Atom property, Window owner)
+{
+    HeldRead r;
+    r.on = display;
+    r.selection = selection;
+    r.format = format;
+    r.property = property;
+    r.owner = owner;
+    Window w = GetClipboardOwnerWindow();
+    // What an earlier, abandoned read left behind must not pass for this answer.
+    XDeleteProperty(display, w, property);
+    XConvertSelection(display, selection, format, property, w, X_CURRENT_TIME);
+    XFlush(display);
+    return r;
+}
+
+// What a read that is done brought: whether its data arrived whole.
+bool TakeDoneRead(HeldRead& r, SessionState* session, String& data, Atom* type)
+{
+    // A transfer cut short (at the size cap) is a failure of the owner: nothing more is asked.
+    if(r.incr && !r.arrived && session)
+        session->gave_up = true;
+    data = std::move(r.data);
+    if(type)
+        *type = r.type;
+    return r.arrived;
+}
+
 // A read in a paste's hold: it waits for the answer a moment only, and one that has not come
 // by then goes on in the loop, the paste waiting for it. A paste from an owner that a read
 // still goes on with asks it nothing, and waits behind it.
@@ -295,50 +358,20 @@ bool ReadHeld(Atom format, Atom selection, String& data, Atom* type)
             NotePastePending();
             return false;
         }
-    HeldRead r;
-    r.on = display;
-    r.selection = selection;
-    r.format = format;
-    r.property = FreeReadProperty();
-    r.owner = owner;
-    Window w = GetClipboardOwnerWindow();
-    XDeleteProperty(display, w, r.property);
-    XConvertSelection(display, selection, format, r.property, w, X_CURRENT_TIME);
-    XFlush(display);
+    HeldRead r = AskOwner(format, selection, FreeReadProperty(), owner);
     OwnerSilence silence(owner);
-    auto mine = [&](const XEvent& q) { return IsOwnerSelectionEvent(q, w) || IsPropertyNotice(q, w, r.property); };
-    auto take = [&] {
-        XEvent e;
-        while(TakeQueued(e, mine)) {
-            if(StepHeldRead(r, e)) {
-                silence.Restart();
-                if(r.done)
-                    return true;
-            }
-            else if(e.type == SelectionClear)
-                ApplySelectionClear(e.xselectionclear);
-            // A request to this program, another read's answer, or a late one.
-            else
-                HandleSelectionEvent(e);
-        }
-        return false;
-    };
     // A starved machine's waits to run are not the owner's: they make a prompt owner late
     // without holding the keys for its sake. By the clock the keys wait twice the hold at most,
     // so that an owner spinning on a busy machine, always waiting to run, cannot hold them.
+    // Each limit answers the time it has left: the hold ends when the first runs out, not up to
+    // a poll later.
     uint32 held_from = MonotonicMs();
     auto hold = [&] {
-        return !silence.IsOver(limits.hold_silent_ms, limits.answer_limit_ms) && silence.GetHeldMs() < limits.hold_ms &&
-               int(MonotonicMs() - held_from) < 2 * limits.hold_ms;
+        return std::min({ silence.GetLeftMs(limits.hold_silent_ms, 2 * limits.hold_ms),
+                          limits.hold_ms - silence.GetHeldMs(), 2 * limits.hold_ms - int(MonotonicMs() - held_from) });
     };
-    if(AwaitEvent(take, mine, hold) || r.done) {
-        if(r.incr && !r.arrived && session)
-            session->gave_up = true;
-        data = std::move(r.data);
-        if(type)
-            *type = r.type;
-        return r.arrived;
-    }
+    if(AwaitEvent([&] { return TakeReadEvents(r, silence); }, ReadEvents(r), hold) || r.done)
+        return TakeDoneRead(r, session, data, type);
     // It goes on in the loop while its owner lives: the owner's end is watched, and one that
     // ended already will not answer.
     r.pid = silence.GetProcess();
@@ -378,46 +411,43 @@ bool ReadSelection(Atom format, Atom selection, Atom property, String& data, Ato
         // Another owner, or the silent one's window ended: asked afresh.
         ForgetSilentOwners(selection);
     }
-    Window w = GetClipboardOwnerWindow();
-    // What an earlier, abandoned read left behind must not pass for this answer.
-    XDeleteProperty(display, w, property);
-    XConvertSelection(display, selection, format, property, w, X_CURRENT_TIME);
-    XFlush(display);
+    HeldRead r = AskOwner(format, selection, property, owner);
+    // The owner is waited for while it keeps sending, however long the transfer: each answer
+    // and chunk within a second of the last. The time in which the owner, the X server or this
+    // program waited to run is not the owner's: a starved machine makes a prompt owner late.
+    // By the clock a gap is twice that at most, so that an owner spinning on a busy machine,
+    // always waiting to run, is given up all the same.
     OwnerSilence silence(owner);
-    // The answer is taken as it comes: a burst of pastes from a prompt owner would otherwise
-    // sleep for every read. Each read waits on its own: an owner slow with the targets is
-    // given the same again for the data.
-    XEvent e;
-    auto take = [&] {
-        while(TakeQueued(e, [w](const XEvent& q) { return IsOwnerSelectionEvent(q, w); })) {
-            if(e.type == SelectionRequest) {
-                // A read from a selection this program owns must not wait for itself.
-                HandleSelectionEvent(e);
-                continue;
-            }
-            if(e.type == SelectionClear) {
-                ApplySelectionClear(e.xselectionclear);
-                continue;
-            }
-            const XSelectionEvent& n = e.xselection;
-            // A late answer to an earlier request names another target or property.
-            if(n.selection == selection && n.target == format && (n.property == X_NONE || n.property == property))
-                return true;
-            StepPendingReads(e);
-        }
-        return false;
+    auto step = [&] {
+        return std::min(silence.GetLeftMs(limits.silent_ms, 2 * limits.silent_ms),
+                        limits.silent_ms - silence.GetStepHeldMs());
     };
-    auto mine = [w](const XEvent& q) { return IsOwnerSelectionEvent(q, w); };
-    if(AwaitEvent(take, mine, [&] { return !silence.IsOver(limits.silent_ms, limits.answer_limit_ms); }))
-        return e.xselection.property != X_NONE && TakeAnswer(w, property, owner, data, type, session);
+    if(AwaitEvent([&] { return TakeReadEvents(r, silence); }, ReadEvents(r), step) || r.done)
+        return TakeDoneRead(r, session, data, type);
+    if(session)
+        session->gave_up = true;
+    // An owner that stopped within a transfer is not asked again while the session lasts; what
+    // came is no answer.
+    if(r.incr) {
+        data = std::move(r.data);
+        return false;
+    }
     if(!session)
         return false;
-    session->gave_up = true;
     // An owner that missed the bound may still answer a moment later: the inputs typed after the
     // paste go on waiting in the queue, in order, so that the pastes among them find it alive.
     uint32 given_up = MonotonicMs();
+    auto answered = [&] {
+        XEvent e;
+        while(TakeQueued(e, ReadEvents(r))) {
+            if(IsAnswerOf(r, e))
+                return true;
+            ServeMeanwhile(e);
+        }
+        return false;
+    };
     auto late = [&] { return int(MonotonicMs() - given_up) < limits.late_answer_ms; };
-    if(owner != X_NONE && !AwaitEvent(take, mine, late))
+    if(owner != X_NONE && !AwaitEvent(answered, ReadEvents(r), late))
         RememberSilentOwner(selection, owner, asked, silence.GetProcess());
     return false;
 }

@@ -52,6 +52,8 @@ int ServerPid()
 
 } // namespace
 
+int XServerProcess() { return ServerPid(); }
+
 OwnerSilence::OwnerSilence(Window w) : window(w) { begin = start = last = MonotonicMs(); }
 
 bool OwnerSilence::Look(Process& p, bool& ended)
@@ -70,6 +72,8 @@ bool OwnerSilence::Look(Process& p, bool& ended)
     p.waited = int64(wait);
     if(p.first_waited < 0)
         p.first_waited = p.waited;
+    if(p.step_waited < 0)
+        p.step_waited = p.waited;
     const char* close = strrchr(stat, ')');
     char state = close && close[1] ? close[2] : '?';
     // A process that ended is a zombie until its parent takes it.
@@ -78,7 +82,7 @@ bool OwnerSilence::Look(Process& p, bool& ended)
     return true;
 }
 
-bool OwnerSilence::IsOver(int silent_ms, int limit_ms)
+int OwnerSilence::GetLeftMs(int silent_ms, int limit_ms)
 {
     uint32 now = MonotonicMs();
     if(!looked) {
@@ -99,7 +103,8 @@ bool OwnerSilence::IsOver(int silent_ms, int limit_ms)
             self.pid = 0;
         // The time before counts as the owner's work.
         last = now;
-        return int(now - start) >= limit_ms;
+        int left = limit_ms - int(now - start);
+        return left <= 0 ? 0 : std::max(1, std::min(silent_ms, left));
     }
     bool busy = false;
     if(owner.pid) {
@@ -127,23 +132,30 @@ bool OwnerSilence::IsOver(int silent_ms, int limit_ms)
     if(!busy)
         silent += std::max(0, int(now - last) - int(self_waited / 1000000));
     last = now;
-    return ended || silent >= silent_ms || int(now - start) >= limit_ms;
+    return ended ? 0 : std::max(0, std::min(silent_ms - silent, limit_ms - int(now - start)));
 }
 
-int OwnerSilence::GetHeldMs() const
+int OwnerSilence::HeldSince(uint32 from, int64 Process::*waited_then) const
 {
     // The three wait side by side on a starved machine: the longest wait is the time lost.
     int64 waited = 0;
     for(const Process* p : { &owner, &server, &self })
-        if(p->pid && p->first_waited >= 0)
-            waited = std::max(waited, p->waited - p->first_waited);
-    return int(MonotonicMs() - begin) - int(waited / 1000000);
+        if(p->pid && p->*waited_then >= 0)
+            waited = std::max(waited, p->waited - p->*waited_then);
+    return int(MonotonicMs() - from) - int(waited / 1000000);
 }
+
+int OwnerSilence::GetHeldMs() const { return HeldSince(begin, &Process::first_waited); }
+
+int OwnerSilence::GetStepHeldMs() const { return HeldSince(start, &Process::step_waited); }
 
 void OwnerSilence::Restart()
 {
     silent = 0;
     start = MonotonicMs();
+    // The waits to run looked at so far were the steps' before.
+    for(Process* p : { &owner, &server, &self })
+        p->step_waited = p->first_waited < 0 ? -1 : p->waited;
 }
 
 } // namespace Qor

@@ -1,12 +1,7 @@
-// Reading window properties, in chunks the connection allows, and selection data
-// delivered by the INCR protocol.
+// Reading window properties, in chunks the connection allows.
 #include "ctrl/x11/display/x11_atoms.h"
-#include "ctrl/x11/display/owner_silence_internal.h"
 #include "ctrl/x11/display/x11_display.h"
 #include "ctrl/x11/display/x11_properties_internal.h"
-#include "ctrl/x11/display/x11_queue_internal.h"
-#include "ctrl/x11/loop/await_event_internal.h"
-#include "foundation/process.h"
 
 #include <algorithm>
 #include <cstring>
@@ -93,70 +88,6 @@ Vector<int> ReadWindowPropertyInts(Window w, Atom property, Atom type)
         out.Add((int)v);
     }
     return out;
-}
-
-String ReadSelectionProperty(Window w, Atom property)
-{
-    String out;
-    ReadSelectionProperty(w, property, out);
-    return out;
-}
-
-bool ReadSelectionProperty(Window w, Atom property, String& out)
-{
-    return ReadSelectionPropertyFrom(w, property, out, X_NONE) == SELECTION_DATA_COMPLETE;
-}
-
-int ReadSelectionPropertyFrom(Window w, Atom property, String& out, Window owner, Atom* data_type)
-{
-    out.Clear();
-    // Read at once with its type: most answers come whole, in one round trip.
-    Atom type = X_NONE;
-    if(!AppendWindowProperty(out, w, property, AnyPropertyType, limits.max_bytes, &type))
-        return SELECTION_DATA_MISSING;
-    if(data_type)
-        *data_type = type;
-    if(type != AtomOf("INCR")) {
-        XDeleteProperty(display, w, property);
-        XFlush(display);
-        return SELECTION_DATA_COMPLETE;
-    }
-    out.Clear();
-    // Deleting the INCR announcement asks the owner for the first chunk; each deletion after
-    // a chunk asks for the next. The transfer goes at the owner's pace, however long: only an
-    // owner that stops sending ends it, and the program answers and paints meanwhile. Notices
-    // about other properties do not extend a wait. Notices queued before the transfer (the
-    // announcement itself) would pass for the first chunk and end it at once with nothing read.
-    XEvent stale;
-    while(TakeQueued(stale, [&](const XEvent& e) { return IsPropertyNotice(e, w, property); })) {}
-    XDeleteProperty(display, w, property);
-    OwnerSilence silence(owner);
-    auto chunk = [&] {
-        XEvent e;
-        while(TakeQueued(e, [&](const XEvent& q) { return IsPropertyNotice(q, w, property); }))
-            if(e.xproperty.state == PropertyNewValue)
-                return true;
-        return false;
-    };
-    auto mine = [&](const XEvent& e) { return IsPropertyNotice(e, w, property); };
-    bool complete = false;
-    for(;;) {
-        XFlush(display);
-        if(!AwaitEvent(chunk, mine, [&] { return !silence.IsOver(limits.chunk_wait_ms, limits.chunk_limit_ms); }))
-            break;
-        silence.Restart();
-        int before = out.GetLength();
-        AppendWindowProperty(out, w, property, AnyPropertyType, limits.max_bytes, before ? nullptr : data_type);
-        XDeleteProperty(display, w, property);
-        if(out.GetLength() == before) {
-            complete = true;
-            break;
-        }
-        if(out.GetLength() >= limits.max_bytes)
-            break;
-    }
-    XFlush(display);
-    return complete ? SELECTION_DATA_COMPLETE : SELECTION_DATA_CUT_SHORT;
 }
 
 } // namespace Qor

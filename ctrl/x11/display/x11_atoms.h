@@ -23,14 +23,6 @@ String AtomName(Atom atom);
 String ReadWindowProperty(Window w, Atom property, Atom type);
 // The property's items as ints (format-32 items truncated to 32 bits).
 Vector<int> ReadWindowPropertyInts(Window w, Atom property, Atom type);
-// What a selection owner delivered into the property of w, following INCR; the property is
-// deleted. w must have selected PropertyChangeMask for INCR. A transfer goes at the owner's
-// pace and is bounded in size; one that stalls returns what came so far.
-String ReadSelectionProperty(Window w, Atom property);
-// The same, false when the property is missing or an INCR transfer was cut short (stalled
-// or too large); out then holds what came.
-bool ReadSelectionProperty(Window w, Atom property, String& out);
-
 enum : int { MAX_PROPERTY_BYTES = 64 * 1024 * 1024 };
 
 } // namespace Qor

@@ -43,6 +43,23 @@ void Answer(Window source, const char* type, long l1, long l2, long l4, Window s
     EndErrorTrap(trap);
 }
 
+// The source hears that the drop ended, taken or not, only once the data came: a source that
+// moves its data must not remove it before.
+class XdndFinish : public Callback2Action<bool, byte> {
+public:
+    XdndFinish(Window source, Window self) : on(display), source(source), self(self) {}
+    void Run(bool taken, byte action) override
+    {
+        // Tests switch displays: the source was on this one.
+        if(display == on)
+            Answer(source, "XdndFinished", taken ? 1 : 0, (long)XdndActionAtom(action), 0, self);
+    }
+
+private:
+    ::Display* on;
+    Window source, self;
+};
+
 } // namespace
 
 bool HandleXdndMessage(Ctrl* top, WindowMapEntry*, const XEvent& event)
@@ -74,18 +91,15 @@ bool HandleXdndMessage(Ctrl* top, WindowMapEntry*, const XEvent& event)
         return true;
     }
     if(m.message_type == AtomOf("XdndDrop")) {
-        bool taken = false;
-        byte action = s.action;
+        // A source waits for the finish, taken or not. Taken means the control fetched the data:
+        // only then may a moving source remove it.
+        DropEnd finish(new XdndFinish(source, self));
         if(GetDropTarget()) {
             TransferOffer offer = MakeDragOffer(s.action, true);
-            DispatchDragAndDrop(top, s.position, offer);
-            // Accepted means the control fetched the data: only then may a moving source
-            // remove it.
-            taken = offer.accepted;
-            action = offer.action;
+            DispatchDrop(top, s.position, offer, finish);
         }
-        // A source waits for the finish, taken or not.
-        Answer(source, "XdndFinished", taken ? 1 : 0, (long)XdndActionAtom(action), 0, self);
+        else
+            finish(false, s.action);
         EndDropTarget();
         return true;
     }

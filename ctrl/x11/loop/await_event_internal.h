@@ -5,7 +5,9 @@
 
 #include "ctrl/x11/display/x11_display.h"
 
+#include <algorithm>
 #include <poll.h>
+#include <type_traits>
 
 namespace Qor {
 
@@ -18,7 +20,9 @@ bool DispatchMeanwhile(bool (*mine)(const XEvent&, const void*), const void* con
 
 // Waits until take() takes its event off the queue, while go_on() holds (asked about every
 // 10 ms at least), dispatching meanwhile as above; events mine() passes are left to take(),
-// also when they come between two tries. take() is tried at least once.
+// also when they come between two tries. take() is tried at least once. go_on() may answer
+// the milliseconds the wait has left instead (0: over): it is asked again by then, so that
+// the wait ends when its time does.
 template <class Take, class Mine, class GoOn>
 bool AwaitEvent(Take take, Mine mine, GoOn go_on)
 {
@@ -31,13 +35,22 @@ bool AwaitEvent(Take take, Mine mine, GoOn go_on)
         int queued = XQLength(display);
         if(DispatchMeanwhile(test, &mine) || XQLength(display) != queued)
             continue;
-        if(!go_on())
-            return false;
+        int sleep_ms = 10;
+        if constexpr(std::is_same_v<decltype(go_on()), bool>) {
+            if(!go_on())
+                return false;
+        }
+        else {
+            int left = go_on();
+            if(left <= 0)
+                return false;
+            sleep_ms = std::min(sleep_ms, left);
+        }
         XFlush(display);
         if(XQLength(display) != queued)
             continue;
         pollfd p = { ConnectionNumber(display), POLLIN, 0 };
-        poll(&p, 1, 10);
+        poll(&p, 1, sleep_ms);
     }
 }
 

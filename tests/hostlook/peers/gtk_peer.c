@@ -35,7 +35,12 @@
  *                             copies TEXT to the clipboard and prints "ready" once it owns it;
  *                             with SECONDS, hangs then (spins, answering nothing) for that long
  *                             and ends, as a hung program the user kills; else runs until it
- *                             is killed or its input closes */
+ *                             is killed or its input closes
+ *
+ *   hostlook_gtk_peer busy TEXT SECONDS
+ *                             copies TEXT as copy does, then is busy in a job for SECONDS
+ *                             (spins in its main thread), prints "awake" and answers from
+ *                             then on, until it is killed or its input closes */
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <stdio.h>
@@ -334,7 +339,8 @@ static int Label(int pixels, const char* text, const char* family)
     return 0;
 }
 
-static int Copy(const char* text, double hang_seconds)
+/* A hang ends the program; a busy moment ends in its loop, which answers what came meanwhile. */
+static int Copy(const char* text, double hang_seconds, int wakes)
 {
     GdkAtom clipboard = gdk_atom_intern("CLIPBOARD", FALSE);
     gtk_clipboard_set_text(gtk_clipboard_get(clipboard), text, -1);
@@ -346,7 +352,10 @@ static int Copy(const char* text, double hang_seconds)
     if(hang_seconds > 0) {
         GTimer* timer = g_timer_new();
         while(g_timer_elapsed(timer, NULL) < hang_seconds) {}
-        _exit(0);
+        if(!wakes)
+            _exit(0);
+        printf("awake\n");
+        fflush(stdout);
     }
     g_io_add_watch(g_io_channel_unix_new(0), G_IO_HUP | G_IO_IN, InputClosed, NULL);
     gtk_main();
@@ -372,7 +381,10 @@ int main(int argc, char** argv)
     if(argc > 3 && strcmp(argv[1], "label") == 0)
         return Label(atoi(argv[2]), argv[3], argc > 4 ? argv[4] : "DejaVu Sans");
     if(argc > 2 && strcmp(argv[1], "copy") == 0)
-        return Copy(argv[2], argc > 3 ? atof(argv[3]) : 0);
-    fprintf(stderr, "usage: %s print|show|entry|label PIXELS TEXT [FAMILY]|copy TEXT [SECONDS]\n", argv[0]);
+        return Copy(argv[2], argc > 3 ? atof(argv[3]) : 0, FALSE);
+    if(argc > 3 && strcmp(argv[1], "busy") == 0)
+        return Copy(argv[2], atof(argv[3]), TRUE);
+    fprintf(stderr, "usage: %s print|show|entry|label PIXELS TEXT [FAMILY]|copy TEXT [SECONDS]|busy TEXT SECONDS\n",
+            argv[0]);
     return 2;
 }

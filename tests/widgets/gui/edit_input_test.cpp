@@ -20,8 +20,10 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <iostream>
 #include <optional>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -386,3 +388,73 @@ TEST_F(EditInputTest, TakesTextDroppedByAnotherProgram)
 }
 
 } // namespace
+
+// A drop from a source busy in a job, or one that never serves its data, while the user types
+// on: the keys go on within a moment; the text that comes later goes in where it was dropped,
+// and only then does the source hear that the drop was taken. A drop whose window closed first
+// ends not taken, and its text coming late is dropped. The keys waited for the whole drop: as
+// long as the source spun, and as long as one that kept its data went on reading its events.
+TEST_F(EditInputTest, KeysTypedAfterADropFromABusySourceGoOnAndTheTextComesLater)
+{
+    struct Case {
+        const char* name;
+        const char* source;   // how the source serves the data
+        bool close;           // the window closes before it comes
+        const char* text;     // the field's text at the end
+        const char* finished; // what the source hears at the end
+    } cases[] = {
+        { "busy", "--busy", false, "abcdxy", "FINISHED 1 copy" },
+        { "busy, closed", "--busy", true, "adxy", "FINISHED 0 copy" },
+        { "unanswered, closed", "--unanswered", true, "adxy", "FINISHED 0 copy" },
+    };
+    for(const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        F().SetText(WString("ad"));
+        F().SetFocus();
+        F().SetSelection(2, 2);
+        ASSERT_TRUE(PumpUntil([&] { return F().HasFocus(); }));
+        std::ostringstream win;
+        win << "0x" << std::hex << Win();
+        Rect v = F().GetViewRectOnScreen();
+        Point at(v.left + F().GetTextWidth(1) + 3, v.top + v.Height() / 2);
+        std::string x = std::to_string(at.x), y = std::to_string(at.y);
+        std::vector<std::string> args = { "source", "--target", win.str(), "--point", x,    y,       "--action",
+                                          "copy",   "--data",   Hex("bc"), "--type",  "xy", c.source };
+        bool busy = std::string(c.source) == "--busy";
+        if(busy)
+            args.push_back("5");
+        XdndPeer peer(args);
+        std::string typed = peer.WaitLine("TYPED", 10000);
+        ASSERT_FALSE(typed.empty());
+        ASSERT_TRUE(PumpUntil([&] { return Text() == "adxy"; }, 10000)) << Text();
+        uint32 took = MonotonicMs() - uint32(std::stoul(typed.substr(6)));
+        std::cout << "[ DROP     ] the keys after the drop came " << took << " ms after they were typed" << std::endl;
+        // The hold (two seconds by the clock at most) and the keys' way on a loaded machine; the
+        // source spins five.
+        EXPECT_LT(took, 3500u);
+        EXPECT_FALSE(peer.Heard("FINISHED")) << "the drop ended before its data came";
+        if(c.close) {
+            if(!busy) {
+                // A drop is not given up while its window is open.
+                PumpFor(1500);
+                EXPECT_FALSE(peer.Heard("FINISHED")) << testing::PrintToString(peer.Lines());
+            }
+            ASSERT_FALSE(peer.Heard("ANSWERED")) << "the case is not met";
+            window.reset();
+        }
+        EXPECT_FALSE(peer.WaitLine(c.finished, 15000).empty());
+        if(busy) {
+            EXPECT_FALSE(peer.WaitLine("ANSWERED", 15000).empty());
+        }
+        PumpFor(300);
+        EXPECT_EQ(Text(), c.text);
+        if(!c.close) {
+            int l, h;
+            EXPECT_TRUE(F().GetSelection(l, h));
+            EXPECT_EQ(l, 1);
+            EXPECT_EQ(h, 3);
+        }
+        window.reset();
+    }
+}

@@ -7,6 +7,7 @@
 #include "tests/support/x11/ping_watch.h"
 #include "tests/widgets/gui/field_form.h"
 #include "tests/widgets/gui/menu_script.h"
+#include "tests/widgets/gui/other_program.h"
 #include "tests/x11/clip/peer_process.h"
 
 #include "ctrl/clip/clipboard.h"
@@ -26,6 +27,8 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <sched.h>
 #include <sys/socket.h>
@@ -104,9 +107,13 @@ protected:
     }
 
     // Pastes "slow" from the owner n times (in a burst, or each once the one before arrived),
-    // then types x; how many pastes arrived. The text must be they, then x.
-    int PasteAndType(int n, bool burst, int limit_ms)
+    // then types x; how many pastes arrived. The text must be they, then x. On a starved machine
+    // (starved) a paste may wait past its hold, and the key then goes on before it: all the
+    // pastes must still arrive, each whole, and the key once between two of them; in order
+    // as long as none went past its hold.
+    int PasteAndType(int n, bool burst, int limit_ms, bool starved = false)
     {
+        int runs_before = GetPasteRun();
         form.field.SetText(WString());
         ::Display* d = display;
         KeyCode ctrl = XKeysymToKeycode(d, XK_Control_L), v = XKeysymToKeycode(d, XK_v), x = XKeysymToKeycode(d, XK_x);
@@ -134,6 +141,17 @@ protected:
                 PumpUntil([&] { return pasted() > i; }, limit_ms / n);
             }
             TypeText("x");
+        }
+        if(starved && PumpUntil([&] { return pasted() == n && Text().find('x') != std::string::npos; }, limit_ms) &&
+           GetPasteRun() != runs_before) {
+            std::string t = Text(), all;
+            for(int i = 0; i < n; i++)
+                all += "slow";
+            size_t at = t.find('x');
+            std::cout << "[ PASTE    ] " << at / 4 << " of " << n << " pastes came within their hold" << std::endl;
+            EXPECT_EQ(at % 4, 0u) << t;
+            EXPECT_EQ(t.substr(0, at) + t.substr(at + 1), all) << t;
+            return pasted();
         }
         EXPECT_TRUE(PumpUntil([&] { return !Text().empty() && Text().back() == 'x'; }, limit_ms)) << Text();
         int count = pasted();
@@ -560,7 +578,8 @@ TEST_F(EditPasteTest, ALargePasteComesAtTheOwnersPaceWhileTheProgramAnswers)
 }
 
 // The X server, this program and the owner on two processors, which a stress load at a higher
-// priority keeps busy: every paste from an owner that answers still arrives, in order.
+// priority keeps busy: every paste from an owner that answers still arrives, whole, in order
+// while it comes within its hold.
 TEST_F(EditPasteTest, PastesFromAnOwnerThatAnswersArriveOnAStarvedMachine)
 {
     ASSERT_EQ(access("/usr/bin/stress-ng", X_OK), 0) << "stress-ng is missing: run tools/install-deps.sh";
@@ -578,12 +597,13 @@ TEST_F(EditPasteTest, PastesFromAnOwnerThatAnswersArriveOnAStarvedMachine)
         // Started before the load, which lasts only as long as the pastes: the other tests of
         // a parallel run share the machine.
         PeerProcess owner;
-        ASSERT_TRUE(StartSelectionPeer(owner, c.mode));
+        // Started on the processors this test is pinned to, which the machine may keep busy.
+        ASSERT_TRUE(StartSelectionPeer(owner, c.mode, "CLIPBOARD", 30000));
         ASSERT_TRUE(starved.Pin(owner.Pid()));
         ASSERT_TRUE(starved.Start());
         SleepMs(500);
         uint32 start = MonotonicMs();
-        int n = PasteAndType(c.pastes, c.burst, 120000);
+        int n = PasteAndType(c.pastes, c.burst, 120000, true);
         std::cout << "[ PASTE    ] starved, " << c.mode << " owner: " << n << " of " << c.pastes
                   << " pasted, the key after in " << MonotonicMs() - start << " ms" << std::endl;
         EXPECT_EQ(n, c.pastes);
@@ -736,37 +756,49 @@ TEST_F(EditPasteTest, AnOwnerStartedAgainAfterAHungOneWasKilledIsAsked)
     }
 }
 
-// A window manager's close request made after Ctrl+V and a letter, while the letter waits for a
-// silent owner's late answer: the window closes after the letter, as a click acts after it. The
-// close acted first and the window's last text lacked the letter.
-TEST_F(EditPasteTest, ACloseAfterAPasteFromASilentOwnerActsAfterTheKeysBeforeIt)
+// Opens a window, has owner (started in mode) hold the clipboard, types Ctrl+V and "x", and has a
+// window manager on a connection of its own ask the window to close: the field's text when the
+// close acted; none when it did not within limit_ms, or the set-up failed (a test failure).
+std::optional<std::string> CloseAfterPasteFrom(PeerProcess& owner, const char* mode, int limit_ms)
 {
     PasteWindow w;
     std::optional<std::string> at_close;
     w.CloseAction() = Lambda([&] { at_close = EncodeUtf8(w.field.GetText()).Begin(); });
     w.OpenWithOwner(nullptr);
-    ASSERT_TRUE(w.IsOpen());
     w.field.SetFocus();
-    ASSERT_TRUE(PumpUntil([&] { return w.field.HasFocus(); }));
-    // The window manager, on a connection of its own.
     ::Display* manager = XOpenDisplay(DisplayString(display));
-    ASSERT_TRUE(manager);
+    // A loaded machine's pace for the focus and the owner's start.
+    bool ready = w.IsOpen() && PumpUntil([&] { return w.field.HasFocus(); }, 10000) && manager &&
+                 StartSelectionPeer(owner, mode, "CLIPBOARD", 30000);
+    EXPECT_TRUE(ready) << "the window (" << w.IsOpen() << "), its focus (" << w.field.HasFocus()
+                       << "), the manager's connection and the owner (" << owner.Pid() << ")";
+    if(ready) {
+        TypeKey(XK_v, { XK_Control_L });
+        TypeText("x");
+        XSync(display, false); // the keys reach the server before the request
+        XEvent e = {};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = GetHostWindow(w);
+        e.xclient.message_type = XInternAtom(manager, "WM_PROTOCOLS", false);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = long(XInternAtom(manager, "WM_DELETE_WINDOW", false));
+        XSendEvent(manager, e.xclient.window, false, 0, &e);
+        XSync(manager, false);
+        PumpUntil([&] { return at_close.has_value(); }, limit_ms);
+    }
+    if(manager)
+        XCloseDisplay(manager);
+    return at_close;
+}
+
+// A window manager's close request made after Ctrl+V and a letter, while the letter waits for a
+// silent owner's late answer: the window closes after the letter, as a click acts after it. The
+// close acted first and the window's last text lacked the letter.
+TEST_F(EditPasteTest, ACloseAfterAPasteFromASilentOwnerActsAfterTheKeysBeforeIt)
+{
     PeerProcess silent;
-    ASSERT_TRUE(StartSelectionPeer(silent, "silent"));
-    TypeKey(XK_v, { XK_Control_L });
-    TypeText("x");
-    XSync(display, false); // the keys reach the server before the request
-    XEvent e = {};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = GetHostWindow(w);
-    e.xclient.message_type = XInternAtom(manager, "WM_PROTOCOLS", false);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = long(XInternAtom(manager, "WM_DELETE_WINDOW", false));
-    XSendEvent(manager, e.xclient.window, false, 0, &e);
-    XSync(manager, false);
-    EXPECT_TRUE(PumpUntil([&] { return at_close.has_value(); }, 5000));
-    EXPECT_EQ(at_close.value_or("(not closed)"), "x") << "the close acted before the letter typed ahead of it";
-    XCloseDisplay(manager);
+    EXPECT_EQ(CloseAfterPasteFrom(silent, "silent", 5000).value_or("(not closed)"), "x")
+        << "the close acted before the letter typed ahead of it";
 }
 
 // An owner busy in a job, hung, or trickling its transfer: the keys typed after the paste go on
@@ -781,12 +813,12 @@ TEST_F(EditPasteTest, KeysTypedAfterAPasteFromABusyOwnerGoOnAndThePasteComesLate
         Gesture gesture;
         const char* pasted; // the field's text at the end
     } cases[] = {
-        { "busy:4", "CLIPBOARD", CTRL_V, "abchello" },
-        { "busy:4", "PRIMARY", MIDDLE_CLICK, "abchello" },
+        { "busy:6", "CLIPBOARD", CTRL_V, "abchello" },
+        { "busy:6", "PRIMARY", MIDDLE_CLICK, "abchello" },
         { "spin", "CLIPBOARD", CTRL_V, "abc" },
         { "spin", "PRIMARY", MIDDLE_CLICK, "abc" },
-        // Five bytes, one each 0.6 s.
-        { "incr:5:1:0.6", "CLIPBOARD", CTRL_V, "abczzzzz" },
+        // Five bytes, one each 1.2 s.
+        { "incr:5:1:1.2", "CLIPBOARD", CTRL_V, "abczzzzz" },
     };
     int ticks = 0;
     ScheduleTimer(-50, Lambda([&] { ticks++; }), &ticks);
@@ -798,9 +830,9 @@ TEST_F(EditPasteTest, KeysTypedAfterAPasteFromABusyOwnerGoOnAndThePasteComesLate
         ASSERT_TRUE(StartSelectionPeer(owner, c.mode, c.selection));
         Paste(c.gesture);
         TypeText("abc");
-        // A second of the hold and the keys' way on a loaded machine; the fault held them 4 s
-        // and more.
-        ASSERT_TRUE(PumpUntil([&] { return Text() == "abc"; }, 3000)) << Text();
+        // The hold (two seconds at most by the clock) and the keys' way on a loaded machine, before
+        // the owner answers; the fault held them as long as the owner kept busy.
+        ASSERT_TRUE(PumpUntil([&] { return Text() == "abc"; }, 5000)) << Text();
         int before = ticks;
         bool answering = std::string(c.pasted) != "abc";
         if(answering) {
@@ -817,6 +849,65 @@ TEST_F(EditPasteTest, KeysTypedAfterAPasteFromABusyOwnerGoOnAndThePasteComesLate
         EXPECT_EQ(Text(), c.pasted);
     }
     CancelTimers(&ticks);
+}
+
+// A GTK 2 program copies and is then busy in a long job; Ctrl+V and "abc" typed into the field
+// and, as the reference, into a GTK 2 entry of another program: "abc" shows in each before the
+// owner wakes, the field's no later than the entry's by more than a loaded machine's delay, and
+// the paste follows it once the owner answers. The field showed "abc" only once the owner woke.
+TEST_F(EditPasteTest, KeysTypedAfterAPasteFromABusyGtkOwnerShowAsInAGtkEntry)
+{
+    const char* busy_seconds = "5";
+    OtherProgram entry;
+    ASSERT_TRUE(entry.ReadUntil([&] { return entry.window != 0; })) << "the GTK 2 entry is shown";
+    OpenAndType("");
+    // Gives program the keyboard (focus); a fresh owner copies "hello" and is busy from its
+    // "ready" on; Ctrl+V, "abc". The time from Ctrl+V to "abc" shown (shown waits for a text at
+    // most the limit given), checked to come while the owner is busy; then the paste once it
+    // answers, the owner living until then.
+    auto abc_while_busy = [&](const char* program, const std::function<void()>& focus,
+                              const std::function<bool(const char*, int)>& shown) {
+        SCOPED_TRACE(program);
+        focus();
+        GtkPeerRun owner("busy", { "hello", busy_seconds });
+        std::string line;
+        EXPECT_TRUE(owner.ReadLine(line) && line == "ready") << "the owner copied";
+        uint32 start = MonotonicMs();
+        TypeKey(XK_v, { XK_Control_L });
+        TypeText("abc");
+        EXPECT_TRUE(shown("abc", 1000 * std::atoi(busy_seconds) + 1000));
+        int took = int(MonotonicMs() - start);
+        bool woke = owner.ReadLine(line, 1);
+        EXPECT_FALSE(woke) << "\"abc\" showed only once the owner woke";
+        std::cout << "[ PASTE    ] " << program << ": \"abc\" after Ctrl+V from a busy owner in " << took << " ms"
+                  << std::endl;
+        EXPECT_TRUE(woke || (owner.ReadLine(line, 30000) && line == "awake")) << "the owner's job ended";
+        EXPECT_TRUE(shown("abchello", 15000));
+        return took;
+    };
+    int qor_ms = abc_while_busy(
+        "this program", [&] { Click(window->GetWindow(), Point(15, 20)); },
+        [&](const char* text, int limit_ms) {
+            bool shown = PumpUntil([&] { return Text() == text; }, limit_ms);
+            EXPECT_EQ(Text(), text);
+            return shown;
+        });
+    int gtk_ms = abc_while_busy(
+        "GTK 2 entry",
+        [&] {
+            XSetInputFocus(display, entry.window, RevertToParent, X_CURRENT_TIME);
+            XSync(display, false);
+            EXPECT_TRUE(entry.ReadUntilFocus(true)) << "the GTK 2 entry has the keyboard";
+        },
+        [&](const char* text, int limit_ms) {
+            bool shown = entry.ReadUntil([&] { return entry.text == text; }, limit_ms);
+            EXPECT_EQ(entry.text, text);
+            return shown;
+        });
+    // The field's keys wait out the paste's hold, which a starved machine stretches to twice its
+    // length by the clock; the entry's go on at once. Both take the machine's way for the keys.
+    const int hold_ms = GetSelectionLimits().hold_ms;
+    EXPECT_LE(qor_ms, gtk_ms + 2 * hold_ms + 500) << "GTK 2's entry showed \"abc\" after " << gtk_ms << " ms";
 }
 
 // An owner stopped (SIGSTOP) holds the keys typed after the paste half a second at most, as
@@ -851,10 +942,11 @@ TEST_F(EditPasteTest, APasteThatComesAfterItsWindowClosedIsDropped)
         w->field.SetFocus();
         ASSERT_TRUE(PumpUntil([&] { return w->field.HasFocus(); }));
         PeerProcess owner;
-        ASSERT_TRUE(StartSelectionPeer(owner, "busy:2"));
+        ASSERT_TRUE(StartSelectionPeer(owner, "busy:5"));
         TypeKey(XK_v, { XK_Control_L });
         TypeText("abc");
-        ASSERT_TRUE(PumpUntil([&] { return w->field.GetText() == WString("abc"); }, 3000));
+        // The hold and the keys' way on a loaded machine, before the owner answers.
+        ASSERT_TRUE(PumpUntil([&] { return w->field.GetText() == WString("abc"); }, 4500));
         w->Close();
         if(destroyed)
             w.reset();
@@ -864,34 +956,10 @@ TEST_F(EditPasteTest, APasteThatComesAfterItsWindowClosedIsDropped)
             EXPECT_EQ(std::string(EncodeUtf8(w->field.GetText()).Begin()), "abc");
         }
     }
-    PasteWindow w;
-    std::optional<std::string> at_close;
-    w.CloseAction() = Lambda([&] { at_close = EncodeUtf8(w.field.GetText()).Begin(); });
-    w.OpenWithOwner(nullptr);
-    ASSERT_TRUE(w.IsOpen());
-    w.field.SetFocus();
-    ASSERT_TRUE(PumpUntil([&] { return w.field.HasFocus(); }));
-    ::Display* manager = XOpenDisplay(DisplayString(display));
-    ASSERT_TRUE(manager);
-    // Ten bytes, one each 0.5 s.
+    // Ten bytes, one each 0.6 s. The hold and the way on a loaded machine; the transfer takes six.
     PeerProcess trickling;
-    ASSERT_TRUE(StartSelectionPeer(trickling, "incr:10:1:0.5"));
-    TypeKey(XK_v, { XK_Control_L });
-    TypeText("x");
-    XSync(display, false);
-    XEvent e = {};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = GetHostWindow(w);
-    e.xclient.message_type = XInternAtom(manager, "WM_PROTOCOLS", false);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = long(XInternAtom(manager, "WM_DELETE_WINDOW", false));
-    XSendEvent(manager, e.xclient.window, false, 0, &e);
-    XSync(manager, false);
-    // A second of the hold and the way on a loaded machine; the transfer takes five.
-    EXPECT_TRUE(PumpUntil([&] { return at_close.has_value(); }, 3000));
-    EXPECT_EQ(at_close.value_or("(not closed)"), "x");
+    EXPECT_EQ(CloseAfterPasteFrom(trickling, "incr:10:1:0.6", 4500).value_or("(not closed)"), "x");
     EXPECT_EQ(trickling.Output().find("answered"), std::string::npos) << "the case is not met";
-    XCloseDisplay(manager);
 }
 
 } // namespace

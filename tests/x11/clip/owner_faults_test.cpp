@@ -25,7 +25,7 @@ TEST_F(ClipTest, SilentOwnerReadGivesUpInBoundedTime)
     String data = "untouched";
     EXPECT_FALSE(ReadSelection(AtomOf("UTF8_STRING"), AtomOf("CLIPBOARD"), AtomOf("CLIPDATA"), data));
     EXPECT_EQ(data, "");
-    // About a second of its silence; a read that waited on would take the answer limit.
+    // About a second of its silence.
     EXPECT_LT(MonotonicMs() - start, 5000u);
     start = MonotonicMs();
     EXPECT_FALSE(IsClipboardTextAvailable());
@@ -35,9 +35,9 @@ TEST_F(ClipTest, SilentOwnerReadGivesUpInBoundedTime)
 
 TEST_F(ClipTest, StalledIncrTransferFailsInBoundedTime)
 {
-    PropertyReadLimits quick;
-    quick.chunk_wait_ms = 300;
-    PropertyReadLimits saved_limits = SetPropertyReadLimits(quick);
+    SelectionLimits quick = GetSelectionLimits();
+    quick.silent_ms = 300;
+    SetSelectionLimits(quick);
     PeerProcess peer;
     ASSERT_TRUE(StartSelectionPeer(peer, "stall"));
     uint32 start = MonotonicMs();
@@ -48,7 +48,44 @@ TEST_F(ClipTest, StalledIncrTransferFailsInBoundedTime)
     EXPECT_FALSE(offer.Accept("UTF8_STRING"));
     EXPECT_FALSE(offer.IsAccepted());
     EXPECT_LT(MonotonicMs() - start, 3000u);
-    SetPropertyReadLimits(saved_limits);
+}
+
+// The text the peer's INCR modes send: one line of n bytes.
+std::string PeerText(int n)
+{
+    std::string s;
+    while((int)s.size() + 40 <= n)
+        s += "the quick brown fox jumps \xC3\xA9 over 0123";
+    return s.append(n - s.size(), 'z');
+}
+
+TEST_F(ClipTest, OwnReadWaitsWhileEachAnswerComesWithinASecond)
+{
+    // A program's own read goes on as long as the owner keeps sending, and gives up a second
+    // after the last answer or chunk, whether the owner sleeps or spins then.
+    struct Case {
+        const char* mode;
+        int size; // of the text that arrives; 0: none does
+        int at_least_ms, at_most_ms;
+    } cases[] = {
+        { "spin:20", 0, 900, 5000 },                // spins at the first request
+        { "incr:4000:500:0.5", 4000, 4000, 60000 }, // nine chunks, each 0.5 s late
+        { "incr-stops:8000:500", 0, 900, 3800 },    // four chunks, then asleep
+        { "incr-spins:8000:500", 0, 900, 5000 },    // four chunks, then spinning
+    };
+    UseRealLimits();
+    for(const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        PeerProcess peer;
+        ASSERT_TRUE(StartSelectionPeer(peer, c.mode));
+        uint32 start = MonotonicMs();
+        String text = EncodeUtf8(ReadClipboardText());
+        int took = int(MonotonicMs() - start);
+        EXPECT_EQ(text.GetLength(), c.size);
+        EXPECT_TRUE(std::string(text.Begin(), text.GetLength()) == PeerText(c.size));
+        EXPECT_GE(took, c.at_least_ms);
+        EXPECT_LT(took, c.at_most_ms);
+    }
 }
 
 TEST_F(ClipTest, LateAnswerToEarlierRequestIsPassedOver)

@@ -26,6 +26,8 @@ Usage: selection_peer.py MODE [SELECTION]
   incr:N:C    lists UTF8_STRING, and sends N bytes of text by INCR in chunks of C bytes, each
               as soon as the requestor asks (the text of large_text below)
   incr-dies:N:C the same, but the process ends after a quarter of the chunks
+  incr-stops:N:C the same, but after a quarter of the chunks it sends no more, asleep
+  incr-spins:N:C the same, but after a quarter of the chunks it spins (for a minute, then ends)
   incr:N:C:S  the same as incr:N:C, each chunk S seconds late (a trickling transfer); prints
               "answered" once the last has been taken
 Prints "ready" once it owns the selection, then "request TARGET" for each request it gets;
@@ -76,7 +78,8 @@ def main():
     streams = set()  # (requestor window id, property) of the endless transfers
     chunk = b"e" * 65536
     incr_text, incr_chunk, chunk_delay = b"", 0, 0
-    if mode in ("incr", "incr-dies"):
+    incr_modes = ("incr", "incr-dies", "incr-stops", "incr-spins")
+    if mode in incr_modes:
         size, incr_chunk, *late = sizes.split(":")
         size, incr_chunk, chunk_delay = int(size), int(incr_chunk), float(late[0]) if late else 0
         incr_text = large_text(size)
@@ -92,7 +95,12 @@ def main():
             key = (e.window.id, e.atom)
             if e.state == X.PropertyDelete and key in sending:
                 at = sending[key]
-                if mode == "incr-dies" and at >= len(incr_text) // 4:
+                if mode != "incr" and at >= len(incr_text) // 4:
+                    if mode == "incr-stops":
+                        continue
+                    end = time.monotonic() + 60
+                    while mode == "incr-spins" and time.monotonic() < end:
+                        pass
                     print("dying", flush=True)
                     os._exit(0)
                 piece = incr_text[at:at + incr_chunk]
@@ -137,7 +145,7 @@ def main():
             held = e
             continue
         if e.target == targets:
-            listed = [utf8] if mode in ("stall", "endless", "incr", "incr-dies") else [utf8, Xatom.STRING]
+            listed = [utf8] if mode in ("stall", "endless") + incr_modes else [utf8, Xatom.STRING]
             if mode == "string-only":
                 listed = [Xatom.STRING]
             elif mode == "image-only":
@@ -150,7 +158,7 @@ def main():
             e.requestor.change_attributes(event_mask=X.PropertyChangeMask)
             streams.add((e.requestor.id, e.property or e.target))
             put(e, incr, 32, [1 << 30])
-        elif mode in ("incr", "incr-dies") and e.target == utf8:
+        elif mode in incr_modes and e.target == utf8:
             e.requestor.change_attributes(event_mask=X.PropertyChangeMask)
             sending[(e.requestor.id, e.property or e.target)] = 0
             put(e, incr, 32, [len(incr_text)])

@@ -78,6 +78,12 @@ bool XdndPeer::Has(const std::string& prefix) const
     return false;
 }
 
+bool XdndPeer::Heard(const std::string& prefix)
+{
+    Read();
+    return Has(prefix);
+}
+
 std::string XdndPeer::WaitLine(const std::string& prefix, int limit_ms)
 {
     size_t seen = 0;

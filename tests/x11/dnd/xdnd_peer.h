@@ -27,6 +27,8 @@ public:
     // Runs the event loop until the script ends (at most limit_ms); its lines.
     const std::vector<std::string>& Finish(int limit_ms = 5000);
     bool Has(const std::string& prefix) const;
+    // The same, with what the script printed by now read first; runs no events.
+    bool Heard(const std::string& prefix);
     const std::vector<std::string>& Lines() const { return lines; }
 
 private:

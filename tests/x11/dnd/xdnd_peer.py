@@ -6,14 +6,18 @@ target: a window that takes drops. It answers every position with a status, on a
         Prints "READY <window>", then "ENTER <types>", "POSITION <x> <y> <action>",
         "LEAVE" and "DROP <type> <hex data>" as they happen.
 source: drags into the window given: enter, one position at a root point, a drop; serves
-        the data it offers. Prints "STATUS <accepted> <action>", "REQUEST <type>" and
-        "FINISHED <accepted> <action>" (or "NO FINISH"); first "SOURCE <window>".
+        the data it offers. Prints "STATUS <accepted> <action>", "REQUEST <type>",
+        "ANSWERED" once it served a request and "FINISHED <accepted> <action>" (or
+        "NO FINISH"); first "SOURCE <window>". With --type it types text by XTest as the
+        first request comes (the user typing on after the drop) and prints "TYPED <ms>", the
+        time of the monotonic clock in milliseconds, cut to 32 bits as the test's clock is.
 """
 import argparse
 import sys
 import time
 
-from Xlib import X, Xatom, display
+from Xlib import X, XK, Xatom, display
+from Xlib.ext import xtest
 from Xlib.protocol import event
 
 TIME_LIMIT = 10.0
@@ -34,6 +38,16 @@ def send(d, to, kind, data):
     # server that finds the connection closed while it still holds events for the script
     # drops the requests it has not read yet, this message with them.
     d.sync()
+
+
+def type_text(d, text):
+    for ch in text:
+        code = d.keysym_to_keycode(XK.string_to_keysym(ch))
+        xtest.fake_input(d, X.KeyPress, code)
+        xtest.fake_input(d, X.KeyRelease, code)
+    d.sync()
+    ns = time.clock_gettime_ns(time.CLOCK_MONOTONIC)
+    say("TYPED", ((ns // 1000000000) * 1000 + ns % 1000000000 // 1000000) & 0xFFFFFFFF)
 
 
 def action_name(d, a):
@@ -159,6 +173,16 @@ def run_source(d, args):
         if e.type == X.SelectionRequest:
             name = d.get_atom_name(e.target)
             say("REQUEST", name)
+            if args.type:
+                type_text(d, args.type)
+                args.type = ""
+            if args.unanswered:
+                continue
+            # Busy in a job: it spins, and reads nothing meanwhile.
+            end = time.monotonic() + args.busy
+            args.busy = 0
+            while time.monotonic() < end:
+                pass
             prop = e.property or e.target
             req = d.create_resource_object("window", e.requestor.id if hasattr(e.requestor, "id") else e.requestor)
             if name in args.offer.split(",") and not args.refuse_data:
@@ -169,6 +193,7 @@ def run_source(d, args):
                                            property=prop)
             req.send_event(notify)
             d.flush()
+            say("ANSWERED")
             continue
         if e.type != X.ClientMessage:
             continue
@@ -215,6 +240,9 @@ def main():
                    help="leaves after the status instead of dropping, once the property QOR_PEER_LEAVE of its "
                         "window changes")
     p.add_argument("--refuse-data", action="store_true", help="offers formats but serves none")
+    p.add_argument("--busy", type=float, default=0, help="spins this many seconds before it serves the first request")
+    p.add_argument("--unanswered", action="store_true", help="never answers a request for the data")
+    p.add_argument("--type", default="", help="types this text as the first request comes")
     args = p.parse_args()
     d = display.Display(args.display)
     return run_target(d, args) if args.mode == "target" else run_source(d, args)
