@@ -31,8 +31,7 @@ struct KeycodeSyms {
 
 // A key is told by its serial too: a tool that binds its keycode anew between two keys can type
 // both within one millisecond of the server's clock, and the program's requests between them
-// (the change's keysyms read) give the second a later serial. An input method server's hand-back
-// may carry a serial of its own making: it is the moment of its keycode and time.
+// (the change's keysyms read) give the second a later serial. A hand-back carries its key's.
 struct KeyMoment {
     unsigned keycode = 0;
     ::Time time = 0;
@@ -68,19 +67,12 @@ KeySym LevelKeysym(KeySym first, KeySym second, unsigned state)
     return key;
 }
 
-// The moment of key k: its own, else (by_serial false) one of its keycode and time, as a
-// hand-back's.
-const KeyMoment* FindMoment(const XKeyEvent& k, bool by_serial)
+const KeyMoment* FindMoment(const XKeyEvent& k)
 {
-    const KeyMoment* same_time = nullptr;
     for(const KeyMoment& m : Moments().keys)
-        if(m.type && m.keycode == k.keycode && m.time == k.time && m.type == k.type) {
-            if(m.serial == k.serial)
-                return &m;
-            if(!same_time)
-                same_time = &m;
-        }
-    return by_serial ? nullptr : same_time;
+        if(m.type && m.keycode == k.keycode && m.time == k.time && m.type == k.type && m.serial == k.serial)
+            return &m;
+    return nullptr;
 }
 
 } // namespace
@@ -118,9 +110,8 @@ void NoteKeyMapChange(const XMappingEvent& m)
 void NoteKeyMoment(const XKeyEvent& k)
 {
     KeyMapMoments& mm = Moments();
-    // A key the input method hands back keeps the moment it was made at. Without a server every
-    // key is typed anew.
-    if(k.keycode >= 256 || !mm.codes[k.keycode].changed || FindMoment(k, !UsesInputMethodServer()))
+    // A key the input method hands back keeps the moment it was made at.
+    if(k.keycode >= 256 || !mm.codes[k.keycode].changed || FindMoment(k))
         return;
     KeyMoment& m = mm.keys[mm.next];
     mm.next = (mm.next + 1) % int(std::size(mm.keys));
@@ -133,7 +124,7 @@ void NoteKeyMoment(const XKeyEvent& k)
 
 KeySym KeysymOfItsMoment(const XKeyEvent& k)
 {
-    const KeyMoment* m = FindMoment(k, false);
+    const KeyMoment* m = FindMoment(k);
     if(!m || !m->at.known)
         return NoSymbol;
     // The core map holds the second group's keysyms after the first's.
