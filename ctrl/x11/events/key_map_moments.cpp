@@ -29,14 +29,10 @@ struct KeycodeSyms {
     KeySym syms[KEPT_LEVELS] = {};
 };
 
-// A key is told by its serial too: a tool that binds its keycode anew between two keys can type
-// both within one millisecond of the server's clock, and the program's requests between them
-// (the change's keysyms read) give the second a later serial. A hand-back carries its key's.
 struct KeyMoment {
     unsigned keycode = 0;
     ::Time time = 0;
     int type = 0;
-    unsigned long serial = 0;
     KeycodeSyms at;
 };
 
@@ -70,7 +66,7 @@ KeySym LevelKeysym(KeySym first, KeySym second, unsigned state)
 const KeyMoment* FindMoment(const XKeyEvent& k)
 {
     for(const KeyMoment& m : Moments().keys)
-        if(m.type && m.keycode == k.keycode && m.time == k.time && m.type == k.type && m.serial == k.serial)
+        if(m.type && m.keycode == k.keycode && m.time == k.time && m.type == k.type)
             return &m;
     return nullptr;
 }
@@ -118,7 +114,6 @@ void NoteKeyMoment(const XKeyEvent& k)
     m.keycode = k.keycode;
     m.time = k.time;
     m.type = k.type;
-    m.serial = k.serial;
     m.at = mm.codes[k.keycode];
 }
 
