@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""Soak: Lorvane typed into at a tool's speed through an input method server, for minutes.
+"""Soak: Lorvane typed into at a tool's speed (or a person's) through an input method server, for minutes.
 
 On a private Xvfb with no window manager, with its own session bus and the server (ibus, fcitx5
 or uim-xim over XIM), Lorvane is typed rounds of letters: bursts of hundreds of XTest key presses
-with no pause, a click into the word field now and then. After each round the field is selected
+with no pause, a click into the word field now and then (with --pace person: rounds of tens of
+letters, a key every 0.08-0.16 s). After each round the field is selected
 and copied (Ctrl+A, Ctrl+C) and the clipboard read back: every letter typed must be there once,
 in order. Meanwhile a watcher pings the window as a window manager does (_NET_WM_PING every
 200 ms) and notes each answer's wait; a wait past a second is a freeze, and the program's stacks
@@ -412,8 +413,9 @@ class Soak:
     def round(self, rng):
         letters = []
         script = []  # letters, and '|' for a click
+        person = self.args.pace == "person"
         for burst in range(rng.randint(2, 5)):
-            n = rng.randint(100, 500)
+            n = rng.randint(10, 40) if person else rng.randint(100, 500)
             chunk = [rng.choice("abcdefghijklmnopqrstuvwxyz") for _ in range(n)]
             letters += chunk
             # A click at a random place in one burst of two; the double-click time apart.
@@ -433,7 +435,11 @@ class Soak:
                     self.clicks += 1
                 else:
                     self.key(c)
-                if i % 50 == 49:
+                if person:
+                    # A person's keys: one at a time, about eight a second.
+                    self.drive.flush()
+                    time.sleep(rng.uniform(0.08, 0.16))
+                elif i % 50 == 49:
                     self.drive.flush()
             self.drive.flush()
             time.sleep(rng.uniform(0, 0.3))
@@ -563,6 +569,8 @@ def main():
     a.add_argument("--seed", type=int, default=1)
     a.add_argument("--cpus", help="pin to these CPUs (taskset list) beside stress-ng --cpu 8 at nice -15")
     a.add_argument("--calm", action="store_true", help="no stops or kills of the server")
+    a.add_argument("--pace", choices=["tool", "person"], default="tool",
+                   help="bursts with no pause (a typing tool's) or a key every 0.08-0.16 s")
     a.add_argument("--max-stacks", type=int, default=6)
     args = a.parse_args()
     soak = Soak(args)

@@ -261,6 +261,7 @@ bool OfferToInputMethod(XEvent* event)
         return true;
     bool taken = false;
     bool commit = IsCommit(*event);
+    uint32 answers = SyncRepliesRead();
     for(int offers = route == HOLD_PAST_MARK && !commit ? 2 : 1; offers > 0 && !taken; offers--) {
         // A key whose wait was cut short (the event's time spent) was sent all the same. A commit is the server's text,
         // never a key it takes: Xlib forwards one whose mark a key filtered ahead of it took.
@@ -270,7 +271,7 @@ bool OfferToInputMethod(XEvent* event)
         if(!UsesInputMethodServer())
             return true;
     }
-    bool again = NoteOffered(*event, taken, route != GO);
+    bool again = NoteOffered(*event, taken, route != GO, SyncRepliesRead() != answers);
     // A key handed back after the server took later ones (End, then letters) ends nothing.
     bool overtaken = !taken && NoteKeyAnswered(*event);
     if(!overtaken && CanEndComposition(*event))

@@ -52,6 +52,21 @@ Bool TakeKey(::Display* d, XEvent* e, xEvent* wire)
     return true;
 }
 
+// A server's answer that ends Xlib's wait over a key sent synchronously (uim-xim): XIM_SYNC_REPLY. Counted as Xlib
+// reads it, within the wait; a conversion may ask the X server nothing, so the atom is taken before.
+constexpr char XIM_SYNC_REPLY = 62;
+Atom xim_protocol = X_NONE;
+uint32 sync_replies = 0;
+
+Bool TakeServerMessage(::Display* d, XEvent* e, xEvent* wire)
+{
+    if(!Convert(d, e, wire))
+        return false;
+    if(e->xclient.message_type == xim_protocol && e->xclient.format == 8 && e->xclient.data.b[0] == XIM_SYNC_REPLY)
+        sync_replies++;
+    return true;
+}
+
 void Wrap(int type, Conversion wrap)
 {
     if(Conversion previous = XESetWireToEvent(display, type, wrap); previous != wrap)
@@ -67,6 +82,8 @@ void TakeKeysApart()
         if(display)
             Wrap(type, TakeKey);
 }
+
+uint32 SyncRepliesRead() { return sync_replies; }
 
 int ServerWaitLeftMs() { return method.wait_left_ms < 0 ? CALL_LIMIT_MS : method.wait_left_ms; }
 
@@ -212,6 +229,8 @@ bool CallWatch::Connect()
     locales = AtomOf("LOCALES");
     transport = AtomOf("TRANSPORT");
     Wrap(SelectionNotify, TakeSelectionAnswer);
+    xim_protocol = protocol;
+    Wrap(ClientMessage, TakeServerMessage);
     XFlush(display);
     std::lock_guard<std::mutex> hold(lock);
     connected_to = display;

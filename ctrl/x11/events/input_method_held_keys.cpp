@@ -226,8 +226,16 @@ public:
         return true;
     }
 
-    bool Offered(const XEvent& k, bool taken, bool held_now)
+    bool Offered(const XEvent& k, bool taken, bool held_now, bool answered)
     {
+        // A server that answered the key within its offer (uim-xim) handed it back first, queued now, or keeps it
+        // for good (Shift+space, a letter it composes): no input behind it waits for a hand-back that never comes.
+        if(taken && held_now && answered && !GetCallWatch().WasReleased() &&
+           !IsQueued([&](const XEvent& q) { return SameEvent(q, k); })) {
+            if(int i = Find(HELD, k, SameEvent); i >= 0)
+                keys.Remove(i);
+            LetBehindGo();
+        }
         if(taken && held_now && GetCallWatch().WasReleased()) {
             answer_owed = true;
             owed_time = uint32(k.xkey.time);
@@ -437,7 +445,10 @@ KeysInFlight in_flight;
 
 void NoteServerMessage(bool answers_owed) { in_flight.NoteServerMessage(answers_owed); }
 Route ReadInput(const XEvent& e, bool filtered, bool bypass) { return in_flight.Read(e, filtered, bypass); }
-bool NoteOffered(const XEvent& k, bool taken, bool held_now) { return in_flight.Offered(k, taken, held_now); }
+bool NoteOffered(const XEvent& k, bool taken, bool held_now, bool answered)
+{
+    return in_flight.Offered(k, taken, held_now, answered);
+}
 bool HoldsKeys() { return in_flight.Has(HELD); }
 bool RedirectKey(XEvent& k, Window to) { return in_flight.Redirect(k, to); }
 bool NoteKeyAnswered(const XEvent& e) { return in_flight.NoteKeyAnswered(e); }

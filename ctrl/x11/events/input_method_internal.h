@@ -80,6 +80,9 @@ constexpr int CALL_LIMIT_MS = InputMethodWaits::LIMIT_MS;
 int ServerWaitLeftMs();
 // Keys read from here on carry serials of their own (a hand-back is told from a key typed anew).
 void TakeKeysApart();
+// The answers read that end Xlib's wait over a key sent synchronously (uim-xim), so far: counted from the first
+// call to a server on.
+uint32 SyncRepliesRead();
 void SpendServerWait(int ms);
 CallWatch& GetCallWatch();
 
@@ -224,8 +227,9 @@ bool WatchForServer(const XEvent& e);
 //                   Xlib's mark that lets the next key pass unasked)
 enum Route { PASS, WAIT, GO, HOLD, HOLD_PAST_MARK };
 Route ReadInput(const XEvent& e, bool filtered, bool bypass = false);
-// The offer of key k is over (held_now: k was held by it). True when k comes again, in order.
-bool NoteOffered(const XEvent& k, bool taken, bool held_now);
+// The offer of key k is over (held_now: k was held by it; answered: the server answered it within the
+// offer, having handed it back already or kept it for good). True when k comes again, in order.
+bool NoteOffered(const XEvent& k, bool taken, bool held_now, bool answered);
 bool HoldsKeys(); // whether the server holds a key
 // Key k, typed anew (not the server's), goes to window to: false for a key of the server's.
 bool RedirectKey(XEvent& k, Window to);
