@@ -67,11 +67,12 @@ Rect PlacementLimits(const Rect& area);
 // r moved inside limits; where it is larger, its top-left corner inside and its far edges cut.
 Rect FitWindowRect(Rect r, const Rect& limits);
 
-// The longest wait for the first visibility event of a window being mapped: a window
-// manager that never maps the window must not hang the opener.
-enum : int { TOP_WINDOW_VISIBILITY_WAIT_MS = 2000 };
-// The longest wait for a window manager to tell the frame it will give a window: they answer
-// in a few milliseconds.
+// The longest an opening waits for the window manager, its waits together (the frame it will
+// give, the map, the focus), by the clock: a manager stopped, busy or being replaced does not
+// hold the program's events past a second, however slowly a busy machine runs the wait.
+enum : int { TOP_WINDOW_MANAGER_WAIT_MS = 900 };
+// The longest of that wait for a window manager to tell the frame it will give a window: they
+// answer in a few milliseconds.
 enum : int { FRAME_EXTENTS_WAIT_MS = 250 };
 
 void OpenTopWindow(TopWindow& w, Ctrl* owner);

@@ -10,6 +10,7 @@
 #include "ctrl/timer/timer.h"
 #include "ctrl/x11/display/x11_atoms.h"
 #include "ctrl/x11/display/x11_queue_internal.h"
+#include "ctrl/x11/events/x_events.h"
 #include "ctrl/x11/host/window_host.h"
 #include "ctrl/x11/loop/x_event_loop.h"
 #include "foundation/callback_action.h"
@@ -82,16 +83,35 @@ void SetCardinal(Window w, const char* name, Atom type, long value)
 
 void ClearWindowFlag(Ctrl* c) { c->SetWindowFlag(false); }
 
+// The manager may ping the program while it waits for the manager.
+void AnswerQueuedPings()
+{
+    for(XEvent ping; TakeQueued(ping, IsPing);)
+        AnswerPing(ping);
+}
+
+// Of the manager's wait, the focus of a mapped window is waited for this long at most: one the
+// manager does not focus (opened while another program has the keyboard) costs no more.
+constexpr int FOCUS_WAIT_MS = 500;
+
+// What is left of the opening's wait for the manager, begun at since.
+int ManagerWaitLeftMs(uint32 since) { return std::max(0, TOP_WINDOW_MANAGER_WAIT_MS - int(MonotonicMs() - since)); }
+
 bool WaitWindowEvent(Window w, long mask, XEvent& e, int ms)
 {
-    return WaitForEvent([&] { return XCheckWindowEvent(display, w, mask, &e); }, ms);
+    return WaitForEvent(
+        [&] {
+            AnswerQueuedPings();
+            return XCheckWindowEvent(display, w, mask, &e);
+        },
+        ms);
 }
 
 // Asks the window manager which frame it will give win, before win is mapped: its hints are
 // set by then, and the frame follows them (a resizable window may get a thicker foot). False
 // when the manager does not offer that or did not answer in time. One that left the question
 // unanswered (fluxbox lists it, yet never answers) is not asked again: it slows one opening.
-bool RequestFrameExtents(Window win, FrameExtents& f)
+bool RequestFrameExtents(Window win, FrameExtents& f, uint32 since)
 {
     static Window silent = 0;
     static ::Display* silent_on = nullptr;
@@ -106,7 +126,11 @@ bool RequestFrameExtents(Window win, FrameExtents& f)
     XSendEvent(display, root, false, SubstructureRedirectMask | SubstructureNotifyMask, &e);
     Atom extents = AtomOf("_NET_FRAME_EXTENTS");
     auto notice = [&](const XEvent& q) { return IsPropertyNotice(q, win, extents); };
-    if(!WaitForEvent([&] { return TakeQueued(e, notice); }, FRAME_EXTENTS_WAIT_MS)) {
+    auto answer = [&] {
+        AnswerQueuedPings();
+        return TakeQueued(e, notice);
+    };
+    if(!WaitForEvent(answer, std::min<int>(FRAME_EXTENTS_WAIT_MS, ManagerWaitLeftMs(since)))) {
         silent = manager;
         silent_on = display;
         return false;
@@ -114,10 +138,10 @@ bool RequestFrameExtents(Window win, FrameExtents& f)
     return ReadFrameExtents(win, f);
 }
 
-void AwaitWindowManager(TopWindow& w, Window win, bool placed)
+void AwaitWindowManager(TopWindow& w, Window win, bool placed, uint32 since)
 {
     XEvent e;
-    WaitWindowEvent(win, VisibilityChangeMask, e, TOP_WINDOW_VISIBILITY_WAIT_MS);
+    WaitWindowEvent(win, VisibilityChangeMask, e, ManagerWaitLeftMs(since));
     // Mapped: the manager has chosen whether to focus the window (an offer may still be on its
     // way), and a window that declined input accepts it from now on.
     if(!w.hints->wm->input) {
@@ -129,8 +153,12 @@ void AwaitWindowManager(TopWindow& w, Window win, bool placed)
     ScheduleTimer(500, MakeCallbackArg(ClearWindowFlag, static_cast<Ctrl*>(&w)), &w.grace_timer);
     w.FocusWindowCall();
     WeakPointer<Ctrl> alive(&w);
-    for(int round = 0; round < 50 && alive && w.IsOpen(); round++) {
+    // By the clock: rounds counted would stretch on a busy machine, each round trip and sleep
+    // waiting to run.
+    uint32 focus_since = MonotonicMs();
+    while(alive && w.IsOpen()) {
         XSync(display, false);
+        AnswerQueuedPings();
         if(placed)
             while(XCheckTypedWindowEvent(display, win, ConfigureNotify, &e)) {
                 // The window manager's first placement of the window itself does not count.
@@ -142,6 +170,8 @@ void AwaitWindowManager(TopWindow& w, Window win, bool placed)
             if(e.xfocus.window == win)
                 break;
         }
+        if(ManagerWaitLeftMs(since) == 0 || int(MonotonicMs() - focus_since) >= FOCUS_WAIT_MS)
+            break;
         usleep(10000);
     }
 }
@@ -329,9 +359,10 @@ void OpenTopWindow(TopWindow& w, Ctrl* owner)
     // before the map where the manager tells it.
     // Asked only where it matters: a window that fits even inside the largest frame believed
     // cannot cross the area with its own, and a manager that never answers costs a wait.
+    uint32 manager_since = MonotonicMs();
     FrameExtents own;
     Rect inside_any = FrameLimits(place.area, LARGEST_PLAUSIBLE_FRAME);
-    if(!inside_any.Contains(place.wanted) && RequestFrameExtents(win, own)) {
+    if(!inside_any.Contains(place.wanted) && RequestFrameExtents(win, own, manager_since)) {
         TakeFrameExtents(own);
         Rect before = w.GetRectInParent();
         FitOnOpen(w, place, FrameLimits(place.area, own));
@@ -341,7 +372,7 @@ void OpenTopWindow(TopWindow& w, Ctrl* owner)
     WeakPointer<Ctrl> alive(&w);
     w.ShowWindowCall(w.IsVisible());
     if(alive && w.IsVisible() && w.IsOpen())
-        AwaitWindowManager(w, win, placed);
+        AwaitWindowManager(w, win, placed, manager_since);
     if(!alive || !w.IsOpen())
         return;
     if(placed) {

@@ -4,7 +4,11 @@
 #include "tests/x11/topwindow/top_window_fixture.h"
 
 #include "tests/support/x11/openbox_run.h"
+#include "tests/support/x11/ping_watch.h"
 #include "tests/support/x11/private_server_run.h"
+
+#include "ctrl/x11/display/x11_windows_internal.h"
+#include "ctrl/x11/host/window_host.h"
 
 #include "foundation/callback_action.h"
 #include "foundation/process.h"
@@ -104,8 +108,59 @@ TEST_F(UnderStubbornWindowManager, OpenReturnsWithinTheLimit)
     // The fault is an open that never returns: its wait for the map has a limit of its own.
     // The margin is a loaded machine's (load 140 took the open 1.5 s past that limit).
     TopWindow w;
-    EXPECT_LT(OpenTimed(w), uint32(TOP_WINDOW_VISIBILITY_WAIT_MS + 10000));
+    EXPECT_LT(OpenTimed(w), uint32(TOP_WINDOW_MANAGER_WAIT_MS + 10000));
     w.Close();
+}
+
+using UnderStoppedOpenbox = TopWindowTest;
+
+// Openbox stopped while a dialog opens, as a manager busy or being replaced is: the opening
+// waits for it a short while only and answers its pings meanwhile, so that the manager, once
+// it goes on, finds the program answering; the dialog is then mapped and focused as usual.
+TEST_F(UnderStoppedOpenbox, OpeningADialogKeepsAnsweringPings)
+{
+    if(RunUnderOpenbox(1024, 768, 60000))
+        return;
+    TopWindow owner;
+    owner.SetRect(Rect(100, 100, 700, 500));
+    owner.OpenWithOwner(nullptr);
+    ASSERT_TRUE(owner.IsOpen());
+    int manager = ClientProcess(WindowManagerWindow());
+    ASSERT_GT(manager, 0) << "openbox's process";
+    PingWatch ping(GetHostWindow(owner));
+    ASSERT_TRUE(Pump([&] { return ping.Answered() > 0; })) << "the owner answers pings";
+    ASSERT_EQ(kill(manager, SIGSTOP), 0);
+    struct GoOn {
+        int pid;
+        ~GoOn() { kill(pid, SIGCONT); }
+    } go_on{ manager };
+    Pump([] { return false; }, 100);
+    ping.Reset();
+    ProbeDialog dialog;
+    dialog.SetRect(Rect(0, 0, 300, 200));
+    uint32 start = MonotonicMs();
+    dialog.OpenWithOwner(&owner);
+    int took = int(MonotonicMs() - start);
+    ASSERT_TRUE(dialog.IsOpen());
+    Pump([] { return false; }, 200);
+    // The fault held the program's events, pings among them, 2.5 s on an idle machine and more
+    // on a busy one, which stretched the wait's rounds; by the clock it is under a second.
+    EXPECT_LT(took, 2000) << "the opening held the program's events";
+    EXPECT_LT(ping.LongestMs(), 1500) << "pings answered: " << ping.Answered();
+    kill(manager, SIGCONT);
+    Window win = GetHostWindow(dialog);
+    XWindowAttributes a;
+    EXPECT_TRUE(Pump([&] { return XGetWindowAttributes(display, win, &a) && a.map_state == IsViewable; }, 10000))
+        << "the manager mapped the dialog once it went on";
+    auto focus = [] {
+        Window f = 0;
+        int revert = 0;
+        XGetInputFocus(display, &f, &revert);
+        return f;
+    };
+    EXPECT_TRUE(Pump([&] { return focus() == win; }, 10000)) << "and gave it the keyboard";
+    dialog.Close();
+    owner.Close();
 }
 
 using UnderSilentWindowManager = TopWindowTest;
