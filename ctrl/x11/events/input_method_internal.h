@@ -257,8 +257,7 @@ void EndCompositionAt(Window w);
 template <class Call>
 auto Watched(Call call)
 {
-    for(XEvent ping; TakeQueued(ping, IsPing);)
-        AnswerPing(ping);
+    AnswerQueuedPings();
     GetCallWatch().Begin(false, method.server_window);
     struct End {
         ~End()

@@ -120,6 +120,9 @@ bool InputMethodHoldsInputOf(Window w);
 // Whether e is a window manager's ping (_NET_WM_PING); AnswerPing answers it when it is.
 bool IsPing(const XEvent& e);
 bool AnswerPing(const XEvent& e);
+// Answers the pings queued now, taken out of the queue; the other events stay there in order.
+// For a wait on another program that dispatches nothing: the manager may ping meanwhile.
+void AnswerQueuedPings();
 // How long the program's end waits for an input method server, all calls together: the
 // compositions of the windows that close, then the closing of the method.
 constexpr int INPUT_METHOD_END_MS = 200;

@@ -6,6 +6,7 @@
 
 #include "ctrl/x11/platform/x11_platform.h"
 #include "ctrl/x11/display/x11_atoms.h"
+#include "ctrl/x11/display/x11_queue_internal.h"
 #include "ctrl/x11/events/x_events.h"
 #include "ctrl/x11/host/window_host.h"
 #include "foundation/callback_action.h"
@@ -30,6 +31,12 @@ bool AnswerPing(const XEvent& e)
     reply.xclient.window = root;
     XSendEvent(display, root, false, SubstructureRedirectMask | SubstructureNotifyMask, &reply);
     return true;
+}
+
+void AnswerQueuedPings()
+{
+    for(XEvent ping; TakeQueued(ping, IsPing);)
+        AnswerPing(ping);
 }
 
 namespace {

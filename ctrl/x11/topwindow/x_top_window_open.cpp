@@ -83,13 +83,6 @@ void SetCardinal(Window w, const char* name, Atom type, long value)
 
 void ClearWindowFlag(Ctrl* c) { c->SetWindowFlag(false); }
 
-// The manager may ping the program while it waits for the manager.
-void AnswerQueuedPings()
-{
-    for(XEvent ping; TakeQueued(ping, IsPing);)
-        AnswerPing(ping);
-}
-
 // Of the manager's wait, the focus of a mapped window is waited for this long at most: one the
 // manager does not focus (opened while another program has the keyboard) costs no more.
 constexpr int FOCUS_WAIT_MS = 500;
@@ -111,6 +104,7 @@ bool WaitWindowEvent(Window w, long mask, XEvent& e, int ms)
 // set by then, and the frame follows them (a resizable window may get a thicker foot). False
 // when the manager does not offer that or did not answer in time. One that left the question
 // unanswered (fluxbox lists it, yet never answers) is not asked again: it slows one opening.
+// The wait is part of the opening's wait for the manager, begun at since.
 bool RequestFrameExtents(Window win, FrameExtents& f, uint32 since)
 {
     static Window silent = 0;
@@ -130,9 +124,14 @@ bool RequestFrameExtents(Window win, FrameExtents& f, uint32 since)
         AnswerQueuedPings();
         return TakeQueued(e, notice);
     };
-    if(!WaitForEvent(answer, std::min<int>(FRAME_EXTENTS_WAIT_MS, ManagerWaitLeftMs(since)))) {
-        silent = manager;
-        silent_on = display;
+    int wait_ms = std::min<int>(FRAME_EXTENTS_WAIT_MS, ManagerWaitLeftMs(since));
+    if(!WaitForEvent(answer, wait_ms)) {
+        // A wait the opening cut short (an input method server took its time) tells nothing
+        // of the manager.
+        if(wait_ms == FRAME_EXTENTS_WAIT_MS) {
+            silent = manager;
+            silent_on = display;
+        }
         return false;
     }
     return ReadFrameExtents(win, f);
@@ -309,6 +308,9 @@ void OpenTopWindow(TopWindow& w, Ctrl* owner)
     if(user_log_flag.Get())
         LogUserAction("   OPEN " + DescribeCtrl(&w));
     SkipHeldClick();
+    // The waits for the window manager below are counted from here: the events that came
+    // meanwhile wait for the whole opening.
+    uint32 manager_since = MonotonicMs();
     bool placed = owner || !w.GetRectInParent().IsEmpty();
     OpenPlace place = PlaceOnOpen(w, owner);
     CreateWindowCall(w, owner, false, false);
@@ -359,7 +361,6 @@ void OpenTopWindow(TopWindow& w, Ctrl* owner)
     // before the map where the manager tells it.
     // Asked only where it matters: a window that fits even inside the largest frame believed
     // cannot cross the area with its own, and a manager that never answers costs a wait.
-    uint32 manager_since = MonotonicMs();
     FrameExtents own;
     Rect inside_any = FrameLimits(place.area, LARGEST_PLAUSIBLE_FRAME);
     if(!inside_any.Contains(place.wanted) && RequestFrameExtents(win, own, manager_since)) {
