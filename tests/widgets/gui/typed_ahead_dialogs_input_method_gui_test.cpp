@@ -236,8 +236,11 @@ TEST_F(TypedAheadDialogsThroughInputMethod, EveryDialogOpensWithTheWorkersWeight
         SCOPED_TRACE("run " + std::to_string(run + 1));
         StarvedMachine starved(PrivateDisplayServer(), server, 8, StarvedMachine::Weight::HIGH);
         ASSERT_TRUE(starved.IsStarving()) << starved.Describe();
-        // The time the backlog takes is the server's pace, not the fault.
-        TypeAhead(w, keys, KEY_PAUSE_MS, &starved, 90000, true);
+        // The time the backlog takes is the server's pace, not the fault: the limit only tells a hang. Past it
+        // the dialogs are ended as they open and the keys typed for them reach the window, which tells nothing
+        // more, and a second run would meet what is left of this one's typing.
+        ASSERT_TRUE(TypeAhead(w, keys, KEY_PAUSE_MS, &starved, 150000, true))
+            << "the typing ended and the dialogs came within the limit";
         EXPECT_EQ(int(w.lines.size()), DIALOGS) << "every F5 opened its dialog";
         EXPECT_EQ(Text(w.field), "") << "keys typed for a dialog reached the window behind it";
     }
